@@ -1,0 +1,114 @@
+#include "platform/Archive.h"
+
+#include "platform/Codepage936.h"
+
+#include <bit>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little,
+              "the archive writes scalars in host order, which must be little-endian");
+
+CArchive::CArchive(CFile* file, UINT mode) : m_file(file), m_loading(mode & load) {}
+
+CArchive::~CArchive() = default;
+
+void CArchive::Close() { Flush(); }
+
+void CArchive::Flush() {
+    if (m_file && !m_loading)
+        m_file->Flush();
+}
+
+void CArchive::CheckLoading() const {
+    if (!m_loading)
+        AfxThrowArchiveException(CArchiveException::writeOnly);
+}
+
+void CArchive::CheckStoring() const {
+    if (m_loading)
+        AfxThrowArchiveException(CArchiveException::readOnly);
+}
+
+UINT CArchive::Read(void* buffer, UINT count) {
+    CheckLoading();
+    return m_file ? m_file->Read(buffer, count) : 0;
+}
+
+void CArchive::ReadExact(void* buffer, UINT count) {
+    if (Read(buffer, count) != count)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchive::Write(const void* buffer, UINT count) {
+    CheckStoring();
+    if (!m_file)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    m_file->Write(buffer, count);
+}
+
+void CArchive::WriteString(const CString& text) {
+    Write(text.GetString(), static_cast<UINT>(text.GetLength()) * 2);
+}
+
+ULONGLONG CArchive::RemainingBytes() const {
+    if (!m_file)
+        return 0;
+    const ULONGLONG length = m_file->GetLength();
+    const ULONGLONG position = m_file->GetPosition();
+    return position < length ? length - position : 0;
+}
+
+CArchive& CArchive::operator<<(const CString& v) {
+    const auto length = static_cast<DWORD>(v.GetLength());
+    *this << BYTE(0xFF) << WORD(0xFFFE);
+    if (length < 0xFF) {
+        *this << BYTE(length);
+    } else if (length < 0xFFFE) {
+        *this << BYTE(0xFF) << WORD(length);
+    } else {
+        *this << BYTE(0xFF) << WORD(0xFFFF) << length;
+    }
+    WriteString(v);
+    return *this;
+}
+
+// Reads the counted-string prefix; `wide` tells whether the wide marker was present.
+UINT CArchive::ReadStringLength(bool& wide) {
+    wide = false;
+    BYTE b;
+    *this >> b;
+    if (b < 0xFF)
+        return b;
+    WORD w;
+    *this >> w;
+    if (w == 0xFFFE) {
+        wide = true;
+        *this >> b;
+        if (b < 0xFF)
+            return b;
+        *this >> w;
+    }
+    if (w < 0xFFFE)
+        return w;
+    DWORD d;
+    *this >> d;
+    return d;
+}
+
+CArchive& CArchive::operator>>(CString& v) {
+    bool wide = false;
+    const UINT length = ReadStringLength(wide);
+    const ULONGLONG bytes = ULONGLONG(length) * (wide ? 2 : 1);
+    if (bytes > RemainingBytes())
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    if (wide) {
+        std::u16string text(length, u'\0');
+        ReadExact(text.data(), static_cast<UINT>(bytes));
+        v = CString(std::u16string_view(text));
+    } else {
+        std::vector<char> narrow(length);
+        ReadExact(narrow.data(), length);
+        v = Cp936ToUtf16(narrow.data(), narrow.size());
+    }
+    return *this;
+}

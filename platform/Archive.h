@@ -1,0 +1,79 @@
+// CArchive: the binary serialisation of every stored, clipboard and wire form. The byte layout
+// is fixed: little-endian scalars, and counted strings in the wide form (0xFF, 0xFFFE, then
+// the length as 1, 3 or 7 bytes, then UTF-16LE units); the narrow form (length, then code page
+// 936 bytes) is accepted when loading. Loading past the end raises
+// CArchiveException::endOfFile and never reads beyond the data.
+#pragma once
+
+#include "platform/Exception.h"
+#include "platform/File.h"
+#include "platform/MemFile.h"
+#include "platform/String.h"
+
+class CArchive {
+public:
+    enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
+
+    CArchive(CFile* file, UINT mode);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_loading; }
+    bool IsStoring() const { return !m_loading; }
+    CFile* GetFile() const { return m_file; }
+    void Close();
+    void Flush();
+
+    // Raw bytes. Read returns how many bytes it could read (fewer at the end of the data).
+    UINT Read(void* buffer, UINT count);
+    void Write(const void* buffer, UINT count);
+    // Reads exactly count bytes or raises endOfFile.
+    void ReadExact(void* buffer, UINT count);
+    // Writes UTF-16LE text without a length or terminator.
+    void WriteString(const CString& text);
+    // Bytes left to read; loaders check announced counts against it before allocating.
+    ULONGLONG RemainingBytes() const;
+
+    CArchive& operator<<(BYTE v) { return WriteScalar(v); }
+    CArchive& operator<<(char v) { return WriteScalar(v); }
+    CArchive& operator<<(WORD v) { return WriteScalar(v); }
+    CArchive& operator<<(short v) { return WriteScalar(v); }
+    CArchive& operator<<(int v) { return WriteScalar(v); }
+    CArchive& operator<<(DWORD v) { return WriteScalar(v); }
+    CArchive& operator<<(LONGLONG v) { return WriteScalar(v); }
+    CArchive& operator<<(ULONGLONG v) { return WriteScalar(v); }
+    CArchive& operator<<(float v) { return WriteScalar(v); }
+    CArchive& operator<<(double v) { return WriteScalar(v); }
+    CArchive& operator<<(const CString& v);
+
+    CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
+    CArchive& operator>>(char& v) { return ReadScalar(v); }
+    CArchive& operator>>(WORD& v) { return ReadScalar(v); }
+    CArchive& operator>>(short& v) { return ReadScalar(v); }
+    CArchive& operator>>(int& v) { return ReadScalar(v); }
+    CArchive& operator>>(DWORD& v) { return ReadScalar(v); }
+    CArchive& operator>>(LONGLONG& v) { return ReadScalar(v); }
+    CArchive& operator>>(ULONGLONG& v) { return ReadScalar(v); }
+    CArchive& operator>>(float& v) { return ReadScalar(v); }
+    CArchive& operator>>(double& v) { return ReadScalar(v); }
+    CArchive& operator>>(CString& v);
+
+private:
+    template <typename T>
+    CArchive& WriteScalar(T v) {
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <typename T>
+    CArchive& ReadScalar(T& v) {
+        ReadExact(&v, sizeof v);
+        return *this;
+    }
+    void CheckLoading() const;
+    void CheckStoring() const;
+    UINT ReadStringLength(bool& wide);
+
+    CFile* m_file;
+    bool m_loading;
+};

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running VornaZx needs. Idempotent:
+# packages already present are skipped, and apt is not touched when nothing is missing.
+set -euo pipefail
+
+PACKAGES=(
+    # toolchain
+    g++ cmake ninja-build ccache pkg-config
+    # Qt 6 and its image plugins (TGA and others)
+    qt6-base-dev qt6-image-formats-plugins libgl-dev
+    # codecs, compression, Word import, GUIDs
+    zlib1g-dev libjpeg-dev libpng-dev libtiff-dev libwv-dev uuid-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # fonts whose metrics both sides of a conversation share
+    fontconfig fonts-liberation2 fonts-arphic-uming fonts-urw-base35 fonts-dejavu-core
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+#include "TestSupport.h"
+
+#include <cstdio>
+
+namespace vzxtest {
+
+Bytes Le16(unsigned v) { return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}; }
+
+Bytes Le32(unsigned long v) {
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::string out;
+    char buf[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x ", b);
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace vzxtest

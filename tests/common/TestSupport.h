@@ -1,0 +1,41 @@
+// Small helpers shared by the tests: byte strings for golden comparisons.
+#pragma once
+
+#include "platform/Archive.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vzxtest {
+
+using Bytes = std::vector<unsigned char>;
+
+// Runs a store function on a fresh archive over a memory file and returns what it wrote.
+template <typename Fn>
+Bytes StoreBytes(Fn&& store) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    const auto* data = file.GetBuffer();
+    return Bytes(data, data + file.GetLength());
+}
+
+// Wraps bytes in a loading archive for the duration of `load`.
+template <typename Fn>
+void LoadBytes(const Bytes& bytes, Fn&& load) {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    load(ar);
+}
+
+// Little-endian byte builders for golden data.
+Bytes Le16(unsigned v);
+Bytes Le32(unsigned long v);
+Bytes Cat(std::initializer_list<Bytes> parts);
+std::string Hex(const Bytes& bytes);
+
+} // namespace vzxtest

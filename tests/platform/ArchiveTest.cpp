@@ -1,0 +1,166 @@
+// Golden bytes of every archive primitive and of counted strings in both forms.
+#include "TestSupport.h"
+
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+using namespace vzxtest;
+
+TEST(Archive, ScalarsAreLittleEndianGolden) {
+    const Bytes got = StoreBytes([](CArchive& ar) {
+        ar << BYTE(0xAB) << WORD(0x1234) << short(-2) << int(-0x12345678) << DWORD(0xCAFEBABE)
+           << COLORREF(RGB(1, 2, 3)) << float(1.5f) << double(-2.0);
+    });
+    const Bytes want = Cat({{0xAB},
+                            {0x34, 0x12},
+                            {0xFE, 0xFF},
+                            {0x88, 0xA9, 0xCB, 0xED},
+                            {0xBE, 0xBA, 0xFE, 0xCA},
+                            {0x01, 0x02, 0x03, 0x00},
+                            {0x00, 0x00, 0xC0, 0x3F},
+                            {0, 0, 0, 0, 0, 0, 0x00, 0xC0}});
+    EXPECT_EQ(Hex(got), Hex(want));
+
+    LoadBytes(want, [](CArchive& ar) {
+        BYTE b;
+        WORD w;
+        short s;
+        int i;
+        DWORD d;
+        COLORREF c;
+        float f;
+        double g;
+        ar >> b >> w >> s >> i >> d >> c >> f >> g;
+        EXPECT_EQ(b, 0xAB);
+        EXPECT_EQ(w, 0x1234);
+        EXPECT_EQ(s, -2);
+        EXPECT_EQ(i, -0x12345678);
+        EXPECT_EQ(d, 0xCAFEBABEu);
+        EXPECT_EQ(c, RGB(1, 2, 3));
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(g, -2.0);
+        EXPECT_EQ(ar.RemainingBytes(), 0u);
+    });
+}
+
+// The wide prefix for a string of the given length, as the stored layout defines it.
+static Bytes WidePrefix(unsigned long length) {
+    const Bytes marker = {0xFF, 0xFE, 0xFF};
+    if (length <= 254)
+        return Cat({marker, {static_cast<unsigned char>(length)}});
+    if (length <= 0xFFFD)
+        return Cat({marker, {0xFF}, Le16(static_cast<unsigned>(length))});
+    return Cat({marker, {0xFF, 0xFF, 0xFF}, Le32(length)});
+}
+
+TEST(Archive, WideStringLengthFormsRoundTrip) {
+    for (unsigned long length : {0ul, 1ul, 254ul, 255ul, 0xFFFDul, 0xFFFEul, 0x10000ul}) {
+        SCOPED_TRACE(length);
+        CString text;
+        char16_t* buf = text.GetBuffer(static_cast<int>(length));
+        for (unsigned long i = 0; i < length; ++i)
+            buf[i] = static_cast<char16_t>(u'a' + i % 26 + (i % 7 == 0 ? 0x4E00 - u'a' : 0));
+        text.ReleaseBuffer(static_cast<int>(length));
+
+        const Bytes got = StoreBytes([&](CArchive& ar) { ar << text; });
+        const Bytes prefix = WidePrefix(length);
+        ASSERT_EQ(got.size(), prefix.size() + 2 * length);
+        EXPECT_EQ(Hex(Bytes(got.begin(), got.begin() + static_cast<long>(prefix.size()))),
+                  Hex(prefix));
+        if (length > 0) {
+            // First unit is u'\x4E00' (index 0 hits the i % 7 case), little-endian.
+            EXPECT_EQ(got[prefix.size()], 0x00);
+            EXPECT_EQ(got[prefix.size() + 1], 0x4E);
+        }
+        LoadBytes(got, [&](CArchive& ar) {
+            CString back;
+            ar >> back;
+            EXPECT_TRUE(back == text);
+            EXPECT_EQ(ar.RemainingBytes(), 0u);
+        });
+    }
+}
+
+TEST(Archive, NarrowFormLoadsCodePage936) {
+    // "中文 ok" in code page 936: D6 D0 CE C4 20 6F 6B, with a one-byte length.
+    const Bytes shortForm = {7, 0xD6, 0xD0, 0xCE, 0xC4, 0x20, 0x6F, 0x6B};
+    LoadBytes(shortForm, [](CArchive& ar) {
+        CString s;
+        ar >> s;
+        EXPECT_TRUE(s == u"中文 ok");
+    });
+    // The same text with the 16-bit narrow length form (0xFF, then WORD).
+    const Bytes longForm = Cat({{0xFF}, Le16(4), {0xD6, 0xD0, 0xCE, 0xC4}});
+    LoadBytes(longForm, [](CArchive& ar) {
+        CString s;
+        ar >> s;
+        EXPECT_TRUE(s == u"中文");
+    });
+}
+
+TEST(Archive, TruncatedDataRaisesEndOfFile) {
+    struct Case {
+        const char* name;
+        bool readsInt;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"int missing bytes", true, {0x01, 0x02, 0x03}},
+        {"wide marker cut", false, {0xFF, 0xFE}},
+        {"wide text shorter than its length", false, Cat({WidePrefix(3), {'a', 0, 'b'}})},
+        {"32-bit length far beyond the data", false, Cat({{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}, Le32(0x7FFFFFFF)})},
+        {"narrow text cut", false, {5, 'a', 'b'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadBytes(c.bytes, [&](CArchive& ar) {
+            try {
+                CString s;
+                int i;
+                if (c.readsInt)
+                    ar >> i;
+                else
+                    ar >> s;
+                FAIL() << "no exception";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            }
+        });
+    }
+}
+
+TEST(Archive, RawReadReturnsWhatIsThereAndDirectionIsEnforced) {
+    const Bytes data = {1, 2, 3};
+    LoadBytes(data, [](CArchive& ar) {
+        unsigned char buf[8] = {};
+        EXPECT_EQ(ar.Read(buf, 8), 3u);
+        EXPECT_EQ(buf[2], 3);
+        EXPECT_THROW(ar << 1, CArchiveException);
+    });
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    int i;
+    EXPECT_THROW(ar >> i, CArchiveException);
+}
+
+TEST(MemFile, GrowsAttachesAndDetaches) {
+    CMemFile file(16);
+    for (int i = 0; i < 100; ++i)
+        file.Write(&i, sizeof i);
+    EXPECT_EQ(file.GetLength(), 400u);
+    file.SeekToBegin();
+    int v = -1;
+    file.Seek(396, CFile::begin);
+    file.Read(&v, 4);
+    EXPECT_EQ(v, 99);
+    BYTE* owned = file.Detach();
+    EXPECT_EQ(file.GetLength(), 0u);
+    std::free(owned);
+
+    BYTE fixed[4] = {};
+    CMemFile attached(fixed, 4, 0);
+    attached.Write("ab", 2);
+    EXPECT_EQ(fixed[1], 'b');
+    EXPECT_THROW(attached.Write("xyz", 3), CFileException);
+}

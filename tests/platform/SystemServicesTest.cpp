@@ -1,0 +1,67 @@
+// Code page 936, GUID texts and the private temporary folder.
+#include "platform/Codepage936.h"
+#include "platform/Guid.h"
+#include "platform/TempFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(Codepage936, RoundTripAndReplacements) {
+    bool lossless = false;
+    const std::string gbk = Utf16ToCp936(CString(u"中文abc€"), &lossless);
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(gbk, std::string("\xD6\xD0\xCE\xC4" "abc\x80"));
+    EXPECT_TRUE(Cp936ToUtf16(gbk.data(), gbk.size(), &lossless) == u"中文abc€");
+    EXPECT_TRUE(lossless);
+
+    // A character outside the code page becomes '?', and the caller is told.
+    EXPECT_EQ(Utf16ToCp936(CString(u"a\u0E01b"), &lossless), "a?b");
+    EXPECT_FALSE(lossless);
+    // A lone lead byte at the end and an invalid pair decode as U+FFFD, nothing is dropped.
+    const char bad[] = {'x', '\xD6'};
+    EXPECT_TRUE(Cp936ToUtf16(bad, 2, &lossless) == u"x\uFFFD");
+    EXPECT_FALSE(lossless);
+    const char invalid[] = {'\xFF', 'y'};
+    EXPECT_TRUE(Cp936ToUtf16(invalid, 2, &lossless) == u"\uFFFDy");
+}
+
+TEST(Guid, TextIs36LowerCaseCharactersAndFresh) {
+    const CString a = NewGuidText();
+    const CString b = NewGuidText();
+    EXPECT_EQ(a.GetLength(), 36);
+    EXPECT_FALSE(a == b);
+    for (int i = 0; i < a.GetLength(); ++i) {
+        const char16_t c = a[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            EXPECT_EQ(c, u'-');
+        else
+            EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+    }
+}
+
+TEST(TempFolder, IsPrivateAndRefusesAForeignFolder) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    qputenv("TMPDIR", base.path().toUtf8());
+    ResetPrivateTempFolderForTests();
+
+    const CString folder = PrivateTempFolder();
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.ToUtf8().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(folder.ToQString().startsWith(base.path() + "/vornazx-"));
+
+    // A world-writable folder under the expected name is not trusted.
+    ASSERT_EQ(::chmod(folder.ToUtf8().c_str(), 0777), 0);
+    ResetPrivateTempFolderForTests();
+    const CString other = PrivateTempFolder();
+    EXPECT_FALSE(other == folder);
+    ASSERT_EQ(::lstat(other.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    qunsetenv("TMPDIR");
+    ResetPrivateTempFolderForTests();
+}
