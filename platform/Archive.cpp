@@ -12,7 +12,9 @@ CArchive::CArchive(CFile* file, UINT mode) : m_file(file), m_loading(mode & load
 
 CArchive::~CArchive() = default;
 
-void CArchive::Close() { Flush(); }
+void CArchive::Close() {
+    Flush();
+}
 
 void CArchive::Flush() {
     if (m_file && !m_loading)

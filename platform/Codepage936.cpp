@@ -57,8 +57,8 @@ CString Cp936ToUtf16(const char* bytes, size_t size, bool* lossless) {
     const bool clean = decoder.Run(bytes, size, utf16, 1, std::string_view(replacement, 2));
     if (lossless)
         *lossless = clean;
-    return CString(std::u16string_view(reinterpret_cast<const char16_t*>(utf16.data()),
-                                       utf16.size() / 2));
+    return CString(
+        std::u16string_view(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size() / 2));
 }
 
 std::string Utf16ToCp936(const CString& text, bool* lossless) {

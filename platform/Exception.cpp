@@ -13,7 +13,9 @@ const char* CArchiveException::what() const noexcept {
     }
 }
 
-void AfxThrowArchiveException(CArchiveException::Cause cause) { throw CArchiveException(cause); }
+void AfxThrowArchiveException(CArchiveException::Cause cause) {
+    throw CArchiveException(cause);
+}
 
 void AfxThrowFileException(CFileException::Cause cause, const CString& fileName) {
     throw CFileException(cause, fileName);

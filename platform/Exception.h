@@ -53,7 +53,8 @@ public:
         endOfFile
     };
 
-    CFileException(Cause cause, const CString& fileName) : m_cause(cause), m_strFileName(fileName) {}
+    CFileException(Cause cause, const CString& fileName)
+        : m_cause(cause), m_strFileName(fileName) {}
     const char* what() const noexcept override { return "file error"; }
 
     Cause m_cause;

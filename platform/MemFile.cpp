@@ -11,9 +11,13 @@ CMemFile::CMemFile(const BYTE* data, size_t size)
     : m_buffer(const_cast<BYTE*>(data)), m_size(size), m_capacity(size), m_growBytes(0),
       m_owned(false), m_readOnly(true) {}
 
-CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) { Attach(buffer, size, growBytes); }
+CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) {
+    Attach(buffer, size, growBytes);
+}
 
-CMemFile::~CMemFile() { Release(); }
+CMemFile::~CMemFile() {
+    Release();
+}
 
 void CMemFile::Release() {
     if (m_owned)
@@ -48,7 +52,9 @@ BOOL CMemFile::Open(const CString& fileName, UINT, CFileException* error) {
     return FALSE;
 }
 
-void CMemFile::Close() { Release(); }
+void CMemFile::Close() {
+    Release();
+}
 
 UINT CMemFile::Read(void* buffer, UINT count) {
     if (m_position >= m_size)
@@ -94,7 +100,8 @@ void CMemFile::Grow(size_t needed) {
 }
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
-    const LONGLONG base = from == begin ? 0 : (from == current ? LONGLONG(m_position) : LONGLONG(m_size));
+    const LONGLONG base =
+        from == begin ? 0 : (from == current ? LONGLONG(m_position) : LONGLONG(m_size));
     const LONGLONG target = base + offset;
     if (target < 0)
         AfxThrowFileException(CFileException::badSeek, CString());

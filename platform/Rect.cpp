@@ -10,7 +10,9 @@ void CRect::NormalizeRect() {
         std::swap(top, bottom);
 }
 
-void CRect::InflateRect(LONG dx, LONG dy) { InflateRect(dx, dy, dx, dy); }
+void CRect::InflateRect(LONG dx, LONG dy) {
+    InflateRect(dx, dy, dx, dy);
+}
 
 void CRect::InflateRect(LONG l, LONG t, LONG r, LONG b) {
     left -= l;

@@ -16,8 +16,8 @@ public:
     constexpr CRect(const CPoint& topLeft, const CPoint& bottomRight)
         : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y) {}
     constexpr CRect(const CPoint& topLeft, const CSize& size)
-        : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx),
-          bottom(topLeft.y + size.cy) {}
+        : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx), bottom(topLeft.y + size.cy) {
+    }
 
     constexpr LONG Width() const { return right - left; }
     constexpr LONG Height() const { return bottom - top; }

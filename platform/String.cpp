@@ -145,8 +145,7 @@ CString::CString(const char16_t* text, int length)
 
 CString::CString(const char* utf8) : m_text(FromUtf8(utf8 ? utf8 : "").m_text) {}
 
-CString::CString(char16_t ch, int repeat)
-    : m_text(static_cast<size_t>(std::max(repeat, 0)), ch) {}
+CString::CString(char16_t ch, int repeat) : m_text(static_cast<size_t>(std::max(repeat, 0)), ch) {}
 
 char16_t* CString::GetBuffer(int minLength) {
     if (minLength > GetLength())
@@ -161,16 +160,20 @@ void CString::ReleaseBuffer(int newLength) {
 }
 
 // Out-of-range arguments are clamped, as the class library does.
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = std::clamp(first, 0, GetLength());
     count = std::clamp(count, 0, GetLength() - first);
-    return CString(std::u16string_view(m_text).substr(static_cast<size_t>(first),
-                                                      static_cast<size_t>(count)));
+    return CString(
+        std::u16string_view(m_text).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const {
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const {
     count = std::clamp(count, 0, GetLength());
@@ -256,16 +259,27 @@ void CString::FormatV(const char16_t* format, va_list args) {
         Spec spec;
         p = ParseSpec(p + 1, spec, ap);
         switch (spec.conversion) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
             AppendInteger(m_text, spec, ap);
             break;
-        case 'e': case 'E': case 'f': case 'g': case 'G':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
             AppendFloating(m_text, spec, ap);
             break;
-        case 's': case 'S':
+        case 's':
+        case 'S':
             AppendText(m_text, spec, ap);
             break;
-        case 'c': case 'C': {
+        case 'c':
+        case 'C': {
             const char16_t ch = static_cast<char16_t>(va_arg(ap, int));
             AppendPadded(m_text, std::u16string_view(&ch, 1), spec);
             break;
@@ -299,7 +313,8 @@ int CString::Replace(const char16_t* oldText, const char16_t* newText) {
     std::u16string out;
     int n = 0;
     size_t pos = 0;
-    for (size_t hit; (hit = m_text.find(oldText, pos)) != std::u16string::npos; pos = hit + oldLen) {
+    for (size_t hit; (hit = m_text.find(oldText, pos)) != std::u16string::npos;
+         pos = hit + oldLen) {
         out.append(m_text, pos, hit - pos);
         out.append(replacement);
         ++n;
@@ -315,7 +330,9 @@ int CString::Remove(char16_t ch) {
     return static_cast<int>(oldSize - m_text.size());
 }
 
-int CString::Insert(int index, char16_t ch) { return Insert(index, std::u16string(1, ch).c_str()); }
+int CString::Insert(int index, char16_t ch) {
+    return Insert(index, std::u16string(1, ch).c_str());
+}
 
 int CString::Insert(int index, const char16_t* text) {
     index = std::clamp(index, 0, GetLength());
@@ -402,7 +419,9 @@ CString CString::FromQString(const QString& text) {
                                        static_cast<size_t>(text.size())));
 }
 
-std::string CString::ToUtf8() const { return ToQString().toStdString(); }
+std::string CString::ToUtf8() const {
+    return ToQString().toStdString();
+}
 
 CString CString::FromUtf8(std::string_view utf8) {
     return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));

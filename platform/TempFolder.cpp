@@ -50,4 +50,6 @@ CString PrivateTempFolder() {
     return CString::FromUtf8(folder);
 }
 
-void ResetPrivateTempFolderForTests() { CachedFolder().clear(); }
+void ResetPrivateTempFolderForTests() {
+    CachedFolder().clear();
+}

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-CPointList::CPointList(const CPointList& other) { *this = other; }
+CPointList::CPointList(const CPointList& other) {
+    *this = other;
+}
 
 CPointList& CPointList::operator=(const CPointList& other) {
     if (this == &other)
@@ -14,7 +16,9 @@ CPointList& CPointList::operator=(const CPointList& other) {
     return *this;
 }
 
-void CPointList::Add(int x, int y) { m_entries.push_back(std::make_unique<CPointEntry>(x, y)); }
+void CPointList::Add(int x, int y) {
+    m_entries.push_back(std::make_unique<CPointEntry>(x, y));
+}
 
 void CPointList::InsertAt(int index, int x, int y) {
     if (index < 0 || index > GetCount())
@@ -30,7 +34,9 @@ void CPointList::RemoveAt(CPoint* out, int index) {
     m_entries.erase(m_entries.begin() + index);
 }
 
-void CPointList::RemoveAll() { m_entries.clear(); }
+void CPointList::RemoveAll() {
+    m_entries.clear();
+}
 
 void CPointList::GetAt(CPoint* out, int index) const {
     const CPointEntry e = GetEntry(index);

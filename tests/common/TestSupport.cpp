@@ -4,7 +4,9 @@
 
 namespace vzxtest {
 
-Bytes Le16(unsigned v) { return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)}; }
+Bytes Le16(unsigned v) {
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+}
 
 Bytes Le32(unsigned long v) {
     return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),

@@ -109,7 +109,8 @@ TEST(Archive, TruncatedDataRaisesEndOfFile) {
         {"int missing bytes", true, {0x01, 0x02, 0x03}},
         {"wide marker cut", false, {0xFF, 0xFE}},
         {"wide text shorter than its length", false, Cat({WidePrefix(3), {'a', 0, 'b'}})},
-        {"32-bit length far beyond the data", false, Cat({{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}, Le32(0x7FFFFFFF)})},
+        {"32-bit length far beyond the data", false,
+         Cat({{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}, Le32(0x7FFFFFFF)})},
         {"narrow text cut", false, {5, 'a', 'b'}},
     };
     for (const auto& c : cases) {

@@ -10,8 +10,8 @@ TEST(CRect, PointsOnTheRightAndBottomEdgesAreOutside) {
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},  {{29, 39}, true},  {{30, 39}, false}, {{29, 40}, false},
-        {{9, 25}, false},  {{15, 19}, false}, {{20, 30}, true},
+        {{10, 20}, true}, {{29, 39}, true},  {{30, 39}, false}, {{29, 40}, false},
+        {{9, 25}, false}, {{15, 19}, false}, {{20, 30}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(r.PtInRect(c.p), c.inside) << c.p.x << "," << c.p.y;

@@ -12,7 +12,8 @@ TEST(Codepage936, RoundTripAndReplacements) {
     bool lossless = false;
     const std::string gbk = Utf16ToCp936(CString(u"中文abc€"), &lossless);
     EXPECT_TRUE(lossless);
-    EXPECT_EQ(gbk, std::string("\xD6\xD0\xCE\xC4" "abc\x80"));
+    EXPECT_EQ(gbk, std::string("\xD6\xD0\xCE\xC4"
+                               "abc\x80"));
     EXPECT_TRUE(Cp936ToUtf16(gbk.data(), gbk.size(), &lossless) == u"中文abc€");
     EXPECT_TRUE(lossless);
 

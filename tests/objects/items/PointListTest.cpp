@@ -68,9 +68,9 @@ TEST(PointList, EveryTruncationRaisesEndOfFileAndKeepsWholePoints) {
 
 TEST(PointList, HostileCountFailsWithoutAllocating) {
     CPointList list;
-    EXPECT_THROW(LoadBytes(Cat({Le32(0x7FFFFFFF), Le32(1), Le32(2)}),
-                           [&](CArchive& ar) { list.Load(ar); }),
-                 CArchiveException);
+    EXPECT_THROW(
+        LoadBytes(Cat({Le32(0x7FFFFFFF), Le32(1), Le32(2)}), [&](CArchive& ar) { list.Load(ar); }),
+        CArchiveException);
     EXPECT_EQ(list.GetCount(), 1);
 }
 
