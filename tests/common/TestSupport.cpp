@@ -30,4 +30,13 @@ std::string Hex(const Bytes& bytes) {
     return out;
 }
 
+Bytes WideStr(std::u16string_view text) {
+    Bytes out = {0xFF, 0xFE, 0xFF, static_cast<unsigned char>(text.size())};
+    for (char16_t unit : text) {
+        const Bytes le = Le16(unit);
+        out.insert(out.end(), le.begin(), le.end());
+    }
+    return out;
+}
+
 } // namespace vzxtest

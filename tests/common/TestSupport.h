@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vzxtest {
@@ -37,5 +38,8 @@ Bytes Le16(unsigned v);
 Bytes Le32(unsigned long v);
 Bytes Cat(std::initializer_list<Bytes> parts);
 std::string Hex(const Bytes& bytes);
+// The archive's wide form of a short text (below 255 characters): 0xFF 0xFFFE, length byte,
+// UTF-16LE units.
+Bytes WideStr(std::u16string_view text);
 
 } // namespace vzxtest

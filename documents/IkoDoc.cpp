@@ -1,0 +1,84 @@
+#include "documents/IkoDoc.h"
+
+#include "documents/PageSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+// Every device context of the platform layer reports 96 logical pixels per inch, so both
+// sides of a conversation convert alike whatever their screens are.
+constexpr int kLogicalDpi = 96;
+
+int TruncateToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lo, hi)));
+}
+
+} // namespace
+
+CIkoDoc::CIkoDoc() {
+    CreateImageStore();
+}
+
+CIkoDoc::~CIkoDoc() = default;
+
+// The image store is built here, with the document, and destroyed with it. Its class is not
+// part of the system yet, so until then the document has none.
+void CIkoDoc::CreateImageStore() {
+    m_pImageStore = nullptr;
+}
+
+BOOL CIkoDoc::EditFigureProperties(CString /*title*/, BYTE* /*wrap*/) {
+    return FALSE;
+}
+
+BOOL CIkoDoc::EditTableProperties(CString /*title*/, BYTE* /*wrap*/, CString* /*caption*/) {
+    return FALSE;
+}
+
+// Frames do not carry views yet, so no document has a page window.
+CPageWnd* CIkoDoc::GetPageWnd() const {
+    return nullptr;
+}
+
+CPageAttributes* CIkoDoc::GetPageAttributes() {
+    CPageSet* pageSet = GetPageSet();
+    return pageSet ? pageSet->GetPageAttributes() : nullptr;
+}
+
+double CIkoDoc::GetScale() {
+    const CPageAttributes* attributes = GetPageAttributes();
+    return attributes ? attributes->m_dScale : 1.0;
+}
+
+int CIkoDoc::GetDesktopDpi() {
+    if (m_nDesktopDpi == 0)
+        m_nDesktopDpi = kLogicalDpi;
+    return m_nDesktopDpi;
+}
+
+int CIkoDoc::PixelsToTwips(int pixels) {
+    return TruncateToInt(pixels / GetScale() * kTwipsPerInch / GetDesktopDpi());
+}
+
+CPoint* CIkoDoc::PixelsToTwipsPt(CPoint* out, int x, int y) {
+    out->SetPoint(PixelsToTwips(x), PixelsToTwips(y));
+    return out;
+}
+
+CRect* CIkoDoc::PixelsToTwipsRect(CRect* out, int left, int top, int right, int bottom) {
+    out->SetRect(PixelsToTwips(left), PixelsToTwips(top), PixelsToTwips(right),
+                 PixelsToTwips(bottom));
+    return out;
+}
+
+int CIkoDoc::TwipsToPixels(int twips) {
+    return TruncateToInt(twips * GetScale() * GetDesktopDpi() / kTwipsPerInch);
+}

@@ -1,0 +1,67 @@
+// CIkoDoc: the base of board and web-page documents. It answers what every page object needs
+// from its document: its frame, page set, page window, image store, format table and page
+// attributes, the conversions between twips and screen pixels, and the three marking colours.
+#pragma once
+
+#include "platform/Point.h"
+#include "platform/Rect.h"
+#include "platform/String.h"
+#include "richtext/elements/FormatTable.h"
+
+class CIkoMain;
+class CImageStore;
+class CPageAttributes;
+class CPageSet;
+class CPageWnd;
+
+class CIkoDoc {
+public:
+    CIkoDoc();
+    CIkoDoc(const CIkoDoc&) = delete;
+    CIkoDoc& operator=(const CIkoDoc&) = delete;
+    virtual ~CIkoDoc();
+
+    // The document's page set; the base document has none.
+    virtual CPageSet* GetPageSet() { return nullptr; }
+    // TRUE for a board document.
+    virtual BOOL IsWordDoc() { return FALSE; }
+    // The item property dialogs: on confirmation they record an undo step, write the chosen
+    // wrap mode (and caption) back and return TRUE. The base changes nothing and returns FALSE.
+    virtual BOOL EditFigureProperties(CString title, BYTE* wrap);
+    virtual BOOL EditTableProperties(CString title, BYTE* wrap, CString* caption);
+
+    void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
+    // The inner frame that shows the document, or null before a frame attaches it.
+    CIkoMain* GetMainFrame() const { return m_pMainFrame; }
+    // The page window of the board view, or null while the document is shown by no view.
+    CPageWnd* GetPageWnd() const;
+    CImageStore* GetImageStore() const { return m_pImageStore; }
+    CFormatTable* GetFormatTable() { return &m_formatTable; }
+    // The page set's attributes, or null without a page set.
+    CPageAttributes* GetPageAttributes();
+
+    // Conversions at the page's display scale and the desktop's logical pixels per inch
+    // (read once, on the first conversion). Results truncate toward zero and saturate at the
+    // int range.
+    int PixelsToTwips(int pixels);
+    CPoint* PixelsToTwipsPt(CPoint* out, int x, int y);
+    CRect* PixelsToTwipsRect(CRect* out, int left, int top, int right, int bottom);
+    int TwipsToPixels(int twips);
+
+    // Rotation handle of selected items.
+    static COLORREF GetHandleColor() { return 0xFFCF0F; }
+    // Move marks and point handles of selected items.
+    static COLORREF GetMarkColor() { return 0x0000FF; }
+    // Guide lines, grid lines and other grey marks.
+    static COLORREF GetGridColor() { return 0x808080; }
+
+private:
+    void CreateImageStore();
+    double GetScale();
+    int GetDesktopDpi();
+
+    CIkoMain* m_pMainFrame = nullptr;
+    int m_nDesktopDpi = 0; // 0 until the first conversion reads it
+    CImageStore* m_pImageStore = nullptr;
+    CFormatTable m_formatTable;
+};

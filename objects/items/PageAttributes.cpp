@@ -1,0 +1,88 @@
+#include "objects/items/PageAttributes.h"
+
+#include <cmath>
+
+CPageAttributes::CPageAttributes()
+    : m_bMouseDown(0), m_nHitCode(0), m_pHitObject(nullptr), m_strLatinFace(u"Times New Roman"),
+      m_strEastAsianFace(u"SimSun"), m_nVAlign(valignMiddle), m_pActiveText(nullptr),
+      m_pTracker(nullptr), m_nGridLine(0), m_dScale(1.0), m_nScrollDivisor(1),
+      m_szPasteOffset(200, 200) {}
+
+CPageAttributes::~CPageAttributes() {
+    DeleteTracker();
+}
+
+void CPageAttributes::Load(CArchive& ar, int schema) {
+    if (schema != 2)
+        return;
+    CCharFormat charFormat;
+    CParaFormat paraFormat;
+    CCellPos anchor;
+    CCellPos end;
+    BYTE vAlign = 0;
+    double scale = 0;
+    CPoint scroll;
+    int divisor = 0;
+    CString lastCopyId;
+    CSize pasteOffset;
+    charFormat.Load(ar, schema);
+    paraFormat.Load(ar, schema);
+    anchor.Load(ar);
+    end.Load(ar);
+    ar >> vAlign >> scale >> scroll.x >> scroll.y >> divisor >> lastCopyId >> pasteOffset.cx >>
+        pasteOffset.cy;
+    const bool alignOk = vAlign == valignTop || vAlign == valignMiddle || vAlign == valignBottom;
+    if (!alignOk || !std::isfinite(scale) || scale <= 0 || divisor < 1)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    m_charFormat = charFormat;
+    m_paraFormat = paraFormat;
+    m_cellAnchor = anchor;
+    m_cellEnd = end;
+    m_nVAlign = vAlign;
+    m_dScale = scale;
+    m_ptScroll = scroll;
+    m_nScrollDivisor = divisor;
+    m_strLastCopyId = lastCopyId;
+    m_szPasteOffset = pasteOffset;
+}
+
+void CPageAttributes::Store(CArchive& ar, int schema) const {
+    if (schema != 2)
+        return;
+    m_charFormat.Store(ar, schema);
+    m_paraFormat.Store(ar, schema);
+    m_cellAnchor.Store(ar);
+    m_cellEnd.Store(ar);
+    ar << m_nVAlign << m_dScale << m_ptScroll.x << m_ptScroll.y << m_nScrollDivisor
+       << m_strLastCopyId << m_szPasteOffset.cx << m_szPasteOffset.cy;
+}
+
+void CPageAttributes::SetActiveText(CTextBlock* block) {
+    m_pActiveText = block;
+    if (block)
+        CopyActiveTextFormats();
+}
+
+void CPageAttributes::CancelCreate() {
+    DeleteTracker();
+}
+
+BOOL CPageAttributes::IsCreating(WORD type) const {
+    return m_pTracker != nullptr && TrackerItemType() == type;
+}
+
+// The creation tracker's class is not part of the system yet, so no tracker can be pending:
+// these two only keep the pointer consistent. The tracker's owner deletes it and reads the
+// type code of its item here.
+void CPageAttributes::DeleteTracker() {
+    m_pTracker = nullptr;
+}
+
+WORD CPageAttributes::TrackerItemType() const {
+    return 0;
+}
+
+// Text blocks are not part of the system yet: once they are, the block's current character
+// and paragraph formats and, for a table cell's or a text box's text, its vertical alignment
+// are copied here.
+void CPageAttributes::CopyActiveTextFormats() {}

@@ -1,0 +1,38 @@
+// CCharFormat: the look of a run of characters (face, size, bold, italic, underline kind,
+// colour, and italic for Latin letters only). Copied by value everywhere.
+#pragma once
+
+#include "platform/Archive.h"
+
+class CCharFormat {
+public:
+    enum Underline : BYTE {
+        underlineNone = 0,
+        underlineSingle = 1,
+        underlineDouble = 2,
+        underlineDotted = 3
+    };
+
+    CCharFormat();
+    CCharFormat(const CCharFormat& other) = default;
+    CCharFormat& operator=(const CCharFormat& other) = default;
+    virtual ~CCharFormat() = default;
+
+    // Face names compare exactly, case included.
+    BOOL operator==(const CCharFormat& other) const;
+    BOOL operator!=(const CCharFormat& other) const { return !(*this == other); }
+
+    // Stored form: face, 16-bit size, the four attribute bytes, 32-bit colour; schema 1 adds
+    // eight reserved zero words. Loading refuses attribute codes outside their range
+    // (badClass) and leaves the format unchanged when it fails.
+    void Load(CArchive& ar, int schema);
+    void Store(CArchive& ar, int schema) const;
+
+    CString m_strFace;
+    WORD m_nSize;         // twips; 210 = 10.5 points
+    BYTE m_bLetterItalic; // not 0: ASCII letters draw italic even when m_bItalic is 0
+    BYTE m_bBold;         // 0 or 1
+    BYTE m_bItalic;       // 0 or 1
+    BYTE m_nUnderline;    // Underline
+    COLORREF m_crColor;
+};

@@ -1,0 +1,14 @@
+#include "richtext/elements/ParaFormat.h"
+
+void CParaFormat::Load(CArchive& ar, int /*schema*/) {
+    CParaFormat read;
+    ar >> read.m_nAlign >> read.m_nLineSpacing >> read.m_nFirstIndent >> read.m_nLeftIndent >>
+        read.m_nRightIndent;
+    if (read.m_nAlign > alignJustify || read.m_nLineSpacing > kMaxLineSpacing)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    *this = read;
+}
+
+void CParaFormat::Store(CArchive& ar, int /*schema*/) const {
+    ar << m_nAlign << m_nLineSpacing << m_nFirstIndent << m_nLeftIndent << m_nRightIndent;
+}

@@ -1,0 +1,33 @@
+// CParaFormat: the look of a paragraph (alignment, line-spacing kind, three indents in twips).
+// Copied by value; its stored form is the same in every schema (14 bytes).
+#pragma once
+
+#include "platform/Archive.h"
+
+class CParaFormat {
+public:
+    enum Align : BYTE {
+        alignUnset = 0,
+        alignLeft = 1,
+        alignRight = 2,
+        alignCenter = 3,
+        alignJustify = 4
+    };
+    static constexpr BYTE kMaxLineSpacing = 5;
+
+    CParaFormat() = default;
+    CParaFormat(const CParaFormat& other) = default;
+    CParaFormat& operator=(const CParaFormat& other) = default;
+    virtual ~CParaFormat() = default;
+
+    // Loading refuses an alignment or line-spacing kind outside its range (badClass) and
+    // leaves the format unchanged when it fails.
+    void Load(CArchive& ar, int schema);
+    void Store(CArchive& ar, int schema) const;
+
+    BYTE m_nAlign = alignUnset;
+    BYTE m_nLineSpacing = 0; // 0..5
+    int m_nFirstIndent = 0;
+    int m_nLeftIndent = 0;
+    int m_nRightIndent = 0;
+};
