@@ -1,0 +1,253 @@
+#include "objects/items/BoardItem.h"
+
+#include "documents/PageSet.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/PageAttributes.h"
+#include "platform/Guid.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kReservedInts = 4;
+
+bool IsStoredCoordinate(int v) {
+    return v >= -CBoardItem::kMaxCoordinate && v <= CBoardItem::kMaxCoordinate;
+}
+
+// Reads origin and size, refusing values that could overflow when added.
+void ReadGeometry(CArchive& ar, CPoint& origin, CSize& size) {
+    ar >> origin.x >> origin.y >> size.cx >> size.cy;
+    for (int v : {origin.x, origin.y, size.cx, size.cy}) {
+        if (!IsStoredCoordinate(v))
+            AfxThrowArchiveException(CArchiveException::badClass);
+    }
+}
+
+int SaturateToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+CBoardItem::CBoardItem(CIkoDoc* document, CBoardObject* parent)
+    : CBoardObject(document, parent), m_strId(NewGuidText()), m_nWrap(0), m_nLayer(kDefaultLayer),
+      m_ptOrigin(0, 0), m_szSize(1, 1), m_bSelected(0), m_bMeasuring(0), m_bExported(0),
+      m_pCaptionBlock(nullptr), m_nCaptionHeight(0) {}
+
+CBoardItem::~CBoardItem() {
+    DeleteCaptionBlock();
+}
+
+void CBoardItem::SetRect(int left, int top, int right, int bottom) {
+    m_ptOrigin.SetPoint(left, top);
+    m_szSize = CSize(right - left, bottom - top);
+}
+
+// ---- Storing -------------------------------------------------------------------------------
+
+void CBoardItem::Load(CArchive& ar, int schema) {
+    CString id;
+    BYTE wrap = 0;
+    BYTE layer = 0;
+    CPoint origin;
+    CSize size;
+    CString caption;
+    BYTE selected = m_bSelected;
+    ar >> id >> wrap >> layer;
+    ReadGeometry(ar, origin, size);
+    ar >> caption;
+    if (schema == 1) {
+        for (int i = 0; i < kReservedInts; ++i) {
+            int reserved = 0;
+            ar >> reserved;
+        }
+    } else if (schema == 2) {
+        ar >> selected;
+    }
+    if (wrap > kMaxWrap || layer > kMaxLayer || selected > 1)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    m_strId = schema == 3 ? NewGuidText() : id;
+    m_nWrap = wrap;
+    m_nLayer = layer;
+    m_ptOrigin = origin;
+    m_szSize = size;
+    m_bSelected = selected;
+    SetCaption(caption, FALSE);
+}
+
+void CBoardItem::Store(CArchive& ar, int schema) {
+    ar << m_strId << m_nWrap << m_nLayer << m_ptOrigin.x << m_ptOrigin.y << m_szSize.cx
+       << m_szSize.cy << m_strCaption;
+    if (schema == 1) {
+        for (int i = 0; i < kReservedInts; ++i)
+            ar << 0;
+    } else if (schema == 2) {
+        ar << m_bSelected;
+    }
+}
+
+void CBoardItem::LoadGeometry(CArchive& ar) {
+    CString id;
+    CPoint origin;
+    CSize size;
+    ar >> id;
+    ReadGeometry(ar, origin, size);
+    m_strId = id;
+    m_ptOrigin = origin;
+    m_szSize = size;
+}
+
+void CBoardItem::StoreGeometry(CArchive& ar) {
+    ar << m_strId << m_ptOrigin.x << m_ptOrigin.y << m_szSize.cx << m_szSize.cy;
+}
+
+// ---- Caption -------------------------------------------------------------------------------
+
+void CBoardItem::SetCaption(CString text, BOOL force) {
+    if (!force && text == m_strCaption)
+        return;
+    m_strCaption = text;
+    RebuildCaptionBlock();
+}
+
+void CBoardItem::RegisterFormats(int mode) {
+    RegisterCaptionFormats(mode);
+}
+
+// The caption block lays the caption out below the item at the item's width (centred). Its
+// class comes with the box text blocks; until then an item keeps its caption text only, with
+// no block and a caption height of 0, and the caption draws nothing. Building the block from
+// the item's size, taking its laid-out height, deleting it, drawing it at
+// (dx + x, dy + y + height) and forwarding format registration to it belong here.
+void CBoardItem::RebuildCaptionBlock() {
+    DeleteCaptionBlock();
+    m_nCaptionHeight = 0;
+}
+
+void CBoardItem::DeleteCaptionBlock() {
+    m_pCaptionBlock = nullptr;
+}
+
+void CBoardItem::DrawCaption(CDC* /*pDC*/, double /*scale*/, int /*dx*/, int /*dy*/, int /*flags*/,
+                             CTextMeasure* /*measure*/) {}
+
+void CBoardItem::RegisterCaptionFormats(int /*mode*/) {}
+
+// ---- Layers --------------------------------------------------------------------------------
+
+void CBoardItem::BringForward() {
+    if (m_nLayer < kMaxLayer)
+        ++m_nLayer;
+}
+
+void CBoardItem::SendBackward() {
+    if (m_nLayer > 0)
+        --m_nLayer;
+}
+
+// ---- Geometry and mouse --------------------------------------------------------------------
+
+CRect* CBoardItem::GetBoundRect(CRect* out) {
+    const int height = m_szSize.cy + m_nCaptionHeight;
+    const CPoint corners[] = {{0, 0}, {m_szSize.cx, 0}, {0, height}, {m_szSize.cx, height}};
+    CPoint p;
+    RotatePoint(&p, corners[0].x, corners[0].y);
+    CRect box(p, p);
+    for (const CPoint& c : corners) {
+        RotatePoint(&p, c.x, c.y);
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    box.OffsetRect(m_ptOrigin);
+    *out = box;
+    return out;
+}
+
+CPoint* CBoardItem::RotatePoint(CPoint* out, int x, int y) {
+    out->SetPoint(x, y);
+    return out;
+}
+
+bool CBoardItem::GetLayoutBounds(CRect* out) {
+    CPageSet* pageSet = GetPageSet();
+    if (!pageSet)
+        return false;
+    pageSet->GetLayoutBounds(out);
+    return true;
+}
+
+CPoint* CBoardItem::ClampDragPoint(CPoint* out, int x, int y) {
+    CRect bounds;
+    if (GetLayoutBounds(&bounds)) {
+        x = std::clamp(x, std::min(bounds.left, bounds.right), bounds.right);
+        y = std::clamp(y, std::min(bounds.top, bounds.bottom), bounds.bottom);
+    }
+    out->SetPoint(x, y);
+    return out;
+}
+
+namespace {
+
+// The left or top edge wins when the rectangle is larger than the bounds. Computed in 64 bits
+// so that points from outside cannot overflow.
+long long ClampAxis(long long low, long long high, long long lowBound, long long highBound,
+                    long long delta) {
+    if (high + delta > highBound)
+        delta = highBound - high;
+    if (low + delta < lowBound)
+        delta = lowBound - low;
+    return delta;
+}
+
+} // namespace
+
+CSize* CBoardItem::ClampMove(CSize* out, CRect rect, CSize delta) {
+    CRect bounds;
+    if (GetLayoutBounds(&bounds)) {
+        delta.cx =
+            SaturateToInt(ClampAxis(rect.left, rect.right, bounds.left, bounds.right, delta.cx));
+        delta.cy =
+            SaturateToInt(ClampAxis(rect.top, rect.bottom, bounds.top, bounds.bottom, delta.cy));
+    }
+    *out = delta;
+    return out;
+}
+
+void CBoardItem::MoveStep(int x, int y, const CRect& rect) {
+    CPageAttributes* attributes = GetPageAttributes();
+    if (!attributes)
+        return;
+    CSize delta(SaturateToInt(static_cast<long long>(x) - attributes->m_ptLast.x),
+                SaturateToInt(static_cast<long long>(y) - attributes->m_ptLast.y));
+    ClampMove(&delta, rect, delta);
+    Offset(delta.cx, delta.cy);
+    attributes->m_ptLast.SetPoint(x, y);
+}
+
+int CBoardItem::OnMouseMove(int x, int y, int hitCode) {
+    if (hitCode == HitCode::tableMove || hitCode == HitCode::groupMove)
+        MoveStep(x, y, GetRect());
+    return 1;
+}
+
+int CBoardItem::OnLButtonUp(int /*x*/, int /*y*/, int /*hitCode*/) {
+    return 1;
+}
+
+int CBoardItem::DragMove(int x, int y, int hitCode, CRect rect) {
+    if (hitCode == HitCode::pictureMove || hitCode == HitCode::shapeMove ||
+        hitCode == HitCode::textBoxMove)
+        MoveStep(x, y, rect);
+    return 1;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void CBoardItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
+    if (!m_strCaption.IsEmpty() && m_pCaptionBlock)
+        DrawCaption(pDC, scale, dx, dy, flags, measure);
+}

@@ -1,0 +1,142 @@
+// CBoardItem: the base of every positioned page item (pictures, tables, text boxes, shapes,
+// groups and the transient select box). It owns the item's id, its rectangle in twips, its
+// layer and wrap mode, its optional caption and its selection state; it stores and loads
+// itself in the three schemas, moves itself by mouse within the page's layout bounds, draws
+// its caption and the common handle marks, and declares the operations the item classes
+// override.
+#pragma once
+
+#include "objects/items/BoardObject.h"
+#include "platform/Archive.h"
+#include "platform/Rect.h"
+
+#include <vector>
+
+class CCaptionTextBlock;
+class CDC;
+class CTextMeasure;
+
+class CBoardItem : public CBoardObject {
+public:
+    // Item type codes, written before each item in stored item lists.
+    static constexpr WORD typePicture = 18;
+    static constexpr WORD typeTable = 21;
+    static constexpr WORD typeShape = 22;
+    static constexpr WORD typeTextBox = 48;
+    static constexpr WORD typeSelectBox = 49;
+    static constexpr WORD typeGroup = 50;
+
+    static constexpr BYTE kMaxLayer = 14;
+    static constexpr BYTE kDefaultLayer = 7;
+    static constexpr BYTE kMaxWrap = 3;
+    // Loaded coordinates and sizes stay within this magnitude, so sums of two never overflow.
+    static constexpr int kMaxCoordinate = 0x3FFFFFFF;
+
+    CBoardItem(CIkoDoc* document, CBoardObject* parent);
+    ~CBoardItem() override;
+
+    CBoardObject* GetParent() override { return m_pParent; }
+    // Moves tables and groups by their move codes; returns 1.
+    int OnMouseMove(int x, int y, int hitCode) override;
+    int OnLButtonUp(int x, int y, int hitCode) override;
+
+    virtual void DeleteContent() {}
+    virtual CSize GetNaturalSize() { return CSize(1, 1); }
+    // Stored layout: id, wrap, layer, origin, size, caption; schema 1 adds four reserved
+    // zero ints, schema 2 the selected flag. Loading validates the wrap mode, layer,
+    // coordinates and flag (badClass) before it changes anything; schema 3 gives the item a
+    // fresh id.
+    virtual void Load(CArchive& ar, int schema);
+    virtual void Store(CArchive& ar, int schema);
+    // Geometry record: id, origin, size.
+    virtual void LoadGeometry(CArchive& ar);
+    virtual void StoreGeometry(CArchive& ar);
+    virtual void RegisterFormats(int mode);
+    virtual void MarkImagesUsed(int /*mode*/) {}
+    virtual BOOL IsTextBox() { return FALSE; }
+    virtual BOOL IsImage() { return FALSE; }
+    virtual BOOL IsShape() { return FALSE; }
+    virtual BOOL IsTable() { return FALSE; }
+    virtual BOOL IsGroup() { return FALSE; }
+    virtual BOOL IsSelectBox() { return FALSE; }
+    // Points collected when the item is created by mouse; -1: not created that way.
+    virtual int GetPointCount() { return -1; }
+    // The base draws the caption only.
+    virtual void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure);
+    virtual BOOL IsUpright() { return TRUE; }
+    virtual void DrawHandles(CDC* /*pDC*/, double /*scale*/, int /*dx*/, int /*dy*/) {}
+    // Box of the rotated item including the caption, in page twips.
+    virtual CRect* GetBoundRect(CRect* out);
+    // Item-local point to its rotated position relative to the origin; the base does not
+    // rotate.
+    virtual CPoint* RotatePoint(CPoint* out, int x, int y);
+    virtual void OnCreated() {}
+    // 2: copying takes the whole item.
+    virtual int GetCopyMode() { return 2; }
+    // The stored bytes of the item's selected part; empty in the base.
+    virtual std::vector<BYTE> CopySelection() { return {}; }
+    virtual void PasteSelection(const BYTE* /*data*/, size_t /*size*/) {}
+    // 2: deleting removes the whole item.
+    virtual int GetDeleteMode() { return 2; }
+    virtual void DeleteSelection() {}
+    virtual BOOL CanBackspace() { return FALSE; }
+    virtual BOOL IsEditingText() { return FALSE; }
+    virtual BOOL AcceptsKeyboard() { return FALSE; }
+    virtual void SetWrapAndCaption(BYTE /*wrap*/, CString /*caption*/) {}
+    virtual BOOL EditProperties() { return FALSE; }
+
+    // Geometry.
+    void SetRect(int left, int top, int right, int bottom);
+    void Offset(int dx, int dy) { m_ptOrigin.Offset(dx, dy); }
+    // Unrotated, without the caption.
+    CRect GetRect() const { return CRect(m_ptOrigin, m_szSize); }
+    CSize GetSize() const { return m_szSize; }
+
+    // Caption: unless forced, a text equal to the current caption changes nothing.
+    void SetCaption(CString text, BOOL force);
+    const CString& GetCaption() const { return m_strCaption; }
+    int GetCaptionHeight() const { return m_nCaptionHeight; }
+
+    // Layers, for the menu commands that move items up and down.
+    BOOL CanBringForward() const { return m_nLayer < kMaxLayer; }
+    BOOL CanBringToFront() const { return m_nLayer != kMaxLayer; }
+    BOOL CanSendBackward() const { return m_nLayer != 0; }
+    void BringForward();
+    void SendBackward();
+    void BringToFront() { m_nLayer = kMaxLayer; }
+    void SendToBack() { m_nLayer = 0; }
+
+    // Mouse helpers for the item classes, bounded by the page set's layout bounds (no bounds
+    // without a page set: values pass unchanged).
+    CPoint* ClampDragPoint(CPoint* out, int x, int y);
+    CSize* ClampMove(CSize* out, CRect rect, CSize delta);
+    // One step of a body drag of a picture, shape or text box; returns 1.
+    int DragMove(int x, int y, int hitCode, CRect rect);
+
+    CString m_strId;
+    BYTE m_nWrap;
+    BYTE m_nLayer;
+    CPoint m_ptOrigin;
+    CSize m_szSize;
+    BYTE m_bSelected;
+    BYTE m_bMeasuring; // a point handle is being dragged
+    int m_bExported;   // set by the HTML export once the item has been written
+
+protected:
+    // One step of moving the item by the mouse within the layout bounds.
+    void MoveStep(int x, int y, const CRect& rect);
+
+private:
+    // The caption block (its class comes with the text blocks): built, deleted, drawn and asked
+    // for its formats only through these four.
+    void RebuildCaptionBlock();
+    void DeleteCaptionBlock();
+    void DrawCaption(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure);
+    void RegisterCaptionFormats(int mode);
+
+    bool GetLayoutBounds(CRect* out);
+
+    CString m_strCaption;
+    CCaptionTextBlock* m_pCaptionBlock; // owned; exists exactly when the caption is not empty
+    int m_nCaptionHeight;
+};
