@@ -1,0 +1,117 @@
+#include "objects/ink/CursorManager.h"
+
+#include "objects/ink/CursorPictures.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+namespace {
+
+CCursorManager g_cursorManager;
+
+// Every exact hit code with a cursor of its own, and its slot.
+struct CodeSlot {
+    DWORD code;
+    int slot;
+};
+
+// Win32 shows a cursor set by SetCursor in whatever window the mouse is over; here that is the
+// widget under the mouse, which then keeps the cursor while the mouse stays in it.
+void ShowCursor(const QCursor& cursor) {
+    if (QWidget* widget = QApplication::widgetAt(QCursor::pos()))
+        widget->setCursor(cursor);
+}
+
+} // namespace
+
+CCursorManager* GetCursorManager() {
+    return &g_cursorManager;
+}
+
+void CCursorManager::LoadCursors() {
+    if (m_cursors[kArrow])
+        return;
+    struct Picture {
+        int slot;
+        UINT id;
+    };
+    static constexpr Picture kPictures[] = {
+        {kPicturePoint, IDC_PICTURE_POINT},
+        {kShapePoint, IDC_SHAPE_POINT},
+        {kTextPoint, IDC_TEXT_POINT},
+        {kSelectBox, IDC_SELECT_BOX},
+        {kPictureMove, IDC_PICTURE_MOVE},
+        {kPictureRotate, IDC_PICTURE_ROTATE},
+        {kShapeMove, IDC_SHAPE_MOVE},
+        {kShapeRotate, IDC_SHAPE_ROTATE},
+        {kTextMove, IDC_TEXT_MOVE},
+        {kTextRotate, IDC_TEXT_ROTATE},
+        {kTableMove, IDC_TABLE_MOVE},
+        {kTableRight, IDC_TABLE_SELECT_RIGHT},
+        {kTableLeft, IDC_TABLE_SELECT_LEFT},
+        {kTableDown, IDC_TABLE_SELECT_DOWN},
+        {kTableUp, IDC_TABLE_SELECT_UP},
+        {kTableRow, IDC_TABLE_SIZE_ROW},
+        {kTableColumn, IDC_TABLE_SIZE_COLUMN},
+        {kPen, IDC_PEN},
+        {kEraserRect, IDC_ERASER_RECT},
+        {kEraserSmall, IDC_ERASER_SMALL},
+        {kEraserLarge, IDC_ERASER_LARGE},
+        {kEraserCross, IDC_ERASER_CROSS},
+    };
+    // Shared for the rest of the process, like the module's cursor resources: never freed.
+    for (const Picture& p : kPictures)
+        m_cursors[p.slot] = new QCursor(LoadCursorPicture(p.id));
+    m_cursors[kArrow] = new QCursor(Qt::ArrowCursor);
+    m_cursors[kSizeNwse] = new QCursor(Qt::SizeFDiagCursor);
+    m_cursors[kSizeAll] = new QCursor(Qt::SizeAllCursor);
+}
+
+HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
+    // Point handles of pictures, shapes and text boxes: the whole class shares one cursor.
+    switch (hitCode >> 24) {
+    case 0x10:
+        *resolvedCode = 0x10000000;
+        return m_cursors[kPicturePoint];
+    case 0x20:
+        *resolvedCode = 0x20000000;
+        return m_cursors[kShapePoint];
+    case 0x30:
+        *resolvedCode = 0x30000000;
+        return m_cursors[kTextPoint];
+    default:
+        break;
+    }
+    static constexpr CodeSlot kCodes[] = {
+        {1, kSelectBox},           {0x1000001, kPictureMove}, {0x1000002, kPictureRotate},
+        {0x2000001, kShapeMove},   {0x2000002, kShapeRotate}, {0x2000004, kSizeNwse},
+        {0x3000001, kTextMove},    {0x3000002, kTextRotate},  {0x3000004, kTextPoint},
+        {0x4000001, kTableMove},   {0x4000002, kTableRight},  {0x4000003, kTableLeft},
+        {0x4000004, kTableDown},   {0x4000005, kTableUp},     {0x4000006, kTableRow},
+        {0x4000007, kTableColumn}, {0x9000001, kSizeAll},     {0xB000001, kPen},
+        {0xC000001, kEraserRect},  {0xC000002, kEraserSmall}, {0xC000003, kEraserLarge},
+        {0xC000004, kEraserCross}, {0xF000001, kSizeAll},
+    };
+    for (const CodeSlot& c : kCodes) {
+        if (c.code == hitCode) {
+            *resolvedCode = hitCode;
+            return m_cursors[static_cast<size_t>(c.slot)];
+        }
+    }
+    *resolvedCode = 0;
+    return m_cursors[kArrow];
+}
+
+BOOL CCursorManager::SetHitCursor(DWORD hitCode, BOOL force) {
+    if (!force && hitCode == m_lastResolved)
+        return FALSE;
+    DWORD resolved = 0;
+    const HCURSOR cursor = GetHitCursor(hitCode, &resolved);
+    if (!force && resolved == m_lastResolved)
+        return FALSE;
+    m_lastResolved = resolved;
+    if (cursor)
+        ShowCursor(*cursor);
+    return TRUE;
+}

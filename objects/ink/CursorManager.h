@@ -1,0 +1,65 @@
+// CCursorManager: turns the hit code of what lies under the mouse into the cursor that tells
+// the user what a press would do, and shows it. One object for the whole process.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <array>
+
+class QCursor;
+
+// A cursor handle: the cursors are shared for the process and never destroyed.
+using HCURSOR = const QCursor*;
+
+class CCursorManager {
+public:
+    CCursorManager() = default;
+    virtual ~CCursorManager() = default;
+    CCursorManager(const CCursorManager&) = delete;
+    CCursorManager& operator=(const CCursorManager&) = delete;
+
+    // Draws the cursor pictures and takes the system cursors; once, after the Qt application
+    // exists. Later calls keep the cursors already loaded.
+    void LoadCursors();
+    // The cursor for a hit code and the code it resolves to (0 for the standard arrow). Null
+    // before LoadCursors.
+    HCURSOR GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const;
+    // Shows the cursor for the code; TRUE when the cursor was set. Without force, nothing is
+    // done while the code, or the code it resolves to, is the one shown last.
+    BOOL SetHitCursor(DWORD hitCode, BOOL force);
+
+private:
+    enum Slot {
+        kArrow,
+        kPicturePoint,
+        kShapePoint,
+        kTextPoint,
+        kSelectBox,
+        kPictureMove,
+        kPictureRotate,
+        kShapeMove,
+        kShapeRotate,
+        kSizeNwse,
+        kTextMove,
+        kTextRotate,
+        kTableMove,
+        kTableRight,
+        kTableLeft,
+        kTableDown,
+        kTableUp,
+        kTableRow,
+        kTableColumn,
+        kSizeAll,
+        kPen,
+        kEraserRect,
+        kEraserSmall,
+        kEraserLarge,
+        kEraserCross,
+        kSlotCount
+    };
+
+    std::array<HCURSOR, kSlotCount> m_cursors{};
+    DWORD m_lastResolved = 0;
+};
+
+CCursorManager* GetCursorManager();
