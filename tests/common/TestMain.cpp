@@ -1,4 +1,6 @@
 // Entry point of every test executable: headless Qt, then GoogleTest.
+#include "platform/Font.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    RegisterFontSubstitutions();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,231 @@
+// The device context's blits: BitBlt, StretchBlt, MaskBlt, PatBlt and DIB output, evaluated
+// per pixel with the ternary raster operation (pattern = the selected brush, source, and
+// destination). Monochrome sources take the destination's text colour for black and its
+// background colour for white; colour sources reaching a monochrome surface become white
+// where they match the source's background colour and black elsewhere.
+#include "platform/DC.h"
+
+#include "platform/DibImage.h"
+#include "platform/Raster.h"
+
+#include <cmath>
+
+using namespace gdiraster;
+
+namespace {
+
+BYTE RopIndex(DWORD rop) {
+    return static_cast<BYTE>((rop >> 16) & 0xFF);
+}
+
+} // namespace
+
+// Device rectangle of a logical rectangle given by origin and signed size; sets the mirror
+// flags for negative extents.
+QRect CDC::DeviceBlitRect(int x, int y, int width, int height, bool* mirrorX, bool* mirrorY) const {
+    const QPointF a = ToDevice(x, y);
+    const QPointF b = ToDevice(static_cast<double>(x) + width, static_cast<double>(y) + height);
+    *mirrorX = b.x() < a.x();
+    *mirrorY = b.y() < a.y();
+    // A negative extent covers the pixels from the origin back: (x + width, x].
+    const int shiftX = *mirrorX ? 1 : 0;
+    const int shiftY = *mirrorY ? 1 : 0;
+    const int left = static_cast<int>(std::lround(std::min(a.x(), b.x()))) + shiftX;
+    const int top = static_cast<int>(std::lround(std::min(a.y(), b.y()))) + shiftY;
+    const int right = static_cast<int>(std::lround(std::max(a.x(), b.x()))) + shiftX;
+    const int bottom = static_cast<int>(std::lround(std::max(a.y(), b.y()))) + shiftY;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Source pixels as the destination sees them (colour conversion between monochrome and
+// colour surfaces applied).
+QImage CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
+    const QImage* surface = src->GetSurface();
+    if (!surface)
+        return {};
+    QImage pixels = surface->copy(srcRect);
+    const bool srcMono = src->IsMonochrome();
+    const bool dstMono = IsMonochrome();
+    if (srcMono == dstMono)
+        return pixels;
+    const QRgb white = 0xFFFFFFFFu;
+    const QRgb text = ToRgb(m_state.textColor);
+    const QRgb bk = ToRgb(m_state.bkColor);
+    const QRgb srcBk = ToRgb(src->m_state.bkColor);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (srcMono)
+                line[x] = (line[x] | 0xFF000000u) == white ? bk : text;
+            else
+                line[x] = (line[x] | 0xFF000000u) == (srcBk | 0xFF000000u) ? white : 0xFF000000u;
+        }
+    }
+    return pixels;
+}
+
+// Combines the destination rectangle with the source image scaled onto it (nearest pixel;
+// mirrored when asked), the brush pattern and, when given, a mask choosing between the
+// foreground and background operations.
+void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirrorY, DWORD rop,
+               const QImage* mask, QPoint maskOrigin, DWORD backRop) {
+    QImage* surface = GetSurface();
+    if (!surface || dest.isEmpty())
+        return;
+    const QRect visible = dest & VisibleBounds();
+    if (visible.isEmpty())
+        return;
+    const BYTE fore = RopIndex(rop);
+    const BYTE back = RopIndex(backRop);
+    const QRgb brush = ToRgb(SurfaceColor(m_state.brushColor));
+    const QRgb bk = ToRgb(SurfaceColor(m_state.bkColor));
+    const bool hatched = m_state.brushStyle == BS_HATCHED;
+    const bool nullBrush = m_state.brushStyle == BS_NULL;
+    const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
+    const int sw = source ? source->width() : 0;
+    const int sh = source ? source->height() : 0;
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));
+            const int dy = y - dest.top();
+            int sy = 0;
+            const QRgb* srcLine = nullptr;
+            if (source && sh > 0) {
+                sy = static_cast<int>(static_cast<long long>(dy) * sh / dest.height());
+                if (mirrorY)
+                    sy = sh - 1 - sy;
+                srcLine = reinterpret_cast<const QRgb*>(source->constScanLine(sy));
+            }
+            const uchar* maskLine = nullptr;
+            const int my = maskOrigin.y() + dy;
+            if (mask && my >= 0 && my < mask->height())
+                maskLine = mask->constScanLine(my);
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const int dx = x - dest.left();
+                QRgb s = 0xFF000000u;
+                if (srcLine) {
+                    int sx = static_cast<int>(static_cast<long long>(dx) * sw / dest.width());
+                    if (mirrorX)
+                        sx = sw - 1 - sx;
+                    s = srcLine[sx];
+                }
+                QRgb p = brush;
+                if (nullBrush)
+                    p = 0xFF000000u;
+                else if (hatched && !HatchBit(m_state.brushHatch, x, y))
+                    p = bk;
+                BYTE index = fore;
+                if (mask) {
+                    const int mx = maskOrigin.x() + dx;
+                    const bool on = maskLine && mx >= 0 && mx < mask->width() &&
+                                    (reinterpret_cast<const QRgb*>(maskLine)[mx] & 0xFFFFFF);
+                    index = on ? fore : back;
+                }
+                dst[x] = Rop3(index, p, s, dst[x]);
+            }
+        }
+    }
+    if (IsMonochrome()) {
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(surface->scanLine(y));
+            for (int x = visible.left(); x <= visible.right(); ++x)
+                line[x] = ToRgb(ToMonochrome(ToColorRef(line[x])));
+        }
+    }
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) {
+    return StretchBlt(x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc,
+                     int srcWidth, int srcHeight, DWORD rop) {
+    if (!GetSurface())
+        return FALSE;
+    bool mx = false, my = false;
+    const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
+    if (!Rop3UsesSource(RopIndex(rop))) {
+        Blit(dest, nullptr, false, false, rop, nullptr, {}, 0);
+        return TRUE;
+    }
+    if (!src || !src->GetSurface())
+        return FALSE;
+    bool smx = false, smy = false;
+    const QRect from = src->DeviceBlitRect(xSrc, ySrc, srcWidth, srcHeight, &smx, &smy);
+    if (from.isEmpty() || dest.isEmpty())
+        return TRUE;
+    QImage pixels = SourceFor(src, from);
+    if (m_state.stretchMode == HALFTONE && from.size() != dest.size())
+        pixels = pixels.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Blit(dest, &pixels, mx != smx, my != smy, rop, nullptr, {}, 0);
+    return TRUE;
+}
+
+BOOL CDC::MaskBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, CBitmap* mask,
+                  int xMask, int yMask, DWORD rop4) {
+    const DWORD fore = rop4 & 0x00FFFFFF;
+    if (!mask || !mask->IsCreated())
+        return BitBlt(x, y, width, height, src, xSrc, ySrc, fore);
+    if (!mask->IsMonochrome() || !GetSurface())
+        return FALSE;
+    const DWORD back = (rop4 >> 8) & 0x00FF0000;
+    bool mx = false, my = false;
+    const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
+    QImage pixels;
+    if (Rop3UsesSource(RopIndex(fore)) || Rop3UsesSource(RopIndex(back))) {
+        if (!src || !src->GetSurface())
+            return FALSE;
+        bool smx = false, smy = false;
+        const QRect from = src->DeviceBlitRect(xSrc, ySrc, width, height, &smx, &smy);
+        pixels = SourceFor(src, from);
+    }
+    Blit(dest, pixels.isNull() ? nullptr : &pixels, false, false, fore, &mask->Image(),
+         QPoint(xMask, yMask), back);
+    return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+    if (!GetSurface() || Rop3UsesSource(RopIndex(rop)))
+        return FALSE;
+    bool mx = false, my = false;
+    Blit(DeviceBlitRect(x, y, width, height, &mx, &my), nullptr, false, false, rop, nullptr, {}, 0);
+    return TRUE;
+}
+
+int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc,
+                           UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
+                           UINT) {
+    DibLayout layout;
+    if (!GetSurface() || !info || !ReadDibLayout(info, &layout) || startScan != 0)
+        return 0;
+    const QImage image = DibToImage(info, bits);
+    if (image.isNull())
+        return 0;
+    const int lines = std::min(static_cast<int>(scanLines), layout.height);
+    // Bottom-up DIBs count ySrc from the bottom row.
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    const int top = layout.topDown ? ySrc : layout.height - ySrc - h;
+    const QImage part = image.copy(xSrc, top, w, h);
+    bool mx = false, my = false;
+    Blit(DeviceBlitRect(x, y, w, h, &mx, &my), &part, mx, my, SRCCOPY, nullptr, {}, 0);
+    return lines;
+}
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
+                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
+    DibLayout layout;
+    if (!GetSurface() || !info || !ReadDibLayout(info, &layout))
+        return 0;
+    const QImage image = DibToImage(info, bits);
+    if (image.isNull())
+        return 0;
+    const int top = layout.topDown ? ySrc : layout.height - ySrc - std::abs(srcHeight);
+    QImage part = image.copy(xSrc, top, std::abs(srcWidth), std::abs(srcHeight));
+    bool mx = false, my = false;
+    const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
+    if (m_state.stretchMode == HALFTONE && part.size() != dest.size() && !dest.isEmpty())
+        part = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Blit(dest, &part, mx != (srcWidth < 0), my != (srcHeight < 0), rop, nullptr, {}, 0);
+    return std::abs(srcHeight);
+}

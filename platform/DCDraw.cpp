@@ -1,0 +1,640 @@
+// The device context's lines, shapes and paths. Shapes are built as GDI paths in logical
+// units, mapped to device space and rendered aliased into a small mask over the shape's bounds
+// (brush area, pen pixels, pen gaps); the mask is then combined with the surface pixel by pixel
+// through the binary raster operation, so every pixel is written once per call.
+#include "platform/DC.h"
+
+#include "platform/Raster.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <cmath>
+
+using namespace gdiraster;
+
+namespace {
+
+// Mask values, later ones painted over earlier ones.
+constexpr uchar kBrushArea = 1;
+constexpr uchar kPenGap = 2;
+constexpr uchar kPenOn = 3;
+
+QPolygon RoundPolygon(const QPolygonF& poly) {
+    QPolygon out;
+    out.reserve(poly.size());
+    for (const QPointF& p : poly) {
+        const QPoint q(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+        if (out.isEmpty() || out.back() != q)
+            out.append(q);
+    }
+    return out;
+}
+
+} // namespace
+
+// A mask over a device rectangle, written by the renderers below and combined by Composite.
+struct CDC::ShapeMask {
+    QRect bounds;
+    QImage mask;
+
+    explicit ShapeMask(const QRect& r) : bounds(r), mask(r.size(), QImage::Format_Alpha8) {
+        mask.fill(0);
+    }
+    void Set(int x, int y, uchar value) {
+        if (bounds.contains(x, y))
+            mask.scanLine(y - bounds.top())[x - bounds.left()] = value;
+    }
+    void FillPath(const QPainterPath& path, uchar value) {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.translate(-bounds.left(), -bounds.top());
+        painter.fillPath(path, QColor(0, 0, 0, value));
+    }
+};
+
+double CDC::DevicePenWidth() const {
+    if (m_state.penWidth <= 1)
+        return 1;
+    const QTransform t = GetDeviceTransform();
+    return m_state.penWidth * std::sqrt(std::abs(t.determinant()));
+}
+
+bool CDC::PenIsNull() const {
+    return m_state.penStyle == PS_NULL;
+}
+
+bool CDC::BrushIsNull() const {
+    return m_state.brushStyle == BS_NULL;
+}
+
+QRect CDC::DeviceBounds(const QRectF& r, double margin) const {
+    const QRect bounds(QPoint(static_cast<int>(std::floor(r.left() - margin)) - 1,
+                              static_cast<int>(std::floor(r.top() - margin)) - 1),
+                       QPoint(static_cast<int>(std::ceil(r.right() + margin)) + 1,
+                              static_cast<int>(std::ceil(r.bottom() + margin)) + 1));
+    return bounds & VisibleBounds();
+}
+
+// Walks the thin polyline through its pixels: each segment omits its last pixel, so a shared
+// vertex is visited once; styled pens alternate on and off runs that carry on across
+// segments.
+void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
+                           const std::function<void(int, int, bool)>& plot) const {
+    int patternCount = 0;
+    const int* pattern =
+        m_state.penWidth <= 1 ? PenStylePattern(m_state.penStyle, &patternCount) : nullptr;
+    int run = 0;
+    int inRun = 0;
+    auto visit = [&](int x, int y) {
+        bool on = true;
+        if (pattern) {
+            on = (run % 2) == 0;
+            if (++inRun >= pattern[run]) {
+                inRun = 0;
+                run = (run + 1) % patternCount;
+            }
+        }
+        plot(x, y, on);
+    };
+    const int n = static_cast<int>(points.size());
+    if (n == 1) {
+        if (closed)
+            visit(points[0].x(), points[0].y());
+        return;
+    }
+    for (int i = 0; i + 1 < n; ++i)
+        LineDDA(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), visit);
+    if (closed && points.front() != points.back())
+        LineDDA(points.back().x(), points.back().y(), points.front().x(), points.front().y(),
+                visit);
+}
+
+void CDC::RenderPen(const CGdiPath& path, ShapeMask* mask) const {
+    const QTransform t = GetDeviceTransform();
+    const double width = DevicePenWidth();
+    if (width <= 1.0) {
+        for (const auto& [poly, closed] : path.Flatten(t)) {
+            WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
+                mask->Set(x, y, on ? kPenOn : kPenGap);
+            });
+        }
+        return;
+    }
+    // Wide pens are centred on the pixel centres of the thin line.
+    const QPainterPath centre =
+        path.ToPainterPath(t * QTransform::fromTranslate(0.5, 0.5), Qt::WindingFill);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    const int cap = m_state.penCap;
+    stroker.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                        : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                                  : Qt::RoundCap);
+    const int join = m_state.penJoin;
+    stroker.setJoinStyle(join == PS_JOIN_BEVEL   ? Qt::BevelJoin
+                         : join == PS_JOIN_MITER ? Qt::MiterJoin
+                                                 : Qt::RoundJoin);
+    QPainterPath outline = stroker.createStroke(centre);
+    outline.setFillRule(Qt::WindingFill);
+    mask->FillPath(outline, kPenOn);
+}
+
+void CDC::Composite(const ShapeMask& mask, bool brushOnlyPatBlt) {
+    QImage* surface = GetSurface();
+    if (!surface)
+        return;
+    const bool opaque = m_state.bkMode == OPAQUE;
+    const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
+    const QRgb bk = ToRgb(SurfaceColor(m_state.bkColor));
+    const QRgb brush = ToRgb(SurfaceColor(m_state.brushColor));
+    const bool hatched = m_state.brushStyle == BS_HATCHED;
+    const int hatch = m_state.brushHatch;
+    // A pattern fill (FillRect) ignores the raster operation and always paints hatch gaps.
+    const int rop = brushOnlyPatBlt ? R2_COPYPEN : m_state.rop2;
+    const QRegion area =
+        m_state.clip ? m_state.clip->intersected(mask.bounds) : QRegion(mask.bounds);
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* m = mask.mask.constScanLine(y - mask.bounds.top());
+            auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const uchar v = m[x - mask.bounds.left()];
+                if (!v)
+                    continue;
+                QRgb color;
+                if (v == kPenOn) {
+                    color = pen;
+                } else if (v == kPenGap) {
+                    if (!opaque)
+                        continue;
+                    color = bk;
+                } else if (hatched && !HatchBit(hatch, x, y)) {
+                    if (!opaque && !brushOnlyPatBlt)
+                        continue;
+                    color = bk;
+                } else {
+                    color = brush;
+                }
+                dst[x] = Rop2(rop, color, dst[x]);
+            }
+        }
+    }
+}
+
+void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
+    if (Recording()) {
+        m_path.Append(shape);
+        return;
+    }
+    if (!GetSurface())
+        return;
+    fill = fill && !BrushIsNull();
+    stroke = stroke && !PenIsNull();
+    if (!fill && !stroke)
+        return;
+    const QTransform t = GetDeviceTransform();
+    const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    const QPainterPath area = shape.ToPainterPath(t, rule);
+    const QRect bounds = DeviceBounds(area.controlPointRect(), stroke ? DevicePenWidth() : 0);
+    if (bounds.isEmpty())
+        return;
+    ShapeMask mask(bounds);
+    if (fill)
+        mask.FillPath(area, kBrushArea);
+    if (stroke)
+        RenderPen(shape, &mask);
+    Composite(mask, false);
+}
+
+// Lines.
+
+CPoint CDC::MoveTo(int x, int y) {
+    const CPoint old = m_state.position;
+    m_state.position = CPoint(x, y);
+    if (Recording())
+        m_path.MoveTo(QPointF(x, y));
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    if (!IsCreated())
+        return FALSE;
+    const CPoint from = m_state.position;
+    m_state.position = CPoint(x, y);
+    if (Recording()) {
+        m_path.LineTo(QPointF(x, y), QPointF(from.x, from.y));
+        return TRUE;
+    }
+    CGdiPath segment;
+    segment.MoveTo(QPointF(from.x, from.y));
+    segment.LineTo(QPointF(x, y), QPointF(from.x, from.y));
+    DrawShape(segment, false, true);
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count) {
+    if (!points || count < 2)
+        return FALSE;
+    CGdiPath line;
+    line.MoveTo(QPointF(points[0].x, points[0].y));
+    for (int i = 1; i < count; ++i)
+        line.LineTo(QPointF(points[i].x, points[i].y), {});
+    DrawShape(line, false, true);
+    return TRUE;
+}
+
+BOOL CDC::PolylineTo(const POINT* points, int count) {
+    if (!points || count < 1)
+        return FALSE;
+    const QPointF from(m_state.position.x, m_state.position.y);
+    if (Recording()) {
+        for (int i = 0; i < count; ++i)
+            m_path.LineTo(QPointF(points[i].x, points[i].y), from);
+    } else {
+        CGdiPath line;
+        line.MoveTo(from);
+        for (int i = 0; i < count; ++i)
+            line.LineTo(QPointF(points[i].x, points[i].y), from);
+        DrawShape(line, false, true);
+    }
+    m_state.position = points[count - 1];
+    return TRUE;
+}
+
+BOOL CDC::PolyBezier(const POINT* points, int count) {
+    if (!points || count < 4 || (count - 1) % 3 != 0)
+        return FALSE;
+    CGdiPath curve;
+    curve.MoveTo(QPointF(points[0].x, points[0].y));
+    for (int i = 1; i + 2 < count; i += 3)
+        curve.BezierTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                       QPointF(points[i + 2].x, points[i + 2].y), {});
+    DrawShape(curve, false, true);
+    return TRUE;
+}
+
+BOOL CDC::PolyBezierTo(const POINT* points, int count) {
+    if (!points || count < 3 || count % 3 != 0)
+        return FALSE;
+    const QPointF from(m_state.position.x, m_state.position.y);
+    CGdiPath curve;
+    CGdiPath* target = Recording() ? &m_path : &curve;
+    if (!Recording())
+        curve.MoveTo(from);
+    for (int i = 0; i + 2 < count; i += 3)
+        target->BezierTo(QPointF(points[i].x, points[i].y),
+                         QPointF(points[i + 1].x, points[i + 1].y),
+                         QPointF(points[i + 2].x, points[i + 2].y), from);
+    if (!Recording())
+        DrawShape(curve, false, true);
+    m_state.position = points[count - 1];
+    return TRUE;
+}
+
+// The box of a rectangle, ellipse or arc: GDI's compatible mode leaves the right and bottom
+// edges outside, so the outline runs one unit inside them.
+QRectF CDC::ShapeBox(int l, int t, int r, int b) const {
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    if (!InclusiveBoxes()) {
+        r = std::max(l, r - 1);
+        b = std::max(t, b - 1);
+    }
+    return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+bool CDC::Clockwise() const {
+    return m_state.arcDirection == AD_CLOCKWISE;
+}
+
+BOOL CDC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    CGdiPath arc;
+    arc.AddArc(ShapeBox(l, t, r, b), QPointF(x1, y1), QPointF(x2, y2), Clockwise(), false, {});
+    DrawShape(arc, false, true);
+    return TRUE;
+}
+
+BOOL CDC::Arc(const RECT* rect, POINT start, POINT end) {
+    return Arc(rect->left, rect->top, rect->right, rect->bottom, start.x, start.y, end.x, end.y);
+}
+
+BOOL CDC::ArcTo(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    const QPointF from(m_state.position.x, m_state.position.y);
+    CGdiPath arc;
+    CGdiPath* target = Recording() ? &m_path : &arc;
+    if (!Recording())
+        arc.MoveTo(from);
+    const QPointF end = target->AddArc(ShapeBox(l, t, r, b), QPointF(x1, y1), QPointF(x2, y2),
+                                       Clockwise(), true, from);
+    if (!Recording())
+        DrawShape(arc, false, true);
+    m_state.position =
+        CPoint(static_cast<LONG>(std::lround(end.x())), static_cast<LONG>(std::lround(end.y())));
+    return TRUE;
+}
+
+BOOL CDC::ArcTo(const RECT* rect, POINT start, POINT end) {
+    return ArcTo(rect->left, rect->top, rect->right, rect->bottom, start.x, start.y, end.x, end.y);
+}
+
+// Shapes.
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    CGdiPath shape;
+    shape.AddRectangle(ShapeBox(l, t, r, b), Clockwise());
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(const RECT* rect) {
+    return Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+BOOL CDC::Ellipse(int l, int t, int r, int b) {
+    CGdiPath shape;
+    shape.AddEllipse(ShapeBox(l, t, r, b), Clockwise());
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(const RECT* rect) {
+    return Ellipse(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+BOOL CDC::RoundRect(int l, int t, int r, int b, int width, int height) {
+    CGdiPath shape;
+    shape.AddRoundRect(ShapeBox(l, t, r, b), width, height, Clockwise());
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+BOOL CDC::RoundRect(const RECT* rect, POINT corner) {
+    return RoundRect(rect->left, rect->top, rect->right, rect->bottom, corner.x, corner.y);
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) {
+    if (!points || count < 2)
+        return FALSE;
+    std::vector<QPointF> pts;
+    pts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pts.emplace_back(points[i].x, points[i].y);
+    CGdiPath shape;
+    shape.AddPolygon(pts);
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    const QRectF box = ShapeBox(l, t, r, b);
+    CGdiPath shape;
+    shape.MoveTo(box.center());
+    shape.AddArc(box, QPointF(x1, y1), QPointF(x2, y2), Clockwise(), true, box.center());
+    shape.CloseFigure();
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    CGdiPath shape;
+    shape.AddArc(ShapeBox(l, t, r, b), QPointF(x1, y1), QPointF(x2, y2), Clockwise(), false, {});
+    shape.CloseFigure();
+    DrawShape(shape, true, true);
+    return TRUE;
+}
+
+// Rectangles without the pen: the whole rectangle, right and bottom edges excluded.
+
+void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) {
+    if (!GetSurface())
+        return;
+    const QPainterPath area = [&] {
+        QPainterPath p;
+        p.addPolygon(GetDeviceTransform().map(
+            QPolygonF(QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)))));
+        p.closeSubpath();
+        return p;
+    }();
+    const QRect bounds = DeviceBounds(area.controlPointRect(), 0);
+    if (bounds.isEmpty() || style == BS_NULL)
+        return;
+    ShapeMask mask(bounds);
+    mask.FillPath(area, kBrushArea);
+    const State saved = m_state;
+    m_state.brushStyle = style;
+    m_state.brushHatch = hatch;
+    m_state.brushColor = color;
+    Composite(mask, true);
+    m_state.brushStyle = saved.brushStyle;
+    m_state.brushHatch = saved.brushHatch;
+    m_state.brushColor = saved.brushColor;
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush) {
+    if (rect && brush && brush->IsCreated())
+        FillRectWith(*rect, brush->GetStyle(), brush->GetHatch(), brush->GetColor());
+}
+
+void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
+    if (!rect)
+        return;
+    SetBkColor(color);
+    FillRectWith(*rect, BS_SOLID, 0, color);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+    const CRect rect(x, y, x + cx, y + cy);
+    FillSolidRect(&rect, color);
+}
+
+void CDC::FrameRect(const RECT* rect, CBrush* brush) {
+    if (!rect || !brush || rect->right <= rect->left || rect->bottom <= rect->top)
+        return;
+    const CRect r = *rect;
+    FillRect(CRect(r.left, r.top, r.right, r.top + 1), brush);
+    FillRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), brush);
+    FillRect(CRect(r.left, r.top, r.left + 1, r.bottom), brush);
+    FillRect(CRect(r.right - 1, r.top, r.right, r.bottom), brush);
+}
+
+void CDC::FillRect(const RECT& rect, CBrush* brush) {
+    FillRect(&rect, brush);
+}
+
+void CDC::InvertRect(const RECT* rect) {
+    if (rect)
+        PatBlt(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+               DSTINVERT);
+}
+
+void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight) {
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft,
+               bottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
+    const COLORREF bk = GetBkColor();
+    FillSolidRect(x, y, cx - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, cy - 1, topLeft);
+    FillSolidRect(x + cx, y, -1, cy, bottomRight);
+    FillSolidRect(x, y + cy, cx, -1, bottomRight);
+    SetBkColor(bk);
+}
+
+// A dotted frame drawn by inverting every other pixel, so drawing it twice removes it.
+void CDC::DrawFocusRect(const RECT* rect) {
+    QImage* surface = GetSurface();
+    if (!rect || !surface)
+        return;
+    const QRect r = ToDeviceRect(*rect);
+    auto invert = [&](int x, int y) {
+        if (PixelVisible(x, y)) {
+            QRgb& p = reinterpret_cast<QRgb*>(surface->scanLine(y))[x];
+            p = Rop2(R2_NOT, 0, p);
+        }
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        if (((x - r.left()) & 1) == 0) {
+            invert(x, r.top());
+            if (r.bottom() != r.top())
+                invert(x, r.bottom());
+        }
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        if (((y - r.top()) & 1) == 0) {
+            invert(r.left(), y);
+            if (r.right() != r.left())
+                invert(r.right(), y);
+        }
+    }
+}
+
+namespace {
+
+// Colours of raised and sunken edges: highlight, light, shadow, dark shadow, face.
+constexpr COLORREF kHighlight = RGB(255, 255, 255);
+constexpr COLORREF kLight = RGB(227, 227, 227);
+constexpr COLORREF kShadow = RGB(160, 160, 160);
+constexpr COLORREF kDarkShadow = RGB(105, 105, 105);
+constexpr COLORREF kFace = RGB(240, 240, 240);
+
+} // namespace
+
+BOOL CDC::DrawEdge(RECT* rect, UINT edge, UINT flags) {
+    if (!rect)
+        return FALSE;
+    CRect r = *rect;
+    // Outer ring, then inner ring; each side in the colour its bevel gives.
+    const UINT outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+    const UINT inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+    auto ring = [&](COLORREF tl, COLORREF br) {
+        if (flags & BF_TOP)
+            FillSolidRect(r.left, r.top, r.Width(), 1, tl);
+        if (flags & BF_LEFT)
+            FillSolidRect(r.left, r.top, 1, r.Height(), tl);
+        if (flags & BF_BOTTOM)
+            FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, br);
+        if (flags & BF_RIGHT)
+            FillSolidRect(r.right - 1, r.top, 1, r.Height(), br);
+        r.DeflateRect(1, 1);
+    };
+    const COLORREF bk = GetBkColor();
+    if (outer == BDR_RAISEDOUTER)
+        ring(kLight, kDarkShadow);
+    else if (outer == BDR_SUNKENOUTER)
+        ring(kShadow, kHighlight);
+    if (inner == BDR_RAISEDINNER)
+        ring(kHighlight, kShadow);
+    else if (inner == BDR_SUNKENINNER)
+        ring(kDarkShadow, kLight);
+    SetBkColor(bk);
+    return TRUE;
+}
+
+BOOL CDC::DrawFrameControl(RECT* rect, UINT type, UINT state) {
+    if (!rect || type != DFC_BUTTON)
+        return FALSE;
+    const COLORREF bk = GetBkColor();
+    CRect r = *rect;
+    FillSolidRect(&r, kFace);
+    SetBkColor(bk);
+    return DrawEdge(&r, (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+}
+
+// Paths.
+
+BOOL CDC::BeginPath() {
+    if (!IsCreated())
+        return FALSE;
+    m_path.Clear();
+    m_pathOpen = true;
+    m_pathDone = false;
+    return TRUE;
+}
+
+BOOL CDC::EndPath() {
+    if (!m_pathOpen)
+        return FALSE;
+    m_pathOpen = false;
+    m_pathDone = true;
+    return TRUE;
+}
+
+BOOL CDC::AbortPath() {
+    m_path.Clear();
+    m_pathOpen = false;
+    m_pathDone = false;
+    return TRUE;
+}
+
+BOOL CDC::CloseFigure() {
+    if (!m_pathOpen)
+        return FALSE;
+    m_path.CloseFigure();
+    return TRUE;
+}
+
+BOOL CDC::RenderPath(bool fill, bool stroke) {
+    if (!m_pathDone)
+        return FALSE;
+    CGdiPath path = std::move(m_path);
+    AbortPath();
+    // A filled path closes its open figures.
+    if (fill) {
+        CGdiPath closed;
+        closed.Append(path);
+        closed.CloseAllFigures();
+        path = std::move(closed);
+    }
+    DrawShape(path, fill, stroke);
+    return TRUE;
+}
+
+BOOL CDC::StrokePath() {
+    return RenderPath(false, true);
+}
+BOOL CDC::FillPath() {
+    return RenderPath(true, false);
+}
+BOOL CDC::StrokeAndFillPath() {
+    return RenderPath(true, true);
+}
+
+int CDC::GetPath(POINT* points, BYTE* types, int count) const {
+    if (!m_pathDone)
+        return -1;
+    const int n = m_path.GetCount();
+    if (count == 0)
+        return n;
+    if (count < n || !points || !types)
+        return -1;
+    for (int i = 0; i < n; ++i) {
+        const QPointF& p = m_path.GetPoints()[static_cast<size_t>(i)];
+        points[i] =
+            CPoint(static_cast<LONG>(std::lround(p.x())), static_cast<LONG>(std::lround(p.y())));
+        types[i] = m_path.GetTypes()[static_cast<size_t>(i)];
+    }
+    return n;
+}

@@ -1,0 +1,367 @@
+// The device context's text: output positioned by the text alignment (the baseline
+// included), the opaque background cell, escapement, underline and strike-out, glyph outlines
+// inside paths, DrawText, and measuring through the font's integer advance widths. Glyphs are
+// placed at the same integer advances that GetTextExtent adds up, so what is measured is what
+// is drawn.
+#include "platform/DC.h"
+
+#include "platform/FontFace.h"
+#include "platform/Raster.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <cmath>
+
+using namespace gdiraster;
+
+namespace {
+
+struct PlacedGlyph {
+    int font;
+    quint32 index;
+    int x; // offset from the start of the run
+};
+
+// Glyphs and their positions; advances come from dx when given (one per UTF-16 unit).
+std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text, int count,
+                                     const int* dx, int* width) {
+    std::vector<PlacedGlyph> glyphs;
+    int x = 0;
+    int unit = 0;
+    for (const auto& [ch, units] : CFontFace::Characters(text, count)) {
+        const CFontFace::Glyph g = face.GetGlyph(ch);
+        glyphs.push_back({g.font, g.index, x});
+        if (dx) {
+            for (int i = 0; i < units; ++i)
+                x += dx[unit + i];
+        } else {
+            x += g.advance;
+        }
+        unit += units;
+    }
+    *width = x;
+    return glyphs;
+}
+
+double EscapementDegrees(const CFontFace& face) {
+    return face.GetLogFont().lfEscapement / 10.0;
+}
+
+} // namespace
+
+CSize CDC::TextExtentOf(const char16_t* text, int count) const {
+    const CFontFace& face = Face();
+    const int width = text && count > 0 ? face.GetTextWidth(text, count) : 0;
+    return {width, face.GetTextMetrics().tmHeight};
+}
+
+CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
+    return TextExtentOf(text, count);
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    return TextExtentOf(text.GetString(), text.GetLength());
+}
+
+BOOL CDC::GetTextExtentPoint32(LPCTSTR text, int count, SIZE* size) const {
+    if (!size || count < 0)
+        return FALSE;
+    *size = TextExtentOf(text, count);
+    return TRUE;
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
+    if (!metrics || !IsCreated())
+        return FALSE;
+    *metrics = Face().GetTextMetrics();
+    return TRUE;
+}
+
+BOOL CDC::GetCharWidth(UINT first, UINT last, int* buffer) const {
+    if (!buffer || last < first || !IsCreated())
+        return FALSE;
+    const CFontFace& face = Face();
+    for (UINT ch = first; ch <= last; ++ch)
+        buffer[ch - first] = face.GetCharWidth(static_cast<char32_t>(ch));
+    return TRUE;
+}
+
+int CDC::GetTextFace(int count, LPTSTR faceName) const {
+    const char16_t* name = Face().GetLogFont().lfFaceName;
+    int n = 0;
+    while (n < LF_FACESIZE && name[n])
+        ++n;
+    if (!faceName || count <= 0)
+        return n + 1;
+    const int copied = std::min(n, count - 1);
+    std::copy(name, name + copied, faceName);
+    faceName[copied] = 0;
+    return copied;
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
+    return ExtTextOut(x, y, 0, nullptr, text, static_cast<UINT>(std::max(0, count)), nullptr);
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+    return TextOut(x, y, text.GetString(), text.GetLength());
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const CString& text,
+                     const int* dx) {
+    return ExtTextOut(x, y, options, rect, text.GetString(), static_cast<UINT>(text.GetLength()),
+                      dx);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count,
+                     const int* dx) {
+    if (!IsCreated() || (count > 0 && !text))
+        return FALSE;
+    const bool updateCP = (m_state.textAlign & TA_UPDATECP) != 0;
+    if (updateCP) {
+        x = m_state.position.x;
+        y = m_state.position.y;
+    }
+    const int n = static_cast<int>(count);
+    int width = 0;
+    if (Recording()) {
+        AddTextToPath(x, y, text, n, dx);
+        PlaceGlyphs(Face(), text, n, dx, &width);
+    } else {
+        DrawTextRun(x, y, text, n, dx, rect, options);
+        PlaceGlyphs(Face(), text, n, dx, &width);
+    }
+    if (updateCP)
+        m_state.position.x += width;
+    return TRUE;
+}
+
+// The run's local frame: origin at the reference point, x along the escapement; returns the
+// start of the glyphs and the baseline in that frame.
+static QPointF TextOrigin(UINT align, const TEXTMETRIC& tm, int width) {
+    double x = 0;
+    const UINT horizontal = align & TA_CENTER;
+    if (horizontal == TA_RIGHT)
+        x = -width;
+    else if (horizontal == TA_CENTER)
+        x = -width / 2;
+    double baseline = tm.tmAscent;
+    const UINT vertical = align & TA_BASELINE;
+    if (vertical == TA_BASELINE)
+        baseline = 0;
+    else if (vertical == TA_BOTTOM)
+        baseline = -tm.tmDescent;
+    return {x, baseline};
+}
+
+void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* dx,
+                      const RECT* opaqueRect, UINT options) {
+    QImage* surface = GetSurface();
+    if (!surface)
+        return;
+    if (opaqueRect && (options & ETO_OPAQUE))
+        FillRectWith(*opaqueRect, BS_SOLID, 0, m_state.bkColor);
+    if (count <= 0)
+        return;
+    const CFontFace& face = Face();
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    int width = 0;
+    const std::vector<PlacedGlyph> glyphs = PlaceGlyphs(face, text, count, dx, &width);
+    const QPointF origin = TextOrigin(m_state.textAlign, tm, width);
+
+    QPainter painter(surface);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QRegion clip = m_state.clip ? *m_state.clip : QRegion(surface->rect());
+    if (opaqueRect && (options & ETO_CLIPPED))
+        clip &= QRegion(ToDeviceRect(*opaqueRect));
+    painter.setClipRegion(clip);
+    QTransform local = QTransform::fromTranslate(x, y);
+    local.rotate(-EscapementDegrees(face));
+    painter.setTransform(local * GetDeviceTransform());
+
+    const QRectF cell(origin.x(), origin.y() - tm.tmAscent, width, tm.tmHeight);
+    if (m_state.bkMode == OPAQUE)
+        painter.fillRect(cell, QColor::fromRgb(ToRgb(SurfaceColor(m_state.bkColor))));
+    const QColor color = QColor::fromRgb(ToRgb(SurfaceColor(m_state.textColor)));
+    painter.setPen(color);
+    // One glyph run per font in use.
+    for (size_t font = 0; font < 3; ++font) {
+        QVector<quint32> indexes;
+        QVector<QPointF> positions;
+        for (const PlacedGlyph& g : glyphs) {
+            if (static_cast<size_t>(g.font) == font) {
+                indexes.append(g.index);
+                positions.append(QPointF(origin.x() + g.x, origin.y()));
+            }
+        }
+        if (indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(face.GetRawFont(static_cast<int>(font)));
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    const int thickness = face.GetLineThickness();
+    if (tm.tmUnderlined)
+        painter.fillRect(
+            QRectF(origin.x(), origin.y() + face.GetUnderlinePosition(), width, thickness), color);
+    if (tm.tmStruckOut)
+        painter.fillRect(
+            QRectF(origin.x(), origin.y() - face.GetStrikeOutPosition(), width, thickness), color);
+    painter.end();
+    if (IsMonochrome()) {
+        // Antialiased edges become black or white on a monochrome surface.
+        const QRect area =
+            painter.transform().mapRect(cell).toAlignedRect().adjusted(-2, -2, 2, 2) &
+            surface->rect();
+        for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+            auto* line = reinterpret_cast<QRgb*>(surface->scanLine(yy));
+            for (int xx = area.left(); xx <= area.right(); ++xx)
+                line[xx] = ToRgb(ToMonochrome(ToColorRef(line[xx])));
+        }
+    }
+}
+
+void CDC::AddTextToPath(double x, double y, const char16_t* text, int count, const int* dx) {
+    const CFontFace& face = Face();
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    int width = 0;
+    const std::vector<PlacedGlyph> glyphs = PlaceGlyphs(face, text, count, dx, &width);
+    const QPointF origin = TextOrigin(m_state.textAlign, tm, width);
+    QTransform local = QTransform::fromTranslate(x, y);
+    local.rotate(-EscapementDegrees(face));
+    // An opaque background adds the text cell first, as its own figure.
+    if (m_state.bkMode == OPAQUE) {
+        const QRectF cell(origin.x(), origin.y() - tm.tmAscent, width, tm.tmHeight);
+        m_path.MoveTo(local.map(cell.topLeft()));
+        m_path.LineTo(local.map(cell.bottomLeft()), {});
+        m_path.LineTo(local.map(cell.bottomRight()), {});
+        m_path.LineTo(local.map(cell.topRight()), {});
+        m_path.CloseFigure();
+    }
+    for (const PlacedGlyph& g : glyphs) {
+        const QPainterPath outline = face.GetRawFont(g.font).pathForGlyph(g.index);
+        const QTransform at = QTransform::fromTranslate(origin.x() + g.x, origin.y()) * local;
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const QPainterPath::Element e = outline.elementAt(i);
+            const QPointF p = at.map(QPointF(e.x, e.y));
+            if (e.isMoveTo()) {
+                m_path.CloseFigure();
+                m_path.MoveTo(p);
+            } else if (e.isLineTo()) {
+                m_path.LineTo(p, p);
+            } else if (e.isCurveTo() && i + 2 < outline.elementCount()) {
+                const QPainterPath::Element c2 = outline.elementAt(i + 1);
+                const QPainterPath::Element end = outline.elementAt(i + 2);
+                m_path.BezierTo(p, at.map(QPointF(c2.x, c2.y)), at.map(QPointF(end.x, end.y)), p);
+                i += 2;
+            }
+        }
+        m_path.CloseFigure();
+    }
+}
+
+// DrawText.
+
+namespace {
+
+// Removes '&' prefix marks ("&&" stands for one '&').
+std::u16string StripPrefixes(std::u16string_view text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
+    return DrawText(text.GetString(), text.GetLength(), rect, format);
+}
+
+int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format) {
+    if (!rect || !text || !IsCreated())
+        return 0;
+    if (count < 0)
+        count = static_cast<int>(std::u16string_view(text).size());
+    std::u16string all(text, static_cast<size_t>(count));
+    if (!(format & DT_NOPREFIX))
+        all = StripPrefixes(all);
+    const CFontFace& face = Face();
+    const int lineHeight = face.GetTextMetrics().tmHeight;
+    const int maxWidth = rect->right - rect->left;
+    auto widthOf = [&](const std::u16string& s) {
+        return face.GetTextWidth(s.data(), static_cast<int>(s.size()));
+    };
+
+    std::vector<std::u16string> lines;
+    if (format & DT_SINGLELINE) {
+        std::u16string line;
+        for (char16_t c : all)
+            if (c != u'\r' && c != u'\n')
+                line.push_back(c);
+        lines.push_back(line);
+    } else {
+        std::u16string line;
+        for (char16_t c : all) {
+            if (c == u'\r')
+                continue;
+            if (c == u'\n') {
+                lines.push_back(line);
+                line.clear();
+                continue;
+            }
+            line.push_back(c);
+            if ((format & DT_WORDBREAK) && line.size() > 1 && widthOf(line) > maxWidth) {
+                // Break after the last space when there is one, else before this character.
+                const size_t space = line.find_last_of(u' ', line.size() - 2);
+                const size_t cut = space != std::u16string::npos ? space + 1 : line.size() - 1;
+                std::u16string head = line.substr(0, cut);
+                while (!head.empty() && head.back() == u' ')
+                    head.pop_back();
+                lines.push_back(head);
+                line = line.substr(cut);
+            }
+        }
+        lines.push_back(line);
+    }
+
+    const int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const auto& line : lines)
+            widest = std::max(widest, widthOf(line));
+        if (!(format & DT_WORDBREAK) || widest > maxWidth)
+            rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = (rect->top + rect->bottom - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - lineHeight;
+    }
+    const int saved = SaveDC();
+    SetTextAlign(TA_LEFT | TA_TOP);
+    if (!(format & DT_NOCLIP))
+        IntersectClipRect(rect);
+    for (const auto& line : lines) {
+        const int w = widthOf(line);
+        int left = rect->left;
+        if (format & DT_CENTER)
+            left = (rect->left + rect->right - w) / 2;
+        else if (format & DT_RIGHT)
+            left = rect->right - w;
+        TextOut(left, top, line.data(), static_cast<int>(line.size()));
+        top += lineHeight;
+    }
+    RestoreDC(saved);
+    return height;
+}

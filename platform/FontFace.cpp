@@ -1,0 +1,125 @@
+#include "platform/FontFace.h"
+
+#include "platform/Font.h"
+
+#include <QFont>
+#include <cmath>
+
+namespace {
+
+// Fallbacks for characters the primary font lacks: the Song/Ming face for Chinese, then a
+// broad sans face.
+const char* const kFallbackFamilies[] = {"AR PL UMing CN", "DejaVu Sans"};
+// Cell height used for a LOGFONT height of 0.
+constexpr int kDefaultCellHeight = 16;
+
+QRawFont MakeRawFont(const QString& family, int pixelSize, const LOGFONT& lf) {
+    QFont font(family);
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setWeight(static_cast<QFont::Weight>(
+        lf.lfWeight <= 0 ? 400 : std::clamp(static_cast<int>(lf.lfWeight), 100, 900)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::ForceOutline));
+    return QRawFont::fromFont(font);
+}
+
+} // namespace
+
+CFontFace::CFontFace(const LOGFONT& logFont) : m_logFont(logFont) {
+    Realise();
+}
+
+QString CFontFace::GetFamily() const {
+    return m_fonts.front().familyName();
+}
+
+void CFontFace::Realise() {
+    const QString family =
+        ResolveFontFamily(QString::fromUtf16(m_logFont.lfFaceName).left(LF_FACESIZE));
+    // A positive height is the cell height (ascent + descent), a negative one the character
+    // (em) height.
+    if (m_logFont.lfHeight < 0) {
+        m_em = -m_logFont.lfHeight;
+    } else {
+        const int cell = m_logFont.lfHeight == 0 ? kDefaultCellHeight : m_logFont.lfHeight;
+        const QRawFont probe = MakeRawFont(family, 1000, m_logFont);
+        const double units = probe.ascent() + probe.descent();
+        m_em = units > 0 ? static_cast<int>(std::lround(cell * 1000.0 / units)) : cell;
+    }
+    m_em = std::max(1, m_em);
+    m_fonts.push_back(MakeRawFont(family, m_em, m_logFont));
+    for (const char* fallback : kFallbackFamilies)
+        m_fonts.push_back(MakeRawFont(QString::fromLatin1(fallback), m_em, m_logFont));
+
+    const QRawFont& raw = m_fonts.front();
+    TEXTMETRIC& tm = m_metrics;
+    tm.tmAscent = static_cast<LONG>(std::ceil(raw.ascent()));
+    tm.tmDescent = static_cast<LONG>(std::lround(raw.descent()));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - m_em);
+    tm.tmExternalLeading = static_cast<LONG>(std::lround(raw.leading()));
+    tm.tmAveCharWidth = static_cast<LONG>(std::lround(raw.averageCharWidth()));
+    tm.tmMaxCharWidth = static_cast<LONG>(std::lround(raw.maxCharWidth()));
+    tm.tmWeight = m_logFont.lfWeight <= 0 ? FW_NORMAL : m_logFont.lfWeight;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFFFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = m_logFont.lfItalic ? 1 : 0;
+    tm.tmUnderlined = m_logFont.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = m_logFont.lfStrikeOut ? 1 : 0;
+    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (m_logFont.lfPitchAndFamily & 0xF0);
+    tm.tmCharSet = m_logFont.lfCharSet;
+
+    m_lineThickness = std::max(1, static_cast<int>(std::lround(raw.lineThickness())));
+    m_underlinePos = std::max(1, static_cast<int>(std::lround(raw.underlinePosition())));
+    m_strikePos = std::max(1, static_cast<int>(std::lround(raw.xHeight() / 2)));
+}
+
+CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
+    if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
+        return it->second;
+    Glyph glyph;
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(ch))) {
+            glyph.font = static_cast<int>(i);
+            break;
+        }
+    }
+    const QRawFont& raw = m_fonts[static_cast<size_t>(glyph.font)];
+    QVector<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+    if (!indexes.isEmpty()) {
+        glyph.index = indexes.front();
+        const QVector<QPointF> advances =
+            raw.advancesForGlyphIndexes(QVector<quint32>{glyph.index}, QRawFont::UseDesignMetrics);
+        if (!advances.isEmpty())
+            glyph.advance = static_cast<int>(std::lround(advances.front().x()));
+    }
+    m_glyphs.emplace(ch, glyph);
+    return glyph;
+}
+
+int CFontFace::GetTextWidth(const char16_t* text, int length) const {
+    int width = 0;
+    for (const auto& [ch, units] : Characters(text, length))
+        width += GetCharWidth(ch);
+    return width;
+}
+
+std::vector<std::pair<char32_t, int>> CFontFace::Characters(const char16_t* text, int length) {
+    std::vector<std::pair<char32_t, int>> out;
+    for (int i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            out.emplace_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2);
+            ++i;
+        } else {
+            out.emplace_back(c, 1);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,53 @@
+// CFontFace: a font realised for drawing and measuring: the primary font file at a whole pixel
+// em size, the fallback fonts for characters the primary lacks (Chinese first), GDI-style
+// text metrics and integer advance widths. Immutable apart from its width cache.
+#pragma once
+
+#include "platform/GdiDefs.h"
+
+#include <QRawFont>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+class CFontFace {
+public:
+    struct Glyph {
+        int font = 0; // index into the fonts: 0 is the primary font
+        quint32 index = 0;
+        int advance = 0;
+    };
+
+    explicit CFontFace(const LOGFONT& logFont);
+
+    const LOGFONT& GetLogFont() const { return m_logFont; }
+    const TEXTMETRIC& GetTextMetrics() const { return m_metrics; }
+    // The installed family that draws the face (after substitution).
+    QString GetFamily() const;
+    int GetEmSize() const { return m_em; }
+
+    Glyph GetGlyph(char32_t ch) const;
+    int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
+    // Sum of the advances of the UTF-16 text (a surrogate pair is one character).
+    int GetTextWidth(const char16_t* text, int length) const;
+    const QRawFont& GetRawFont(int index) const { return m_fonts[static_cast<size_t>(index)]; }
+
+    int GetUnderlinePosition() const { return m_underlinePos; }
+    int GetStrikeOutPosition() const { return m_strikePos; }
+    int GetLineThickness() const { return m_lineThickness; }
+
+    // Splits text into characters (code points) with their UTF-16 lengths.
+    static std::vector<std::pair<char32_t, int>> Characters(const char16_t* text, int length);
+
+private:
+    void Realise();
+
+    LOGFONT m_logFont;
+    int m_em = 16;
+    std::vector<QRawFont> m_fonts;
+    TEXTMETRIC m_metrics;
+    int m_underlinePos = 1;
+    int m_strikePos = 4;
+    int m_lineThickness = 1;
+    mutable std::unordered_map<char32_t, Glyph> m_glyphs;
+};

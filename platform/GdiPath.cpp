@@ -1,0 +1,216 @@
+#include "platform/GdiPath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// The parameter of the ellipse point that lies on the ray from the centre through p.
+double RadialParameter(const QRectF& box, QPointF p) {
+    const QPointF c = box.center();
+    const double rx = box.width() / 2;
+    const double ry = box.height() / 2;
+    return std::atan2(rx * -(p.y() - c.y()), ry * (p.x() - c.x()));
+}
+
+QPointF EllipsePoint(const QRectF& box, double t) {
+    const QPointF c = box.center();
+    return {c.x() + box.width() / 2 * std::cos(t), c.y() - box.height() / 2 * std::sin(t)};
+}
+
+QPointF EllipseTangent(const QRectF& box, double t) {
+    return {-box.width() / 2 * std::sin(t), -box.height() / 2 * std::cos(t)};
+}
+
+} // namespace
+
+void CGdiPath::Clear() {
+    m_points.clear();
+    m_types.clear();
+}
+
+void CGdiPath::Add(QPointF p, BYTE type) {
+    m_points.push_back(p);
+    m_types.push_back(type);
+}
+
+bool CGdiPath::HasOpenFigure() const {
+    return !m_types.empty() && !(m_types.back() & PT_CLOSEFIGURE);
+}
+
+void CGdiPath::MoveTo(QPointF p) {
+    // A move after a move replaces it, as consecutive moves leave only the last one.
+    if (!m_types.empty() && m_types.back() == PT_MOVETO) {
+        m_points.back() = p;
+        return;
+    }
+    Add(p, PT_MOVETO);
+}
+
+void CGdiPath::LineTo(QPointF p, QPointF current) {
+    if (!HasOpenFigure())
+        MoveTo(current);
+    Add(p, PT_LINETO);
+}
+
+void CGdiPath::BezierTo(QPointF c1, QPointF c2, QPointF p, QPointF current) {
+    if (!HasOpenFigure())
+        MoveTo(current);
+    Add(c1, PT_BEZIERTO);
+    Add(c2, PT_BEZIERTO);
+    Add(p, PT_BEZIERTO);
+}
+
+void CGdiPath::CloseFigure() {
+    if (HasOpenFigure() && m_types.back() != PT_MOVETO)
+        m_types.back() |= PT_CLOSEFIGURE;
+}
+
+void CGdiPath::CloseAllFigures() {
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        const bool last =
+            i + 1 == m_types.size() || (m_types[i + 1] & ~PT_CLOSEFIGURE) == PT_MOVETO;
+        if (last && (m_types[i] & ~PT_CLOSEFIGURE) != PT_MOVETO)
+            m_types[i] |= PT_CLOSEFIGURE;
+    }
+}
+
+QPointF CGdiPath::AddArc(const QRectF& box, QPointF start, QPointF end, bool clockwise,
+                         bool connect, QPointF current) {
+    const double t0 = RadialParameter(box, start);
+    double sweep = RadialParameter(box, end) - t0;
+    if (clockwise) {
+        while (sweep >= 0)
+            sweep -= kTwoPi;
+    } else {
+        while (sweep <= 0)
+            sweep += kTwoPi;
+    }
+    const QPointF first = EllipsePoint(box, t0);
+    if (connect)
+        LineTo(first, current);
+    else
+        MoveTo(first);
+    const int segments =
+        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    const double step = sweep / segments;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    QPointF from = first;
+    for (int i = 0; i < segments; ++i) {
+        const double a = t0 + step * i;
+        const double b = a + step;
+        const QPointF to = EllipsePoint(box, b);
+        Add(from + k * EllipseTangent(box, a), PT_BEZIERTO);
+        Add(to - k * EllipseTangent(box, b), PT_BEZIERTO);
+        Add(to, PT_BEZIERTO);
+        from = to;
+    }
+    return from;
+}
+
+void CGdiPath::AddRectangle(const QRectF& box, bool clockwise) {
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    MoveTo({l, t});
+    if (clockwise) {
+        Add({r, t}, PT_LINETO);
+        Add({r, b}, PT_LINETO);
+        Add({l, b}, PT_LINETO);
+    } else {
+        Add({l, b}, PT_LINETO);
+        Add({r, b}, PT_LINETO);
+        Add({r, t}, PT_LINETO);
+    }
+    CloseFigure();
+}
+
+void CGdiPath::AddEllipse(const QRectF& box, bool clockwise) {
+    // Starts at the right-hand end of the horizontal axis, as GDI's ellipse figures do.
+    const QPointF right(box.right(), box.center().y());
+    AddArc(box, right, right, clockwise, false, right);
+    CloseFigure();
+}
+
+void CGdiPath::AddRoundRect(const QRectF& box, double cornerWidth, double cornerHeight,
+                            bool clockwise) {
+    const double w = std::min(std::abs(cornerWidth), box.width());
+    const double h = std::min(std::abs(cornerHeight), box.height());
+    if (w <= 0 || h <= 0) {
+        AddRectangle(box, clockwise);
+        return;
+    }
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    // Corner boxes in counter-clockwise order from the top right, each arc a quarter.
+    const QRectF corners[4] = {
+        {r - w, t, w, h}, {l, t, w, h}, {l, b - h, w, h}, {r - w, b - h, w, h}};
+    const QPointF starts[4] = {{r, t + h / 2}, {l + w / 2, t}, {l, b - h / 2}, {r - w / 2, b}};
+    const QPointF ends[4] = {{r - w / 2, t}, {l, t + h / 2}, {l + w / 2, b}, {r, b - h / 2}};
+    QPointF current = starts[0];
+    bool first = true;
+    for (int n = 0; n < 4; ++n) {
+        const int i = clockwise ? (4 - n) % 4 : n;
+        const QPointF s = clockwise ? ends[i] : starts[i];
+        const QPointF e = clockwise ? starts[i] : ends[i];
+        current = AddArc(corners[i], s, e, clockwise, !first, current);
+        first = false;
+    }
+    CloseFigure();
+}
+
+void CGdiPath::AddPolygon(const std::vector<QPointF>& points) {
+    if (points.empty())
+        return;
+    MoveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        Add(points[i], PT_LINETO);
+    CloseFigure();
+}
+
+void CGdiPath::Append(const CGdiPath& other) {
+    m_points.insert(m_points.end(), other.m_points.begin(), other.m_points.end());
+    m_types.insert(m_types.end(), other.m_types.begin(), other.m_types.end());
+}
+
+QPainterPath CGdiPath::ToPainterPath(const QTransform& transform, Qt::FillRule rule) const {
+    QPainterPath path;
+    path.setFillRule(rule);
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const BYTE type = m_types[i] & ~PT_CLOSEFIGURE;
+        const QPointF p = transform.map(m_points[i]);
+        if (type == PT_MOVETO) {
+            path.moveTo(p);
+        } else if (type == PT_BEZIERTO && i + 2 < m_points.size()) {
+            path.cubicTo(p, transform.map(m_points[i + 1]), transform.map(m_points[i + 2]));
+            i += 2;
+        } else {
+            path.lineTo(p);
+        }
+        if (m_types[i] & PT_CLOSEFIGURE)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+std::vector<std::pair<QPolygonF, bool>> CGdiPath::Flatten(const QTransform& transform) const {
+    std::vector<std::pair<QPolygonF, bool>> figures;
+    size_t i = 0;
+    while (i < m_points.size()) {
+        size_t end = i + 1;
+        while (end < m_points.size() && (m_types[end] & ~PT_CLOSEFIGURE) != PT_MOVETO)
+            ++end;
+        CGdiPath figure;
+        figure.m_points.assign(m_points.begin() + i, m_points.begin() + end);
+        figure.m_types.assign(m_types.begin() + i, m_types.begin() + end);
+        figure.m_types.back() &= ~PT_CLOSEFIGURE;
+        const bool closed = (m_types[end - 1] & PT_CLOSEFIGURE) != 0;
+        const QList<QPolygonF> polys =
+            figure.ToPainterPath(transform, Qt::OddEvenFill).toSubpathPolygons();
+        if (!polys.isEmpty())
+            figures.emplace_back(polys.front(), closed);
+        else if (end - i == 1)
+            figures.emplace_back(QPolygonF{transform.map(m_points[i])}, closed);
+        i = end;
+    }
+    return figures;
+}

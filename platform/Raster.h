@@ -1,0 +1,103 @@
+// Per-pixel helpers of the drawing context: colour conversion between COLORREF and the 32-bit
+// surface, the binary and ternary raster operations, hatch patterns and pen style patterns.
+#pragma once
+
+#include "platform/GdiDefs.h"
+
+#include <QRgb>
+
+namespace gdiraster {
+
+inline QRgb ToRgb(COLORREF c) {
+    return 0xFF000000u | (static_cast<QRgb>(GetRValue(c)) << 16) |
+           (static_cast<QRgb>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+inline COLORREF ToColorRef(QRgb p) {
+    return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)),
+               static_cast<BYTE>(qBlue(p)));
+}
+
+// Nearest of black and white, as colours reach a monochrome surface.
+inline COLORREF ToMonochrome(COLORREF c) {
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) >= 384 ? RGB(255, 255, 255) : 0;
+}
+
+// R2_* codes: bit ((pen << 1) | dst) of (code - 1) gives each result bit.
+inline QRgb Rop2(int rop2, QRgb pen, QRgb dst) {
+    const unsigned t = static_cast<unsigned>(rop2 - 1) & 15;
+    QRgb r = 0;
+    if (t & 8)
+        r |= pen & dst;
+    if (t & 4)
+        r |= pen & ~dst;
+    if (t & 2)
+        r |= ~pen & dst;
+    if (t & 1)
+        r |= ~pen & ~dst;
+    return r | 0xFF000000u;
+}
+
+// Ternary operation index (bits 16..23 of a ROP3 code): bit ((pat << 2) | (src << 1) | dst).
+inline QRgb Rop3(BYTE index, QRgb pat, QRgb src, QRgb dst) {
+    switch (index) {
+    case 0xCC:
+        return src | 0xFF000000u;
+    case 0x88:
+        return (src & dst) | 0xFF000000u;
+    case 0xEE:
+        return (src | dst) | 0xFF000000u;
+    case 0x66:
+        return (src ^ dst) | 0xFF000000u;
+    case 0xF0:
+        return pat | 0xFF000000u;
+    default:
+        break;
+    }
+    QRgb r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(index & (1u << i)))
+            continue;
+        r |= ((i & 4) ? pat : ~pat) & ((i & 2) ? src : ~src) & ((i & 1) ? dst : ~dst);
+    }
+    return r | 0xFF000000u;
+}
+
+// Whether a ternary operation reads the source, the pattern or the destination.
+inline bool Rop3UsesSource(BYTE index) {
+    return ((index >> 2) & 0x33) != (index & 0x33);
+}
+inline bool Rop3UsesPattern(BYTE index) {
+    return ((index >> 4) & 0x0F) != (index & 0x0F);
+}
+
+// Hatch line pixels of the 8 by 8 patterns, aligned to the device origin.
+inline bool HatchBit(int hatch, int x, int y) {
+    const int hx = x & 7;
+    const int hy = y & 7;
+    const bool horizontal = hy == 4;
+    const bool vertical = hx == 4;
+    const bool forward = hx == hy;      // top left to bottom right
+    const bool backward = hx + hy == 7; // bottom left to top right
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return horizontal;
+    case HS_VERTICAL:
+        return vertical;
+    case HS_FDIAGONAL:
+        return forward;
+    case HS_BDIAGONAL:
+        return backward;
+    case HS_CROSS:
+        return horizontal || vertical;
+    case HS_DIAGCROSS:
+        return forward || backward;
+    default:
+        return true;
+    }
+}
+
+// On and off run lengths in pixels of the styled one-pixel pens; null for solid styles.
+const int* PenStylePattern(int style, int* count);
+
+} // namespace gdiraster

@@ -1,0 +1,5 @@
+#include "platform/ResourceException.h"
+
+void AfxThrowResourceException() {
+    throw CResourceException();
+}

@@ -1,0 +1,532 @@
+// The GDI rules of the drawing context on rendered pixels: exclusive right and bottom edges,
+// LineTo without its last pixel, styled pens only at width 1, hatch brushes, raster
+// operations, the world transform, map modes, clipping and saved states.
+#include "platform/DC.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A memory context over a white colour bitmap.
+class Canvas {
+public:
+    explicit Canvas(int width = 64, int height = 64, COLORREF fill = kWhite) {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, fill);
+    }
+    // The device pixel, read from the bitmap (independent of the context's transforms).
+    COLORREF At(int x, int y) const {
+        const QRgb p = bitmap.Image().pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    }
+
+    CDC dc;
+    CBitmap bitmap;
+};
+
+} // namespace
+
+TEST(CDC, RectangleAndEllipseLeaveRightAndBottomEdgesOut) {
+    Canvas c;
+    CBrush red(kRed);
+    c.dc.SelectObject(&red);
+    c.dc.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(c.At(10, 10), kBlack);
+    EXPECT_EQ(c.At(19, 19), kBlack);
+    EXPECT_EQ(c.At(19, 12), kBlack);
+    EXPECT_EQ(c.At(15, 15), kRed);
+    EXPECT_EQ(c.At(20, 15), kWhite);
+    EXPECT_EQ(c.At(15, 20), kWhite);
+
+    // With the null pen the filled area is one pixel smaller on the right and bottom.
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.Rectangle(30, 30, 40, 40);
+    EXPECT_EQ(c.At(30, 30), kRed);
+    EXPECT_EQ(c.At(38, 38), kRed);
+    EXPECT_EQ(c.At(39, 38), kWhite);
+    EXPECT_EQ(c.At(38, 39), kWhite);
+
+    Canvas e;
+    e.dc.Ellipse(10, 10, 31, 21);
+    int rightmost = -1, bottommost = -1;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (e.At(x, y) == kBlack) {
+                rightmost = std::max(rightmost, x);
+                bottommost = std::max(bottommost, y);
+            }
+    EXPECT_EQ(rightmost, 30);
+    EXPECT_EQ(bottommost, 20);
+    EXPECT_EQ(e.At(10, 15), kBlack);
+    EXPECT_EQ(e.At(20, 10), kBlack);
+}
+
+TEST(CDC, LineToOmitsTheLastPixelAndMovesTheCurrentPosition) {
+    Canvas c;
+    c.dc.MoveTo(2, 5);
+    EXPECT_TRUE(c.dc.LineTo(12, 5));
+    EXPECT_EQ(c.At(2, 5), kBlack);
+    EXPECT_EQ(c.At(11, 5), kBlack);
+    EXPECT_EQ(c.At(12, 5), kWhite);
+    EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(12, 5));
+    c.dc.LineTo(12, 15);
+    EXPECT_EQ(c.At(12, 5), kBlack); // drawn as the first pixel of the next segment
+    EXPECT_EQ(c.At(12, 14), kBlack);
+    EXPECT_EQ(c.At(12, 15), kWhite);
+
+    // Diagonal: every step moves both coordinates, the end point stays clear.
+    c.dc.MoveTo(20, 20);
+    c.dc.LineTo(30, 30);
+    EXPECT_EQ(c.At(25, 25), kBlack);
+    EXPECT_EQ(c.At(29, 29), kBlack);
+    EXPECT_EQ(c.At(30, 30), kWhite);
+}
+
+TEST(CDC, StyledPensAreStyledOnlyAtWidthOne) {
+    Canvas c(120, 40);
+    CPen dash(PS_DASH, 1, kBlack);
+    c.dc.SelectObject(&dash);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.MoveTo(0, 5);
+    c.dc.LineTo(100, 5);
+    EXPECT_EQ(c.At(0, 5), kBlack);
+    EXPECT_EQ(c.At(17, 5), kBlack);
+    EXPECT_EQ(c.At(18, 5), kWhite); // first gap
+    EXPECT_EQ(c.At(23, 5), kWhite);
+    EXPECT_EQ(c.At(24, 5), kBlack); // second dash
+
+    // An opaque background paints the gaps in the background colour.
+    c.dc.SetBkMode(OPAQUE);
+    c.dc.SetBkColor(kBlue);
+    c.dc.MoveTo(0, 10);
+    c.dc.LineTo(100, 10);
+    EXPECT_EQ(c.At(20, 10), kBlue);
+    EXPECT_EQ(c.At(5, 10), kBlack);
+
+    // Three pixels wide: solid, and three rows thick.
+    CPen wide(PS_DASH, 3, kRed);
+    c.dc.SelectObject(&wide);
+    c.dc.MoveTo(0, 20);
+    c.dc.LineTo(100, 20);
+    for (int x : {10, 20, 21, 50})
+        EXPECT_EQ(c.At(x, 20), kRed) << x;
+    EXPECT_EQ(c.At(20, 19), kRed);
+    EXPECT_EQ(c.At(20, 21), kRed);
+    EXPECT_EQ(c.At(20, 18), kWhite);
+    EXPECT_EQ(c.At(20, 22), kWhite);
+}
+
+TEST(CDC, HatchBrushGapsFollowTheBackgroundMode) {
+    Canvas c;
+    CBrush hatch(HS_HORIZONTAL, kRed);
+    c.dc.SelectObject(&hatch);
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.SetBkColor(kBlue);
+    c.dc.SetBkMode(OPAQUE);
+    c.dc.Rectangle(0, 0, 33, 33);
+    int lines = 0, gaps = 0;
+    for (int y = 0; y < 32; ++y) {
+        const COLORREF p = c.At(5, y);
+        lines += p == kRed;
+        gaps += p == kBlue;
+    }
+    EXPECT_EQ(lines, 4); // one line per 8 rows
+    EXPECT_EQ(gaps, 28);
+
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.Rectangle(33, 0, 64, 33);
+    lines = gaps = 0;
+    for (int y = 0; y < 32; ++y) {
+        const COLORREF p = c.At(40, y);
+        lines += p == kRed;
+        gaps += p == kWhite;
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(gaps, 28);
+
+    // Every hatch style paints some pixels and leaves gaps.
+    for (int style = HS_HORIZONTAL; style <= HS_DIAGCROSS; ++style) {
+        Canvas h(16, 16);
+        CBrush b(style, kBlack);
+        const RECT all = CRect(0, 0, 16, 16);
+        h.dc.SetBkColor(kWhite);
+        h.dc.FillRect(&all, &b);
+        int black = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                black += h.At(x, y) == kBlack;
+        EXPECT_GT(black, 0) << style;
+        EXPECT_LT(black, 256) << style;
+    }
+}
+
+TEST(CDC, MaskPenAndsThePenColourWithTheSurface) {
+    Canvas c(40, 40, RGB(255, 255, 0));
+    CPen marker(PS_SOLID, 5, RGB(0, 255, 255));
+    c.dc.SelectObject(&marker);
+    EXPECT_EQ(c.dc.SetROP2(R2_MASKPEN), R2_COPYPEN);
+    c.dc.MoveTo(5, 20);
+    c.dc.LineTo(35, 20);
+    EXPECT_EQ(c.At(20, 20), RGB(0, 255, 0));
+    EXPECT_EQ(c.At(20, 22), RGB(0, 255, 0));
+    EXPECT_EQ(c.At(20, 30), RGB(255, 255, 0));
+}
+
+TEST(CDC, NotXorRubberBandDrawnTwiceRestoresTheImage) {
+    Canvas c;
+    for (int i = 0; i < 64; i += 4)
+        c.dc.FillSolidRect(i, 0, 2, 64, RGB(i * 4, 100, 200 - i));
+    const QImage before = c.bitmap.Image().copy();
+    c.dc.SetROP2(R2_NOTXORPEN);
+    c.dc.SelectStockObject(NULL_BRUSH);
+    CPen dotted(PS_DOT, 1, kBlack);
+    c.dc.SelectObject(&dotted);
+    c.dc.Rectangle(5, 5, 50, 40);
+    c.dc.MoveTo(0, 0);
+    c.dc.LineTo(63, 50);
+    EXPECT_NE(c.bitmap.Image(), before);
+    c.dc.Rectangle(5, 5, 50, 40);
+    c.dc.MoveTo(0, 0);
+    c.dc.LineTo(63, 50);
+    EXPECT_EQ(c.bitmap.Image(), before);
+}
+
+TEST(CDC, BinaryRasterOperationsTable) {
+    struct Case {
+        int rop;
+        COLORREF expected;
+    };
+    const COLORREF pen = RGB(0xF0, 0x0F, 0x55);
+    const COLORREF dst = RGB(0xCC, 0x33, 0xFF);
+    const Case cases[] = {
+        {R2_BLACK, 0},
+        {R2_WHITE, 0xFFFFFF},
+        {R2_COPYPEN, pen},
+        {R2_NOTCOPYPEN, ~pen & 0xFFFFFF},
+        {R2_NOT, ~dst & 0xFFFFFF},
+        {R2_XORPEN, pen ^ dst},
+        {R2_NOTXORPEN, ~(pen ^ dst) & 0xFFFFFF},
+        {R2_MASKPEN, pen & dst},
+        {R2_MERGEPEN, pen | dst},
+        {R2_NOP, dst},
+        {R2_MASKPENNOT, pen & ~dst & 0xFFFFFF},
+        {R2_MERGENOTPEN, (~pen | dst) & 0xFFFFFF},
+    };
+    for (const Case& k : cases) {
+        Canvas c(8, 8, dst);
+        CPen p(PS_SOLID, 1, pen);
+        c.dc.SelectObject(&p);
+        c.dc.SetROP2(k.rop);
+        c.dc.MoveTo(1, 1);
+        c.dc.LineTo(5, 1);
+        EXPECT_EQ(c.At(2, 1), k.expected) << k.rop;
+    }
+}
+
+TEST(CDC, WorldTransformRotatesARectangle) {
+    Canvas c;
+    CBrush red(kRed);
+    c.dc.SelectObject(&red);
+    c.dc.SelectStockObject(NULL_PEN);
+    EXPECT_FALSE(c.dc.SetWorldTransform(nullptr));
+    EXPECT_EQ(c.dc.SetGraphicsMode(GM_ADVANCED), GM_COMPATIBLE);
+    // A quarter turn about (32, 32): x' = -y, y' = x around the centre.
+    XFORM turn{0, 1, -1, 0, 64, 0};
+    ASSERT_TRUE(c.dc.SetWorldTransform(&turn));
+    c.dc.Rectangle(8, 28, 56, 36); // wide and short before the turn
+    EXPECT_EQ(c.At(32, 10), kRed);
+    EXPECT_EQ(c.At(32, 50), kRed);
+    EXPECT_EQ(c.At(12, 32), kWhite);
+    EXPECT_EQ(c.At(50, 32), kWhite);
+    XFORM back;
+    c.dc.GetWorldTransform(&back);
+    EXPECT_FLOAT_EQ(back.eM12, 1);
+    EXPECT_EQ(c.dc.SetGraphicsMode(GM_COMPATIBLE), 0); // refused while transformed
+    c.dc.ModifyWorldTransform(nullptr, MWT_IDENTITY);
+    EXPECT_EQ(c.dc.SetGraphicsMode(GM_COMPATIBLE), GM_ADVANCED);
+}
+
+TEST(CDC, GetPathReportsPointTypes) {
+    Canvas c;
+    c.dc.BeginPath();
+    c.dc.Rectangle(0, 0, 10, 10);
+    c.dc.EndPath();
+    ASSERT_EQ(c.dc.GetPath(nullptr, nullptr, 0), 4);
+    POINT pts[4];
+    BYTE types[4];
+    ASSERT_EQ(c.dc.GetPath(pts, types, 4), 4);
+    EXPECT_EQ(types[0], PT_MOVETO);
+    EXPECT_EQ(types[1], PT_LINETO);
+    EXPECT_EQ(types[2], PT_LINETO);
+    EXPECT_EQ(types[3], PT_LINETO | PT_CLOSEFIGURE);
+    EXPECT_EQ(pts[0], CPoint(0, 0));
+    EXPECT_EQ(pts[2], CPoint(9, 9));
+
+    // An arc joined by a line, then a bezier: line-to, bezier triples.
+    c.dc.BeginPath();
+    c.dc.MoveTo(0, 20);
+    c.dc.ArcTo(0, 0, 41, 41, 40, 20, 20, 0); // a quarter from the right to the top
+    const POINT bez[3] = {CPoint(30, 10), CPoint(40, 10), CPoint(50, 0)};
+    c.dc.PolyBezierTo(bez, 3);
+    c.dc.EndPath();
+    const int n = c.dc.GetPath(nullptr, nullptr, 0);
+    ASSERT_EQ(n, 1 + 1 + 3 + 3);
+    std::vector<POINT> p(static_cast<size_t>(n));
+    std::vector<BYTE> t(static_cast<size_t>(n));
+    ASSERT_EQ(c.dc.GetPath(p.data(), t.data(), n), n);
+    EXPECT_EQ(t[0], PT_MOVETO);
+    EXPECT_EQ(t[1], PT_LINETO);
+    EXPECT_EQ(p[1], CPoint(40, 20));
+    for (int i = 2; i < n; ++i)
+        EXPECT_EQ(t[static_cast<size_t>(i)], PT_BEZIERTO) << i;
+    EXPECT_EQ(p[4], CPoint(20, 0));
+    EXPECT_EQ(p[7], CPoint(50, 0));
+    EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(50, 0));
+    EXPECT_EQ(c.dc.GetPath(p.data(), t.data(), 2), -1);
+
+    // Nothing is drawn while recording; StrokeAndFillPath draws and empties the path.
+    EXPECT_EQ(c.At(20, 0), kWhite);
+    EXPECT_TRUE(c.dc.StrokeAndFillPath());
+    EXPECT_EQ(c.dc.GetPath(nullptr, nullptr, 0), -1);
+}
+
+TEST(CDC, ArcDirectionChoosesTheSide) {
+    // From the right end to the left end: counter-clockwise goes over the top.
+    for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+        Canvas c;
+        c.dc.SetArcDirection(direction);
+        c.dc.Arc(10, 10, 51, 51, 60, 30, 0, 30);
+        const bool top = c.At(30, 10) == kBlack;
+        const bool bottom = c.At(30, 50) == kBlack;
+        EXPECT_EQ(top, direction == AD_COUNTERCLOCKWISE);
+        EXPECT_EQ(bottom, direction == AD_CLOCKWISE);
+    }
+}
+
+TEST(CDC, WindingAndAlternateFill) {
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas c;
+        CBrush red(kRed);
+        c.dc.SelectObject(&red);
+        c.dc.SelectStockObject(NULL_PEN);
+        c.dc.SetPolyFillMode(mode);
+        // Star polygon: its centre is enclosed twice.
+        const POINT star[] = {CPoint(32, 2), CPoint(50, 60), CPoint(2, 22), CPoint(62, 22),
+                              CPoint(14, 60)};
+        c.dc.Polygon(star, 5);
+        EXPECT_EQ(c.At(32, 32) == kRed, mode == WINDING) << mode;
+        EXPECT_EQ(c.At(32, 10), kRed);
+    }
+}
+
+TEST(CDC, BlitsWithTernaryOperations) {
+    Canvas src(8, 8, RGB(0xF0, 0x0F, 0x33));
+    struct Case {
+        DWORD rop;
+        COLORREF expected;
+    };
+    const COLORREF s = RGB(0xF0, 0x0F, 0x33);
+    const COLORREF d = RGB(0x3C, 0x3C, 0xC3);
+    const Case cases[] = {
+        {SRCCOPY, s},
+        {SRCAND, s & d},
+        {SRCPAINT, s | d},
+        {SRCINVERT, s ^ d},
+        {NOTSRCCOPY, ~s & 0xFFFFFF},
+        {MERGEPAINT, (~s | d) & 0xFFFFFF},
+        {SRCERASE, s & ~d & 0xFFFFFF},
+        {DSTINVERT, ~d & 0xFFFFFF},
+        {BLACKNESS, 0},
+        {WHITENESS, 0xFFFFFF},
+        {PATCOPY, kRed},
+        {MERGECOPY, s & kRed},
+    };
+    for (const Case& k : cases) {
+        Canvas dst(8, 8, d);
+        CBrush red(kRed);
+        dst.dc.SelectObject(&red);
+        EXPECT_TRUE(dst.dc.BitBlt(2, 2, 4, 4, &src.dc, 0, 0, k.rop));
+        EXPECT_EQ(dst.At(3, 3), k.expected) << std::hex << k.rop;
+        EXPECT_EQ(dst.At(6, 6), d);
+    }
+}
+
+TEST(CDC, MonochromeBitmapsConvertThroughTextAndBackgroundColours) {
+    CDC maskDC;
+    maskDC.CreateCompatibleDC(nullptr);
+    EXPECT_TRUE(maskDC.IsMonochrome()); // a fresh memory context holds a 1x1 mono bitmap
+    CBitmap mask;
+    ASSERT_TRUE(mask.CreateBitmap(16, 16, 1, 1, nullptr));
+    maskDC.SelectObject(&mask);
+    EXPECT_EQ(maskDC.GetDeviceCaps(BITSPIXEL), 1);
+    EXPECT_EQ(maskDC.GetPixel(3, 3), kBlack); // bits start at 0
+
+    // Colour to mono: the source background colour becomes white, everything else black.
+    Canvas colour(16, 16, kRed);
+    colour.dc.FillSolidRect(0, 0, 8, 16, kBlue);
+    colour.dc.SetBkColor(kRed);
+    maskDC.BitBlt(0, 0, 16, 16, &colour.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(maskDC.GetPixel(2, 2), kBlack);
+    EXPECT_EQ(maskDC.GetPixel(12, 2), kWhite);
+
+    // Mono to colour: black takes the text colour, white the background colour.
+    Canvas out(16, 16);
+    out.dc.SetTextColor(RGB(1, 2, 3));
+    out.dc.SetBkColor(RGB(4, 5, 6));
+    out.dc.BitBlt(0, 0, 16, 16, &maskDC, 0, 0, SRCCOPY);
+    EXPECT_EQ(out.At(2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(out.At(12, 2), RGB(4, 5, 6));
+
+    // Drawing on a mono surface keeps it black and white.
+    CPen grey(PS_SOLID, 1, RGB(200, 200, 200));
+    maskDC.SelectObject(&grey);
+    maskDC.MoveTo(0, 10);
+    maskDC.LineTo(8, 10);
+    EXPECT_EQ(maskDC.GetPixel(3, 10), kWhite);
+
+    // Packed bits: 16 pixels per row, one bit each, padded to 16 bits.
+    BITMAP info;
+    mask.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidthBytes, 2);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    unsigned char bits[32];
+    ASSERT_EQ(mask.GetBitmapBits(sizeof bits, bits), 32u);
+    EXPECT_EQ(bits[4], 0x00); // row 2: eight black, eight white
+    EXPECT_EQ(bits[5], 0xFF);
+}
+
+TEST(CDC, StretchAndMaskBlt) {
+    Canvas src(4, 2);
+    src.dc.SetPixel(0, 0, kRed);
+    src.dc.SetPixel(3, 1, kBlue);
+    Canvas dst(16, 16);
+    dst.dc.StretchBlt(0, 0, 8, 4, &src.dc, 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), kRed);
+    EXPECT_EQ(dst.At(1, 1), kRed);
+    EXPECT_EQ(dst.At(7, 3), kBlue);
+    EXPECT_EQ(dst.At(2, 0), kWhite);
+    // A negative destination width mirrors.
+    Canvas mirrored(16, 16);
+    mirrored.dc.StretchBlt(7, 0, -8, 4, &src.dc, 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(mirrored.At(7, 0), kRed);
+    EXPECT_EQ(mirrored.At(0, 3), kBlue);
+
+    // The mask chooses: white bits take the source, black bits keep the destination.
+    CBitmap mask;
+    const unsigned char rows[] = {0xF0, 0x00, 0xF0, 0x00};
+    mask.CreateBitmap(8, 2, 1, 1, rows);
+    Canvas full(8, 2, kRed);
+    Canvas target(8, 2, kBlue);
+    target.dc.MaskBlt(0, 0, 8, 2, &full.dc, 0, 0, &mask, 0, 0,
+                      MAKEROP4(SRCCOPY, 0x00AA0029 /* destination unchanged */));
+    EXPECT_EQ(target.At(1, 1), kRed);
+    EXPECT_EQ(target.At(6, 1), kBlue);
+}
+
+TEST(CDC, MapModesAndCoordinateConversions) {
+    Canvas c;
+    EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(c.dc.GetDeviceCaps(BITSPIXEL), 32);
+    c.dc.SetMapMode(MM_TWIPS);
+    POINT p = CPoint(1440, -720);
+    c.dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(96, 48));
+    c.dc.DPtoLP(&p);
+    EXPECT_EQ(p, CPoint(1440, -720));
+    c.dc.SetMapMode(MM_TEXT);
+    c.dc.SetViewportOrg(10, 20);
+    c.dc.SetWindowOrg(5, 5);
+    POINT q = CPoint(5, 5);
+    c.dc.LPtoDP(&q);
+    EXPECT_EQ(q, CPoint(10, 20));
+    c.dc.SetPixel(6, 6, kRed);
+    EXPECT_EQ(c.bitmap.Image().pixel(11, 21), 0xFFFF0000u);
+
+    c.dc.SetMapMode(MM_ANISOTROPIC);
+    c.dc.SetViewportOrg(0, 0);
+    c.dc.SetWindowOrg(0, 0);
+    c.dc.SetWindowExt(100, 100);
+    c.dc.SetViewportExt(50, 25);
+    POINT r = CPoint(40, 40);
+    c.dc.LPtoDP(&r);
+    EXPECT_EQ(r, CPoint(20, 10));
+}
+
+TEST(CDC, ClippingAndSavedStates) {
+    Canvas c;
+    const int level = c.dc.SaveDC();
+    EXPECT_EQ(level, 1);
+    c.dc.IntersectClipRect(10, 10, 20, 20);
+    c.dc.SetTextColor(kRed);
+    c.dc.FillSolidRect(0, 0, 64, 64, kBlue);
+    EXPECT_EQ(c.At(15, 15), kBlue);
+    EXPECT_EQ(c.dc.GetPixel(20, 15), CLR_INVALID); // outside the clip
+    EXPECT_EQ(c.bitmap.Image().pixel(20, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(c.bitmap.Image().pixel(9, 9), 0xFFFFFFFFu);
+    RECT box;
+    c.dc.GetClipBox(&box);
+    EXPECT_EQ(CRect(box), CRect(10, 10, 20, 20));
+    EXPECT_TRUE(c.dc.RestoreDC(-1));
+    EXPECT_EQ(c.dc.GetTextColor(), kBlack);
+    c.dc.FillSolidRect(0, 0, 64, 64, kBlue);
+    EXPECT_EQ(c.bitmap.Image().pixel(20, 15), 0xFF0000FFu);
+    EXPECT_FALSE(c.dc.RestoreDC(-1));
+}
+
+TEST(CDC, InvertRectAndFocusRectUndoThemselves) {
+    Canvas c;
+    c.dc.FillSolidRect(0, 0, 30, 30, kRed);
+    const QImage before = c.bitmap.Image().copy();
+    const RECT r = CRect(5, 5, 25, 25);
+    c.dc.InvertRect(&r);
+    EXPECT_EQ(c.At(5, 5), RGB(0, 255, 255));
+    EXPECT_EQ(c.At(25, 25), kRed); // the right and bottom edges stay out
+    c.dc.DrawFocusRect(&r);
+    c.dc.DrawFocusRect(&r);
+    c.dc.InvertRect(&r);
+    EXPECT_EQ(c.bitmap.Image(), before);
+}
+
+TEST(CDC, SelectionReturnsThePreviousObjectAndRefusesEmptyOnes) {
+    Canvas c;
+    CPen a(PS_SOLID, 1, kRed);
+    CPen* stock = c.dc.SelectObject(&a);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_TRUE(stock->IsStock());
+    CPen empty;
+    EXPECT_EQ(c.dc.SelectObject(&empty), nullptr);
+    EXPECT_EQ(c.dc.GetCurrentPen(), &a);
+    EXPECT_EQ(c.dc.SelectObject(static_cast<CGdiObject*>(stock)), &a);
+    EXPECT_FALSE(stock->DeleteObject()); // stock objects stay
+
+    // A bitmap destroyed while selected leaves the context drawing nowhere harmful.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    {
+        CBitmap temp;
+        temp.CreateBitmap(4, 4, 1, 32, nullptr);
+        mem.SelectObject(&temp);
+    }
+    mem.MoveTo(0, 0);
+    mem.LineTo(10, 10);
+    EXPECT_NE(mem.GetCurrentBitmap(), nullptr);
+}
+
+TEST(LineDDA, VisitsEveryPixelButTheLast) {
+    std::vector<CPoint> seen;
+    LineDDA(0, 0, 5, 2, [&](int x, int y) { seen.emplace_back(x, y); });
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), CPoint(0, 0));
+    EXPECT_EQ(seen.back().x, 4);
+    seen.clear();
+    LineDDA(3, 3, 3, 3, [&](int x, int y) { seen.emplace_back(x, y); });
+    EXPECT_TRUE(seen.empty());
+}

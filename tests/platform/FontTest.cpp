@@ -1,0 +1,163 @@
+// Fonts: face substitutions, the GDI height rule, deterministic integer widths, metrics, text
+// output by alignment and glyph outlines in paths.
+#include "platform/DC.h"
+#include "platform/FontFace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LOGFONT MakeLogFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
+        lf.lfFaceName[i] = face[i];
+    return lf;
+}
+
+} // namespace
+
+TEST(CFont, FacesResolveToTheSubstituteFonts) {
+    struct Case {
+        const char16_t* face;
+        const char* family;
+    };
+    const Case cases[] = {
+        {u"Times New Roman", "Liberation Serif"},
+        {u"Arial", "Liberation Sans"},
+        {u"SimSun", "AR PL UMing CN"},
+        {u"\x5B8B\x4F53", "AR PL UMing CN"},
+        {u"Symbol", "Standard Symbols PS"},
+        {u"Wingdings", "D050000L"},
+        {u"No Such Face", "Liberation Sans"},
+    };
+    for (const Case& c : cases) {
+        CFont font;
+        const LOGFONT lf = MakeLogFont(c.face, -16);
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        // Families installed from more than one foundry carry the foundry in brackets.
+        EXPECT_TRUE(font.GetFace()->GetFamily().startsWith(QString::fromLatin1(c.family)))
+            << font.GetFace()->GetFamily().toStdString();
+    }
+}
+
+TEST(CFont, WidthsAreDeterministicIntegersAndMatchTheExtent) {
+    const LOGFONT lf = MakeLogFont(u"Arial", -16);
+    CFont a, b;
+    a.CreateFontIndirect(&lf);
+    b.CreateFontIndirect(&lf);
+    CDC dc;
+    dc.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    dc.SelectObject(&a);
+    int first[95], second[95];
+    ASSERT_TRUE(dc.GetCharWidth(0x20, 0x7E, first));
+    dc.SelectObject(&b);
+    ASSERT_TRUE(dc.GetCharWidth(0x20, 0x7E, second));
+    EXPECT_TRUE(std::equal(first, first + 95, second));
+    const CString text(u"Hello, World");
+    int sum = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        sum += first[text[i] - 0x20];
+    EXPECT_EQ(dc.GetTextExtent(text).cx, sum);
+    // Liberation Sans has Arial's advance widths: 'W' is 15.1 px at 16 px, rounded.
+    EXPECT_EQ(first['W' - 0x20], 15);
+    EXPECT_EQ(first[' ' - 0x20], 4);
+
+    // Chinese text in a Latin face falls back to the Song face and is measured.
+    const CString chinese(u"\x4E2D\x6587");
+    EXPECT_GT(dc.GetTextExtent(chinese).cx, 20);
+    CFont song;
+    const LOGFONT songLf = MakeLogFont(u"SimSun", -12);
+    song.CreateFontIndirect(&songLf);
+    dc.SelectObject(&song);
+    EXPECT_EQ(dc.GetTextExtent(chinese).cx, 24); // square ideographs, one em each
+}
+
+TEST(CFont, HeightSignRuleAndMetrics) {
+    CDC dc;
+    dc.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    CFont character, cell;
+    const LOGFONT neg = MakeLogFont(u"Times New Roman", -20);
+    const LOGFONT pos = MakeLogFont(u"Times New Roman", 20);
+    character.CreateFontIndirect(&neg);
+    cell.CreateFontIndirect(&pos);
+    TEXTMETRIC tm;
+    dc.SelectObject(&character);
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20); // the character height
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    dc.SelectObject(&cell);
+    dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 20, 1); // the cell height
+    EXPECT_LT(tm.tmHeight - tm.tmInternalLeading, 20);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+}
+
+TEST(CDC, TextAlignmentPlacesTheBaseline) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(200, 80, 1, 32, nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 200, 80, RGB(255, 255, 255));
+    CFont font;
+    const LOGFONT lf = MakeLogFont(u"Arial", -30);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    // "_" sits on or below the baseline; "I" stands on it.
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    dc.TextOut(10, 50, CString(u"I"));
+    int lowest = -1, highest = 1000;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (qGray(bitmap.Image().pixel(x, y)) < 128) {
+                lowest = std::max(lowest, y);
+                highest = std::min(highest, y);
+            }
+    EXPECT_EQ(lowest, 49);
+    EXPECT_GT(highest, 50 - tm.tmAscent);
+    // Opaque background fills the text cell; TA_UPDATECP advances the current position.
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(0, 0, 255));
+    dc.SetTextAlign(TA_TOP | TA_UPDATECP);
+    dc.MoveTo(100, 0);
+    dc.TextOut(0, 0, CString(u"ab"));
+    EXPECT_EQ(dc.GetCurrentPosition().x, 100 + dc.GetTextExtent(CString(u"ab")).cx);
+    EXPECT_EQ(dc.GetPixel(101, tm.tmHeight - 1), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(101, tm.tmHeight), RGB(255, 255, 255));
+}
+
+TEST(CDC, TextInAPathGivesGlyphOutlines) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont font;
+    const LOGFONT lf = MakeLogFont(u"Arial", -40);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetTextAlign(TA_BASELINE);
+    dc.BeginPath();
+    dc.TextOut(0, 50, CString(u"O"));
+    dc.EndPath();
+    const int n = dc.GetPath(nullptr, nullptr, 0);
+    ASSERT_GT(n, 8);
+    std::vector<POINT> pts(static_cast<size_t>(n));
+    std::vector<BYTE> types(static_cast<size_t>(n));
+    dc.GetPath(pts.data(), types.data(), n);
+    // Opaque (the default): the first four points are the background cell.
+    EXPECT_EQ(types[0], PT_MOVETO);
+    EXPECT_EQ(types[3], PT_LINETO | PT_CLOSEFIGURE);
+    EXPECT_EQ(types[4], PT_MOVETO);
+    int moves = 0, closes = 0;
+    for (BYTE t : types) {
+        moves += t == PT_MOVETO;
+        closes += (t & PT_CLOSEFIGURE) != 0;
+    }
+    EXPECT_EQ(moves, 3); // cell, outer and inner contour of the O
+    EXPECT_EQ(closes, 3);
+    dc.AbortPath();
+}
