@@ -1,0 +1,21 @@
+// CCharElement: one character of rich text (kinds 0xFF13..0xFF1E and 0xFF20..0xFF24). The
+// code is a UTF-16 code unit, or a symbol code for kind 0xFF21.
+#pragma once
+
+#include "richtext/elements/InlineElement.h"
+
+class CCharElement : public CInlineElement {
+public:
+    // The creator sets the kind and the code.
+    CCharElement(CIkoDoc* document, CBoardObject* parent);
+    ~CCharElement() override;
+
+    // The common record and the code. Loading a full or clipboard record maps the faces of
+    // Latin characters to allowed faces and moves Wingdings symbols into their symbol range.
+    void Load(CArchive& ar, int schema) override;
+    void Store(CArchive& ar, int schema) override;
+    void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
+    void Measure() override;
+
+    WORD m_nCode = 0;
+};

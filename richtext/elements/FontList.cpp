@@ -1,0 +1,101 @@
+#include "richtext/elements/FontList.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace {
+
+constexpr const char16_t* kAllowedLatin[] = {
+    u"Arial",           u"Comic Sans MS", u"Courier New",    u"Georgia",
+    u"Microsoft Sans Serif", u"MS Gothic", u"Times New Roman",
+};
+
+constexpr const char16_t* kSymbolFaces[] = {
+    u"Sym Phonetic",  u"SYM Syllabary", u"Sym CodeExt 8", u"Sym CodeExt 9",
+    u"Sym CodeExt A", u"Sym CodeExt B", u"IkoSymbol",
+};
+
+// What the enumeration knows of an installed family.
+struct FamilyFacts {
+    WORD charset;
+    BOOL trueType;
+};
+
+FamilyFacts FactsOf(const QString& family) {
+    const bool chinese = QFontDatabase::writingSystems(family).contains(
+        QFontDatabase::SimplifiedChinese);
+    return {static_cast<WORD>(chinese ? kCharsetGb2312 : 0),
+            QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE};
+}
+
+} // namespace
+
+void CFontList::Add(const CString& face, WORD charset) {
+    m_entries.push_back(std::make_unique<CFontEntry>(face, charset));
+}
+
+CFontEntry* CFontList::Find(const CString& face) const {
+    for (const auto& entry : m_entries) {
+        if (entry->m_strFace == face)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+CFontList& GetFontList() {
+    static CFontList list;
+    return list;
+}
+
+int EnumFontFamProc(const CString& face, WORD charset, BOOL trueType, CFontList* list) {
+    if (!trueType || face.IsEmpty() || face[0] == u'@')
+        return 1;
+    if (charset == kCharsetGb2312 || charset == kCharsetBig5 || IsAllowedLatinFont(face))
+        list->Add(face, charset);
+    return 1;
+}
+
+BOOL InitFontsAndCursors() {
+    CFontList& list = GetFontList();
+    list.DeleteAll();
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        const FamilyFacts facts = FactsOf(family);
+        EnumFontFamProc(CString::FromQString(family), facts.charset, facts.trueType, &list);
+    }
+    // The faces the control asks for by their Windows names resolve through substitutions to
+    // installed families; they count as installed with the facts of their substitute.
+    for (const QString& name : QFont::substitutions()) {
+        const QStringList targets = QFont::substitutes(name);
+        if (targets.isEmpty() || !families.contains(targets.front()))
+            continue;
+        const FamilyFacts facts = FactsOf(targets.front());
+        EnumFontFamProc(CString::FromQString(name), facts.charset, facts.trueType, &list);
+    }
+    return TRUE;
+}
+
+BOOL IsChineseFont(const CString& face) {
+    const CFontEntry* entry = GetFontList().Find(face);
+    return entry && entry->IsChineseCharset();
+}
+
+BOOL IsAllowedLatinFont(const CString& face) {
+    for (const char16_t* allowed : kAllowedLatin) {
+        if (face == allowed)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CString MapToAllowedFont(const CString& face) {
+    return IsAllowedLatinFont(face) ? face : CString(u"Times New Roman");
+}
+
+BOOL IsSymbolFontName(const CString& face) {
+    for (const char16_t* symbol : kSymbolFaces) {
+        if (face.CompareNoCase(symbol) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,69 @@
+// Character metrics of rich text, all in twips. A cache keeps, per font, the line height, the
+// ascent and the widths of U+0020..U+04FF, measured at the screen's 96 dpi and converted to
+// twips; characters outside that table are measured directly with a font whose pixel height
+// equals its size in twips.
+#pragma once
+
+#include "platform/String.h"
+
+#include <memory>
+#include <vector>
+
+class CInlineElement;
+struct SymbolGlyph;
+
+class CFontMetrics {
+public:
+    static constexpr int kFirstChar = 0x20;
+    static constexpr int kCharCount = 0x500 - 0x20;
+
+    // Measures the font (face, size in twips, bold, italic, underline) at 96 dpi.
+    CFontMetrics(const CString& face, int size, int bold, int italic, int underline);
+
+    BOOL Matches(const CString& face, int size, int bold, int italic, int underline) const {
+        return m_strFace == face && m_nSize == size && m_nBold == bold && m_nItalic == italic &&
+               m_nUnderline == underline;
+    }
+    // Width of a character of the table (kFirstChar <= ch < kFirstChar + kCharCount).
+    int Width(WORD ch) const { return m_widths[ch - kFirstChar]; }
+
+    CString m_strFace;
+    int m_nSize;
+    int m_nBold;
+    int m_nItalic;
+    int m_nUnderline;
+    int m_nHeight = 0;
+    int m_nLineHeight = 0;
+    int m_nAscent = 0;
+    std::vector<int> m_widths;
+};
+
+class CFontMetricsCache {
+public:
+    CFontMetricsCache() = default;
+    CFontMetricsCache(const CFontMetricsCache&) = delete;
+    CFontMetricsCache& operator=(const CFontMetricsCache&) = delete;
+
+    // The entry for these values, measured and appended on first use.
+    CFontMetrics* Find(const CString& face, int size, int bold, BYTE italic, BYTE underline);
+    // Width, height and ascent of an element by its kind; kind 0xFF19 sets nothing.
+    void MeasureChar(const CInlineElement* element, int* width, int* height, int* ascent);
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+
+private:
+    std::vector<std::unique_ptr<CFontMetrics>> m_entries;
+    // The last entry used by blocks of level 0 or 1, level 2 and level 3.
+    CFontMetrics* m_pLast[3] = {nullptr, nullptr, nullptr};
+};
+
+// The module-wide cache.
+CFontMetricsCache& GetFontMetricsCache();
+void MeasureCharCached(const CInlineElement* element, int* width, int* height, int* ascent);
+// Direct measure of one character: the font's pixel height is the size, so one pixel stands
+// for one twip.
+void MeasureCharWithFont(WORD ch, const CString& face, int size, int bold, BYTE italic,
+                         BYTE underline, int* width, int* height, int* ascent);
+// Direct measure of a phonetic glyph, code point by code point with its own italic flags:
+// the widths add up; height and ascent are the last code point's.
+void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline,
+                           int* width, int* height, int* ascent);

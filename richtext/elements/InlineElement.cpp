@@ -1,0 +1,157 @@
+#include "richtext/elements/InlineElement.h"
+
+#include "documents/IkoDoc.h"
+#include "platform/Archive.h"
+#include "richtext/elements/FontList.h"
+#include "richtext/elements/FontMetrics.h"
+#include "richtext/elements/FormatTable.h"
+#include "richtext/text/ElementBlock.h"
+
+CInlineElement::CInlineElement(CIkoDoc* document, CBoardObject* parent)
+    : CBoardObject(document, parent) {}
+
+CInlineElement::~CInlineElement() = default;
+
+void CInlineElement::Load(CArchive& ar, int schema) {
+    if (schema == 1) {
+        if (GetDocument()) {
+            GetDocument()->GetFormatTable()->LoadIndex(ar, m_format);
+        } else {
+            int index = 0;
+            ar >> index;
+        }
+    } else if (schema == 2 || schema == 3) {
+        m_format.Load(ar, schema);
+    }
+}
+
+void CInlineElement::Store(CArchive& ar, int schema) {
+    if (schema == 1) {
+        if (GetDocument())
+            GetDocument()->GetFormatTable()->StoreIndex(ar, m_format);
+        else
+            ar << 0;
+    } else if (schema == 2 || schema == 3) {
+        m_format.Store(ar, schema);
+    }
+}
+
+void CInlineElement::RegisterFormats(int) {
+    if (GetDocument())
+        GetDocument()->GetFormatTable()->AddUnique(m_format);
+}
+
+void CInlineElement::MarkImagesUsed(int) {}
+
+void CInlineElement::WriteHtml(CHtmlWriter*, int*) {}
+
+void CInlineElement::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
+
+void CInlineElement::Measure() {}
+
+void CInlineElement::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+}
+
+namespace {
+
+// Whether an element of this kind takes the face: Latin characters take Latin faces, CJK
+// characters Chinese faces, pinyin letters and symbols keep theirs, everything else takes any.
+bool TakesFace(WORD kind, const CString& face) {
+    if (kind >= kElemLetter && kind <= kElemFullStop)
+        return !IsChineseFont(face);
+    if (kind >= kElemCjk && kind <= kElemCjkClosing)
+        return IsChineseFont(face);
+    if (kind >= kElemPinyin && kind <= kElemUnused24)
+        return false;
+    return true;
+}
+
+} // namespace
+
+void CInlineElement::ApplyFormat(WORD attribute, const CString& face, WORD size,
+                                 BYTE letterItalic, BYTE bold, BYTE italic, BYTE underline,
+                                 COLORREF colour) {
+    switch (attribute) {
+    case 1:
+        if (TakesFace(GetKind(), face))
+            m_format.m_strFace = face;
+        break;
+    case 2:
+        m_format.m_nSize = size;
+        break;
+    case 3:
+        m_format.m_bLetterItalic = letterItalic;
+        break;
+    case 4:
+        m_format.m_bBold = bold;
+        break;
+    case 5:
+        m_format.m_bItalic = italic;
+        break;
+    case 6:
+        m_format.m_nUnderline = underline;
+        break;
+    case 7:
+        m_format.m_crColor = colour;
+        break;
+    default:
+        break;
+    }
+}
+
+CElementBlock* CInlineElement::FindBlock(const CTextPosition&) { return nullptr; }
+
+BOOL CInlineElement::HitTest(int, int, CTextPosition*) { return FALSE; }
+
+BOOL CInlineElement::HandleDblClk() { return FALSE; }
+
+BOOL CInlineElement::OfferCaretLeft(CTextPosition*, CElementBlock*) { return FALSE; }
+BOOL CInlineElement::OfferCaretRight(CTextPosition*, CElementBlock*) { return FALSE; }
+BOOL CInlineElement::OfferCaretUp(CTextPosition*, CElementBlock*) { return FALSE; }
+BOOL CInlineElement::OfferCaretDown(CTextPosition*, CElementBlock*) { return FALSE; }
+
+CElementBlock* CInlineElement::GetBlock() const {
+    return dynamic_cast<CElementBlock*>(GetParentObject());
+}
+
+int CInlineElement::GetScaledFontSize() const {
+    const CElementBlock* block = GetBlock();
+    return ScaleFontSize(block ? block->GetLevel() : 0);
+}
+
+int CInlineElement::ScaleFontSize(int level) const {
+    const int size = m_format.m_nSize;
+    if (level == 2)
+        return 2 * size / 3;
+    if (level == 3)
+        return size / 2;
+    return size;
+}
+
+void CInlineElement::GetFontMetrics(int* height, int* ascent) const {
+    const WORD kind = GetKind();
+    const bool ownFace = kind >= kElemLetter && kind <= kElemUnused24 && kind != kElemUnused19;
+    const CString face = ownFace ? m_format.m_strFace : CString(u"Times New Roman");
+    int width = 0;
+    MeasureCharWithFont(u' ', face, GetScaledFontSize(), m_format.m_bBold, m_format.m_bItalic,
+                        m_format.m_nUnderline, &width, height, ascent);
+}
+
+int CInlineElement::GetFontHeight() const {
+    int height = 0;
+    int ascent = 0;
+    GetFontMetrics(&height, &ascent);
+    return height;
+}
+
+CRect CInlineElement::GetRect() const { return CRect(m_x, m_y, m_x + m_nWidth, m_y + m_nHeight); }
+
+CPoint CInlineElement::GetCenter() const {
+    return CPoint(m_x + m_nWidth / 2, m_nLineTop + m_nLineHeight / 2);
+}
+
+BOOL CInlineElement::IsTopLeftInRect(const CRect& rect) const {
+    return rect.PtInRect(CPoint(m_x, m_y));
+}

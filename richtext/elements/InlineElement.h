@@ -1,0 +1,111 @@
+// CInlineElement: the base of everything a rich-text block holds, one element per character
+// plus marks and compound elements. Its type code is its kind (0xFF10..0xFF65); layout fills
+// in its box, line and break flag; it carries its own character format.
+#pragma once
+
+#include "objects/items/BoardObject.h"
+#include "platform/Rect.h"
+#include "richtext/elements/CharFormat.h"
+#include "richtext/elements/TextPosition.h"
+
+class CArchive;
+class CDC;
+class CElementBlock;
+class CHtmlWriter;
+class CTextMeasure;
+
+// Element kinds (type codes).
+enum : WORD {
+    kElemPageBreak = 0xFF10,
+    kElemEndOfText = 0xFF11,
+    kElemParagraph = 0xFF12,
+    kElemSpace = 0xFF13,
+    kElemLetter = 0xFF14,
+    kElemClosing = 0xFF15,
+    kElemOpening = 0xFF16,
+    kElemDigit = 0xFF17,
+    kElemFullStop = 0xFF18,
+    kElemUnused19 = 0xFF19,
+    kElemCjk = 0xFF1A,
+    kElemCjkPercent = 0xFF1B,
+    kElemCjkCurrency = 0xFF1C,
+    kElemCjkOpening = 0xFF1D,
+    kElemCjkClosing = 0xFF1E,
+    kElemPinyin = 0xFF20,
+    kElemSymbol = 0xFF21,
+    kElemSymbolFace = 0xFF22,
+    kElemUnitSign = 0xFF23,
+    kElemUnused24 = 0xFF24,
+    kElemGroupStart = 0xFF41,
+    kElemDateField = 0xFF61,
+    kElemPicture = 0xFF63,
+    kElemTextFrame = 0xFF65,
+};
+
+// Paragraph break, page break or end of text.
+inline bool IsBreakMark(WORD kind) { return kind >= kElemPageBreak && kind <= kElemParagraph; }
+// The kinds a character element can have.
+inline bool IsCharKind(WORD kind) {
+    return (kind >= kElemSpace && kind <= kElemCjkClosing) ||
+           (kind >= kElemPinyin && kind <= kElemUnused24);
+}
+
+class CInlineElement : public CBoardObject {
+public:
+    CInlineElement(CIkoDoc* document, CBoardObject* parent);
+    ~CInlineElement() override;
+
+    // The common record: the format index (schema 1) or the format record (schemas 2, 3).
+    virtual void Load(CArchive& ar, int schema);
+    virtual void Store(CArchive& ar, int schema);
+    // Adds the element's format to the document's format table.
+    virtual void RegisterFormats(int mode);
+    virtual void MarkImagesUsed(int mode);
+    virtual void WriteHtml(CHtmlWriter* writer, int* pictureCounter);
+    virtual void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure);
+    virtual void Measure();
+    virtual void SetPosition(int x, int y);
+    // Sets one attribute (1 face, 2 size, 3 letter italic, 4 bold, 5 italic, 6 underline,
+    // 7 colour) of the format from the given values; faces follow the kind (Latin faces go to
+    // Latin characters, Chinese faces to CJK characters).
+    virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,
+                             BYTE bold, BYTE italic, BYTE underline, COLORREF colour);
+    // The nested block with the position's name inside this element, if any.
+    virtual CElementBlock* FindBlock(const CTextPosition& position);
+    using CBoardObject::HitTest;
+    // Resolves a point inside this element to a position of a nested block.
+    virtual BOOL HitTest(int x, int y, CTextPosition* out);
+    virtual BOOL HandleDblClk();
+    // Whether the element takes the caret over when it leaves the nested group in that
+    // direction.
+    virtual BOOL OfferCaretLeft(CTextPosition* caret, CElementBlock* group);
+    virtual BOOL OfferCaretRight(CTextPosition* caret, CElementBlock* group);
+    virtual BOOL OfferCaretUp(CTextPosition* caret, CElementBlock* group);
+    virtual BOOL OfferCaretDown(CTextPosition* caret, CElementBlock* group);
+
+    WORD GetKind() const { return m_nType; }
+    void SetKind(WORD kind) { m_nType = kind; }
+    // The parent block, or null when the parent is not a block.
+    CElementBlock* GetBlock() const;
+    // The format size at the parent block's level.
+    int GetScaledFontSize() const;
+    // Levels 0 and 1 keep the size, level 2 takes two thirds and level 3 half of it.
+    int ScaleFontSize(int level) const;
+    // Height and ascent of the element's font, one pixel standing for one twip.
+    void GetFontMetrics(int* height, int* ascent) const;
+    int GetFontHeight() const;
+    CRect GetRect() const;
+    CPoint GetCenter() const;
+    BOOL IsTopLeftInRect(const CRect& rect) const;
+
+    int m_x = 0;
+    int m_y = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nAscent = 0;
+    int m_nLineTop = 0;
+    WORD m_nLineHeight = 0;
+    WORD m_nSelWidth = 0;
+    BYTE m_bBreakBefore = 0;
+    CCharFormat m_format;
+};

@@ -1,0 +1,23 @@
+// CParagraphMark: the mark that ends a paragraph (0xFF12), a page (0xFF10) or the text of a
+// block (0xFF11); it holds the format of the paragraph it ends.
+#pragma once
+
+#include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParaFormat.h"
+
+class CParagraphMark : public CInlineElement {
+public:
+    // kind: kElemPageBreak, kElemEndOfText or kElemParagraph.
+    CParagraphMark(CIkoDoc* document, CBoardObject* parent, WORD kind);
+    ~CParagraphMark() override;
+
+    void Load(CArchive& ar, int schema) override;
+    void Store(CArchive& ar, int schema) override;
+    void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
+    void Measure() override;
+
+    CString m_strName;
+    CParaFormat m_paraFormat;
+    int m_nReserved1 = 4;
+    int m_nReserved2 = 1000;
+};

@@ -1,0 +1,19 @@
+#include "richtext/elements/TextElementFactory.h"
+
+#include "richtext/elements/CharElement.h"
+#include "richtext/elements/GroupStartMark.h"
+#include "richtext/elements/ParagraphMark.h"
+
+std::unique_ptr<CInlineElement> CreateTextElement(WORD type, CBoardObject* parent) {
+    CIkoDoc* document = parent ? parent->GetDocument() : nullptr;
+    if (IsBreakMark(type))
+        return std::make_unique<CParagraphMark>(document, parent, type);
+    if (IsCharKind(type)) {
+        auto element = std::make_unique<CCharElement>(document, parent);
+        element->SetKind(type);
+        return element;
+    }
+    if (type == kElemGroupStart)
+        return std::make_unique<CGroupStartMark>(document, parent);
+    return nullptr;
+}

@@ -1,0 +1,63 @@
+// CElementBlock: a named block of inline elements with a nesting level: the base of text
+// flows (level 0) and of the one-line groups inside inline text frames (levels 1..3). It
+// stores and loads its elements, extracts plain text, finds nested blocks by name and turns
+// points into text positions.
+#pragma once
+
+#include "richtext/elements/TextPosition.h"
+#include "richtext/text/ElementContainer.h"
+
+class CArchive;
+class CInlineElement;
+
+class CElementBlock : public CElementContainer {
+public:
+    // Levels above this exist only in damaged records.
+    static constexpr BYTE kMaxLevel = 3;
+
+    CElementBlock(CIkoDoc* document, CBoardObject* parent, BYTE level);
+    ~CElementBlock() override;
+
+    // Name (schemas 1, 2 take it; schema 3 keeps the block's own), level, count and the
+    // elements, each as its type code and its record.
+    virtual void Load(CArchive& ar, int schema);
+    virtual void Store(CArchive& ar, int schema);
+    virtual void RegisterFormats(int mode);
+    virtual void MarkImagesUsed(int mode);
+    virtual void Measure();
+    virtual void SetPosition(int x, int y);
+    virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,
+                             BYTE bold, BYTE italic, BYTE underline, COLORREF colour);
+
+    // The element at index (0 <= index < count).
+    CInlineElement* GetElement(int index) const;
+    std::unique_ptr<CBoardObject> TakeAt(int index) { return DetachAt(index); }
+    CString GetName() const { return m_strName; }
+    BYTE GetLevel() const { return m_nLevel; }
+    BOOL IsTopLevel() const { return m_nLevel == 0; }
+    // The level of a group nested in this block: this level when it is 1..3, else 1.
+    BYTE GetChildLevel() const;
+
+    // A copied element range: a count, then the elements in the clipboard form. Loading
+    // inserts them at *position and leaves *position after the last one.
+    void LoadElements(CArchive& ar, int schema, int* position);
+    void StoreElements(CArchive& ar, int start, int n);
+    // Plain text of the elements start .. end-1: characters, and "\n" for paragraph and page
+    // breaks.
+    CString GetText(int start, int end) const;
+    // Moves every element but the end-of-text mark of other to index, index + 1, ...; returns
+    // other's count before the move.
+    int MoveElementsFrom(CElementBlock* other, int index);
+    // This block or the block nested in it that the position names; null when none does.
+    CElementBlock* FindBlock(const CTextPosition& position);
+    // The position under (or, in a top-level block, nearest to) a point in block twips.
+    BOOL HitTestElements(int x, int y, CTextPosition* out);
+    BOOL HitTestNearest(int x, int y, CTextPosition* out);
+
+protected:
+    // Reads count elements into a list without touching the block.
+    std::vector<std::unique_ptr<CInlineElement>> ReadElements(CArchive& ar, int schema);
+
+    CString m_strName;
+    BYTE m_nLevel;
+};

@@ -1,0 +1,44 @@
+#include "richtext/text/ElementContainer.h"
+
+#include <algorithm>
+
+CElementContainer::CElementContainer(CIkoDoc* document, CBoardObject* parent)
+    : CBoardObject(document, parent) {}
+
+CElementContainer::~CElementContainer() { DeleteAll(); }
+
+void CElementContainer::Add(std::unique_ptr<CBoardObject> child) {
+    m_children.push_back(std::move(child));
+}
+
+void CElementContainer::InsertAt(int index, std::unique_ptr<CBoardObject> child) {
+    m_children.insert(m_children.begin() + index, std::move(child));
+}
+
+void CElementContainer::DeleteAt(int index) { m_children.erase(m_children.begin() + index); }
+
+void CElementContainer::Remove(CBoardObject* child) {
+    const int index = IndexOf(child);
+    if (index >= 0)
+        static_cast<void>(DetachAt(index).release());
+}
+
+std::unique_ptr<CBoardObject> CElementContainer::DetachAt(int index) {
+    auto slot = m_children.begin() + index;
+    std::unique_ptr<CBoardObject> child = std::move(*slot);
+    m_children.erase(slot);
+    return child;
+}
+
+int CElementContainer::IndexOf(const CBoardObject* child) const {
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [child](const auto& slot) { return slot.get() == child; });
+    return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
+}
+
+void CElementContainer::DeleteAll() {
+    // In order, first to last, each child through its virtual destructor.
+    for (auto& child : m_children)
+        child.reset();
+    m_children.clear();
+}

@@ -1,0 +1,32 @@
+// CElementContainer: a board object that owns an ordered list of child objects (the elements
+// of a text block, the items of an item list). Slots may hold null.
+#pragma once
+
+#include "objects/items/BoardObject.h"
+
+#include <memory>
+#include <vector>
+
+class CElementContainer : public CBoardObject {
+public:
+    CElementContainer(CIkoDoc* document, CBoardObject* parent);
+    ~CElementContainer() override;
+
+    // The container takes ownership of the added child.
+    void Add(std::unique_ptr<CBoardObject> child);
+    // Inserts before index; index == count appends.
+    void InsertAt(int index, std::unique_ptr<CBoardObject> child);
+    void DeleteAt(int index);
+    // Gives up the first slot holding child without deleting it; the caller takes ownership.
+    void Remove(CBoardObject* child);
+    std::unique_ptr<CBoardObject> DetachAt(int index);
+    // 0 <= index < count.
+    CBoardObject* GetAt(int index) const { return m_children[static_cast<size_t>(index)].get(); }
+    int GetCount() const { return static_cast<int>(m_children.size()); }
+    // The first slot holding child, or -1.
+    int IndexOf(const CBoardObject* child) const;
+    void DeleteAll();
+
+private:
+    std::vector<std::unique_ptr<CBoardObject>> m_children;
+};

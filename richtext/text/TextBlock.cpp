@@ -1,0 +1,352 @@
+#include "richtext/text/TextBlock.h"
+
+#include "documents/PageWnd.h"
+#include "objects/items/PageAttributes.h"
+#include "platform/Archive.h"
+#include "richtext/elements/FontList.h"
+#include "richtext/elements/InlineElement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Nesting is at most three levels deep; walks up and down the nesting stop after this many
+// steps even on inconsistent data.
+constexpr int kMaxNestingSteps = 16;
+
+// The block that holds the frame element holding `group`, and that frame.
+CElementBlock* OuterBlock(const CElementBlock* group, CBoardObject** frame) {
+    *frame = group->GetParentObject();
+    return *frame ? dynamic_cast<CElementBlock*>((*frame)->GetParentObject()) : nullptr;
+}
+
+} // namespace
+
+CTextBlock::CTextBlock(CIkoDoc* document, CBoardObject* parent)
+    : CElementBlock(document, parent, 0) {}
+
+CTextBlock::~CTextBlock() = default;
+
+CBoardObject* CTextBlock::HitTest(int, int, int* code) {
+    *code = 0;
+    return this;
+}
+
+int CTextBlock::OnLButtonDown(int x, int y, int* code) {
+    *code = 0;
+    CTextPosition position = m_caret;
+    HitTestElements(x, y, &position);
+    m_caret = m_anchor = m_dragStart = position;
+    SyncFormatWithCaret(TRUE);
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->EnsureCaretVisible();
+    return 1;
+}
+
+int CTextBlock::OnMouseMove(int x, int y, int) {
+    HitTestElements(x, y, &m_caret);
+    NormalizeSelection(m_caret, m_dragStart);
+    SyncFormatWithCaret(TRUE);
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->EnsureCaretVisible();
+    return 1;
+}
+
+int CTextBlock::OnLButtonUp(int x, int y, int code) { return OnMouseMove(x, y, code); }
+
+int CTextBlock::OnLButtonDblClk(int x, int y, int* code) {
+    *code = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CInlineElement* element = GetElement(i);
+        if (!element->GetRect().PtInRect(CPoint(x, y)))
+            continue;
+        if (element->HandleDblClk()) {
+            Layout(1);
+            return 1;
+        }
+        break;
+    }
+    HitTestElements(x, y, &m_caret);
+    m_anchor = m_caret;
+    SyncFormatWithCaret(TRUE);
+    if (CPageAttributes* attributes = GetPageAttributes())
+        attributes->SetActiveText(this);
+    if (CPageWnd* wnd = GetPageWnd()) {
+        wnd->HideCaret();
+        wnd->EnsureCaretVisible();
+        wnd->Refresh();
+    }
+    return 0;
+}
+
+void CTextBlock::Load(CArchive& ar, int schema) {
+    CCharFormat charFormat;
+    CParaFormat paraFormat;
+    CTextPosition caret;
+    CTextPosition anchor;
+    int active = 0;
+    charFormat.Load(ar, schema);
+    paraFormat.Load(ar, schema);
+    caret.Load(ar, schema);
+    anchor.Load(ar, schema);
+    if (schema == 2)
+        ar >> active;
+    CElementBlock::Load(ar, schema);
+    m_charFormat = charFormat;
+    m_paraFormat = paraFormat;
+    m_caret = m_anchor = m_dragStart = CTextPosition(0, m_strName);
+    // Every text block ends with its one end-of-text mark; layout and editing rely on it.
+    if (GetCount() == 0 || GetElement(GetCount() - 1)->GetKind() != kElemEndOfText)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    if (schema == 1) {
+        caret.m_nIndex = 0;
+        anchor = caret;
+    } else if (schema == 2) {
+        CheckPosition(caret);
+        CheckPosition(anchor);
+    } else {
+        return;
+    }
+    m_caret = caret;
+    m_anchor = anchor;
+    if (active != 0) {
+        if (CPageAttributes* attributes = GetPageAttributes())
+            attributes->SetActiveText(this);
+    }
+}
+
+void CTextBlock::CheckPosition(const CTextPosition& position) {
+    // A name that names no block is tolerated (a never-placed caret has an empty name); the
+    // index then refers to this block.
+    const CElementBlock* block = FindBlock(position);
+    if (!block)
+        block = this;
+    if (position.m_nIndex < 0 || position.m_nIndex >= block->GetCount())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+}
+
+void CTextBlock::Store(CArchive& ar, int schema) {
+    m_charFormat.Store(ar, schema);
+    m_paraFormat.Store(ar, schema);
+    m_caret.Store(ar, schema);
+    m_anchor.Store(ar, schema);
+    if (schema == 2) {
+        const CPageAttributes* attributes = GetPageAttributes();
+        ar << int(attributes && attributes->m_pActiveText == this ? 1 : 0);
+    }
+    CElementBlock::Store(ar, schema);
+}
+
+void CTextBlock::Layout(int) {}
+
+void CTextBlock::GetSelection(CTextPosition* caret, CTextPosition* anchor) const {
+    *caret = m_caret;
+    *anchor = m_anchor;
+}
+
+void CTextBlock::SetCaret(const CTextPosition& position) { m_caret = m_anchor = position; }
+
+void CTextBlock::SetSelection(const CTextPosition& caret, const CTextPosition& anchor) {
+    m_caret = caret;
+    m_anchor = anchor;
+}
+
+void CTextBlock::GetSelectionRange(int* start, int* end) const {
+    if (m_anchor.m_nIndex < m_caret.m_nIndex) {
+        *start = m_anchor.m_nIndex;
+        *end = m_caret.m_nIndex;
+        return;
+    }
+    *start = m_caret.m_nIndex;
+    *end = m_anchor.m_nIndex > m_caret.m_nIndex ? m_anchor.m_nIndex : m_caret.m_nIndex + 1;
+}
+
+CTextPosition CTextBlock::GetStartPosition() const { return CTextPosition(0, m_strName); }
+
+CTextPosition CTextBlock::GetEndPosition() const {
+    return CTextPosition(GetCount() - 1, m_strName);
+}
+
+void CTextBlock::LiftToTopLevel(CTextPosition* position) {
+    CElementBlock* block = FindBlock(*position);
+    if (!block)
+        return;
+    const int index = position->m_nIndex;
+    CBoardObject* element =
+        index >= 0 && index < block->GetCount() ? block->GetAt(index) : nullptr;
+    const bool nested = block != this && !block->IsTopLevel();
+    for (int step = 0; block != this && !block->IsTopLevel(); ++step) {
+        block = OuterBlock(block, &element);
+        if (!block || step == kMaxNestingSteps)
+            return;
+    }
+    if (nested)
+        position->m_nIndex = block->IndexOf(element);
+    position->m_strBlock = block->GetName();
+}
+
+BOOL CTextBlock::IsAncestorOf(const CElementBlock* a, const CElementBlock* b) {
+    CBoardObject* frame = nullptr;
+    for (int step = 0; b && step < kMaxNestingSteps; ++step) {
+        b = OuterBlock(b, &frame);
+        if (b == a && b)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CTextPosition CTextBlock::ClimbTo(CElementBlock* outer, CElementBlock* inner, int index) {
+    CBoardObject* element =
+        index >= 0 && index < inner->GetCount() ? inner->GetAt(index) : nullptr;
+    CElementBlock* block = inner;
+    for (int step = 0; block && block != outer && step < kMaxNestingSteps; ++step)
+        block = OuterBlock(block, &element);
+    return CTextPosition(outer->IndexOf(element), outer->GetName());
+}
+
+void CTextBlock::NormalizeSelection(CTextPosition caret, CTextPosition anchor) {
+    for (int step = 0; step < kMaxNestingSteps; ++step) {
+        if (caret.m_strBlock == anchor.m_strBlock) {
+            m_caret = caret;
+            m_anchor = anchor;
+            return;
+        }
+        CElementBlock* c = FindBlock(caret);
+        CElementBlock* d = FindBlock(anchor);
+        if (!d || !c)
+            break;
+        if (c->GetParentObject() == d->GetParentObject()) {
+            CBoardObject* frame = nullptr;
+            CElementBlock* holder = OuterBlock(c, &frame);
+            if (!holder)
+                break;
+            m_anchor = CTextPosition(holder->IndexOf(frame), holder->GetName());
+            m_caret = CTextPosition(m_anchor.m_nIndex + 1, holder->GetName());
+            return;
+        }
+        if (IsAncestorOf(c, d)) {
+            anchor = ClimbTo(c, d, anchor.m_nIndex);
+        } else if (IsAncestorOf(d, c)) {
+            caret = ClimbTo(d, c, caret.m_nIndex);
+        } else {
+            CBoardObject* cFrame = nullptr;
+            CBoardObject* dFrame = nullptr;
+            CElementBlock* cHolder = OuterBlock(c, &cFrame);
+            CElementBlock* dHolder = OuterBlock(d, &dFrame);
+            if (!cHolder || !dHolder)
+                break;
+            caret = CTextPosition(cHolder->IndexOf(cFrame), cHolder->GetName());
+            anchor = CTextPosition(dHolder->IndexOf(dFrame), dHolder->GetName());
+        }
+    }
+    // No common block: the selection collapses onto the caret.
+    m_anchor = m_caret;
+}
+
+CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
+    CTextPosition lifted = position;
+    LiftToTopLevel(&lifted);
+    if (lifted.m_nIndex < 0 || lifted.m_nIndex >= GetCount())
+        return CPoint();
+    const CInlineElement* element = GetElement(lifted.m_nIndex);
+    return CPoint(element->m_x, element->m_y);
+}
+
+void CTextBlock::GetCaretMetrics(int* height, CPoint* topLeft) {
+    const CElementBlock* block = FindBlock(m_caret);
+    if (!block)
+        block = this;
+    const int index = m_caret.m_nIndex;
+    if (index < 0 || index >= block->GetCount())
+        return;
+    const CInlineElement* element = block->GetElement(index);
+    *height = element->m_nHeight;
+    *topLeft = CPoint(element->m_x, element->m_y);
+}
+
+CString CTextBlock::FindFaceBeforeCaret(WORD firstKind, WORD lastKind) {
+    CElementBlock* block = FindBlock(m_caret);
+    if (!block)
+        block = this;
+    int from = m_caret.m_nIndex;
+    for (int step = 0; step < kMaxNestingSteps; ++step) {
+        const int lowest = from == 0 ? 0 : 1;
+        for (int i = std::min(from, block->GetCount() - 1); i >= lowest; --i) {
+            const CInlineElement* element = block->GetElement(i);
+            if (element->GetKind() >= firstKind && element->GetKind() <= lastKind)
+                return element->m_format.m_strFace;
+        }
+        CBoardObject* frame = nullptr;
+        CElementBlock* holder = block == this ? nullptr : OuterBlock(block, &frame);
+        if (!holder)
+            break;
+        from = holder->IndexOf(frame);
+        block = holder;
+    }
+    return CString();
+}
+
+void CTextBlock::SyncFormatWithCaret(BOOL withCharacterFormat) {
+    CPageAttributes* attributes = GetPageAttributes();
+    if (withCharacterFormat) {
+        const CElementBlock* block = FindBlock(m_caret);
+        if (!block)
+            block = this;
+        const int index = m_caret.m_nIndex;
+        if (index >= 0 && index < block->GetCount())
+            m_charFormat = block->GetElement(index)->m_format;
+        if (attributes) {
+            attributes->m_charFormat = m_charFormat;
+            const CString eastAsian = FindFaceBeforeCaret(kElemCjk, kElemCjkClosing);
+            if (!eastAsian.IsEmpty())
+                attributes->m_strEastAsianFace = eastAsian;
+            else if (!IsChineseFont(attributes->m_strEastAsianFace))
+                attributes->m_strEastAsianFace = u"SimSun";
+            const CString latin = FindFaceBeforeCaret(kElemSpace, kElemDigit);
+            if (!latin.IsEmpty())
+                attributes->m_strLatinFace = latin;
+            else if (IsChineseFont(attributes->m_strLatinFace))
+                attributes->m_strLatinFace = u"Times New Roman";
+        }
+    }
+    CTextPosition lifted = m_caret;
+    LiftToTopLevel(&lifted);
+    m_paraFormat = GetParagraphFormat(lifted.m_nIndex);
+    if (attributes)
+        attributes->m_paraFormat = m_paraFormat;
+}
+
+std::vector<BYTE> CTextBlock::CopySelection() {
+    if (!HasSelection())
+        return {};
+    int start = 0;
+    int end = 0;
+    GetSelectionRange(&start, &end);
+    CElementBlock* block = FindBlock(m_caret);
+    if (!block)
+        block = this;
+    if (start < 0 || end > block->GetCount())
+        return {};
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store);
+        block->StoreElements(ar, start, end - start);
+        ar.Close();
+    }
+    const BYTE* data = file.GetBuffer();
+    return std::vector<BYTE>(data, data + file.GetLength());
+}
+
+CString CTextBlock::GetSelectedText() {
+    if (!HasSelection())
+        return CString();
+    int start = 0;
+    int end = 0;
+    GetSelectionRange(&start, &end);
+    const CElementBlock* block = FindBlock(m_caret);
+    if (!block)
+        block = this;
+    if (start < 0 || end > block->GetCount())
+        return CString();
+    return block->GetText(start, end);
+}

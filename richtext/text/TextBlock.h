@@ -1,0 +1,93 @@
+// CTextBlock: a top-level flow of rich text (paragraphs of inline elements ending with one
+// end-of-text mark) with its editing state: caret, selection anchor, drag start and the
+// formats that typing uses. Also the shared line machinery of text layout.
+#pragma once
+
+#include "richtext/elements/CharFormat.h"
+#include "richtext/elements/ParaFormat.h"
+#include "richtext/text/ElementBlock.h"
+
+#include <vector>
+
+class CTextBlock : public CElementBlock {
+public:
+    CTextBlock(CIkoDoc* document, CBoardObject* parent);
+    ~CTextBlock() override;
+
+    // Mouse protocol: the block itself is the hit object.
+    CBoardObject* HitTest(int x, int y, int* code) override;
+    int OnLButtonDown(int x, int y, int* code) override;
+    int OnMouseMove(int x, int y, int code) override;
+    int OnLButtonUp(int x, int y, int code) override;
+    int OnLButtonDblClk(int x, int y, int* code) override;
+
+    // Current formats, caret and anchor (schemas 1, 2), the active flag (schema 2), then the
+    // element block. Caret and anchor are checked against the loaded elements.
+    void Load(CArchive& ar, int schema) override;
+    void Store(CArchive& ar, int schema) override;
+    // Lays the block out; a plain flow has no layout of its own.
+    virtual void Layout(int mode);
+    // The element range an edit at the position can affect.
+    virtual int GetLayoutStart(const CTextPosition& position);
+    virtual int GetLayoutEnd(const CTextPosition& position);
+
+    // Positions and selection.
+    CTextPosition GetCaret() const { return m_caret; }
+    void GetSelection(CTextPosition* caret, CTextPosition* anchor) const;
+    void SetCaret(const CTextPosition& position);
+    void SetSelection(const CTextPosition& caret, const CTextPosition& anchor);
+    BOOL HasSelection() const { return m_caret.m_nIndex != m_anchor.m_nIndex; }
+    // (anchor, caret) or (caret, anchor) in order; without a selection the element after the
+    // caret.
+    void GetSelectionRange(int* start, int* end) const;
+    CTextPosition GetStartPosition() const;
+    CTextPosition GetEndPosition() const;
+    BOOL IsEmpty() const { return GetCount() == 1; }
+    BOOL HasElementCount(int n) const { return GetCount() == n + 1; }
+    // Moves a position out of nested groups into this block.
+    void LiftToTopLevel(CTextPosition* position);
+    // Sets caret and anchor so that both lie in one block.
+    void NormalizeSelection(CTextPosition caret, CTextPosition anchor);
+    static BOOL IsAncestorOf(const CElementBlock* a, const CElementBlock* b);
+    // Page twips of the element at a position.
+    CPoint GetCaretPoint(const CTextPosition& position);
+    void GetCaretMetrics(int* height, CPoint* topLeft);
+    // Brings the current formats and the page attributes up to date with the caret.
+    void SyncFormatWithCaret(BOOL withCharacterFormat);
+
+    // The selected elements as a copied element range in the clipboard form; empty without a
+    // selection.
+    std::vector<BYTE> CopySelection();
+    CString GetSelectedText();
+
+    // Layout building blocks (lengths in block twips).
+    void MeasureElements(int start, int end);
+    void ComputeBreakClasses(int start, int end);
+    int ScanLine(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
+                 int* spaceCount);
+    int MeasureWord(int start, int* width, int* height, int* ascent, int* endKind,
+                    int* otherCount, int* spaceCount, int maxWidth);
+    int PlaceLine(int force, int stableFrom, int start, int end, int lineWidth, int lineHeight,
+                  int lineAscent, int endKind, int otherCount, int spaceCount, int firstLine,
+                  int x, int y, int alignment, int availableWidth);
+    // Lays the whole block out into a box of the given width; returns the content height.
+    int LayoutBox(int boxWidth);
+    CParaFormat GetParagraphFormat(int index);
+    // The line gap of a spacing kind (0 outside 0..5).
+    static int GetLineGap(int spacingKind);
+
+    CTextPosition m_caret;
+    CTextPosition m_anchor;
+    CTextPosition m_dragStart;
+    CCharFormat m_charFormat;
+    CParaFormat m_paraFormat;
+
+private:
+    // Checks that a loaded position names an element of the block it names.
+    void CheckPosition(const CTextPosition& position);
+    // The position of the element of `outer` that holds `inner` through nested frames.
+    CTextPosition ClimbTo(CElementBlock* outer, CElementBlock* inner, int index);
+    // The face of the nearest element of the given kinds before the caret, climbing out of
+    // nested groups; empty when none.
+    CString FindFaceBeforeCaret(WORD firstKind, WORD lastKind);
+};

@@ -1,0 +1,433 @@
+// The line machinery of CTextBlock: measuring, break opportunities, word collection, line
+// placement, the box layout and the paragraph-format lookup.
+#include "documents/IkoDoc.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/TextBlock.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsLetterOrDigit(WORD kind) { return kind == kElemLetter || kind == kElemDigit; }
+
+bool IsParagraphEnd(WORD kind) { return kind == kElemParagraph || kind == kElemPageBreak; }
+
+// Takes an element of height h and ascent a into a line's metrics: the result is the largest
+// ascent plus the largest descent.
+void TakeIn(int* height, int* ascent, int h, int a) {
+    if (*height == 0) {
+        *height = h;
+        *ascent = a;
+    }
+    *height = std::max(*height, *ascent + (h - a));
+    if (a > *ascent) {
+        *height += a - *ascent;
+        *ascent = a;
+    }
+}
+
+double StretchFactor(int alignment, int fill, int stretchable) {
+    return alignment == 4 && fill > 0 && stretchable > 0
+               ? static_cast<double>(fill) / static_cast<double>(stretchable)
+               : 1.0;
+}
+
+} // namespace
+
+int CTextBlock::GetLineGap(int spacingKind) {
+    static const int kGaps[] = {0, 70, 140, 210, 280, 420};
+    return spacingKind >= 0 && spacingKind <= 5 ? kGaps[spacingKind] : 0;
+}
+
+void CTextBlock::MeasureElements(int start, int end) {
+    if (start < 0 || start >= end || end > GetCount())
+        return;
+    const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
+    // Whether only spaces lie between the current element and its paragraph start.
+    bool leading = true;
+    for (int i = start - 1; i >= 0; --i) {
+        const WORD kind = GetElement(i)->GetKind();
+        if (kind != kElemSpace) {
+            leading = IsParagraphEnd(kind);
+            break;
+        }
+    }
+    CCharFormat running = GetElement(start)->m_format;
+    for (int i = start; i < end; ++i) {
+        CInlineElement* element = GetElement(i);
+        const WORD kind = element->GetKind();
+        if (IsBreakMark(kind))
+            element->m_format = running;
+        else if (element->m_format != running)
+            running = element->m_format;
+        element->Measure();
+        if (kind == kElemSpace) {
+            if (leading && boardDocument)
+                element->m_nWidth = element->m_nHeight;
+        } else if (kind == kElemCjkOpening) {
+            if (i > 0 && GetElement(i - 1)->GetKind() == kElemCjkOpening)
+                element->m_nWidth /= 2;
+        } else if (kind == kElemCjkClosing) {
+            if (i + 1 < end && GetElement(i + 1)->GetKind() == kElemCjkClosing)
+                element->m_nWidth /= 2;
+        }
+        if (kind != kElemSpace)
+            leading = IsParagraphEnd(kind);
+    }
+}
+
+void CTextBlock::ComputeBreakClasses(int start, int end) {
+    int c = 0;
+    for (int i = std::max(start, 0); i < std::min(end, GetCount()); ++i) {
+        CInlineElement* element = GetElement(i);
+        element->m_bBreakBefore = 0;
+        switch (element->GetKind()) {
+        case kElemPageBreak:
+        case kElemEndOfText:
+        case kElemParagraph:
+            c = 0;
+            break;
+        case kElemSpace:
+            if (c == 1 || c == 2)
+                break;
+            if (c == 6)
+                element->m_bBreakBefore = 1;
+            c = 6;
+            break;
+        case kElemLetter:
+        case kElemSymbol:
+        case kElemSymbolFace:
+            if (c != 2 && c != 4)
+                element->m_bBreakBefore = 1;
+            c = 4;
+            break;
+        case kElemClosing:
+        case kElemCjkPercent:
+        case kElemCjkClosing:
+        case kElemUnitSign:
+            c = 1;
+            break;
+        case kElemOpening:
+        case kElemCjkCurrency:
+        case kElemCjkOpening:
+        case kElemUnused24:
+            if (c != 2)
+                element->m_bBreakBefore = 1;
+            c = 2;
+            break;
+        case kElemDigit:
+            if (c != 2 && c != 5)
+                element->m_bBreakBefore = 1;
+            c = 5;
+            break;
+        case kElemFullStop:
+            c = c == 5 ? 5 : 1;
+            break;
+        case kElemCjk:
+        case kElemGroupStart:
+        case kElemDateField:
+        case kElemPicture:
+        case kElemTextFrame:
+            if (c != 2)
+                element->m_bBreakBefore = 1;
+            c = 3;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* endKind,
+                         int* otherCount, int* spaceCount) {
+    *width = *height = *ascent = *otherCount = *spaceCount = 0;
+    bool flagMet = false;
+    int i = start;
+    for (; i < GetCount(); ++i) {
+        const CInlineElement* element = GetElement(i);
+        const WORD kind = element->GetKind();
+        if (IsBreakMark(kind)) {
+            *width += 1;
+            TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+            *endKind = kind == kElemEndOfText ? 0 : kind == kElemParagraph ? 1 : 2;
+            return i + 1;
+        }
+        if (element->m_bBreakBefore) {
+            if (flagMet) {
+                *endKind = 3;
+                return i;
+            }
+            flagMet = true;
+        }
+        *width += element->m_nWidth;
+        TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+        ++*(kind == kElemSpace ? spaceCount : otherCount);
+    }
+    return i;
+}
+
+int CTextBlock::MeasureWord(int start, int* width, int* height, int* ascent, int* endKind,
+                            int* otherCount, int* spaceCount, int maxWidth) {
+    *otherCount = *spaceCount = 0;
+    const CInlineElement* first = GetElement(start);
+    *width = first->m_nWidth;
+    *height = first->m_nHeight;
+    *ascent = first->m_nAscent;
+    ++*(first->GetKind() == kElemSpace ? spaceCount : otherCount);
+    int i = start + 1;
+    for (; i < GetCount(); ++i) {
+        CInlineElement* element = GetElement(i);
+        const WORD kind = element->GetKind();
+        if (IsBreakMark(kind)) {
+            *endKind = 3;
+            return i;
+        }
+        if (*width + element->m_nWidth >= maxWidth) {
+            element->m_bBreakBefore = 1;
+            *endKind = 3;
+            return i;
+        }
+        *width += element->m_nWidth;
+        TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+        ++*(kind == kElemSpace ? spaceCount : otherCount);
+    }
+    return i;
+}
+
+int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lineWidth,
+                          int lineHeight, int lineAscent, int endKind, int otherCount,
+                          int spaceCount, int firstLine, int x, int y, int alignment,
+                          int availableWidth) {
+    int stretchable = lineWidth;
+    int fill = availableWidth;
+    if (alignment == 2)
+        x += fill - stretchable;
+    else if (alignment == 3)
+        x += (fill - stretchable) / 2;
+    else if (alignment == 4 && endKind >= 0 && endKind <= 2)
+        alignment = 1;
+
+    if (force == 0 && firstLine != 0 && start >= stableFrom && start < end) {
+        const CInlineElement* first = GetElement(start);
+        if (first->m_x == x && first->m_nLineTop == y)
+            return 1;
+    }
+
+    if (alignment >= 2 && alignment <= 4) {
+        int letters = 0;
+        for (int i = start; i < end; ++i) {
+            const CInlineElement* element = GetElement(i);
+            if (IsLetterOrDigit(element->GetKind()) && element->m_nWidth != 0)
+                letters += element->m_nWidth;
+        }
+        if (otherCount + spaceCount > 1) {
+            if (otherCount < 1) {
+                const int last = GetElement(end - 1)->m_nWidth;
+                stretchable -= last;
+                fill -= last;
+            } else {
+                bool letterMet = false;
+                for (int i = end - 1; i > start; --i) {
+                    CInlineElement* element = GetElement(i);
+                    const WORD kind = element->GetKind();
+                    if (IsBreakMark(kind))
+                        continue;
+                    if (kind == kElemSpace) {
+                        if (letterMet)
+                            break;
+                        const int w = element->m_nWidth;
+                        element->m_nWidth = 0;
+                        stretchable -= w;
+                        if (alignment == 2)
+                            x += w;
+                        else if (alignment == 3)
+                            x += w / 2;
+                    } else if (IsLetterOrDigit(kind)) {
+                        stretchable -= element->m_nWidth;
+                        fill -= element->m_nWidth;
+                        letters -= element->m_nWidth;
+                        letterMet = true;
+                    } else {
+                        if (!letterMet) {
+                            stretchable -= element->m_nWidth;
+                            fill -= element->m_nWidth;
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+        stretchable -= letters;
+        fill -= letters;
+    }
+
+    if (otherCount >= 1 && firstLine == 0 &&
+        (m_paraFormat.m_nAlign == 1 || m_paraFormat.m_nAlign == 4)) {
+        for (int i = start; i < end && GetElement(i)->GetKind() == kElemSpace; ++i) {
+            stretchable -= GetElement(i)->m_nWidth;
+            GetElement(i)->m_nWidth = 0;
+        }
+    }
+
+    double factor = StretchFactor(alignment, fill, stretchable);
+    for (int i = start; i < end; ++i) {
+        CInlineElement* element = GetElement(i);
+        const WORD kind = element->GetKind();
+        const int top = y + lineAscent - element->m_nAscent;
+        element->m_nLineTop = y;
+        element->m_nLineHeight = static_cast<WORD>(lineHeight);
+        if (IsBreakMark(kind)) {
+            element->m_x = x;
+            element->m_y = top;
+            element->m_nSelWidth = static_cast<WORD>(element->m_nWidth);
+            continue;
+        }
+        if (IsLetterOrDigit(kind)) {
+            element->SetPosition(x, top);
+            element->m_nSelWidth = static_cast<WORD>(element->m_nWidth);
+            x += element->m_nWidth;
+            continue;
+        }
+        if (kind == kElemSpace) {
+            element->m_x = x;
+            element->m_y = top;
+        } else {
+            element->SetPosition(x, top);
+        }
+        const WORD occupied = static_cast<WORD>(static_cast<int>(element->m_nWidth * factor));
+        element->m_nSelWidth = occupied;
+        x += occupied;
+        fill -= occupied;
+        stretchable -= element->m_nWidth;
+        factor = StretchFactor(alignment, fill, stretchable);
+    }
+    return 0;
+}
+
+namespace {
+
+// The words of the line being filled.
+struct LineState {
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    int others = 0;
+    int spaces = 0;
+
+    void Join(int w, int h, int a, int o, int s) {
+        width += w;
+        TakeIn(&height, &ascent, h, a);
+        others += o;
+        spaces += s;
+    }
+};
+
+} // namespace
+
+int CTextBlock::LayoutBox(int boxWidth) {
+    const int count = GetCount();
+    if (count == 0)
+        return 0;
+    MeasureElements(0, count);
+    ComputeBreakClasses(0, count);
+    CParaFormat format = GetParagraphFormat(0);
+    int gap = GetLineGap(format.m_nLineSpacing);
+    int y = gap / 2;
+    int lineStart = 0;
+    int lineX = format.m_nFirstIndent;
+    int available = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
+    int firstLine = 1;
+    LineState line;
+    int i = 0;
+    while (i < count) {
+        int w = 0, h = 0, a = 0, endKind = 0, others = 0, spaces = 0;
+        int next = ScanLine(i, &w, &h, &a, &endKind, &others, &spaces);
+        if (line.width + w > available) {
+            if (lineStart < i) {
+                PlaceLine(1, 0, lineStart, i, line.width, line.height, line.ascent, 3,
+                          line.others, line.spaces, firstLine, lineX, y, format.m_nAlign,
+                          available);
+                y += line.height + gap;
+                lineX = format.m_nLeftIndent;
+                firstLine = 0;
+                available = boxWidth - format.m_nLeftIndent - format.m_nRightIndent;
+            }
+            lineStart = i;
+            line = LineState();
+            if (w < available)
+                continue;
+            // Too long for any line: the part that fits starts the line.
+            next = MeasureWord(i, &w, &h, &a, &endKind, &others, &spaces, available);
+            line.Join(w, h, a, others, spaces);
+            i = next;
+            continue;
+        }
+        line.Join(w, h, a, others, spaces);
+        if (endKind == 3) {
+            i = next;
+            continue;
+        }
+        PlaceLine(1, 0, lineStart, next, line.width, line.height, line.ascent, endKind,
+                  line.others, line.spaces, firstLine, lineX, y, format.m_nAlign, available);
+        if (endKind == 0)
+            return y + line.height + gap / 2;
+        y += line.height + gap / 2;
+        format = GetParagraphFormat(next);
+        gap = GetLineGap(format.m_nLineSpacing);
+        y += gap / 2;
+        lineX = format.m_nFirstIndent;
+        available = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
+        firstLine = 1;
+        lineStart = next;
+        line = LineState();
+        i = next;
+    }
+    // Only damaged or degenerate input gets here (a mark swallowed by a cut word, or no
+    // end-of-text mark): the rest becomes the last line.
+    if (lineStart < count)
+        PlaceLine(1, 0, lineStart, count, line.width, line.height, line.ascent, 0, line.others,
+                  line.spaces, firstLine, lineX, y, format.m_nAlign, available);
+    return y + line.height + gap / 2;
+}
+
+CParaFormat CTextBlock::GetParagraphFormat(int index) {
+    // The marks without a format of their own (alignment 0) up to the first one that has one
+    // take over its format, so later lookups find them filled.
+    std::vector<CParagraphMark*> unset;
+    for (int i = std::max(index, 0); i < GetCount(); ++i) {
+        if (!IsBreakMark(GetElement(i)->GetKind()))
+            continue;
+        auto* mark = static_cast<CParagraphMark*>(GetElement(i));
+        if (mark->m_paraFormat.m_nAlign != 0) {
+            for (CParagraphMark* pending : unset)
+                pending->m_paraFormat = mark->m_paraFormat;
+            return mark->m_paraFormat;
+        }
+        unset.push_back(mark);
+    }
+    // No mark with a format follows: the all-zero format, which the marks met keep.
+    return CParaFormat();
+}
+
+int CTextBlock::GetLayoutStart(const CTextPosition& position) {
+    CTextPosition lifted = position;
+    LiftToTopLevel(&lifted);
+    int found = 0;
+    for (int i = std::min(lifted.m_nIndex, GetCount()) - 1; i >= 0; --i) {
+        if (IsParagraphEnd(GetElement(i)->GetKind()) && ++found == 3)
+            return i + 1;
+    }
+    return 0;
+}
+
+int CTextBlock::GetLayoutEnd(const CTextPosition& position) {
+    CTextPosition lifted = position;
+    LiftToTopLevel(&lifted);
+    int found = 0;
+    for (int i = std::max(lifted.m_nIndex, 0); i < GetCount(); ++i) {
+        if (IsParagraphEnd(GetElement(i)->GetKind()) && ++found == 2)
+            return i + 1;
+    }
+    return GetCount();
+}

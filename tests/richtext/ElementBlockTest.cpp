@@ -1,0 +1,212 @@
+// Element containers and blocks: ownership, copied element ranges, text extraction, moves,
+// levels and point-to-position hit tests.
+#include "TestSupport.h"
+#include "TextTestSupport.h"
+
+#include "richtext/elements/CharElement.h"
+#include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/TextElementFactory.h"
+
+#include <gtest/gtest.h>
+
+using namespace vzxtest;
+
+namespace {
+
+// Counts its destructions.
+class Probe : public CBoardObject {
+public:
+    Probe(int* deleted) : CBoardObject(nullptr, nullptr), m_deleted(deleted) {}
+    ~Probe() override { ++*m_deleted; }
+    int* m_deleted;
+};
+
+TEST(ElementContainer, OwnsAndReleasesChildren) {
+    int deleted = 0;
+    {
+        CElementContainer list(nullptr, nullptr);
+        auto a = std::make_unique<Probe>(&deleted);
+        auto b = std::make_unique<Probe>(&deleted);
+        auto c = std::make_unique<Probe>(&deleted);
+        Probe* pa = a.get();
+        Probe* pb = b.get();
+        Probe* pc = c.get();
+        list.Add(std::move(a));
+        list.Add(std::move(c));
+        list.InsertAt(1, std::move(b));
+        EXPECT_EQ(list.GetCount(), 3);
+        EXPECT_EQ(list.IndexOf(pb), 1);
+        EXPECT_EQ(list.IndexOf(nullptr), -1);
+
+        list.Remove(pb); // released, not deleted
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(list.IndexOf(pc), 1);
+        std::unique_ptr<CBoardObject> keep(pb);
+
+        std::unique_ptr<CBoardObject> detached = list.DetachAt(0);
+        EXPECT_EQ(detached.get(), pa);
+        EXPECT_EQ(list.GetCount(), 1);
+        list.DeleteAt(0);
+        EXPECT_EQ(deleted, 1);
+        list.Add(std::move(detached));
+        list.Add(nullptr);
+        list.Remove(pb); // absent: nothing happens
+        EXPECT_EQ(list.GetCount(), 2);
+    }
+    EXPECT_EQ(deleted, 3); // pa with the list, pb through keep
+}
+
+TEST(ElementFactory, KindsAndUnknownCodes) {
+    TestDoc doc;
+    CElementBlock block(&doc, nullptr, 0);
+    for (unsigned kind = 0xFF00; kind <= 0xFFFF; ++kind) {
+        auto element = CreateTextElement(static_cast<WORD>(kind), &block);
+        const bool known = (kind >= 0xFF10 && kind <= 0xFF1E) ||
+                           (kind >= 0xFF20 && kind <= 0xFF24) || kind == 0xFF41;
+        ASSERT_EQ(element != nullptr, known) << std::hex << kind;
+        if (!element)
+            continue;
+        EXPECT_EQ(element->GetKind(), kind);
+        EXPECT_EQ(element->GetParentObject(), &block);
+        EXPECT_EQ(element->GetDocument(), &doc);
+    }
+    EXPECT_NE(dynamic_cast<CCharElement*>(CreateTextElement(0xFF20, &block).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CParagraphMark*>(CreateTextElement(0xFF10, &block).get()), nullptr);
+}
+
+TEST(ElementBlock, ChildLevels) {
+    const int cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {7, 1}};
+    for (const auto& c : cases) {
+        CElementBlock block(nullptr, nullptr, static_cast<BYTE>(c[0]));
+        EXPECT_EQ(block.GetChildLevel(), c[1]) << c[0];
+        EXPECT_EQ(block.IsTopLevel(), c[0] == 0);
+    }
+}
+
+TEST(ElementBlock, ScaledFontSizesByLevel) {
+    TestDoc doc;
+    const int cases[][2] = {{0, 211}, {1, 211}, {2, 140}, {3, 105}};
+    for (const auto& c : cases) {
+        CElementBlock block(&doc, nullptr, static_cast<BYTE>(c[0]));
+        CCharFormat format;
+        format.m_nSize = 211;
+        AppendText(block, u"a", format);
+        EXPECT_EQ(block.GetElement(0)->GetScaledFontSize(), c[1]) << c[0];
+    }
+}
+
+TEST(ElementBlock, TextOfARange) {
+    TestDoc doc;
+    CElementBlock block(&doc, nullptr, 0);
+    AppendText(block, u"a\n", {}, false);
+    auto symbol = std::make_unique<CCharElement>(&doc, &block);
+    symbol->SetKind(kElemSymbol);
+    symbol->m_nCode = 0x0241;
+    block.Add(std::move(symbol));
+    AppendText(block, u"b\f中 ，");
+    EXPECT_EQ(block.GetText(0, 4), CString(u"a\nb"));
+    EXPECT_EQ(block.GetText(0, block.GetCount()), CString(u"a\nb\n中 ，"));
+    EXPECT_EQ(block.GetText(2, 2), CString());
+}
+
+TEST(ElementBlock, CopiedRangeInsertsAtThePosition) {
+    TestDoc doc;
+    CElementBlock source(&doc, nullptr, 0);
+    AppendText(source, u"xyz");
+    const Bytes range = StoreBytes([&](CArchive& ar) { source.StoreElements(ar, 0, 3); });
+
+    CElementBlock target(&doc, nullptr, 0);
+    AppendText(target, u"abcdefg");
+    int position = 5;
+    LoadBytes(range, [&](CArchive& ar) { target.LoadElements(ar, 3, &position); });
+    EXPECT_EQ(position, 8);
+    EXPECT_EQ(target.GetText(0, target.GetCount()), CString(u"abcdexyzfg"));
+    EXPECT_EQ(target.GetElement(5)->GetParentObject(), &target);
+
+    // A range that carries an end-of-text mark, or a position outside the block, is refused
+    // and changes nothing.
+    const Bytes withMark = StoreBytes([&](CArchive& ar) { source.StoreElements(ar, 2, 2); });
+    position = 0;
+    EXPECT_THROW(LoadBytes(withMark, [&](CArchive& ar) { target.LoadElements(ar, 3, &position); }),
+                 CArchiveException);
+    position = 99;
+    EXPECT_THROW(LoadBytes(range, [&](CArchive& ar) { target.LoadElements(ar, 3, &position); }),
+                 CArchiveException);
+    EXPECT_EQ(target.GetCount(), 11);
+}
+
+TEST(ElementBlock, MoveElementsKeepsOrderAndTheOtherEndMark) {
+    TestDoc doc;
+    CElementBlock block(&doc, nullptr, 0);
+    AppendText(block, u"ab");
+    CElementBlock other(&doc, nullptr, 1);
+    AppendText(other, u"xy\nz");
+    CBoardObject* endMark = other.GetAt(other.GetCount() - 1);
+    EXPECT_EQ(block.MoveElementsFrom(&other, 1), 5);
+    EXPECT_EQ(other.GetCount(), 1);
+    EXPECT_EQ(other.GetAt(0), endMark);
+    EXPECT_EQ(block.GetText(0, block.GetCount()), CString(u"axy\nzb"));
+    for (int i = 0; i < block.GetCount(); ++i)
+        EXPECT_EQ(block.GetElement(i)->GetParentObject(), &block);
+}
+
+TEST(ElementBlock, FindBlockComparesNamesExactly) {
+    CElementBlock block(nullptr, nullptr, 0);
+    CTextPosition position(0, block.GetName());
+    EXPECT_EQ(block.FindBlock(position), &block);
+    position.m_strBlock.MakeUpper();
+    EXPECT_EQ(block.FindBlock(position), nullptr);
+    EXPECT_FALSE(CTextPosition(2, u"ab") == CTextPosition(2, u"AB"));
+    EXPECT_TRUE(CTextPosition(2, u"ab") == CTextPosition(2, u"ab"));
+    EXPECT_FALSE(CTextPosition(1, u"ab") == CTextPosition(2, u"ab"));
+}
+
+// Places the elements by hand: each 100 wide and 200 high, in lines of `perLine`.
+void PlaceGrid(CElementBlock& block, int perLine) {
+    for (int i = 0; i < block.GetCount(); ++i) {
+        CInlineElement* e = block.GetElement(i);
+        e->m_nWidth = 100;
+        e->m_nHeight = 200;
+        e->m_x = (i % perLine) * 100;
+        e->m_y = e->m_nLineTop = (i / perLine) * 200;
+        e->m_nLineHeight = 200;
+    }
+}
+
+TEST(ElementBlock, HitTestsPointsToPositions) {
+    TestDoc doc;
+    CElementBlock block(&doc, nullptr, 0);
+    AppendText(block, u"abcdef"); // six letters and the end mark: lines "abc", "def", end mark
+    PlaceGrid(block, 3);
+    struct Case {
+        int x, y, index;
+    };
+    const Case cases[] = {
+        {10, 10, 0},    {49, 10, 0},   {50, 10, 1},  {250, 10, 3},  // right half of c: after it
+        {140, 250, 4},  {150, 250, 5}, {10, 450, 6},  {60, 450, 6}, // the end mark keeps its own index
+        {900, 10, 2},   {900, 250, 5}, // beyond the line end: nearest on the line
+        {-50, 250, 3},  {50, 5000, 6}, // left of a line; far below: the last line
+    };
+    for (const Case& c : cases) {
+        CTextPosition out(77, u"x");
+        EXPECT_TRUE(block.HitTestElements(c.x, c.y, &out));
+        EXPECT_EQ(out.m_nIndex, c.index) << c.x << "," << c.y;
+        EXPECT_EQ(out.m_strBlock, block.GetName());
+    }
+
+    // A nested group skips its start mark and answers nothing outside its elements.
+    CElementBlock group(&doc, nullptr, 1);
+    AppendText(group, u"ab");
+    PlaceGrid(group, 3);
+    CTextPosition out(77, u"x");
+    EXPECT_FALSE(group.HitTestElements(10, 1000, &out));
+    EXPECT_EQ(out.m_nIndex, 77);
+    EXPECT_FALSE(group.HitTestElements(10, 10, &out)); // element 0 is not examined
+    EXPECT_TRUE(group.HitTestElements(110, 10, &out));
+    EXPECT_EQ(out.m_nIndex, 1);
+    EXPECT_TRUE(group.HitTestElements(160, 10, &out));
+    EXPECT_EQ(out.m_nIndex, 2);
+    EXPECT_EQ(out.m_strBlock, group.GetName());
+}
+
+} // namespace
