@@ -1,5 +1,7 @@
 #include "objects/items/PageAttributes.h"
 
+#include "richtext/text/TextBlock.h"
+
 #include <cmath>
 
 CPageAttributes::CPageAttributes()
@@ -82,7 +84,9 @@ WORD CPageAttributes::TrackerItemType() const {
     return 0;
 }
 
-// Text blocks are not part of the system yet: once they are, the block's current character
-// and paragraph formats and, for a table cell's or a text box's text, its vertical alignment
-// are copied here.
-void CPageAttributes::CopyActiveTextFormats() {}
+// The block's current formats become the page's. Table cells and text boxes are not part of
+// the system yet: once they are, their vertical alignment is copied here too.
+void CPageAttributes::CopyActiveTextFormats() {
+    m_charFormat = m_pActiveText->m_charFormat;
+    m_paraFormat = m_pActiveText->m_paraFormat;
+}

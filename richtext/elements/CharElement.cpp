@@ -28,4 +28,6 @@ void CCharElement::Store(CArchive& ar, int schema) {
 
 void CCharElement::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
 
-void CCharElement::Measure() { MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent); }
+void CCharElement::Measure() {
+    MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);
+}

@@ -6,13 +6,20 @@
 namespace {
 
 constexpr const char16_t* kAllowedLatin[] = {
-    u"Arial",           u"Comic Sans MS", u"Courier New",    u"Georgia",
-    u"Microsoft Sans Serif", u"MS Gothic", u"Times New Roman",
+    u"Arial",     u"Comic Sans MS",   u"Courier New", u"Georgia", u"Microsoft Sans Serif",
+    u"MS Gothic", u"Times New Roman",
 };
 
 constexpr const char16_t* kSymbolFaces[] = {
     u"Sym Phonetic",  u"SYM Syllabary", u"Sym CodeExt 8", u"Sym CodeExt 9",
     u"Sym CodeExt A", u"Sym CodeExt B", u"IkoSymbol",
+};
+
+// The Windows faces the text and shape code asks for; the control substitutes installed
+// families for them (Qt keeps substitution names only in lower case, so they are listed here).
+constexpr const char16_t* kRequestedFaces[] = {
+    u"Times New Roman",     u"Arial",  u"SimSun",    u"宋体",
+    u"Lucida Sans Unicode", u"Symbol", u"Wingdings", u"Webdings",
 };
 
 // What the enumeration knows of an installed family.
@@ -22,8 +29,8 @@ struct FamilyFacts {
 };
 
 FamilyFacts FactsOf(const QString& family) {
-    const bool chinese = QFontDatabase::writingSystems(family).contains(
-        QFontDatabase::SimplifiedChinese);
+    const bool chinese =
+        QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
     return {static_cast<WORD>(chinese ? kCharsetGb2312 : 0),
             QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE};
 }
@@ -60,17 +67,23 @@ BOOL InitFontsAndCursors() {
     list.DeleteAll();
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families) {
+        // Families installed by several foundries carry the foundry ("Nimbus Roman [urw]"):
+        // the face is the family name, listed once.
+        const CString face = CString::FromQString(family.section(u" ["_qs, 0, 0));
+        if (list.Find(face))
+            continue;
         const FamilyFacts facts = FactsOf(family);
-        EnumFontFamProc(CString::FromQString(family), facts.charset, facts.trueType, &list);
+        EnumFontFamProc(face, facts.charset, facts.trueType, &list);
     }
     // The faces the control asks for by their Windows names resolve through substitutions to
     // installed families; they count as installed with the facts of their substitute.
-    for (const QString& name : QFont::substitutions()) {
-        const QStringList targets = QFont::substitutes(name);
-        if (targets.isEmpty() || !families.contains(targets.front()))
+    for (const char16_t* face : kRequestedFaces) {
+        const QStringList targets = QFont::substitutes(CString(face).ToQString());
+        if (targets.isEmpty() || !families.contains(targets.front(), Qt::CaseInsensitive) ||
+            list.Find(face))
             continue;
         const FamilyFacts facts = FactsOf(targets.front());
-        EnumFontFamProc(CString::FromQString(name), facts.charset, facts.trueType, &list);
+        EnumFontFamProc(face, facts.charset, facts.trueType, &list);
     }
     return TRUE;
 }

@@ -51,7 +51,9 @@ CFontMetrics* CFontMetricsCache::Find(const CString& face, int size, int bold, B
 
 namespace {
 
-bool InRange(WORD kind, WORD first, WORD last) { return kind >= first && kind <= last; }
+bool InRange(WORD kind, WORD first, WORD last) {
+    return kind >= first && kind <= last;
+}
 
 CString LookupFace(const CInlineElement* element) {
     const WORD kind = element->GetKind();
@@ -79,8 +81,7 @@ void CFontMetricsCache::MeasureChar(const CInlineElement* element, int* width, i
     const CString face = LookupFace(element);
     const int size = element->GetScaledFontSize();
     CFontMetrics*& last = m_pLast[LevelSlot(element)];
-    if (!last || !last->Matches(face, size, format.m_bBold, format.m_bItalic,
-                                format.m_nUnderline))
+    if (!last || !last->Matches(face, size, format.m_bBold, format.m_bItalic, format.m_nUnderline))
         last = Find(face, size, format.m_bBold, format.m_bItalic, format.m_nUnderline);
     const CFontMetrics& m = *last;
 
@@ -144,8 +145,8 @@ void MeasureCharWithFont(WORD ch, const CString& face, int size, int bold, BYTE 
     *width = metrics.horizontalAdvance(QChar(static_cast<char16_t>(ch)));
 }
 
-void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline,
-                           int* width, int* height, int* ascent) {
+void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline, int* width,
+                           int* height, int* ascent) {
     *width = 0;
     const CString face(glyph.face);
     for (int i = 0; i < 3 && glyph.codes[i] != 0; ++i) {

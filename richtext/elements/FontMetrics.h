@@ -65,5 +65,5 @@ void MeasureCharWithFont(WORD ch, const CString& face, int size, int bold, BYTE 
                          BYTE underline, int* width, int* height, int* ascent);
 // Direct measure of a phonetic glyph, code point by code point with its own italic flags:
 // the widths add up; height and ascent are the last code point's.
-void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline,
-                           int* width, int* height, int* ascent);
+void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline, int* width,
+                           int* height, int* ascent);

@@ -70,9 +70,8 @@ bool TakesFace(WORD kind, const CString& face) {
 
 } // namespace
 
-void CInlineElement::ApplyFormat(WORD attribute, const CString& face, WORD size,
-                                 BYTE letterItalic, BYTE bold, BYTE italic, BYTE underline,
-                                 COLORREF colour) {
+void CInlineElement::ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,
+                                 BYTE bold, BYTE italic, BYTE underline, COLORREF colour) {
     switch (attribute) {
     case 1:
         if (TakesFace(GetKind(), face))
@@ -101,16 +100,30 @@ void CInlineElement::ApplyFormat(WORD attribute, const CString& face, WORD size,
     }
 }
 
-CElementBlock* CInlineElement::FindBlock(const CTextPosition&) { return nullptr; }
+CElementBlock* CInlineElement::FindBlock(const CTextPosition&) {
+    return nullptr;
+}
 
-BOOL CInlineElement::HitTest(int, int, CTextPosition*) { return FALSE; }
+BOOL CInlineElement::HitTest(int, int, CTextPosition*) {
+    return FALSE;
+}
 
-BOOL CInlineElement::HandleDblClk() { return FALSE; }
+BOOL CInlineElement::HandleDblClk() {
+    return FALSE;
+}
 
-BOOL CInlineElement::OfferCaretLeft(CTextPosition*, CElementBlock*) { return FALSE; }
-BOOL CInlineElement::OfferCaretRight(CTextPosition*, CElementBlock*) { return FALSE; }
-BOOL CInlineElement::OfferCaretUp(CTextPosition*, CElementBlock*) { return FALSE; }
-BOOL CInlineElement::OfferCaretDown(CTextPosition*, CElementBlock*) { return FALSE; }
+BOOL CInlineElement::OfferCaretLeft(CTextPosition*, CElementBlock*) {
+    return FALSE;
+}
+BOOL CInlineElement::OfferCaretRight(CTextPosition*, CElementBlock*) {
+    return FALSE;
+}
+BOOL CInlineElement::OfferCaretUp(CTextPosition*, CElementBlock*) {
+    return FALSE;
+}
+BOOL CInlineElement::OfferCaretDown(CTextPosition*, CElementBlock*) {
+    return FALSE;
+}
 
 CElementBlock* CInlineElement::GetBlock() const {
     return dynamic_cast<CElementBlock*>(GetParentObject());
@@ -146,7 +159,9 @@ int CInlineElement::GetFontHeight() const {
     return height;
 }
 
-CRect CInlineElement::GetRect() const { return CRect(m_x, m_y, m_x + m_nWidth, m_y + m_nHeight); }
+CRect CInlineElement::GetRect() const {
+    return CRect(m_x, m_y, m_x + m_nWidth, m_y + m_nHeight);
+}
 
 CPoint CInlineElement::GetCenter() const {
     return CPoint(m_x + m_nWidth / 2, m_nLineTop + m_nLineHeight / 2);

@@ -43,7 +43,9 @@ enum : WORD {
 };
 
 // Paragraph break, page break or end of text.
-inline bool IsBreakMark(WORD kind) { return kind >= kElemPageBreak && kind <= kElemParagraph; }
+inline bool IsBreakMark(WORD kind) {
+    return kind >= kElemPageBreak && kind <= kElemParagraph;
+}
 // The kinds a character element can have.
 inline bool IsCharKind(WORD kind) {
     return (kind >= kElemSpace && kind <= kElemCjkClosing) ||

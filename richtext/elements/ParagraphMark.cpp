@@ -1,7 +1,7 @@
 #include "richtext/elements/ParagraphMark.h"
 
-#include "platform/Guid.h"
 #include "platform/Archive.h"
+#include "platform/Guid.h"
 #include "richtext/elements/FontMetrics.h"
 
 CParagraphMark::CParagraphMark(CIkoDoc* document, CBoardObject* parent, WORD kind)
@@ -39,4 +39,6 @@ void CParagraphMark::Store(CArchive& ar, int schema) {
 
 void CParagraphMark::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
 
-void CParagraphMark::Measure() { MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent); }
+void CParagraphMark::Measure() {
+    MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);
+}

@@ -26,8 +26,7 @@ CElementBlock::CElementBlock(CIkoDoc* document, CBoardObject* parent, BYTE level
 
 CElementBlock::~CElementBlock() = default;
 
-std::vector<std::unique_ptr<CInlineElement>> CElementBlock::ReadElements(CArchive& ar,
-                                                                         int schema) {
+std::vector<std::unique_ptr<CInlineElement>> CElementBlock::ReadElements(CArchive& ar, int schema) {
     int count = 0;
     ar >> count;
     if (count < 0)
@@ -94,9 +93,8 @@ void CElementBlock::Measure() {
 
 void CElementBlock::SetPosition(int, int) {}
 
-void CElementBlock::ApplyFormat(WORD attribute, const CString& face, WORD size,
-                                BYTE letterItalic, BYTE bold, BYTE italic, BYTE underline,
-                                COLORREF colour) {
+void CElementBlock::ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,
+                                BYTE bold, BYTE italic, BYTE underline, COLORREF colour) {
     for (int i = 0; i < GetCount(); ++i)
         GetElement(i)->ApplyFormat(attribute, face, size, letterItalic, bold, italic, underline,
                                    colour);

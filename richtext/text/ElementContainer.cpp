@@ -5,7 +5,9 @@
 CElementContainer::CElementContainer(CIkoDoc* document, CBoardObject* parent)
     : CBoardObject(document, parent) {}
 
-CElementContainer::~CElementContainer() { DeleteAll(); }
+CElementContainer::~CElementContainer() {
+    DeleteAll();
+}
 
 void CElementContainer::Add(std::unique_ptr<CBoardObject> child) {
     m_children.push_back(std::move(child));
@@ -15,7 +17,9 @@ void CElementContainer::InsertAt(int index, std::unique_ptr<CBoardObject> child)
     m_children.insert(m_children.begin() + index, std::move(child));
 }
 
-void CElementContainer::DeleteAt(int index) { m_children.erase(m_children.begin() + index); }
+void CElementContainer::DeleteAt(int index) {
+    m_children.erase(m_children.begin() + index);
+}
 
 void CElementContainer::Remove(CBoardObject* child) {
     const int index = IndexOf(child);

@@ -52,7 +52,9 @@ int CTextBlock::OnMouseMove(int x, int y, int) {
     return 1;
 }
 
-int CTextBlock::OnLButtonUp(int x, int y, int code) { return OnMouseMove(x, y, code); }
+int CTextBlock::OnLButtonUp(int x, int y, int code) {
+    return OnMouseMove(x, y, code);
+}
 
 int CTextBlock::OnLButtonDblClk(int x, int y, int* code) {
     *code = 0;
@@ -72,7 +74,6 @@ int CTextBlock::OnLButtonDblClk(int x, int y, int* code) {
     if (CPageAttributes* attributes = GetPageAttributes())
         attributes->SetActiveText(this);
     if (CPageWnd* wnd = GetPageWnd()) {
-        wnd->HideCaret();
         wnd->EnsureCaretVisible();
         wnd->Refresh();
     }
@@ -144,7 +145,9 @@ void CTextBlock::GetSelection(CTextPosition* caret, CTextPosition* anchor) const
     *anchor = m_anchor;
 }
 
-void CTextBlock::SetCaret(const CTextPosition& position) { m_caret = m_anchor = position; }
+void CTextBlock::SetCaret(const CTextPosition& position) {
+    m_caret = m_anchor = position;
+}
 
 void CTextBlock::SetSelection(const CTextPosition& caret, const CTextPosition& anchor) {
     m_caret = caret;
@@ -161,7 +164,9 @@ void CTextBlock::GetSelectionRange(int* start, int* end) const {
     *end = m_anchor.m_nIndex > m_caret.m_nIndex ? m_anchor.m_nIndex : m_caret.m_nIndex + 1;
 }
 
-CTextPosition CTextBlock::GetStartPosition() const { return CTextPosition(0, m_strName); }
+CTextPosition CTextBlock::GetStartPosition() const {
+    return CTextPosition(0, m_strName);
+}
 
 CTextPosition CTextBlock::GetEndPosition() const {
     return CTextPosition(GetCount() - 1, m_strName);
@@ -172,8 +177,7 @@ void CTextBlock::LiftToTopLevel(CTextPosition* position) {
     if (!block)
         return;
     const int index = position->m_nIndex;
-    CBoardObject* element =
-        index >= 0 && index < block->GetCount() ? block->GetAt(index) : nullptr;
+    CBoardObject* element = index >= 0 && index < block->GetCount() ? block->GetAt(index) : nullptr;
     const bool nested = block != this && !block->IsTopLevel();
     for (int step = 0; block != this && !block->IsTopLevel(); ++step) {
         block = OuterBlock(block, &element);
@@ -196,8 +200,7 @@ BOOL CTextBlock::IsAncestorOf(const CElementBlock* a, const CElementBlock* b) {
 }
 
 CTextPosition CTextBlock::ClimbTo(CElementBlock* outer, CElementBlock* inner, int index) {
-    CBoardObject* element =
-        index >= 0 && index < inner->GetCount() ? inner->GetAt(index) : nullptr;
+    CBoardObject* element = index >= 0 && index < inner->GetCount() ? inner->GetAt(index) : nullptr;
     CElementBlock* block = inner;
     for (int step = 0; block && block != outer && step < kMaxNestingSteps; ++step)
         block = OuterBlock(block, &element);

@@ -3,6 +3,7 @@
 // formats that typing uses. Also the shared line machinery of text layout.
 #pragma once
 
+#include "platform/Point.h"
 #include "richtext/elements/CharFormat.h"
 #include "richtext/elements/ParaFormat.h"
 #include "richtext/text/ElementBlock.h"
@@ -65,11 +66,11 @@ public:
     void ComputeBreakClasses(int start, int end);
     int ScanLine(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
                  int* spaceCount);
-    int MeasureWord(int start, int* width, int* height, int* ascent, int* endKind,
-                    int* otherCount, int* spaceCount, int maxWidth);
+    int MeasureWord(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
+                    int* spaceCount, int maxWidth);
     int PlaceLine(int force, int stableFrom, int start, int end, int lineWidth, int lineHeight,
-                  int lineAscent, int endKind, int otherCount, int spaceCount, int firstLine,
-                  int x, int y, int alignment, int availableWidth);
+                  int lineAscent, int endKind, int otherCount, int spaceCount, int firstLine, int x,
+                  int y, int alignment, int availableWidth);
     // Lays the whole block out into a box of the given width; returns the content height.
     int LayoutBox(int boxWidth);
     CParaFormat GetParagraphFormat(int index);

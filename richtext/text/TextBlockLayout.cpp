@@ -9,9 +9,13 @@
 
 namespace {
 
-bool IsLetterOrDigit(WORD kind) { return kind == kElemLetter || kind == kElemDigit; }
+bool IsLetterOrDigit(WORD kind) {
+    return kind == kElemLetter || kind == kElemDigit;
+}
 
-bool IsParagraphEnd(WORD kind) { return kind == kElemParagraph || kind == kElemPageBreak; }
+bool IsParagraphEnd(WORD kind) {
+    return kind == kElemParagraph || kind == kElemPageBreak;
+}
 
 // Takes an element of height h and ascent a into a line's metrics: the result is the largest
 // ascent plus the largest descent.
@@ -345,9 +349,8 @@ int CTextBlock::LayoutBox(int boxWidth) {
         int next = ScanLine(i, &w, &h, &a, &endKind, &others, &spaces);
         if (line.width + w > available) {
             if (lineStart < i) {
-                PlaceLine(1, 0, lineStart, i, line.width, line.height, line.ascent, 3,
-                          line.others, line.spaces, firstLine, lineX, y, format.m_nAlign,
-                          available);
+                PlaceLine(1, 0, lineStart, i, line.width, line.height, line.ascent, 3, line.others,
+                          line.spaces, firstLine, lineX, y, format.m_nAlign, available);
                 y += line.height + gap;
                 lineX = format.m_nLeftIndent;
                 firstLine = 0;
@@ -368,8 +371,8 @@ int CTextBlock::LayoutBox(int boxWidth) {
             i = next;
             continue;
         }
-        PlaceLine(1, 0, lineStart, next, line.width, line.height, line.ascent, endKind,
-                  line.others, line.spaces, firstLine, lineX, y, format.m_nAlign, available);
+        PlaceLine(1, 0, lineStart, next, line.width, line.height, line.ascent, endKind, line.others,
+                  line.spaces, firstLine, lineX, y, format.m_nAlign, available);
         if (endKind == 0)
             return y + line.height + gap / 2;
         y += line.height + gap / 2;

@@ -182,10 +182,12 @@ TEST(ElementBlock, HitTestsPointsToPositions) {
         int x, y, index;
     };
     const Case cases[] = {
-        {10, 10, 0},    {49, 10, 0},   {50, 10, 1},  {250, 10, 3},  // right half of c: after it
-        {140, 250, 4},  {150, 250, 5}, {10, 450, 6},  {60, 450, 6}, // the end mark keeps its own index
-        {900, 10, 2},   {900, 250, 5}, // beyond the line end: nearest on the line
-        {-50, 250, 3},  {50, 5000, 6}, // left of a line; far below: the last line
+        {10, 10, 0},   {49, 10, 0},
+        {50, 10, 1},   {250, 10, 3}, // right half of c: after it
+        {140, 250, 4}, {150, 250, 5},
+        {10, 450, 6},  {60, 450, 6},  // the end mark keeps its own index
+        {900, 10, 2},  {900, 250, 5}, // beyond the line end: nearest on the line
+        {-50, 250, 3}, {50, 5000, 6}, // left of a line; far below: the last line
     };
     for (const Case& c : cases) {
         CTextPosition out(77, u"x");

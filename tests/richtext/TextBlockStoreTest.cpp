@@ -38,8 +38,7 @@ Bytes Mark2(unsigned kind, const Bytes& format, std::u16string_view name, const 
 
 // Schema 2: a paragraph "a中1." (Latin letter, CJK character, digit, full stop), a paragraph
 // break, then " ，" and the end of text; caret 1, anchor 3, not active.
-Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0,
-                   unsigned lastKind = 0xFF11) {
+Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0, unsigned lastKind = 0xFF11) {
     return Cat({kTimes,
                 ParaFormatBytes(1, 2),
                 Le32(static_cast<unsigned long>(caret)),
@@ -105,13 +104,21 @@ TEST(TextBlockStore, Schema1GoldenUsesFormatIndexes) {
     ASSERT_EQ(doc.GetFormatTable()->GetCount(), 3);
     const Bytes marks1 = Cat({Le16(0xFF12), Le32(0), WideStr(u"m1"), Le32(4), Le32(1000),
                               Bytes(16, 0), ParaFormatBytes(3, 1, 100, 200, 300)});
-    const Bytes golden = Cat({kTimes, Bytes(32, 0), ParaFormatBytes(1, 2), Le32(1),
-                              WideStr(u"blk"), Le32(3), WideStr(u"blk"), WideStr(u"blk"), {0},
+    const Bytes golden = Cat({kTimes,
+                              Bytes(32, 0),
+                              ParaFormatBytes(1, 2),
+                              Le32(1),
+                              WideStr(u"blk"),
+                              Le32(3),
+                              WideStr(u"blk"),
+                              WideStr(u"blk"),
+                              {0},
                               Le32(8),
                               Cat({Le16(0xFF14), Le32(0), Le16('a')}),
                               Cat({Le16(0xFF1A), Le32(1), Le16(0x4E2D)}),
                               Cat({Le16(0xFF17), Le32(0), Le16('1')}),
-                              Cat({Le16(0xFF18), Le32(0), Le16('.')}), marks1,
+                              Cat({Le16(0xFF18), Le32(0), Le16('.')}),
+                              marks1,
                               Cat({Le16(0xFF13), Le32(2), Le16(' ')}),
                               Cat({Le16(0xFF1E), Le32(1), Le16(0xFF0C)}),
                               Cat({Le16(0xFF11), Le32(2), WideStr(u"m2"), Le32(4), Le32(1000),
@@ -137,11 +144,18 @@ TEST(TextBlockStore, Schema3GoldenKeepsOwnNames) {
     TestDoc doc;
     CTextBlock block(&doc, nullptr);
     LoadBytes(Schema2Block(), [&](CArchive& ar) { block.Load(ar, 2); });
-    const Bytes golden = Cat({kTimes, ParaFormatBytes(1, 2), WideStr(u"blk"), {0}, Le32(8),
-                              Char(0xFF14, kArial, 'a'), Char(0xFF1A, kSong, 0x4E2D),
-                              Char(0xFF17, kArial, '1'), Char(0xFF18, kArial, '.'),
+    const Bytes golden = Cat({kTimes,
+                              ParaFormatBytes(1, 2),
+                              WideStr(u"blk"),
+                              {0},
+                              Le32(8),
+                              Char(0xFF14, kArial, 'a'),
+                              Char(0xFF1A, kSong, 0x4E2D),
+                              Char(0xFF17, kArial, '1'),
+                              Char(0xFF18, kArial, '.'),
                               Mark2(0xFF12, kArial, u"m1", ParaFormatBytes(3, 1, 100, 200, 300)),
-                              Char(0xFF13, kTimes, ' '), Char(0xFF1E, kSong, 0xFF0C),
+                              Char(0xFF13, kTimes, ' '),
+                              Char(0xFF1E, kSong, 0xFF0C),
                               Mark2(0xFF11, kTimes, u"m2", ParaFormatBytes(1, 0))});
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block.Store(ar, 3); })), Hex(golden));
 
@@ -166,8 +180,8 @@ TEST(TextBlockStore, LatinFacesAndWingdingsCodesOnCopyLoads) {
     for (int schema : {2, 3}) {
         SCOPED_TRACE(schema);
         CElementBlock block(&doc, nullptr, 0);
-        const Bytes record = Cat({WideStr(u"g"), {0}, Le32(2), Char(0xFF14, lucida, 'a'),
-                                  Char(0xFF21, wing, 0x4A)});
+        const Bytes record =
+            Cat({WideStr(u"g"), {0}, Le32(2), Char(0xFF14, lucida, 'a'), Char(0xFF21, wing, 0x4A)});
         LoadBytes(record, [&](CArchive& ar) { block.Load(ar, schema); });
         const auto* letter = static_cast<CCharElement*>(block.GetElement(0));
         const auto* symbol = static_cast<CCharElement*>(block.GetElement(1));
@@ -216,8 +230,7 @@ TEST(TextBlockStore, DamagedRecordsAreRefused) {
         TestDoc doc;
         CTextBlock block(&doc, nullptr);
         const Bytes cut(good.begin(), good.begin() + static_cast<long>(n));
-        EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { block.Load(ar, 2); }),
-                     CArchiveException)
+        EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { block.Load(ar, 2); }), CArchiveException)
             << n;
     }
 }
@@ -227,8 +240,8 @@ TEST(TextBlockStore, FailedElementLoadLeavesTheBlockUnchanged) {
     CElementBlock block(&doc, nullptr, 0);
     AppendText(block, u"ab");
     const CString name = block.GetName();
-    const Bytes bad = Cat({WideStr(u"other"), {1}, Le32(2), Char(0xFF14, kTimes, 'x'),
-                           Le16(0xFF1F)});
+    const Bytes bad =
+        Cat({WideStr(u"other"), {1}, Le32(2), Char(0xFF14, kTimes, 'x'), Le16(0xFF1F)});
     EXPECT_THROW(LoadBytes(bad, [&](CArchive& ar) { block.Load(ar, 2); }), CArchiveException);
     EXPECT_EQ(block.GetName(), name);
     EXPECT_EQ(block.GetLevel(), 0);

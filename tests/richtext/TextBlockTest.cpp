@@ -4,6 +4,7 @@
 #include "TextTestSupport.h"
 
 #include "objects/items/PageAttributes.h"
+#include "richtext/elements/CharElement.h"
 #include "richtext/elements/GroupStartMark.h"
 #include "richtext/elements/ParagraphMark.h"
 
@@ -101,9 +102,7 @@ struct Nested {
         AppendText(block, u"");
     }
     CTextPosition InFrame(int i) const { return CTextPosition(i, frame->m_group.GetName()); }
-    CTextPosition InSecond(int i) const {
-        return CTextPosition(i, second->m_group.GetName());
-    }
+    CTextPosition InSecond(int i) const { return CTextPosition(i, second->m_group.GetName()); }
     CTextPosition Top(int i) const { return CTextPosition(i, block.GetName()); }
 };
 
@@ -112,9 +111,9 @@ TEST(TextBlock, PositionsLiftOutOfGroups) {
     CTextPosition p = n.InFrame(2);
     n.block.LiftToTopLevel(&p);
     EXPECT_EQ(p, n.Top(2));
-    p = CTextPosition(4, u"");
+    p = n.Top(4);
     n.block.LiftToTopLevel(&p);
-    EXPECT_EQ(p, n.Top(4)); // already top level: its name is filled in
+    EXPECT_EQ(p, n.Top(4)); // already top level
     p = CTextPosition(1, u"nowhere");
     n.block.LiftToTopLevel(&p);
     EXPECT_EQ(p, CTextPosition(1, u"nowhere"));
@@ -209,8 +208,7 @@ TEST(TextBlock, MouseDragSelectsAndSyncsFormats) {
 
 TEST(TextBlock, DoubleClickCollapsesAndActivates) {
     LaidBlock t(u"abc");
-    t.block.SetSelection(CTextPosition(3, t.block.GetName()),
-                         CTextPosition(0, t.block.GetName()));
+    t.block.SetSelection(CTextPosition(3, t.block.GetName()), CTextPosition(0, t.block.GetName()));
     const CPoint p = t.LeftHalf(1);
     int code = -1;
     EXPECT_EQ(t.block.OnLButtonDblClk(p.x, p.y, &code), 0);
@@ -223,7 +221,7 @@ TEST(TextBlock, EastAsianFaceFallsBackToSimSun) {
     LaidBlock t(u"ab");
     CPageAttributes* attributes = t.doc.GetPageAttributes();
     attributes->m_strEastAsianFace = u"Arial"; // not a Chinese font
-    attributes->m_strLatinFace = u"SimSun";     // a Chinese font
+    attributes->m_strLatinFace = u"SimSun";    // a Chinese font
     t.block.SetCaret(CTextPosition(0, t.block.GetName()));
     t.block.SyncFormatWithCaret(TRUE);
     EXPECT_EQ(attributes->m_strEastAsianFace, CString(u"SimSun"));

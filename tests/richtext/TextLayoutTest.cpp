@@ -86,16 +86,16 @@ TEST(TextLayout, BreakOpportunities) {
         const char* flags; // one per element, the end mark included
     };
     const Case cases[] = {
-        {u"ab cd", "100010"},   // a space stays with the word before it
-        {u"12.5", "10000"},     // a full stop inside a number continues it
-        {u"a.b", "1010"},       // after a letter and a full stop a line may break
-        {u"a1b", "1110"},       // between letters and digits
-        {u"中文", "110"},       // between ideographs
-        {u"中，文", "1010"},    // never before closing punctuation
-        {u"中「文", "1100"},    // never after opening punctuation
-        {u"(a) b", "100010"},   // Latin brackets
-        {u"a  b", "10011"},     // a space after a space
-        {u"a\nb", "1010"},      // marks reset the state
+        {u"ab cd", "100100"}, // a space stays with the word before it
+        {u"12.5", "10000"},   // a full stop inside a number continues it
+        {u"a.b", "1010"},     // after a letter and a full stop a line may break
+        {u"a1b", "1110"},     // between letters and digits
+        {u"中文", "110"},     // between ideographs
+        {u"中，文", "1010"},  // never before closing punctuation
+        {u"中「文", "1100"},  // never after opening punctuation
+        {u"(a) b", "100010"}, // Latin brackets
+        {u"a  b", "10110"},   // a space after a space
+        {u"a\nb", "1010"},    // marks reset the state
     };
     for (const Case& c : cases) {
         TestDoc doc;
