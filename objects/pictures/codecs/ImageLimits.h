@@ -1,0 +1,16 @@
+// Limits that every decoder checks against the size an image declares, before it allocates
+// anything for the pixels. Pictures come from the peer, the clipboard and files, so a header
+// can announce any size; anything beyond these limits is refused.
+#pragma once
+
+#include <cstddef>
+
+// Neither side may exceed 16384 pixels.
+constexpr long long kMaxImageSide = 16384;
+// The decoded pixels (4 bytes each) may take at most 256 MB.
+constexpr long long kMaxImagePixelBytes = 256LL * 1024 * 1024;
+// Files larger than this are not read into memory for decoding.
+constexpr long long kMaxImageFileBytes = 256LL * 1024 * 1024;
+
+// True when an image of width x height pixels (both at least 1) is within the limits.
+bool IsImageSizeAllowed(long long width, long long height);
