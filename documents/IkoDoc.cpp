@@ -1,6 +1,7 @@
 #include "documents/IkoDoc.h"
 
 #include "documents/PageSet.h"
+#include "objects/pictures/ImageStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,10 @@ CIkoDoc::CIkoDoc() {
 
 CIkoDoc::~CIkoDoc() = default;
 
-// The image store is built here, with the document, and destroyed with it. Its class is not
-// part of the system yet, so until then the document has none.
+// The image store is built here, with the document, and destroyed with it (each entry
+// deleting its private copy).
 void CIkoDoc::CreateImageStore() {
-    m_pImageStore = nullptr;
+    m_pImageStore = std::make_unique<CImageStore>();
 }
 
 BOOL CIkoDoc::EditFigureProperties(CString /*title*/, BYTE* /*wrap*/) {

@@ -8,6 +8,8 @@
 #include "platform/String.h"
 #include "richtext/elements/FormatTable.h"
 
+#include <memory>
+
 class CIkoMain;
 class CImageStore;
 class CPageAttributes;
@@ -35,7 +37,7 @@ public:
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }
     // The page window of the board view, or null while the document is shown by no view.
     CPageWnd* GetPageWnd() const;
-    CImageStore* GetImageStore() const { return m_pImageStore; }
+    CImageStore* GetImageStore() const { return m_pImageStore.get(); }
     CFormatTable* GetFormatTable() { return &m_formatTable; }
     // The page set's attributes, or null without a page set.
     CPageAttributes* GetPageAttributes();
@@ -61,7 +63,7 @@ private:
     int GetDesktopDpi();
 
     CIkoMain* m_pMainFrame = nullptr;
-    int m_nDesktopDpi = 0; // 0 until the first conversion reads it
-    CImageStore* m_pImageStore = nullptr;
+    int m_nDesktopDpi = 0;                      // 0 until the first conversion reads it
+    std::unique_ptr<CImageStore> m_pImageStore; // built with the document, never null
     CFormatTable m_formatTable;
 };

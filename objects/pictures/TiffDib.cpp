@@ -31,7 +31,9 @@ tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count) {
     return static_cast<tmsize_t>(n);
 }
 
-tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) {
+    return -1;
+}
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
     auto* src = static_cast<MemorySource*>(handle);
@@ -47,10 +49,16 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
     return target;
 }
 
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<MemorySource*>(handle)->size; }
+int CloseProc(thandle_t) {
+    return 0;
+}
+toff_t SizeProc(thandle_t handle) {
+    return static_cast<MemorySource*>(handle)->size;
+}
 
-int SilentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int SilentHandler(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 // Opens bytes in memory for reading, with libtiff's messages silenced and its single
 // allocations bounded.
@@ -215,7 +223,8 @@ const char16_t* ReadStrips(TIFF* tif, const TiffTags& t, CTiffDib& dib) {
             TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), buffer.get(), ask);
         if (got == -1)
             return u"Corrupted TIFF file!";
-        const uint32_t whole = static_cast<uint32_t>(static_cast<unsigned long long>(got) / lineBytes);
+        const uint32_t whole =
+            static_cast<uint32_t>(static_cast<unsigned long long>(got) / lineBytes);
         for (uint32_t i = 0; i < std::min(lines, whole); ++i) {
             BYTE* line = buffer.get() + static_cast<size_t>(i * lineBytes);
             BYTE* dst = dib.GetBits() + static_cast<size_t>(t.height - 1 - (row + i)) * rowBytes;
@@ -248,7 +257,9 @@ const char16_t* ReadPage(TIFF* tif, CTiffDib& dib) {
 
 } // namespace
 
-CTiffDib::~CTiffDib() { Free(); }
+CTiffDib::~CTiffDib() {
+    Free();
+}
 
 void CTiffDib::Free() {
     std::free(m_block);

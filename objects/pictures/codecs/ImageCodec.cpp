@@ -21,8 +21,7 @@ bool IsMetafile(const BYTE* data, size_t size) {
     if (StartsWith(data, size, kPlaceable, 4))
         return true;
     // A plain metafile header (type 1 or 2, header size 9 words) or an EMF header record.
-    if (size >= 4 && (data[0] == 1 || data[0] == 2) && data[1] == 0 && data[2] == 9 &&
-        data[3] == 0)
+    if (size >= 4 && (data[0] == 1 || data[0] == 2) && data[1] == 0 && data[2] == 9 && data[3] == 0)
         return true;
     return size >= 44 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0 &&
            std::memcmp(data + 40, " EMF", 4) == 0;

@@ -121,8 +121,8 @@ bool RunEncode(EncodeState* s) {
     jpeg_set_quality(&s->cinfo, s->quality, TRUE);
     jpeg_start_compress(&s->cinfo, TRUE);
     while (s->cinfo.next_scanline < s->cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(s->image.constScanLine(
-            static_cast<int>(s->cinfo.next_scanline)));
+        JSAMPROW row =
+            const_cast<JSAMPROW>(s->image.constScanLine(static_cast<int>(s->cinfo.next_scanline)));
         jpeg_write_scanlines(&s->cinfo, &row, 1);
     }
     jpeg_finish_compress(&s->cinfo);

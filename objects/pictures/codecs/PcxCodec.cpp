@@ -19,7 +19,9 @@ struct PcxHeader {
     const unsigned char* egaPalette;
 };
 
-int Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+int Le16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
 
 bool IsSupportedLayout(int bits, int planes) {
     if (bits == 1)
@@ -48,7 +50,8 @@ bool ParseHeader(const unsigned char* data, size_t size, PcxHeader* h) {
 
 // Expands the run-length data after the header into `planeBytes`; returns the offset just
 // past the data used, or 0 when the data ends early.
-size_t Unpack(const unsigned char* data, size_t size, int encoding, std::vector<unsigned char>* out) {
+size_t Unpack(const unsigned char* data, size_t size, int encoding,
+              std::vector<unsigned char>* out) {
     size_t in = kHeaderBytes;
     size_t done = 0;
     const size_t total = out->size();
@@ -132,7 +135,8 @@ bool DecodePcx(const unsigned char* data, size_t size, QImage* out) {
         const unsigned char* line = pixels.data() + lineBytes * static_cast<size_t>(y);
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            dst[x] = direct ? DirectPixel(h, line, x) : PaletteEntry(palette, PaletteIndex(h, line, x));
+            dst[x] =
+                direct ? DirectPixel(h, line, x) : PaletteEntry(palette, PaletteIndex(h, line, x));
     }
     *out = std::move(image);
     return true;

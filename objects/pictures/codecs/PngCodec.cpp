@@ -11,8 +11,30 @@ namespace {
 // Largest single ancillary chunk (text, ICC profile...) that libpng may buffer.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
 
-[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void OnPngWarning(png_structp, png_const_charp) {}
+
+uint32_t Be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// Every chunk must lie inside the data and an IEND chunk must close it. Checked before libpng
+// sees the data, so that a chunk announcing more bytes than the file holds never makes it
+// allocate or skip that much.
+bool ChunksFit(const unsigned char* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = Be32(data + at);
+        if (length > size - at - 12)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
 
 struct DecodeState {
     png_structp png;
@@ -56,8 +78,8 @@ bool RunDecode(DecodeState* s) {
     if (!IsImageSizeAllowed(width, height))
         return false;
     const png_byte colorType = png_get_color_type(s->png, s->info);
-    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) ||
-                       png_get_valid(s->png, s->info, PNG_INFO_tRNS);
+    const bool alpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(s->png, s->info, PNG_INFO_tRNS);
     SetTransforms(s);
     if (png_get_rowbytes(s->png, s->info) != static_cast<size_t>(width) * 4)
         return false;
@@ -109,7 +131,7 @@ bool RunEncode(EncodeState* s) {
 
 bool DecodePng(const unsigned char* data, size_t size, QImage* out) {
     *out = QImage();
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFit(data, size))
         return false;
     auto state = std::make_unique<DecodeState>();
     state->data = data;

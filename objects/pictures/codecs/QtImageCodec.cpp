@@ -9,8 +9,12 @@
 
 namespace {
 
-long long Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-long long Le32(const unsigned char* p) { return Le16(p) | (Le16(p + 2) << 16); }
+long long Le16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+long long Le32(const unsigned char* p) {
+    return Le16(p) | (Le16(p + 2) << 16);
+}
 
 // An uncompressed or bit-field BMP must hold all its rows; compressed ones are left to Qt.
 bool BmpComplete(const unsigned char* data, size_t size) {
@@ -94,8 +98,8 @@ bool DecodeWithQt(const unsigned char* data, size_t size, const char* qtFormat, 
         (std::strcmp(qtFormat, "gif") == 0 && !GifComplete(data, size)))
         return false;
     QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixelBytes / (1024 * 1024)));
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

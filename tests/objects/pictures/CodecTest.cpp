@@ -23,8 +23,10 @@ struct FormatCase {
 
 std::vector<FormatCase> ColourCases() {
     return {
-        {"bmp", ImageFormat::Bmp, MakeBmp, 0},   {"png", ImageFormat::Png, MakePng, 0},
-        {"gif", ImageFormat::Gif, MakeGif, 0},   {"ico", ImageFormat::Ico, MakeIco, 0},
+        {"bmp", ImageFormat::Bmp, MakeBmp, 0},
+        {"png", ImageFormat::Png, MakePng, 0},
+        {"gif", ImageFormat::Gif, MakeGif, 0},
+        {"ico", ImageFormat::Ico, MakeIco, 0},
         {"tga", ImageFormat::Tga, MakeTga, 0},
         {"tga2", ImageFormat::Tga, [] { return WithTgaFooter(MakeTga()); }, 0},
         {"pcx8", ImageFormat::Pcx, MakePcx8, 0},
@@ -139,7 +141,8 @@ std::vector<std::pair<std::string, Bytes>> DamagedVariants(const Bytes& good) {
     std::vector<std::pair<std::string, Bytes>> out;
     for (size_t keep : {size_t(0), size_t(1), size_t(8), good.size() / 2, good.size() - 2}) {
         if (keep < good.size())
-            out.push_back({"cut to " + std::to_string(keep), Bytes(good.begin(), good.begin() + keep)});
+            out.push_back(
+                {"cut to " + std::to_string(keep), Bytes(good.begin(), good.begin() + keep)});
     }
     Bytes damaged = good;
     for (size_t i = 0; i < std::min<size_t>(4, damaged.size()); ++i)
@@ -233,10 +236,14 @@ TEST(ImageCodec, RefusesOversizedDeclaredSizes) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"jpeg", ImageFormat::Jpeg, OversizedJpeg()}, {"png", ImageFormat::Png, OversizedPng()},
-        {"tiff", ImageFormat::Tiff, OversizedTiff()}, {"bmp", ImageFormat::Bmp, bmp},
-        {"tga", ImageFormat::Tga, tga},               {"pcx", ImageFormat::Pcx, pcx},
-        {"gif", ImageFormat::Gif, gif},               {"pcx area", ImageFormat::Pcx, wide},
+        {"jpeg", ImageFormat::Jpeg, OversizedJpeg()},
+        {"png", ImageFormat::Png, OversizedPng()},
+        {"tiff", ImageFormat::Tiff, OversizedTiff()},
+        {"bmp", ImageFormat::Bmp, bmp},
+        {"tga", ImageFormat::Tga, tga},
+        {"pcx", ImageFormat::Pcx, pcx},
+        {"gif", ImageFormat::Gif, gif},
+        {"pcx area", ImageFormat::Pcx, wide},
     };
     for (const Case& c : cases) {
         QImage image;

@@ -13,11 +13,13 @@ namespace vzxtest {
 
 namespace {
 
-const QRgb kColours[8] = {qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(0, 0, 255),
-                          qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(0x80, 0x80, 0x80),
+const QRgb kColours[8] = {qRgb(255, 0, 0),     qRgb(0, 255, 0),  qRgb(0, 0, 255),
+                          qRgb(255, 255, 255), qRgb(0, 0, 0),    qRgb(0x80, 0x80, 0x80),
                           qRgb(255, 255, 0),   qRgb(0, 255, 255)};
 
-void Append(Bytes& out, const Bytes& part) { out.insert(out.end(), part.begin(), part.end()); }
+void Append(Bytes& out, const Bytes& part) {
+    out.insert(out.end(), part.begin(), part.end());
+}
 
 // GIF image data of 3-bit codes: a clear code before every two pixels keeps the code width
 // fixed, so no real compression is needed.
@@ -59,7 +61,9 @@ QImage SampleImage() {
     return image;
 }
 
-Bytes ToBytes(const QByteArray& bytes) { return Bytes(bytes.begin(), bytes.end()); }
+Bytes ToBytes(const QByteArray& bytes) {
+    return Bytes(bytes.begin(), bytes.end());
+}
 
 QByteArray ToQBytes(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -132,7 +136,7 @@ Bytes PcxHeader(int bits, int planes, int bytesPerLine) {
     h[1] = 5;
     h[2] = 1;
     h[3] = static_cast<unsigned char>(bits);
-    h[8] = 3; // xmax: width 4
+    h[8] = 3;  // xmax: width 4
     h[10] = 1; // ymax: height 2
     h[65] = static_cast<unsigned char>(planes);
     h[66] = static_cast<unsigned char>(bytesPerLine);
@@ -188,7 +192,7 @@ Bytes MakeGreyTiff(int width, int height, int bits, int rowsPerStrip) {
     };
     const unsigned entries = 8;
     const unsigned ifdBytes = 2 + entries * 12 + 4;
-    const unsigned arrays = 8 + ifdBytes;       // strip offsets, then byte counts
+    const unsigned arrays = 8 + ifdBytes; // strip offsets, then byte counts
     const unsigned data = arrays + (strips > 1 ? strips * 8u : 0u); // pixel data
     std::vector<Entry> ifd = {
         {256, 4, 1, static_cast<unsigned>(width)},

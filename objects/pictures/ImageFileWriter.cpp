@@ -1,0 +1,8 @@
+#include "objects/pictures/ImageFileWriter.h"
+
+#include "objects/pictures/RasterImage.h"
+
+BOOL CImageFileWriter::SaveImage(const QImage& pixels, const CString& path) {
+    CRasterImage image;
+    return image.CreateFromImage(pixels) && image.SaveAs(path);
+}

@@ -1,0 +1,16 @@
+// CImageFileWriter: writes a bitmap to an image file whose format follows the file's
+// extension (.bmp, .jpg at quality 90, .png).
+#pragma once
+
+#include "platform/String.h"
+#include "platform/Types.h"
+
+#include <QImage>
+
+class CImageFileWriter {
+public:
+    virtual ~CImageFileWriter() = default;
+
+    // FALSE when the pixels cannot be taken over or the extension has no writable format.
+    static BOOL SaveImage(const QImage& pixels, const CString& path);
+};
