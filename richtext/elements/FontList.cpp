@@ -1,5 +1,7 @@
 #include "richtext/elements/FontList.h"
 
+#include "objects/ink/CursorManager.h"
+
 #include <QFont>
 #include <QFontDatabase>
 
@@ -85,6 +87,7 @@ BOOL InitFontsAndCursors() {
         const FamilyFacts facts = FactsOf(targets.front());
         EnumFontFamProc(face, facts.charset, facts.trueType, &list);
     }
+    GetCursorManager()->LoadCursors();
     return TRUE;
 }
 

@@ -46,7 +46,7 @@ CFontList& GetFontList();
 int EnumFontFamProc(const CString& face, WORD charset, BOOL trueType, CFontList* list);
 // Fills the font list from the installed fonts (fontconfig through Qt's font database: a
 // family that covers simplified Chinese counts as character set GB2312) and the faces the
-// control substitutes; TRUE.
+// control substitutes, then loads the mouse cursors; TRUE.
 BOOL InitFontsAndCursors();
 
 BOOL IsChineseFont(const CString& face);

@@ -1,42 +1,67 @@
 #include "richtext/elements/FontMetrics.h"
 
+#include "platform/DC.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/text/ElementBlock.h"
 
-#include <QFont>
-#include <QFontMetrics>
-
 namespace {
 
-// The resolution every side measures at, whatever the real screen says.
-constexpr int kDpi = 96;
-
-// A font as the measuring code creates it: em height in pixels, weight 700 or 400.
-QFont MakeFont(const CString& face, int pixels, int bold, int italic, int underline) {
-    QFont font(face.ToQString());
-    font.setPixelSize(pixels > 0 ? pixels : 1);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(italic != 0);
-    font.setUnderline(underline != 0);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
+// The screen's information context, in text mapping mode: every measure goes through it.
+CDC& ScreenDC() {
+    static CDC dc;
+    if (!dc.IsCreated()) {
+        dc.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+        dc.SetMapMode(MM_TEXT);
+    }
+    return dc;
 }
+
+// Selects a font (character height in pixels, weight 700 or 400) into the screen context for
+// the lifetime of the object.
+class MeasureFont {
+public:
+    MeasureFont(const CString& face, int pixels, int bold, int italic, int underline)
+        : m_dc(ScreenDC()) {
+        m_font.CreateFont(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, static_cast<BYTE>(italic),
+                          static_cast<BYTE>(underline), 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        m_old = m_dc.SelectObject(&m_font);
+        m_dc.GetTextMetrics(&m_metrics);
+    }
+    ~MeasureFont() {
+        if (m_old)
+            m_dc.SelectObject(m_old);
+    }
+    MeasureFont(const MeasureFont&) = delete;
+    MeasureFont& operator=(const MeasureFont&) = delete;
+
+    CDC& DC() { return m_dc; }
+    const TEXTMETRIC& Metrics() const { return m_metrics; }
+    int Width(WORD ch) {
+        int width = 0;
+        m_dc.GetCharWidth(ch, ch, &width);
+        return width;
+    }
+
+private:
+    CDC& m_dc;
+    CFont m_font;
+    CFont* m_old = nullptr;
+    TEXTMETRIC m_metrics;
+};
 
 } // namespace
 
 CFontMetrics::CFontMetrics(const CString& face, int size, int bold, int italic, int underline)
     : m_strFace(face), m_nSize(size), m_nBold(bold), m_nItalic(italic), m_nUnderline(underline),
       m_widths(kCharCount, 0) {
-    const QFontMetrics metrics(MakeFont(face, size * kDpi / 1440, bold, italic, underline));
-    m_nHeight = m_nLineHeight = metrics.height() * 1440 / kDpi;
-    m_nAscent = metrics.ascent() * 1440 / kDpi;
-    for (int i = 0; i < kCharCount; ++i) {
-        const QChar ch(static_cast<char16_t>(kFirstChar + i));
-        m_widths[static_cast<size_t>(i)] = metrics.horizontalAdvance(ch) * 1440 / kDpi;
-    }
+    const int dpi = ScreenDC().GetDeviceCaps(LOGPIXELSX);
+    MeasureFont font(face, size * dpi / 1440, bold, italic, underline);
+    m_nHeight = m_nLineHeight = font.Metrics().tmHeight * 1440 / dpi;
+    m_nAscent = font.Metrics().tmAscent * 1440 / dpi;
+    font.DC().GetCharWidth(kFirstChar, kFirstChar + kCharCount - 1, m_widths.data());
+    for (int& width : m_widths)
+        width = width * 1440 / dpi;
 }
 
 CFontMetrics* CFontMetricsCache::Find(const CString& face, int size, int bold, BYTE italic,
@@ -139,10 +164,10 @@ void MeasureCharCached(const CInlineElement* element, int* width, int* height, i
 
 void MeasureCharWithFont(WORD ch, const CString& face, int size, int bold, BYTE italic,
                          BYTE underline, int* width, int* height, int* ascent) {
-    const QFontMetrics metrics(MakeFont(face, size, bold, italic, underline));
-    *height = metrics.height();
-    *ascent = metrics.ascent();
-    *width = metrics.horizontalAdvance(QChar(static_cast<char16_t>(ch)));
+    MeasureFont font(face, size, bold, italic, underline);
+    *height = font.Metrics().tmHeight;
+    *ascent = font.Metrics().tmAscent;
+    *width = font.Width(ch);
 }
 
 void MeasureStringWithFont(const SymbolGlyph& glyph, int size, int bold, BYTE underline, int* width,

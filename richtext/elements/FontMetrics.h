@@ -17,7 +17,8 @@ public:
     static constexpr int kFirstChar = 0x20;
     static constexpr int kCharCount = 0x500 - 0x20;
 
-    // Measures the font (face, size in twips, bold, italic, underline) at 96 dpi.
+    // Measures the font (face, size in twips, bold, italic, underline) at the screen's
+    // resolution (96 dpi).
     CFontMetrics(const CString& face, int size, int bold, int italic, int underline);
 
     BOOL Matches(const CString& face, int size, int bold, int italic, int underline) const {

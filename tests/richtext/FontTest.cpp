@@ -5,7 +5,6 @@
 #include "richtext/elements/FontList.h"
 #include "richtext/elements/FontMetrics.h"
 
-#include <QFont>
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
@@ -51,8 +50,6 @@ TEST(FontList, AllowedAndSymbolFaces) {
 }
 
 TEST(FontList, InstalledFontsAndSubstitutedFaces) {
-    QFont::insertSubstitution(u"SimSun"_qs, u"AR PL UMing CN"_qs);
-    QFont::insertSubstitution(u"Times New Roman"_qs, u"Liberation Serif"_qs);
     EXPECT_TRUE(InitFontsAndCursors());
     const CFontList& list = GetFontList();
     EXPECT_TRUE(IsChineseFont(u"AR PL UMing CN"));
