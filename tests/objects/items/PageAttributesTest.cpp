@@ -1,7 +1,9 @@
 // Page attributes: defaults, the schema-2 stored form and hostile records.
 #include "TestSupport.h"
 
+#include "documents/IkoDoc.h"
 #include "objects/items/PageAttributes.h"
+#include "richtext/text/TextBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,22 @@ TEST(PageAttributes, CancelCreateTwiceIsHarmless) {
     a.CancelCreate();
     EXPECT_EQ(a.m_pTracker, nullptr);
     EXPECT_FALSE(a.IsCreating(48));
+}
+
+TEST(PageAttributes, ActiveTextBringsItsFormats) {
+    CIkoDoc doc;
+    CTextBlock block(&doc, nullptr);
+    block.m_charFormat.m_bBold = 1;
+    block.m_paraFormat.m_nAlign = CParaFormat::alignRight;
+    CPageAttributes a;
+    a.SetActiveText(&block);
+    EXPECT_EQ(a.GetActiveText(), &block);
+    EXPECT_EQ(a.m_charFormat.m_bBold, 1);
+    EXPECT_EQ(a.m_paraFormat.m_nAlign, CParaFormat::alignRight);
+    EXPECT_EQ(a.m_nVAlign, 32); // a plain text leaves the vertical alignment alone
+
+    a.m_charFormat.m_bBold = 0;
+    a.SetActiveText(nullptr);
+    EXPECT_EQ(a.GetActiveText(), nullptr);
+    EXPECT_EQ(a.m_charFormat.m_bBold, 0);
 }
