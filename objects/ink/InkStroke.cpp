@@ -1,0 +1,196 @@
+#include "objects/ink/InkStroke.h"
+
+#include "objects/ink/InkStrokeList.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Erased positions within this distance of a segment's end count as covering it.
+constexpr int kEndCover = 1;
+
+int Distance(const CPointEntry& a, const CPointEntry& b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return static_cast<int>(std::min(std::sqrt(dx * dx + dy * dy), double{INT_MAX}));
+}
+
+int ClampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+std::unique_ptr<CInkStroke> Piece(const CInkStroke& from) {
+    return CreateInkStroke(from.GetType(), from.GetWidth(), from.GetColor());
+}
+
+void CopyPoints(const CPointList& from, int first, int last, CInkStroke& to) {
+    for (int i = first; i <= last; ++i)
+        to.AddPoint(from.GetEntry(i));
+}
+
+} // namespace
+
+void LineDDAInRect(const CPoint& a, const CPoint& b, const CRect& r, CPointList& out) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+    const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const std::int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    if (major == 0)
+        return;
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t start = xMajor ? a.x : a.y;
+    const std::int64_t lo = xMajor ? r.left : r.top;
+    const std::int64_t hi = xMajor ? r.right - 1LL : r.bottom - 1LL;
+    // Only the steps k whose major coordinate start + majorStep * k lies inside r.
+    const std::int64_t kFirst = std::max<std::int64_t>(majorStep > 0 ? lo - start : start - hi, 0);
+    const std::int64_t kLast =
+        std::min<std::int64_t>(majorStep > 0 ? hi - start : start - lo, major - 1);
+    for (std::int64_t k = kFirst; k <= kLast; ++k) {
+        // The walk's minor offset at step k: the minor axis steps when the accumulated error
+        // passes half a pixel. Coordinates span up to 2^32, so the product needs 128 bits.
+        const auto m = static_cast<std::int64_t>((__int128{2} * minor * k + major - 1) /
+                                                 (__int128{2} * major));
+        const int p = ClampToInt(start + majorStep * k);
+        const int q = ClampToInt((xMajor ? a.y : a.x) + minorStep * m);
+        const CPoint pos = xMajor ? CPoint(p, q) : CPoint(q, p);
+        if (r.PtInRect(pos))
+            out.Add(pos.x, pos.y);
+    }
+}
+
+CRect EraserRectangle(int x, int y, int width, int height) {
+    const std::int64_t left = static_cast<std::int64_t>(x) - width / 2;
+    const std::int64_t top = static_cast<std::int64_t>(y) - height / 2;
+    return CRect(ClampToInt(left), ClampToInt(top), ClampToInt(left + width),
+                 ClampToInt(top + height));
+}
+
+CInkStroke::CInkStroke(int type, int width, COLORREF color)
+    : m_type(type), m_width(width), m_color(color) {}
+
+CInkStroke::~CInkStroke() = default;
+
+void CInkStroke::Load(CArchive& ar) {
+    int width = 0;
+    DWORD color = 0;
+    ar >> width >> color;
+    // Strokes come from the peer: a width beyond any pen, or a colour that is not an RGB
+    // value, is damage.
+    if (width < 0 || width > kMaxInkWidth || (color & 0xFF000000) != 0)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    m_width = width;
+    m_color = color;
+    m_points.Load(ar);
+}
+
+void CInkStroke::Store(CArchive& ar) const {
+    ar << m_width << static_cast<DWORD>(m_color);
+    m_points.Store(ar);
+}
+
+BOOL CInkStroke::IsNewPoint(const CPoint& a, const CPoint& b) const {
+    return a.x != b.x || a.y != b.y;
+}
+
+void CInkStroke::AddPoint(const CPointEntry& point) {
+    m_points.Add(point);
+}
+
+void CInkStroke::DrawTo(CDC*, int, int) {}
+void CInkStroke::Draw(CDC*, double, int, int) {}
+void CInkStroke::DrawLastSegment(CDC*, double, int, int) {}
+void CInkStroke::BeginDraw(CDC*, double, int, int) {}
+void CInkStroke::EndDraw(CDC*) {}
+
+CRect CInkStroke::GetBoundingRect() const {
+    const int n = m_points.GetCount();
+    if (n == 0)
+        return CRect();
+    CPointEntry p = m_points.GetEntry(0);
+    CRect r(p.x, p.y, p.x, p.y);
+    for (int i = 1; i < n; ++i) {
+        p = m_points.GetEntry(i);
+        r.left = std::min<LONG>(r.left, p.x);
+        r.top = std::min<LONG>(r.top, p.y);
+        r.right = std::max<LONG>(r.right, p.x);
+        r.bottom = std::max<LONG>(r.bottom, p.y);
+    }
+    return r;
+}
+
+int CInkStroke::FindCutSegment() {
+    const CRect eraser = EraserRectangle(m_eraserX, m_eraserY, m_eraserWidth, m_eraserHeight);
+    for (int i = 1; i < m_points.GetCount(); ++i) {
+        const CPointEntry a = m_points.GetEntry(i - 1);
+        const CPointEntry b = m_points.GetEntry(i);
+        CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        box.InflateRect(m_eraserWidth / 2, m_eraserHeight / 2);
+        CRect meet;
+        if (!meet.IntersectRect(box, eraser))
+            continue;
+        m_eraserRun.RemoveAll();
+        LineDDAInRect(CPoint(a.x, a.y), CPoint(b.x, b.y), eraser, m_eraserRun);
+        if (m_eraserRun.GetCount() > 1)
+            return i;
+    }
+    return 0;
+}
+
+BOOL CInkStroke::SplitAtEraser(int x, int y, int eraserWidth, int eraserHeight,
+                               CInkStrokeList* list, int index) {
+    m_eraserX = x;
+    m_eraserY = y;
+    m_eraserWidth = eraserWidth;
+    m_eraserHeight = eraserHeight;
+    if (m_points.GetCount() < 2)
+        return FALSE;
+    const int segment = FindCutSegment();
+    if (segment == 0)
+        return FALSE;
+    CutSegment(segment, list, index);
+    // The pieces take this stroke's place; removing it deletes it, so nothing of it may be
+    // touched afterwards.
+    list->RemoveAt(index);
+    return TRUE;
+}
+
+void CInkStroke::CutSegment(int i, CInkStrokeList* list, int index) const {
+    const int n = m_points.GetCount();
+    const CPointEntry e0 = m_eraserRun.GetEntry(0);
+    const CPointEntry eL = m_eraserRun.GetEntry(m_eraserRun.GetCount() - 1);
+    const bool coversStart = Distance(m_points.GetEntry(i - 1), e0) <= kEndCover;
+    const bool coversEnd = Distance(m_points.GetEntry(i), eL) <= kEndCover;
+
+    int pos = index + 1;
+    if (!coversStart || i > 1) {
+        auto first = Piece(*this);
+        CopyPoints(m_points, 0, i - 1, *first);
+        first->AddPoint(e0);
+        list->InsertAt(std::move(first), pos++);
+    }
+    // When the run reaches the segment's end, that end lies under the eraser and is dropped.
+    const int rest = !coversStart && coversEnd ? i + 1 : i;
+    if (rest <= n - 1) {
+        auto second = Piece(*this);
+        second->AddPoint(eL);
+        CopyPoints(m_points, rest, n - 1, *second);
+        list->InsertAt(std::move(second), pos);
+    }
+}
+
+std::unique_ptr<CInkStroke> CreateInkStroke(int type, int width, COLORREF color) {
+    switch (type) {
+    case INK_STROKE_PEN:
+        return std::make_unique<CPenStroke>(width, color);
+    case INK_STROKE_HIGHLIGHTER:
+        return std::make_unique<CHighlighterStroke>(width, color);
+    default:
+        return nullptr;
+    }
+}

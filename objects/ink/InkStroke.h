@@ -1,0 +1,101 @@
+// Freehand ink: a polyline in page twips with a stroke type (pen or transparent highlighter),
+// a width in 1/96 inch and a colour. CreateInkStroke makes a stroke from its type code.
+#pragma once
+
+#include "objects/items/PointList.h"
+#include "platform/Rect.h"
+#include "platform/Types.h"
+
+#include <memory>
+
+class CArchive;
+class CDC;
+class CInkStrokeList;
+
+// Stroke type codes, as stored before each stroke.
+enum : int {
+    INK_STROKE_PEN = 1,
+    INK_STROKE_HIGHLIGHTER = 4,
+};
+
+// The widest stroke a loaded stroke may have, in 1/96 inch (the pen panel offers 1 to 20).
+constexpr int kMaxInkWidth = 1440;
+
+// The eraser's rectangle around (x, y): left = x - width / 2, top = y - height / 2, right and
+// bottom exclusive (width / 2 truncates toward zero).
+CRect EraserRectangle(int x, int y, int width, int height);
+
+// The positions of the LineDDA walk from a up to but not including b that lie inside r, in
+// walking order, appended to out. Only the part of the walk across r is computed, so a long
+// segment (from damaged data, say) costs no more than a short one.
+void LineDDAInRect(const CPoint& a, const CPoint& b, const CRect& r, CPointList& out);
+
+class CInkStroke {
+public:
+    virtual ~CInkStroke();
+
+    virtual void Load(CArchive& ar);
+    virtual void Store(CArchive& ar) const;
+    virtual BOOL IsNewPoint(const CPoint& a, const CPoint& b) const;
+    virtual void AddPoint(const CPointEntry& point);
+    // Live drawing in device units, between BeginDraw and EndDraw.
+    virtual void DrawTo(CDC* dc, int x, int y);
+    // The whole stroke, or its last segment, at the zoom, offset by the page origin in device
+    // units. Strokes with fewer than 2 points draw nothing.
+    virtual void Draw(CDC* dc, double zoom, int originX, int originY);
+    virtual void DrawLastSegment(CDC* dc, double zoom, int originX, int originY);
+    virtual void BeginDraw(CDC* dc, double zoom, int x, int y);
+    virtual void EndDraw(CDC* dc);
+
+    int GetType() const { return m_type; }
+    int GetWidth() const { return m_width; }
+    COLORREF GetColor() const { return m_color; }
+    const CPointList& GetPoints() const { return m_points; }
+    CPointList& GetPoints() { return m_points; }
+
+    // Smallest and largest x and y of the points; an empty rectangle for a stroke without
+    // points (which only damaged data can give).
+    CRect GetBoundingRect() const;
+    // Cuts the part of one segment under the eraser out of this stroke, which sits at index in
+    // list: the pieces replace it there and this stroke is deleted. FALSE (and no change) when
+    // no segment meets the eraser in more than one position.
+    BOOL SplitAtEraser(int x, int y, int eraserWidth, int eraserHeight, CInkStrokeList* list,
+                       int index);
+
+protected:
+    CInkStroke(int type, int width, COLORREF color);
+
+private:
+    // The first segment whose walk meets the eraser in more than one position (the positions
+    // are left in the eraser run), or 0 when there is none.
+    int FindCutSegment();
+    void CutSegment(int segment, CInkStrokeList* list, int index) const;
+
+    int m_type;
+    int m_width;
+    COLORREF m_color;
+    CPointList m_points;
+    // Scratch of SplitAtEraser: the positions of the walked segment under the eraser, and the
+    // eraser it was given.
+    CPointList m_eraserRun;
+    int m_eraserX = 0;
+    int m_eraserY = 0;
+    int m_eraserWidth = 0;
+    int m_eraserHeight = 0;
+};
+
+class CPenStroke : public CInkStroke {
+public:
+    CPenStroke(int width, COLORREF color) : CInkStroke(INK_STROKE_PEN, width, color) {}
+};
+
+// A transparent marker: the pen colour ANDed with what lies under it (R2_MASKPEN), so that
+// overlapping highlighter keeps the colour of one layer.
+class CHighlighterStroke : public CInkStroke {
+public:
+    CHighlighterStroke(int width, COLORREF color)
+        : CInkStroke(INK_STROKE_HIGHLIGHTER, width, color) {}
+};
+
+// A new stroke without points: a pen for type 1, a highlighter for type 4, null otherwise.
+std::unique_ptr<CInkStroke> CreateInkStroke(int type, int width, COLORREF color);

@@ -1,0 +1,97 @@
+#include "objects/ink/InkStrokeList.h"
+
+#include "platform/Archive.h"
+
+namespace {
+
+// The smallest stored stroke: type, width, colour and a point count.
+constexpr unsigned kMinStoredStroke = 16;
+
+} // namespace
+
+CInkStrokeList::~CInkStrokeList() {
+    while (!m_strokes.empty())
+        m_strokes.pop_back();
+}
+
+CInkStroke* CInkStrokeList::GetAt(int index) const {
+    if (index < 0 || index >= GetCount())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    return m_strokes[static_cast<size_t>(index)].get();
+}
+
+void CInkStrokeList::Add(std::unique_ptr<CInkStroke> stroke) {
+    m_strokes.push_back(std::move(stroke));
+}
+
+void CInkStrokeList::InsertAt(std::unique_ptr<CInkStroke> stroke, int index) {
+    if (index < 0 || index > GetCount())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_strokes.insert(m_strokes.begin() + index, std::move(stroke));
+}
+
+void CInkStrokeList::RemoveAt(int index) {
+    if (index < 0 || index >= GetCount())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_strokes.erase(m_strokes.begin() + index);
+}
+
+void CInkStrokeList::RemoveAll() {
+    while (!m_strokes.empty())
+        m_strokes.pop_back();
+}
+
+void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) const {
+    for (const auto& stroke : m_strokes)
+        stroke->Draw(dc, zoom, originX, originY);
+}
+
+BOOL CInkStrokeList::EraseAt(int x, int y, int eraserWidth, int eraserHeight) {
+    const CRect eraser = EraserRectangle(x, y, eraserWidth, eraserHeight);
+    for (int index = 0; index < GetCount(); ++index) {
+        CInkStroke* stroke = m_strokes[static_cast<size_t>(index)].get();
+        // A stroke without points (damaged data) has no place on the page to erase.
+        if (stroke->GetPoints().GetCount() == 0)
+            continue;
+        CRect box = stroke->GetBoundingRect();
+        if (eraser.PtInRect(box.TopLeft()) && eraser.PtInRect(box.BottomRight())) {
+            RemoveAt(index);
+            return TRUE;
+        }
+        box.InflateRect(eraserWidth / 2, eraserHeight / 2);
+        if (box.PtInRect(CPoint(x, y)) &&
+            stroke->SplitAtEraser(x, y, eraserWidth, eraserHeight, this, index))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CInkStrokeList::Store(CArchive& ar) const {
+    ar << GetCount();
+    for (const auto& stroke : m_strokes) {
+        ar << stroke->GetType();
+        stroke->Store(ar);
+    }
+}
+
+void CInkStrokeList::Load(CArchive& ar) {
+    RemoveAll();
+    try {
+        int count = 0;
+        ar >> count;
+        if (count > 0 && static_cast<ULONGLONG>(count) > ar.RemainingBytes() / kMinStoredStroke)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        for (int i = 0; i < count; ++i) {
+            int type = 0;
+            ar >> type;
+            std::unique_ptr<CInkStroke> stroke = CreateInkStroke(type, 0, 0);
+            if (!stroke)
+                AfxThrowArchiveException(CArchiveException::badClass);
+            stroke->Load(ar);
+            Add(std::move(stroke));
+        }
+    } catch (const CArchiveException&) {
+        RemoveAll();
+        throw;
+    }
+}

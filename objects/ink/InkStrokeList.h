@@ -1,0 +1,41 @@
+// CInkStrokeList: the ink strokes of one page set, in drawing order (later strokes over
+// earlier ones), with the eraser and the stored form.
+#pragma once
+
+#include "objects/ink/InkStroke.h"
+
+#include <memory>
+#include <vector>
+
+class CInkStrokeList {
+public:
+    CInkStrokeList() = default;
+    ~CInkStrokeList();
+    CInkStrokeList(const CInkStrokeList&) = delete;
+    CInkStrokeList& operator=(const CInkStrokeList&) = delete;
+
+    int GetCount() const { return static_cast<int>(m_strokes.size()); }
+    CInkStroke* GetAt(int index) const;
+    void Add(std::unique_ptr<CInkStroke> stroke);
+    // Inserts before index (index == count appends); an index outside raises badIndex.
+    void InsertAt(std::unique_ptr<CInkStroke> stroke, int index);
+    // Deletes the stroke at index; an index outside raises badIndex.
+    void RemoveAt(int index);
+    void RemoveAll();
+
+    void DrawAll(CDC* dc, double zoom, int originX, int originY) const;
+    // Removes the first stroke lying wholly under the eraser, or cuts the first one that it
+    // crosses; TRUE when the list changed. Callers repeat it until FALSE to clear everything
+    // under one eraser position.
+    BOOL EraseAt(int x, int y, int eraserWidth, int eraserHeight);
+
+    // int count, then per stroke its int type and the stroke's own stored form.
+    void Store(CArchive& ar) const;
+    // Replaces the strokes with the stored ones. Damaged or truncated data raises the archive
+    // exception (badClass for an unknown stroke type or a bad width or colour, endOfFile for
+    // missing bytes) and leaves the list empty: no part of a damaged list is kept.
+    void Load(CArchive& ar);
+
+private:
+    std::vector<std::unique_ptr<CInkStroke>> m_strokes;
+};

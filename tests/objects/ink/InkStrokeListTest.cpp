@@ -1,0 +1,378 @@
+// Ink strokes and their list: the stored form, hostile stored data, bounding boxes and the
+// eraser.
+#include "TestSupport.h"
+
+#include "objects/ink/InkStrokeList.h"
+#include "platform/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vzxtest;
+
+namespace {
+
+struct XY {
+    int x;
+    int y;
+    bool operator==(const XY&) const = default;
+};
+using Line = std::vector<XY>;
+
+std::unique_ptr<CInkStroke> MakeStroke(const Line& points, int type = INK_STROKE_PEN, int width = 3,
+                                       COLORREF color = RGB(255, 0, 0)) {
+    auto stroke = CreateInkStroke(type, width, color);
+    for (const XY& p : points)
+        stroke->AddPoint(CPointEntry(p.x, p.y));
+    return stroke;
+}
+
+Line PointsOf(const CInkStroke& stroke) {
+    Line out;
+    for (int i = 0; i < stroke.GetPoints().GetCount(); ++i)
+        out.push_back({stroke.GetPoints().GetEntry(i).x, stroke.GetPoints().GetEntry(i).y});
+    return out;
+}
+
+std::vector<Line> LinesOf(const CInkStrokeList& list) {
+    std::vector<Line> out;
+    for (int i = 0; i < list.GetCount(); ++i)
+        out.push_back(PointsOf(*list.GetAt(i)));
+    return out;
+}
+
+std::string Describe(const std::vector<Line>& lines) {
+    std::string s;
+    for (const Line& l : lines) {
+        s += "[";
+        for (const XY& p : l)
+            s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        s += "]";
+    }
+    return s;
+}
+
+Bytes Ints(std::initializer_list<long> values) {
+    Bytes out;
+    for (long v : values) {
+        const Bytes b = Le32(static_cast<unsigned long>(v));
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(InkStroke, FactoryMakesPenAndHighlighterOnly) {
+    EXPECT_EQ(CreateInkStroke(1, 2, 3)->GetType(), INK_STROKE_PEN);
+    EXPECT_NE(dynamic_cast<CPenStroke*>(CreateInkStroke(1, 2, 3).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CHighlighterStroke*>(CreateInkStroke(4, 2, 3).get()), nullptr);
+    for (int type : {0, 2, 3, 5, 16, -1})
+        EXPECT_EQ(CreateInkStroke(type, 2, 3), nullptr) << type;
+    const auto s = CreateInkStroke(4, 7, 0x00FF00);
+    EXPECT_EQ(s->GetWidth(), 7);
+    EXPECT_EQ(s->GetColor(), 0x00FF00u);
+    EXPECT_EQ(s->GetPoints().GetCount(), 0);
+    EXPECT_TRUE(s->IsNewPoint({1, 2}, {1, 3}));
+    EXPECT_FALSE(s->IsNewPoint({1, 2}, {1, 2}));
+}
+
+TEST(InkStroke, BoundingRectComesFromThePointsThemselves) {
+    EXPECT_EQ(MakeStroke({{30, 40}, {10, 90}, {20, 5}})->GetBoundingRect(), CRect(10, 5, 30, 90));
+    EXPECT_EQ(MakeStroke({{7, 8}})->GetBoundingRect(), CRect(7, 8, 7, 8));
+    EXPECT_EQ(MakeStroke({})->GetBoundingRect(), CRect());
+}
+
+TEST(InkStrokeList, StoredFormGolden) {
+    CInkStrokeList list;
+    list.Add(MakeStroke({{0, 0}, {1440, 720}}, INK_STROKE_PEN, 3, RGB(255, 0, 0)));
+    const Bytes got = StoreBytes([&](CArchive& ar) { list.Store(ar); });
+    EXPECT_EQ(Hex(got), Hex(Ints({1, 1, 3, 255, 2, 0, 0, 1440, 720})));
+}
+
+TEST(InkStrokeList, RoundTripKeepsTypesWidthsColoursAndPoints) {
+    CInkStrokeList list;
+    list.Add(MakeStroke({{5, 6}, {-7, 8}, {9, 10}}, INK_STROKE_PEN, 2, RGB(1, 2, 3)));
+    list.Add(MakeStroke({{100, 200}, {300, 400}}, INK_STROKE_HIGHLIGHTER, 20, RGB(255, 255, 0)));
+    list.Add(MakeStroke({{1, 1}}, INK_STROKE_HIGHLIGHTER, 0, 0));
+    const Bytes stored = StoreBytes([&](CArchive& ar) { list.Store(ar); });
+
+    CInkStrokeList loaded;
+    loaded.Add(MakeStroke({{42, 42}, {43, 43}}));
+    LoadBytes(stored, [&](CArchive& ar) { loaded.Load(ar); });
+    ASSERT_EQ(loaded.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded.GetAt(i)->GetType(), list.GetAt(i)->GetType());
+        EXPECT_EQ(loaded.GetAt(i)->GetWidth(), list.GetAt(i)->GetWidth());
+        EXPECT_EQ(loaded.GetAt(i)->GetColor(), list.GetAt(i)->GetColor());
+        EXPECT_EQ(PointsOf(*loaded.GetAt(i)), PointsOf(*list.GetAt(i)));
+    }
+    EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { loaded.Store(ar); })), Hex(stored));
+}
+
+TEST(InkStrokeList, DamagedStoredFormFailsAndLeavesTheListEmpty) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        CArchiveException::Cause cause;
+    };
+    const Bytes good = Ints({1, 3, 255, 2, 0, 0, 1440, 720});
+    const std::vector<Case> cases = {
+        {"unknown type", Cat({Ints({2}), good, Ints({16}), Ints({1, 0, 0})}),
+         CArchiveException::badClass},
+        {"eraser code as type", Cat({Ints({1, 16}), Ints({1, 0, 0})}), CArchiveException::badClass},
+        {"negative width", Ints({1, 1, -1, 0, 0}), CArchiveException::badClass},
+        {"width beyond any pen", Ints({1, 1, kMaxInkWidth + 1, 0, 0}), CArchiveException::badClass},
+        {"colour not RGB", Ints({1, 4, 3, 0x01000000, 0}), CArchiveException::badClass},
+        {"point count beyond the data", Ints({1, 1, 3, 0, 1000000, 1, 2}),
+         CArchiveException::endOfFile},
+        {"stroke count beyond the data", Ints({0x7FFFFFFF, 1, 3, 0, 0}),
+         CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInkStrokeList list;
+        list.Add(MakeStroke({{1, 1}, {2, 2}}));
+        try {
+            LoadBytes(c.bytes, [&](CArchive& ar) { list.Load(ar); });
+            ADD_FAILURE() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+        }
+        EXPECT_EQ(list.GetCount(), 0);
+    }
+
+    // Every truncation of a valid list fails the same way.
+    CInkStrokeList source;
+    source.Add(MakeStroke({{1, 2}, {3, 4}}));
+    source.Add(MakeStroke({{5, 6}}, INK_STROKE_HIGHLIGHTER));
+    const Bytes full = StoreBytes([&](CArchive& ar) { source.Store(ar); });
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        CInkStrokeList list;
+        EXPECT_THROW(LoadBytes(Bytes(full.begin(), full.begin() + static_cast<long>(cut)),
+                               [&](CArchive& ar) { list.Load(ar); }),
+                     CArchiveException)
+            << cut;
+        EXPECT_EQ(list.GetCount(), 0) << cut;
+    }
+
+    // A negative count is an empty list, as the point list reads it.
+    CInkStrokeList list;
+    LoadBytes(Ints({-5}), [&](CArchive& ar) { list.Load(ar); });
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(InkStrokeList, InsertAndRemoveCheckTheirIndexes) {
+    CInkStrokeList list;
+    list.Add(MakeStroke({{1, 1}}));
+    list.InsertAt(MakeStroke({{0, 0}}), 0);
+    list.InsertAt(MakeStroke({{2, 2}}), 2);
+    EXPECT_EQ(LinesOf(list), (std::vector<Line>{{{0, 0}}, {{1, 1}}, {{2, 2}}}));
+    EXPECT_THROW(list.InsertAt(MakeStroke({{9, 9}}), 4), CArchiveException);
+    EXPECT_THROW(list.InsertAt(MakeStroke({{9, 9}}), -1), CArchiveException);
+    EXPECT_THROW(list.RemoveAt(3), CArchiveException);
+    list.RemoveAt(1);
+    EXPECT_EQ(LinesOf(list), (std::vector<Line>{{{0, 0}}, {{2, 2}}}));
+}
+
+TEST(InkStrokeList, EraserCases) {
+    struct Case {
+        const char* name;
+        std::vector<Line> before;
+        int x, y, w, h;
+        BOOL changed;
+        std::vector<Line> after;
+    };
+    const Line a{{0, 300}, {10, 300}}; // stays put, away from every eraser below
+    const std::vector<Case> cases = {
+        // An eraser of odd width 7 at x = 100 spans 97 ... 103.
+        {"odd width, left edge inside", {{{97, 50}}}, 100, 50, 7, 7, TRUE, {}},
+        {"odd width, right edge inside", {{{103, 50}}}, 100, 50, 7, 7, TRUE, {}},
+        {"odd width, beyond the right", {{{104, 50}}}, 100, 50, 7, 7, FALSE, {{{104, 50}}}},
+        {"odd width, beyond the left", {{{96, 50}}}, 100, 50, 7, 7, FALSE, {{{96, 50}}}},
+        {"one point is never cut", {{{104, 50}}}, 104, 53, 7, 7, TRUE, {}},
+        // Bottom-right corner on the eraser's right edge: not removed whole, but cut; what
+        // is left is the edge stub.
+        {"edge excluded, cut instead",
+         {{{0, 0}, {20, 0}}},
+         10,
+         0,
+         20,
+         20,
+         TRUE,
+         {{{19, 0}, {20, 0}}}},
+        {"edge stub is not cut again",
+         {{{19, 0}, {20, 0}}},
+         10,
+         0,
+         20,
+         20,
+         FALSE,
+         {{{19, 0}, {20, 0}}}},
+        // The first segment meets the eraser at one position only: the second is cut.
+        {"single position skipped",
+         {{{40, 50}, {50, 40}, {50, 60}}},
+         50,
+         50,
+         10,
+         10,
+         TRUE,
+         {{{40, 50}, {50, 40}, {50, 45}}, {{50, 54}, {50, 60}}}},
+        {"middle of a long stroke",
+         {a, {{0, 0}, {1000, 0}}, a},
+         500,
+         0,
+         20,
+         20,
+         TRUE,
+         {a, {{0, 0}, {490, 0}}, {{509, 0}, {1000, 0}}, a}},
+        {"at the start",
+         {{{0, 0}, {100, 0}, {100, 100}}},
+         0,
+         0,
+         20,
+         20,
+         TRUE,
+         {{{9, 0}, {100, 0}, {100, 100}}}},
+        {"run reaches the last point",
+         {{{0, 0}, {100, 0}}},
+         100,
+         0,
+         20,
+         20,
+         TRUE,
+         {{{0, 0}, {90, 0}}}},
+        {"run reaches an inner point, which is dropped",
+         {{{0, 0}, {100, 0}, {150, 0}}},
+         102,
+         0,
+         20,
+         20,
+         TRUE,
+         {{{0, 0}, {92, 0}}, {{99, 0}, {150, 0}}}},
+        {"both ends of the last segment",
+         {{{0, 0}, {100, 0}, {105, 0}}},
+         110,
+         0,
+         20,
+         20,
+         TRUE,
+         {{{0, 0}, {100, 0}, {100, 0}}, {{104, 0}, {105, 0}}}},
+        {"vertical segment in the middle",
+         {{{50, 0}, {50, 100}}},
+         50,
+         50,
+         10,
+         10,
+         TRUE,
+         {{{50, 0}, {50, 45}}, {{50, 54}, {50, 100}}}},
+        // One change per call: the first of two strokes under the eraser goes first.
+        {"one stroke per call",
+         {{{5, 5}, {6, 6}}, {{7, 7}, {8, 8}}},
+         6,
+         6,
+         10,
+         10,
+         TRUE,
+         {{{7, 7}, {8, 8}}}},
+        {"nothing under the eraser", {a}, 500, 0, 20, 20, FALSE, {a}},
+        {"stroke without points is skipped", {{}, {{7, 7}, {8, 8}}}, 6, 6, 10, 10, TRUE, {{}}},
+        {"negative eraser erases nothing",
+         {{{0, 0}, {10, 0}}},
+         5,
+         0,
+         -20,
+         -20,
+         FALSE,
+         {{{0, 0}, {10, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInkStrokeList list;
+        for (const Line& l : c.before)
+            list.Add(MakeStroke(l, INK_STROKE_HIGHLIGHTER, 5, RGB(0, 255, 255)));
+        EXPECT_EQ(list.EraseAt(c.x, c.y, c.w, c.h), c.changed);
+        EXPECT_EQ(Describe(LinesOf(list)), Describe(c.after));
+        for (int i = 0; i < list.GetCount(); ++i) {
+            EXPECT_EQ(list.GetAt(i)->GetType(), INK_STROKE_HIGHLIGHTER);
+            EXPECT_EQ(list.GetAt(i)->GetWidth(), 5);
+            EXPECT_EQ(list.GetAt(i)->GetColor(), RGB(0, 255, 255));
+        }
+    }
+}
+
+TEST(InkStrokeList, RepeatingTheEraserClearsEverythingUnderIt) {
+    CInkStrokeList list;
+    // A zigzag crossing the eraser several times, a diagonal, and a stroke wholly inside.
+    list.Add(MakeStroke({{0, 0}, {400, 30}, {0, 60}, {400, 90}, {0, 120}, {400, 150}}));
+    list.Add(MakeStroke({{-50, -50}, {450, 250}}));
+    list.Add(MakeStroke({{190, 70}, {210, 80}, {195, 85}}));
+    const CRect eraser = EraserRectangle(200, 75, 61, 101);
+    int calls = 0;
+    while (list.EraseAt(200, 75, 61, 101) && calls < 1000)
+        ++calls;
+    EXPECT_LT(calls, 1000);
+    EXPECT_EQ(list.GetCount(), 6);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const CPointList& points = list.GetAt(i)->GetPoints();
+        for (int k = 1; k < points.GetCount(); ++k) {
+            // What is left touches the eraser at one position per segment at most.
+            const CPointEntry p = points.GetEntry(k - 1);
+            const CPointEntry q = points.GetEntry(k);
+            int inside = 0;
+            const int steps = std::max(std::abs(q.x - p.x), std::abs(q.y - p.y));
+            for (int s = 0; s < steps; ++s) {
+                const CPoint at(p.x + (q.x - p.x) * s / steps, p.y + (q.y - p.y) * s / steps);
+                inside += eraser.PtInRect(at) ? 1 : 0;
+            }
+            EXPECT_LE(inside, 2) << i << ":" << k;
+        }
+    }
+    // The far ends of the zigzag are untouched.
+    EXPECT_EQ(PointsOf(*list.GetAt(0)).front(), (XY{0, 0}));
+}
+
+TEST(InkStrokeList, EraserOnAHugeSegmentIsQuick) {
+    // Coordinates from damaged or hostile data: the walk covers only the eraser's span.
+    CInkStrokeList list;
+    list.Add(MakeStroke({{-2000000000, 0}, {2000000000, 1}}));
+    EXPECT_TRUE(list.EraseAt(0, 0, 100, 100));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(PointsOf(*list.GetAt(0)).back().x, -50);
+    EXPECT_EQ(PointsOf(*list.GetAt(1)).front().x, 49);
+}
+
+TEST(InkStrokeList, EraserOnASteepHugeSegment) {
+    CInkStrokeList list;
+    list.Add(MakeStroke({{-2000000000, -2000000000}, {2000000000, 2000000000}}));
+    EXPECT_TRUE(list.EraseAt(0, 0, 10, 10));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(PointsOf(*list.GetAt(0)).back(), (XY{-5, -5}));
+    EXPECT_EQ(PointsOf(*list.GetAt(1)).front(), (XY{4, 4}));
+}
+
+TEST(InkStroke, EraserWalkMatchesTheLineWalkInsideTheRectangle) {
+    // Every direction and slope around a centre, against rectangles covering different parts.
+    const std::vector<CRect> rects = {CRect(-5, -5, 6, 6), CRect(3, -20, 9, 20),
+                                      CRect(-30, 2, 30, 4), CRect(-40, -40, 40, 40)};
+    for (int ex = -23; ex <= 23; ex += 2) {
+        for (int ey = -23; ey <= 23; ey += 5) {
+            for (const CRect& r : rects) {
+                CPointList want;
+                LineDDA(-ex / 2, -ey / 3, ex, ey, [&](int x, int y) {
+                    if (r.PtInRect(CPoint(x, y)))
+                        want.Add(x, y);
+                });
+                CPointList got;
+                LineDDAInRect(CPoint(-ex / 2, -ey / 3), CPoint(ex, ey), r, got);
+                ASSERT_EQ(got.GetCount(), want.GetCount()) << ex << "," << ey;
+                for (int i = 0; i < got.GetCount(); ++i) {
+                    EXPECT_EQ(got.GetEntry(i).x, want.GetEntry(i).x);
+                    EXPECT_EQ(got.GetEntry(i).y, want.GetEntry(i).y);
+                }
+            }
+        }
+    }
+}
