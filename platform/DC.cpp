@@ -123,7 +123,7 @@ void CDC::BitmapDestroyed(CBitmap* bitmap) {
 // Selection.
 
 CPen* CDC::SelectObject(CPen* pen) {
-    if (!pen || !pen->IsCreated() || !IsCreated())
+    if (!CGdiObject::IsLive(pen) || !pen->IsCreated() || !IsCreated())
         return nullptr;
     CPen* old = m_state.pen;
     m_state.pen = pen;
@@ -136,7 +136,7 @@ CPen* CDC::SelectObject(CPen* pen) {
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    if (!brush || !brush->IsCreated() || !IsCreated())
+    if (!CGdiObject::IsLive(brush) || !brush->IsCreated() || !IsCreated())
         return nullptr;
     CBrush* old = m_state.brush;
     m_state.brush = brush;
@@ -147,7 +147,7 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    if (!font || !font->IsCreated() || !IsCreated())
+    if (!CGdiObject::IsLive(font) || !font->IsCreated() || !IsCreated())
         return nullptr;
     CFont* old = m_state.font;
     m_state.font = font;
@@ -156,7 +156,7 @@ CFont* CDC::SelectObject(CFont* font) {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    if (!bitmap || !bitmap->IsCreated() || m_kind != Kind::Memory)
+    if (!CGdiObject::IsLive(bitmap) || !bitmap->IsCreated() || m_kind != Kind::Memory)
         return nullptr;
     if (bitmap->m_selectedDC && bitmap->m_selectedDC != this)
         return nullptr; // a bitmap lives in one memory context at a time
@@ -166,7 +166,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
-    if (!object)
+    if (!CGdiObject::IsLive(object))
         return nullptr;
     switch (object->GetKind()) {
     case CGdiObject::Kind::Pen:
@@ -188,7 +188,7 @@ CGdiObject* CDC::SelectStockObject(int index) {
 }
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL) {
-    if (!palette || !palette->IsCreated() || !IsCreated())
+    if (!CGdiObject::IsLive(palette) || !palette->IsCreated() || !IsCreated())
         return nullptr;
     CPalette* old = m_state.palette;
     m_state.palette = palette;

@@ -60,9 +60,10 @@ bool ReadDibLayout(const void* header, DibLayout* out) {
     case 16:
     case 24:
     case 32:
-        l.colors = used <= 256 ? static_cast<int>(used) : -1;
-        if (l.colors < 0)
+        // An optional colour table (an optimisation hint) may precede the pixels.
+        if (used > 65536)
             return false;
+        l.colors = static_cast<int>(used);
         break;
     default:
         return false;

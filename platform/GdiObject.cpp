@@ -7,6 +7,28 @@
 
 #include <array>
 #include <memory>
+#include <unordered_set>
+
+namespace {
+
+std::unordered_set<const CGdiObject*>& LiveObjects() {
+    static auto* live = new std::unordered_set<const CGdiObject*>;
+    return *live;
+}
+
+} // namespace
+
+CGdiObject::CGdiObject() {
+    LiveObjects().insert(this);
+}
+
+CGdiObject::~CGdiObject() {
+    LiveObjects().erase(this);
+}
+
+bool CGdiObject::IsLive(const CGdiObject* object) {
+    return object && LiveObjects().count(object) != 0;
+}
 
 BOOL CGdiObject::DeleteObject() {
     if (!m_created || m_stock)

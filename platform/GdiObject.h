@@ -9,10 +9,15 @@ class CGdiObject {
 public:
     enum class Kind { Pen, Brush, Font, Bitmap, Palette };
 
-    CGdiObject() = default;
+    CGdiObject();
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
-    virtual ~CGdiObject() = default;
+    virtual ~CGdiObject();
+
+    // Whether the pointer names an object that still exists. Contexts check it before using
+    // a pointer handed back for restoring, so a guard that outlived its object cannot make
+    // them read freed memory.
+    static bool IsLive(const CGdiObject* object);
 
     virtual Kind GetKind() const = 0;
 

@@ -1,0 +1,67 @@
+#include "objects/gdi/FileUtils.h"
+
+#include "platform/Guid.h"
+#include "platform/TempFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string LocalPath(const CString& path) {
+    return path.ToQString().toStdString();
+}
+
+} // namespace
+
+CString NewGuidName() {
+    return NewGuidText();
+}
+
+CString GetTempFolder() {
+    return PrivateTempFolder() + CString(u"/");
+}
+
+BOOL FileExists(const CString& path) {
+    struct stat info {};
+    return !path.IsEmpty() && ::stat(LocalPath(path).c_str(), &info) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFileForce(const CString& path) {
+    if (!FileExists(path))
+        return FALSE;
+    const std::string local = LocalPath(path);
+    struct stat info {};
+    if (::lstat(local.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::chmod(local.c_str(), (info.st_mode & 07777) | S_IWUSR);
+    return ::unlink(local.c_str()) == 0 ? TRUE : FALSE;
+}
+
+CString MakeTempPath() {
+    return GetTempFolder() + NewGuidName();
+}
+
+CString MakeTempFileName() {
+    return GetTempFolder() + NewGuidName() + CString(u".tmp");
+}
+
+BOOL IsImageFileName(const CString& name) {
+    if (name.IsEmpty())
+        return FALSE;
+    const int dot = name.ReverseFind(u'.');
+    CString ext = dot >= 0 ? name.Mid(dot) : name;
+    ext.MakeUpper();
+    static const char16_t* const kExtensions[] = {u".BMP", u".GIF", u".JPG", u".TGA",
+                                                  u".PCX", u".PNG", u".TIF", u".ICO",
+                                                  u".EMF", u".WMF", u".DIB"};
+    for (const char16_t* e : kExtensions) {
+        if (ext.Compare(e) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL IsImageFile(const CString& name) {
+    const CString copy = name;
+    return IsImageFileName(copy);
+}

@@ -1,0 +1,22 @@
+// GUID names, temporary files and the picture file-name test.
+#pragma once
+
+#include "platform/String.h"
+
+// A fresh GUID text: 36 characters, lower-case hex, no braces.
+CString NewGuidName();
+// The private temporary folder of this user, ending with '/'.
+CString GetTempFolder();
+// TRUE when the file's status can be read.
+BOOL FileExists(const CString& path);
+// FALSE when the file does not exist; otherwise makes it writable and deletes it, returning
+// whether the delete succeeded.
+BOOL DeleteFileForce(const CString& path);
+// A new path in the temporary folder named by a fresh GUID, without and with ".tmp". (They
+// return the path instead of writing into a caller's buffer of unknown size.)
+CString MakeTempPath();
+CString MakeTempFileName();
+// Whether the extension (from the last '.') is one of the picture types the control opens:
+// .BMP .GIF .JPG .TGA .PCX .PNG .TIF .ICO .EMF .WMF .DIB, compared without case.
+BOOL IsImageFileName(const CString& name);
+BOOL IsImageFile(const CString& name);

@@ -1,0 +1,40 @@
+// Conversions between twips (1440 per inch), device pixels and millimetres, screen metrics,
+// fitting a picture into a box and the handle box of a point. A context's resolution is its
+// LOGPIXELSY, used for both axes; every real-to-int conversion truncates toward zero.
+#pragma once
+
+#include "platform/Rect.h"
+
+class CDC;
+class CWnd;
+
+int TwipsToPixels(CDC* dc, double zoom, int twips);
+int PixelsToTwips(CDC* dc, double zoom, int pixels);
+CPoint TwipsToPixelsPt(CDC* dc, double zoom, int x, int y);
+CPoint PixelsToTwipsPt(CDC* dc, double zoom, int x, int y);
+CRect TwipsToPixelsRect(CDC* dc, double zoom, int left, int top, int right, int bottom);
+// The window forms measure on the window's context; every context has 96 pixels per inch, so
+// the window itself is not consulted.
+int PixelsToTwipsWnd(CWnd* window, double zoom, int pixels);
+CSize PixelsToTwipsSizeWnd(CWnd* window, double zoom, int cx, int cy);
+CRect TwipsToPixelsRectWnd(CWnd* window, double zoom, int left, int top, int right, int bottom);
+
+int TwipsToMm(int twips);
+CPoint TwipsToMmPt(int a, int b);
+int MmToTwips(int mm);
+CPoint MmToTwipsPt(int a, int b);
+CRect MmToTwipsRect(int left, int top, int right, int bottom);
+// A width in 1/96 inch (pen and ink widths) in device pixels.
+int ScreenPixelsToDevice(CDC* dc, double zoom, int value);
+
+// The screen's size in pixels, read once (again while it reads as 0 by 0).
+CSize GetScreenSize();
+// The screen's logical resolution: always 96.
+int GetScreenDpi();
+
+// Centres a source that fits, otherwise scales it down into the box keeping its aspect;
+// origin is moved by the centring offset and size receives the result.
+void FitSizeInBox(int srcW, int srcH, int boxW, int boxH, CPoint* origin, CSize* size);
+// The handle box of a point: 60 twips on every side.
+CRect RectAroundPoint(int x, int y);
+BOOL IsPointNear(int x, int y, int cx, int cy);
