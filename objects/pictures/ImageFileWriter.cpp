@@ -6,3 +6,8 @@ BOOL CImageFileWriter::SaveImage(const QImage& pixels, const CString& path) {
     CRasterImage image;
     return image.CreateFromImage(pixels) && image.SaveAs(path);
 }
+
+BOOL CImageFileWriter::SaveBitmap(CBitmap* bitmap, const CString& path) {
+    CRasterImage image;
+    return image.CreateFromBitmap(bitmap) && image.SaveAs(path);
+}

@@ -7,10 +7,13 @@
 
 #include <QImage>
 
+class CBitmap;
+
 class CImageFileWriter {
 public:
     virtual ~CImageFileWriter() = default;
 
-    // FALSE when the pixels cannot be taken over or the extension has no writable format.
+    // FALSE when the bitmap cannot be taken over or the extension has no writable format.
+    static BOOL SaveBitmap(CBitmap* bitmap, const CString& path);
     static BOOL SaveImage(const QImage& pixels, const CString& path);
 };

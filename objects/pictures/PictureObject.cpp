@@ -4,6 +4,7 @@
 #include "objects/pictures/RasterImage.h"
 #include "objects/pictures/TiffDib.h"
 #include "objects/pictures/codecs/ImageCodec.h"
+#include "platform/DC.h"
 #include "platform/Guid.h"
 #include "platform/TempFolder.h"
 
@@ -34,14 +35,55 @@ bool DecodeDirect(const CString& path, QImage* out) {
     }
 }
 
-// The picture drawn over a 0xFEFEFE background, as it goes into the temporary JPEG.
-QImage OverBackground(const QImage& image) {
+QImage Over(const QImage& image, QColor background) {
     QImage surface(image.size(), QImage::Format_RGB32);
-    surface.fill(QColor(0xFE, 0xFE, 0xFE));
+    surface.fill(background);
     QPainter painter(&surface);
     painter.drawImage(0, 0, image);
+    painter.end();
     return surface;
 }
+
+// The picture drawn over a 0xFEFEFE background, as it goes into the temporary JPEG.
+QImage OverBackground(const QImage& image) {
+    return Over(image, QColor(0xFE, 0xFE, 0xFE));
+}
+QImage OverWhite(const QImage& image) {
+    return Over(image, Qt::white);
+}
+
+// Copies a rendering to the target with pure white transparent: a monochrome mask is 1 where
+// the rendering is not white (MERGEPAINT of the rendering onto a cleared mask); the source
+// shows where the mask is 1 and the destination where it is 0.
+void CopyTransparent(CDC* dc, int x, int y, int cx, int cy, CDC* rendering) {
+    CDC maskDC;
+    maskDC.CreateCompatibleDC(dc);
+    CBitmap mask;
+    mask.CreateBitmap((cx + 7) / 8 * 8, cy, 1, 1, nullptr);
+    CBitmap* old = maskDC.SelectObject(&mask);
+    maskDC.BitBlt(0, 0, cx, cy, rendering, 0, 0, MERGEPAINT);
+    maskDC.SelectObject(old);
+    dc->MaskBlt(x, y, cx, cy, rendering, 0, 0, &mask, 0, 0, 0xAACC0020);
+}
+
+// A cx x cy colour surface filled with white, selected into a memory context.
+class WhiteSurface {
+public:
+    WhiteSurface(CDC* dc, int cx, int cy) {
+        m_dc.CreateCompatibleDC(dc);
+        m_bitmap.CreateBitmap(cx, cy, 1, 32, nullptr);
+        m_old = m_dc.SelectObject(&m_bitmap);
+        m_dc.FillSolidRect(0, 0, cx, cy, 0xFFFFFF);
+    }
+    ~WhiteSurface() { m_dc.SelectObject(m_old); }
+    CDC* DC() { return &m_dc; }
+    QImage& Pixels() { return m_bitmap.Image(); }
+
+private:
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_old = nullptr;
+};
 
 } // namespace
 
@@ -95,10 +137,56 @@ BOOL CPictureObject::Load(const CString& path) {
         QFile::remove(temporary.ToQString());
     if (!ok)
         return FALSE;
-    m_picture = image;
+    // Transparent parts are rendered as the white surface they are always drawn onto.
+    m_picture = image.hasAlphaChannel() ? OverWhite(image) : image;
     m_width = (image.width() * 2540L + kScreenDpi / 2) / kScreenDpi;
     m_height = (image.height() * 2540L + kScreenDpi / 2) / kScreenDpi;
     m_pixelWidth = static_cast<int>((kScreenDpi * m_width + 1270) / 2540);
     m_pixelHeight = static_cast<int>((kScreenDpi * m_height + 1270) / 2540);
     return TRUE;
+}
+
+void CPictureObject::Render(CDC* dc, int x, int y, int cx, int cy) const {
+    if (m_picture.isNull() || !dc)
+        return;
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    CBitmap bitmap;
+    bitmap.CreateFromImage(m_picture);
+    CBitmap* old = source.SelectObject(&bitmap);
+    dc->StretchBlt(x, y, cx, cy, &source, 0, 0, m_picture.width(), m_picture.height(), SRCCOPY);
+    source.SelectObject(old);
+}
+
+void CPictureObject::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL transparent) const {
+    if (!dc || cx <= 0 || cy <= 0)
+        return;
+    WhiteSurface surface(dc, cx, cy);
+    Render(surface.DC(), 0, 0, cx, cy);
+    if (transparent)
+        CopyTransparent(dc, x, y, cx, cy, surface.DC());
+    else
+        dc->BitBlt(x, y, cx, cy, surface.DC(), 0, 0, SRCCOPY);
+}
+
+void CPictureObject::DrawMirrored(CDC* dc, int x, int y, int cx, int cy, int x1, int y1, int x2,
+                                  int y2, BOOL transparent) const {
+    if (!dc || cx <= 0 || cy <= 0)
+        return;
+    const bool mirrorX = x1 >= x2;
+    const bool mirrorY = y1 >= y2;
+    WhiteSurface surface(dc, cx, cy);
+    Render(surface.DC(), mirrorX ? cx : 0, mirrorY ? cy : 0, mirrorX ? -cx : cx,
+           mirrorY ? -cy : cy);
+    if (transparent) {
+        CopyTransparent(dc, x, y, cx, cy, surface.DC());
+        return;
+    }
+    QImage& pixels = surface.Pixels();
+    for (int row = 0; row < pixels.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(row));
+        for (int col = 0; col < pixels.width(); ++col)
+            line[col] &= 0xFFFEFEFE;
+    }
+    dc->BitBlt(x, y, cx, cy, surface.DC(), 0, 0, SRCCOPY);
 }

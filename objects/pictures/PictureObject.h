@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+class CDC;
+
 class CPictureObject {
 public:
     CPictureObject() = default;
@@ -23,6 +25,16 @@ public:
     // Pixel width and height; 1 x 1 when nothing is loaded.
     CSize GetSize() const { return CSize(m_pixelWidth, m_pixelHeight); }
     bool IsLoaded() const { return !m_picture.isNull(); }
+    // Stretches the whole picture into the rectangle; a negative extent mirrors it. Nothing
+    // happens without a picture.
+    void Render(CDC* dc, int x, int y, int cx, int cy) const;
+    // Renders into a white cx x cy surface and copies that to (x, y): opaque, or with every
+    // pure white pixel letting the destination show through.
+    void Draw(CDC* dc, int x, int y, int cx, int cy, BOOL transparent) const;
+    // As Draw, mirrored left to right when x1 >= x2 and upside down when y1 >= y2; the opaque
+    // copy clears the lowest bit of every colour channel, so it leaves no pure white pixel.
+    void DrawMirrored(CDC* dc, int x, int y, int cx, int cy, int x1, int y1, int x2, int y2,
+                      BOOL transparent) const;
     const QImage& GetImage() const { return m_picture; }
 
 private:

@@ -4,6 +4,7 @@
 #include "objects/pictures/codecs/JpegCodec.h"
 #include "objects/pictures/codecs/PngCodec.h"
 #include "objects/pictures/codecs/QtImageCodec.h"
+#include "platform/DC.h"
 
 #include <QPainter>
 
@@ -67,6 +68,27 @@ BOOL CRasterImage::CreateFromImage(const QImage& image) {
     m_image = std::make_unique<QImage>(image);
     m_width = image.width();
     m_height = image.height();
+    return TRUE;
+}
+
+BOOL CRasterImage::CreateFromBitmap(CBitmap* bitmap) {
+    if (!bitmap || !bitmap->IsCreated()) {
+        Free();
+        return FALSE;
+    }
+    return CreateFromImage(bitmap->Image().convertToFormat(QImage::Format_RGB32));
+}
+
+BOOL CRasterImage::Draw(CDC* dc, int x, int y, int cx, int cy) const {
+    if (!m_image || !dc)
+        return FALSE;
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    CBitmap bitmap;
+    bitmap.CreateFromImage(*m_image);
+    CBitmap* old = source.SelectObject(&bitmap);
+    dc->StretchBlt(x, y, cx, cy, &source, 0, 0, m_width, m_height, SRCCOPY);
+    source.SelectObject(old);
     return TRUE;
 }
 

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <memory>
 
+class CBitmap;
+class CDC;
+
 class CRasterImage {
 public:
     // The format codes of the codec layer.
@@ -31,8 +34,11 @@ public:
     static int GetImageType(const CString& path);
 
     BOOL Load(const CString& path);
-    // Takes a copy of the pixels (the counterpart of building an image from a bitmap).
+    // Takes a copy of the bitmap's pixels (no palette); FALSE for an empty bitmap.
+    BOOL CreateFromBitmap(CBitmap* bitmap);
     BOOL CreateFromImage(const QImage& image);
+    // Stretches the image into the rectangle; FALSE when no image is held.
+    BOOL Draw(CDC* dc, int x, int y, int cx, int cy) const;
     // Writes the image in the format of the path's extension: its pixels over 0xFEFEFE where
     // it is transparent. FALSE for formats that cannot be written (ICO, TGA, PCX, metafiles).
     BOOL SaveAs(LPCTSTR path) const;

@@ -2,6 +2,8 @@
 
 #include "objects/pictures/codecs/ImageCodec.h"
 #include "objects/pictures/codecs/ImageLimits.h"
+#include "platform/DC.h"
+#include "platform/DibImage.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -257,6 +259,10 @@ const char16_t* ReadPage(TIFF* tif, CTiffDib& dib) {
 
 } // namespace
 
+CTiffDib::CTiffDib() {
+    Free();
+}
+
 CTiffDib::~CTiffDib() {
     Free();
 }
@@ -266,7 +272,10 @@ void CTiffDib::Free() {
     m_block = nullptr;
     m_bits = nullptr;
     m_width = m_height = m_bytesPerRow = 0;
-    m_header = InfoHeader();
+    m_header = BITMAPINFOHEADER();
+    m_header.biSize = sizeof(BITMAPINFOHEADER);
+    m_header.biPlanes = 1;
+    m_header.biCompression = BI_RGB;
 }
 
 BYTE* CTiffDib::Create(int width, int height, int bitsPerPixel) {
@@ -277,7 +286,8 @@ BYTE* CTiffDib::Create(int width, int height, int bitsPerPixel) {
     const int entries = depth == 24 ? 0 : 1 << depth;
     const long long rowBytes = (static_cast<long long>(width) * depth + 31) / 32 * 4;
     const size_t paletteBytes = static_cast<size_t>(entries) * sizeof(RGBQUAD);
-    const size_t total = sizeof(InfoHeader) + paletteBytes + static_cast<size_t>(rowBytes) * height;
+    const size_t total =
+        sizeof(BITMAPINFOHEADER) + paletteBytes + static_cast<size_t>(rowBytes) * height;
     m_block = static_cast<BYTE*>(std::malloc(total));
     if (!m_block)
         return nullptr;
@@ -359,26 +369,14 @@ BOOL CTiffDib::LoadFromMemory(const BYTE* data, size_t size) {
 }
 
 QImage CTiffDib::ToImage() const {
-    if (!m_bits)
-        return QImage();
-    QImage image(m_width, m_height, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    const RGBQUAD* palette = GetPalette();
-    const int depth = m_header.biBitCount;
-    for (int y = 0; y < m_height; ++y) {
-        const BYTE* src = m_bits + static_cast<size_t>(m_height - 1 - y) * m_bytesPerRow;
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < m_width; ++x) {
-            if (depth == 24) {
-                dst[x] = qRgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
-                continue;
-            }
-            const int perByte = 8 / depth;
-            const int shift = 8 - depth * (x % perByte + 1);
-            const int index = (src[x / perByte] >> shift) & ((1 << depth) - 1);
-            dst[x] = qRgb(palette[index].rgbRed, palette[index].rgbGreen, palette[index].rgbBlue);
-        }
-    }
-    return image;
+    return m_block ? DibToImage(m_block) : QImage();
+}
+
+BOOL CTiffDib::Draw(CDC* dc, int x, int y, int cx, int cy) {
+    if (!m_block)
+        return FALSE;
+    dc->SetStretchBltMode(COLORONCOLOR);
+    dc->StretchDIBits(x, y, cx, cy, 0, 0, m_width, m_height, m_bits,
+                      reinterpret_cast<const BITMAPINFO*>(m_block), DIB_RGB_COLORS, SRCCOPY);
+    return TRUE;
 }

@@ -2,6 +2,7 @@
 // one block) read from the first page of a TIFF file through libtiff.
 #pragma once
 
+#include "platform/GdiDefs.h"
 #include "platform/Size.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -11,31 +12,9 @@
 
 class CDC;
 
-struct RGBQUAD {
-    BYTE rgbBlue;
-    BYTE rgbGreen;
-    BYTE rgbRed;
-    BYTE rgbReserved;
-};
-
 class CTiffDib {
 public:
-    // The 40-byte header in front of the colour table.
-    struct InfoHeader {
-        DWORD biSize = 40;
-        LONG biWidth = 0;
-        LONG biHeight = 0;
-        WORD biPlanes = 1;
-        WORD biBitCount = 0;
-        DWORD biCompression = 0; // BI_RGB
-        DWORD biSizeImage = 0;
-        LONG biXPelsPerMeter = 0;
-        LONG biYPelsPerMeter = 0;
-        DWORD biClrUsed = 0;
-        DWORD biClrImportant = 0;
-    };
-
-    CTiffDib() = default;
+    CTiffDib();
     virtual ~CTiffDib();
     CTiffDib(const CTiffDib&) = delete;
     CTiffDib& operator=(const CTiffDib&) = delete;
@@ -57,7 +36,7 @@ public:
     int GetPaletteSize() const;
     BYTE* GetBits() const { return m_bits; }
     size_t GetDibSize() const;
-    const InfoHeader& GetHeader() const { return m_header; }
+    const BITMAPINFOHEADER& GetHeader() const { return m_header; }
     int GetBytesPerRow() const { return m_bytesPerRow; }
     const CString& GetError() const { return m_error; }
 
@@ -70,7 +49,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     BYTE* m_block = nullptr;
-    InfoHeader m_header;
+    BITMAPINFOHEADER m_header;
     int m_bytesPerRow = 0;
     BYTE* m_bits = nullptr;
     CString m_error;

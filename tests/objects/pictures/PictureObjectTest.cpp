@@ -1,10 +1,14 @@
 #include "ImageFixtures.h"
 
+#include "objects/pictures/ImageCompressor.h"
+#include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/PictureObject.h"
 #include "objects/pictures/RasterImage.h"
+#include "platform/DC.h"
 #include "platform/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
@@ -66,4 +70,89 @@ TEST(PictureObject, FailuresKeepSizeOneByOne) {
     CRasterImage raster;
     raster.CreateFromImage(SampleImage());
     EXPECT_FALSE(raster.SaveAs(u"/tmp/never.tga"));
+}
+
+namespace {
+
+// A white 40 x 20 surface in a memory context.
+struct Canvas {
+    Canvas() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(40, 20, 1, 32, nullptr);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 40, 20, 0x00FF00); // green background
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    QRgb At(int x, int y) const { return bitmap.Image().pixel(x, y) & 0xFFFFFF; }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+// Left half red, right half white.
+CString HalfRedBmp() {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    const CString path = PrivateTempFolder() + u"/half.bmp";
+    CImageFileWriter::SaveImage(image, path);
+    return path;
+}
+
+} // namespace
+
+TEST(PictureObject, DrawsOpaqueTransparentAndMirrored) {
+    CPictureObject picture;
+    ASSERT_TRUE(picture.Load(HalfRedBmp()));
+    {
+        Canvas c; // opaque, stretched to 20 x 10 at (10, 5)
+        picture.Draw(&c.dc, 10, 5, 20, 10, FALSE);
+        EXPECT_EQ(c.At(12, 8), 0xFF0000u);
+        EXPECT_EQ(c.At(27, 8), 0xFFFFFFu);
+        EXPECT_EQ(c.At(5, 8), 0x00FF00u);
+    }
+    {
+        Canvas c; // white lets the background through
+        picture.Draw(&c.dc, 10, 5, 20, 10, TRUE);
+        EXPECT_EQ(c.At(12, 8), 0xFF0000u);
+        EXPECT_EQ(c.At(27, 8), 0x00FF00u);
+    }
+    {
+        Canvas c; // mirrored left to right: red on the right; opaque white becomes 0xFEFEFE
+        picture.DrawMirrored(&c.dc, 10, 5, 20, 10, 20, 0, 0, 10, FALSE);
+        EXPECT_EQ(c.At(27, 8), 0xFE0000u);
+        EXPECT_EQ(c.At(12, 8), 0xFEFEFEu);
+    }
+    {
+        Canvas c; // not mirrored, transparent: white shows the background
+        picture.DrawMirrored(&c.dc, 10, 5, 20, 10, 0, 0, 20, 10, TRUE);
+        EXPECT_EQ(c.At(12, 8), 0xFF0000u);
+        EXPECT_EQ(c.At(27, 8), 0x00FF00u);
+    }
+    CPictureObject empty; // nothing loaded: a white area, or nothing when transparent
+    Canvas c;
+    empty.Draw(&c.dc, 0, 0, 10, 10, FALSE);
+    empty.Draw(&c.dc, 20, 0, 10, 10, TRUE);
+    EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(c.At(25, 5), 0x00FF00u);
+}
+
+TEST(PictureObject, CompressorShrinksLargeFiles) {
+    QImage tall(1000, 3000, QImage::Format_RGB32);
+    tall.fill(qRgb(10, 120, 200));
+    const CString big = PrivateTempFolder() + u"/tall.bmp";
+    ASSERT_TRUE(CImageFileWriter::SaveImage(tall, big));
+    const CString result = CImageCompressor::CompressFile(big);
+    ASSERT_NE(result, big);
+    EXPECT_EQ(result.Right(4), CString(u".jpg"));
+    CPictureObject picture;
+    ASSERT_TRUE(picture.Load(result));
+    EXPECT_EQ(picture.GetSize(), CSize(426, 1280));
+    QFile::remove(result.ToQString());
+
+    const CString small = WriteTempFile(MakePng(), "small.png");
+    EXPECT_EQ(CImageCompressor::CompressFile(small), small);
+    EXPECT_EQ(CImageCompressor::CompressFile(u"/no/such.png"), CString(u"/no/such.png"));
 }
