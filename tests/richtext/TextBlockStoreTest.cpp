@@ -36,6 +36,15 @@ Bytes Mark2(unsigned kind, const Bytes& format, std::u16string_view name, const 
     return Cat({Le16(kind), format, WideStr(name), Le32(4), Le32(1000), para});
 }
 
+// The elements of the stored block in schemas 2 and 3 (formats as records).
+Bytes Elements(unsigned lastKind) {
+    return Cat({Char(0xFF14, kArial, 'a'), Char(0xFF1A, kSong, 0x4E2D), Char(0xFF17, kArial, '1'),
+                Char(0xFF18, kArial, '.'),
+                Mark2(0xFF12, kArial, u"m1", ParaFormatBytes(3, 1, 100, 200, 300)),
+                Char(0xFF13, kTimes, ' '), Char(0xFF1E, kSong, 0xFF0C),
+                Mark2(lastKind, kTimes, u"m2", ParaFormatBytes(1, 0))});
+}
+
 // Schema 2: a paragraph "a中1." (Latin letter, CJK character, digit, full stop), a paragraph
 // break, then " ，" and the end of text; caret 1, anchor 3, not active.
 Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0, unsigned lastKind = 0xFF11) {
@@ -49,14 +58,7 @@ Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0, unsigned l
                 WideStr(u"blk"),
                 {level},
                 Le32(count),
-                Char(0xFF14, kArial, 'a'),
-                Char(0xFF1A, kSong, 0x4E2D),
-                Char(0xFF17, kArial, '1'),
-                Char(0xFF18, kArial, '.'),
-                Mark2(0xFF12, kArial, u"m1", ParaFormatBytes(3, 1, 100, 200, 300)),
-                Char(0xFF13, kTimes, ' '),
-                Char(0xFF1E, kSong, 0xFF0C),
-                Mark2(lastKind, kTimes, u"m2", ParaFormatBytes(1, 0))});
+                Elements(lastKind)});
 }
 
 TEST(TextBlockStore, Schema2GoldenRoundTrip) {
@@ -144,19 +146,8 @@ TEST(TextBlockStore, Schema3GoldenKeepsOwnNames) {
     TestDoc doc;
     CTextBlock block(&doc, nullptr);
     LoadBytes(Schema2Block(), [&](CArchive& ar) { block.Load(ar, 2); });
-    const Bytes golden = Cat({kTimes,
-                              ParaFormatBytes(1, 2),
-                              WideStr(u"blk"),
-                              {0},
-                              Le32(8),
-                              Char(0xFF14, kArial, 'a'),
-                              Char(0xFF1A, kSong, 0x4E2D),
-                              Char(0xFF17, kArial, '1'),
-                              Char(0xFF18, kArial, '.'),
-                              Mark2(0xFF12, kArial, u"m1", ParaFormatBytes(3, 1, 100, 200, 300)),
-                              Char(0xFF13, kTimes, ' '),
-                              Char(0xFF1E, kSong, 0xFF0C),
-                              Mark2(0xFF11, kTimes, u"m2", ParaFormatBytes(1, 0))});
+    const Bytes golden =
+        Cat({kTimes, ParaFormatBytes(1, 2), WideStr(u"blk"), {0}, Le32(8), Elements(0xFF11)});
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block.Store(ar, 3); })), Hex(golden));
 
     CTextBlock pasted(&doc, nullptr);

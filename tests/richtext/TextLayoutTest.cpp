@@ -299,3 +299,41 @@ TEST(TextLayout, RelayoutRange) {
 }
 
 } // namespace
+
+namespace {
+
+// Random texts, formats and box widths (zero and negative included): layout ends, every line
+// lies below the one before, and no element is left unplaced.
+TEST(TextLayout, AnyInputTerminatesWithOrderedLines) {
+    const char16_t alphabet[] = u"ab 中，「」1.\n\f";
+    unsigned seed = 12345;
+    auto next = [&](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const unsigned length = next(40);
+        for (unsigned i = 0; i < length; ++i)
+            text += alphabet[next(sizeof alphabet / sizeof alphabet[0] - 1)];
+        CParaFormat para;
+        para.m_nAlign = static_cast<BYTE>(next(5));
+        para.m_nLineSpacing = static_cast<BYTE>(next(6));
+        para.m_nFirstIndent = static_cast<int>(next(3000)) - 500;
+        para.m_nLeftIndent = static_cast<int>(next(3000)) - 500;
+        para.m_nRightIndent = static_cast<int>(next(3000)) - 500;
+        const int width = static_cast<int>(next(6000)) - 1000;
+        SCOPED_TRACE(round);
+        Laid laid(text, width, para);
+        EXPECT_GT(laid.height, 0);
+        int top = -1;
+        for (int i = 0; i < laid.block.GetCount(); ++i) {
+            const CInlineElement* e = laid.At(i);
+            EXPECT_GE(e->m_nLineTop, top) << i;
+            EXPECT_GT(e->m_nLineHeight, 0) << i;
+            top = e->m_nLineTop;
+        }
+    }
+}
+
+} // namespace
