@@ -26,8 +26,6 @@ void CCharElement::Store(CArchive& ar, int schema) {
     ar << m_nCode;
 }
 
-void CCharElement::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
-
 void CCharElement::Measure() {
     MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);
 }

@@ -14,7 +14,6 @@ public:
     // Latin characters to allowed faces and moves Wingdings symbols into their symbol range.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
-    void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;
 
     WORD m_nCode = 0;
