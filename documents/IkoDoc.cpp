@@ -1,6 +1,7 @@
 #include "documents/IkoDoc.h"
 
 #include "documents/PageSet.h"
+#include "objects/gdi/Units.h"
 #include "objects/pictures/ImageStore.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
-// Every device context of the platform layer reports 96 logical pixels per inch, so both
-// sides of a conversation convert alike whatever their screens are.
-constexpr int kLogicalDpi = 96;
 
 int TruncateToInt(double value) {
     if (std::isnan(value))
@@ -61,7 +59,7 @@ double CIkoDoc::GetScale() {
 
 int CIkoDoc::GetDesktopDpi() {
     if (m_nDesktopDpi == 0)
-        m_nDesktopDpi = kLogicalDpi;
+        m_nDesktopDpi = GetScreenDpi();
     return m_nDesktopDpi;
 }
 

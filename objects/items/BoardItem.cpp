@@ -1,9 +1,16 @@
 #include "objects/items/BoardItem.h"
 
+#include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
+#include "objects/gdi/BrushSelector.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/PenSelector.h"
+#include "objects/gdi/Units.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/PageAttributes.h"
-#include "platform/Guid.h"
+#include "objects/items/PointList.h"
+#include "platform/DC.h"
+#include "platform/RectTracker.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,7 +39,7 @@ int SaturateToInt(long long v) {
 } // namespace
 
 CBoardItem::CBoardItem(CIkoDoc* document, CBoardObject* parent)
-    : CBoardObject(document, parent), m_strId(NewGuidText()), m_nWrap(0), m_nLayer(kDefaultLayer),
+    : CBoardObject(document, parent), m_strId(NewGuidName()), m_nWrap(0), m_nLayer(kDefaultLayer),
       m_ptOrigin(0, 0), m_szSize(1, 1), m_bSelected(0), m_bMeasuring(0), m_bExported(0),
       m_pCaptionBlock(nullptr), m_nCaptionHeight(0) {}
 
@@ -68,7 +75,7 @@ void CBoardItem::Load(CArchive& ar, int schema) {
     }
     if (wrap > kMaxWrap || layer > kMaxLayer || selected > 1)
         AfxThrowArchiveException(CArchiveException::badClass);
-    m_strId = schema == 3 ? NewGuidText() : id;
+    m_strId = schema == 3 ? NewGuidName() : id;
     m_nWrap = wrap;
     m_nLayer = layer;
     m_ptOrigin = origin;
@@ -250,4 +257,91 @@ int CBoardItem::DragMove(int x, int y, int hitCode, CRect rect) {
 void CBoardItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
     if (!m_strCaption.IsEmpty() && m_pCaptionBlock)
         DrawCaption(pDC, scale, dx, dy, flags, measure);
+}
+
+namespace {
+
+constexpr int kMoveMarkHalf = 80; // the move mark is 160 twips wide
+constexpr WORD kThinLine = 2;     // line-style code of a thin solid line
+constexpr COLORREF kSizeHandleColor = 0xFF0000;
+
+// A circle over the handle box of (x, y) in the current pen and brush.
+void HandleEllipse(CDC* pDC, double scale, int x, int y) {
+    const CRect box = RectAroundPoint(x, y);
+    const CRect px = TwipsToPixelsRect(pDC, scale, box.left, box.top, box.right, box.bottom);
+    pDC->Ellipse(&px);
+}
+
+} // namespace
+
+void CBoardItem::DrawRubberBand(CDC* pDC, double /*scale*/, CPointList* points) {
+    if (!points || points->GetCount() == 0)
+        return;
+    CPoint p;
+    points->GetAt(&p, 0);
+    CRect box(p, p);
+    for (int i = 1; i < points->GetCount(); ++i) {
+        points->GetAt(&p, i);
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    const CRectTracker tracker(box, CRectTracker::solidLine | CRectTracker::hatchedBorder |
+                                        CRectTracker::resizeOutside);
+    tracker.Draw(pDC);
+}
+
+void CBoardItem::DrawMoveFrame(CDC* pDC, double scale, int dx, int dy, int x, int y) {
+    CRect frame = TwipsToPixelsRect(pDC, scale, x - kMoveMarkHalf, y - kMoveMarkHalf,
+                                    x + kMoveMarkHalf, y + kMoveMarkHalf);
+    frame.OffsetRect(dx, dy);
+    CPoint centre = TwipsToPixelsPt(pDC, scale, x, y);
+    centre.Offset(dx, dy);
+    CPenSelector pen(pDC, scale, kThinLine, CIkoDoc::GetMarkColor());
+    CBrushSelector brush(pDC, FILL_NONE, 0);
+    pDC->Rectangle(&frame);
+    pDC->MoveTo(frame.left, centre.y);
+    pDC->LineTo(frame.right, centre.y);
+    pDC->MoveTo(centre.x, frame.top);
+    pDC->LineTo(centre.x, frame.bottom);
+    brush.Restore(pDC);
+    pen.Restore(pDC);
+}
+
+void CBoardItem::DrawRotateHandle(CDC* pDC, double scale, int /*dx*/, int /*dy*/, int hx, int hy) {
+    const COLORREF color = CIkoDoc::GetHandleColor();
+    CPenSelector pen(pDC, PS_SOLID, 1, color);
+    CBrushSelector brush(pDC, color);
+    const CPoint handle = TwipsToPixelsPt(pDC, scale, hx, hy);
+    pDC->MoveTo(0, 0);
+    pDC->LineTo(handle.x, handle.y);
+    HandleEllipse(pDC, scale, hx, hy);
+    brush.Restore(pDC);
+    pen.Restore(pDC);
+}
+
+void CBoardItem::DrawPointHandles(CDC* pDC, double scale, int /*dx*/, int /*dy*/,
+                                  CPointList* points, int first) {
+    if (!points)
+        return;
+    CPenSelector pen(pDC, PS_SOLID, 1, CIkoDoc::GetMarkColor());
+    CBrushSelector brush(pDC, FILL_NONE, 0);
+    for (int i = std::max(first, 0); i < points->GetCount(); ++i) {
+        CPoint p;
+        points->GetAt(&p, i);
+        const CRect box = RectAroundPoint(p.x, p.y);
+        const CRect px = TwipsToPixelsRect(pDC, scale, box.left, box.top, box.right, box.bottom);
+        pDC->Rectangle(&px);
+    }
+    brush.Restore(pDC);
+    pen.Restore(pDC);
+}
+
+void CBoardItem::DrawSizeHandle(CDC* pDC, double scale, int x, int y) {
+    CPenSelector pen(pDC, PS_SOLID, 1, kSizeHandleColor);
+    CBrushSelector brush(pDC, kSizeHandleColor);
+    HandleEllipse(pDC, scale, x, y);
+    brush.Restore(pDC);
+    pen.Restore(pDC);
 }

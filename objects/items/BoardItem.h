@@ -14,6 +14,7 @@
 
 class CCaptionTextBlock;
 class CDC;
+class CPointList;
 class CTextMeasure;
 
 class CBoardItem : public CBoardObject {
@@ -64,6 +65,9 @@ public:
     // The base draws the caption only.
     virtual void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure);
     virtual BOOL IsUpright() { return TRUE; }
+    // A tracker frame (solid line, hatched band outside) around the box of the points, which
+    // are device pixels.
+    virtual void DrawRubberBand(CDC* pDC, double scale, CPointList* points);
     virtual void DrawHandles(CDC* /*pDC*/, double /*scale*/, int /*dx*/, int /*dy*/) {}
     // Box of the rotated item including the caption, in page twips.
     virtual CRect* GetBoundRect(CRect* out);
@@ -112,6 +116,14 @@ public:
     CSize* ClampMove(CSize* out, CRect rect, CSize delta);
     // One step of a body drag of a picture, shape or text box; returns 1.
     int DragMove(int x, int y, int hitCode, CRect rect);
+
+    // Handle marks, in the document's mark and handle colours; twips become pixels at the
+    // scale. The move mark is shifted by (dx, dy); the rotation and point handles are drawn in
+    // the coordinates of the current transform.
+    void DrawMoveFrame(CDC* pDC, double scale, int dx, int dy, int x, int y);
+    void DrawRotateHandle(CDC* pDC, double scale, int dx, int dy, int hx, int hy);
+    void DrawPointHandles(CDC* pDC, double scale, int dx, int dy, CPointList* points, int first);
+    void DrawSizeHandle(CDC* pDC, double scale, int x, int y);
 
     CString m_strId;
     BYTE m_nWrap;
