@@ -5,18 +5,17 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-// Erased positions within this distance of a segment's end count as covering it.
-constexpr int kEndCover = 1;
-
-int Distance(const CPointEntry& a, const CPointEntry& b) {
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    return static_cast<int>(std::min(std::sqrt(dx * dx + dy * dy), double{INT_MAX}));
+// An erased position covers a segment's end when PointDistance between them is at most 1, that
+// is when their squared distance is below 4; computed in 64 bits, since coordinates from
+// damaged data may lie farther apart than an int distance can say.
+bool CoversEnd(const CPointEntry& a, const CPointEntry& b) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+    const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
+    return dx * dx + dy * dy < 4;
 }
 
 int ClampToInt(std::int64_t v) {
@@ -164,8 +163,8 @@ void CInkStroke::CutSegment(int i, CInkStrokeList* list, int index) const {
     const int n = m_points.GetCount();
     const CPointEntry e0 = m_eraserRun.GetEntry(0);
     const CPointEntry eL = m_eraserRun.GetEntry(m_eraserRun.GetCount() - 1);
-    const bool coversStart = Distance(m_points.GetEntry(i - 1), e0) <= kEndCover;
-    const bool coversEnd = Distance(m_points.GetEntry(i), eL) <= kEndCover;
+    const bool coversStart = CoversEnd(m_points.GetEntry(i - 1), e0);
+    const bool coversEnd = CoversEnd(m_points.GetEntry(i), eL);
 
     int pos = index + 1;
     if (!coversStart || i > 1) {

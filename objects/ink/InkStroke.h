@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objects/items/PointList.h"
+#include "platform/Pen.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
 
@@ -65,6 +66,11 @@ public:
 protected:
     CInkStroke(int type, int width, COLORREF color);
 
+    // The stroke width in device pixels at the zoom (may be 0).
+    int DeviceWidth(CDC* dc, double zoom) const;
+    // The points from index first on, as one polyline in device units, with the selected pen.
+    void DrawPolyline(CDC* dc, double zoom, int originX, int originY, int first) const;
+
 private:
     // The first segment whose walk meets the eraser in more than one position (the positions
     // are left in the eraser run), or 0 when there is none.
@@ -87,6 +93,17 @@ private:
 class CPenStroke : public CInkStroke {
 public:
     CPenStroke(int width, COLORREF color) : CInkStroke(INK_STROKE_PEN, width, color) {}
+    ~CPenStroke() override;
+
+    void DrawTo(CDC* dc, int x, int y) override;
+    void Draw(CDC* dc, double zoom, int originX, int originY) override;
+    void DrawLastSegment(CDC* dc, double zoom, int originX, int originY) override;
+    void BeginDraw(CDC* dc, double zoom, int x, int y) override;
+    void EndDraw(CDC* dc) override;
+
+private:
+    std::unique_ptr<CPen> m_livePen;     // between BeginDraw and EndDraw
+    CGdiObject* m_previousPen = nullptr; // not owned
 };
 
 // A transparent marker: the pen colour ANDed with what lies under it (R2_MASKPEN), so that
@@ -95,6 +112,18 @@ class CHighlighterStroke : public CInkStroke {
 public:
     CHighlighterStroke(int width, COLORREF color)
         : CInkStroke(INK_STROKE_HIGHLIGHTER, width, color) {}
+    ~CHighlighterStroke() override;
+
+    void DrawTo(CDC* dc, int x, int y) override;
+    void Draw(CDC* dc, double zoom, int originX, int originY) override;
+    void DrawLastSegment(CDC* dc, double zoom, int originX, int originY) override;
+    void BeginDraw(CDC* dc, double zoom, int x, int y) override;
+    void EndDraw(CDC* dc) override;
+
+private:
+    std::unique_ptr<CPen> m_livePen;
+    CGdiObject* m_previousPen = nullptr;
+    int m_previousRop = 0;
 };
 
 // A new stroke without points: a pen for type 1, a highlighter for type 4, null otherwise.

@@ -1,5 +1,6 @@
 #include "objects/ink/ShapeRecognizer.h"
 
+#include "objects/gdi/Geometry.h"
 #include "objects/ink/ShapeClassifier.h"
 #include "objects/ink/Sketch.h"
 #include "objects/items/PointList.h"
@@ -24,7 +25,7 @@ CShapeClassifierSet& ClassifierSet() {
 }
 
 int Distance(const CPoint& a, const CPoint& b) {
-    return static_cast<int>(SketchDistance({a.x, a.y}, {b.x, b.y}));
+    return PointDistance(a.x, a.y, b.x, b.y);
 }
 
 CPoint ToPoint(const CSketchPoint& p) {

@@ -1,0 +1,172 @@
+// Ink drawing on rendered images: whole strokes, zoom and origin, the highlighter's single
+// layer of colour, live drawing, and the page after erasing.
+#include "objects/ink/InkStrokeList.h"
+#include "platform/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+
+// 15 twips are one pixel at 96 dpi and 100 %.
+constexpr int Tw(int pixels) {
+    return pixels * 15;
+}
+
+struct Page {
+    Page() : image(200, 200, QImage::Format_RGB32) {
+        image.fill(Qt::white);
+        dc.AttachImage(&image);
+    }
+    ~Page() { dc.DetachImage(); }
+    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
+
+    QImage image;
+    CDC dc;
+};
+
+std::unique_ptr<CInkStroke> Stroke(int type, int width, COLORREF color,
+                                   std::initializer_list<CPoint> pixels) {
+    auto stroke = CreateInkStroke(type, width, color);
+    for (const CPoint& p : pixels)
+        stroke->AddPoint(CPointEntry(Tw(p.x), Tw(p.y)));
+    return stroke;
+}
+
+} // namespace
+
+TEST(InkDrawing, PenStrokeAtZoomAndOrigin) {
+    {
+        Page page;
+        Stroke(INK_STROKE_PEN, 3, kRed, {{10, 10}, {100, 10}, {100, 80}})
+            ->Draw(&page.dc, 1.0, 0, 0);
+        EXPECT_EQ(page.At(50, 10), kRed);
+        EXPECT_EQ(page.At(50, 9), kRed); // three pixels wide
+        EXPECT_EQ(page.At(50, 11), kRed);
+        EXPECT_EQ(page.At(50, 14), kWhite);
+        EXPECT_EQ(page.At(100, 50), kRed);
+        EXPECT_EQ(page.At(60, 50), kWhite);
+    }
+    {
+        Page page;
+        Stroke(INK_STROKE_PEN, 3, kRed, {{10, 10}, {60, 10}})->Draw(&page.dc, 2.0, 20, 30);
+        EXPECT_EQ(page.At(70, 50), kRed); // (10, 10) x 2 + origin, up to (120, 50)
+        EXPECT_EQ(page.At(110, 50), kRed);
+        EXPECT_EQ(page.At(110, 48), kRed); // six pixels wide at 200 %
+        EXPECT_EQ(page.At(110, 52), kRed);
+        EXPECT_EQ(page.At(110, 45), kWhite);
+        EXPECT_EQ(page.At(110, 55), kWhite);
+        EXPECT_EQ(page.At(10, 10), kWhite);
+    }
+    {
+        // A zero width still draws one pixel.
+        Page page;
+        Stroke(INK_STROKE_PEN, 0, kRed, {{10, 10}, {100, 10}})->Draw(&page.dc, 1.0, 0, 0);
+        EXPECT_EQ(page.At(50, 10), kRed);
+        EXPECT_EQ(page.At(50, 11), kWhite);
+    }
+}
+
+TEST(InkDrawing, StrokesWithFewerThanTwoPointsDrawNothing) {
+    Page page;
+    CInkStrokeList list;
+    list.Add(Stroke(INK_STROKE_PEN, 5, kRed, {{50, 50}}));
+    list.Add(Stroke(INK_STROKE_HIGHLIGHTER, 5, kRed, {}));
+    list.DrawAll(&page.dc, 1.0, 0, 0);
+    list.GetAt(0)->DrawLastSegment(&page.dc, 1.0, 0, 0);
+    list.GetAt(1)->DrawLastSegment(&page.dc, 1.0, 0, 0);
+    for (int y = 40; y < 60; ++y)
+        for (int x = 40; x < 60; ++x)
+            ASSERT_EQ(page.At(x, y), kWhite) << x << "," << y;
+}
+
+TEST(InkDrawing, HighlighterKeepsOneLayerOfColour) {
+    Page page;
+    // A cyan pen line under the marker turns green where yellow is ANDed over it.
+    Stroke(INK_STROKE_PEN, 5, kCyan, {{10, 100}, {190, 100}})->Draw(&page.dc, 1.0, 0, 0);
+    CPen* penBefore = page.dc.GetCurrentPen();
+    // A stroke crossing itself, and a second stroke over the first.
+    CInkStrokeList list;
+    list.Add(
+        Stroke(INK_STROKE_HIGHLIGHTER, 10, kYellow, {{20, 20}, {150, 150}, {150, 20}, {20, 150}}));
+    list.Add(Stroke(INK_STROKE_HIGHLIGHTER, 10, kYellow, {{85, 10}, {85, 190}}));
+    list.DrawAll(&page.dc, 1.0, 0, 0);
+    EXPECT_EQ(page.At(85, 85), kYellow); // the stroke's own crossing, under the second stroke
+    EXPECT_EQ(page.At(85, 40), kYellow);
+    EXPECT_EQ(page.At(85, 100), RGB(0, 255, 0));
+    EXPECT_EQ(page.At(180, 100), kCyan);
+    EXPECT_EQ(page.At(180, 180), kWhite);
+    // The raster operation and the pen are back as they were.
+    EXPECT_EQ(page.dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(page.dc.GetCurrentPen(), penBefore);
+}
+
+TEST(InkDrawing, LastSegmentOnly) {
+    Page page;
+    const auto s = Stroke(INK_STROKE_PEN, 1, kRed, {{10, 10}, {100, 10}, {100, 100}});
+    s->DrawLastSegment(&page.dc, 1.0, 0, 0);
+    EXPECT_EQ(page.At(50, 10), kWhite);
+    EXPECT_EQ(page.At(100, 50), kRed);
+
+    const auto h = Stroke(INK_STROKE_HIGHLIGHTER, 4, kYellow, {{10, 150}, {180, 150}});
+    h->DrawLastSegment(&page.dc, 1.0, 0, 0);
+    h->DrawLastSegment(&page.dc, 1.0, 0, 0);
+    EXPECT_EQ(page.At(90, 150), kYellow);
+    EXPECT_EQ(page.dc.GetROP2(), R2_COPYPEN);
+}
+
+TEST(InkDrawing, LiveDrawingSelectsAndRestoresThePenAndRasterOperation) {
+    for (int type : {INK_STROKE_PEN, INK_STROKE_HIGHLIGHTER}) {
+        SCOPED_TRACE(type);
+        Page page;
+        page.dc.FillSolidRect(0, 60, 200, 20, kCyan);
+        CPen* penBefore = page.dc.GetCurrentPen();
+        const auto s = CreateInkStroke(type, 3, kYellow);
+        s->BeginDraw(&page.dc, 1.0, 10, 20);
+        EXPECT_EQ(page.dc.GetROP2(), type == INK_STROKE_PEN ? R2_COPYPEN : R2_MASKPEN);
+        s->DrawTo(&page.dc, 100, 20);
+        s->DrawTo(&page.dc, 100, 120);
+        s->EndDraw(&page.dc);
+        EXPECT_EQ(page.At(50, 20), kYellow);
+        EXPECT_EQ(page.At(100, 70), type == INK_STROKE_PEN ? kYellow : RGB(0, 255, 0));
+        EXPECT_EQ(page.dc.GetROP2(), R2_COPYPEN);
+        EXPECT_EQ(page.dc.GetCurrentPen(), penBefore);
+        s->EndDraw(nullptr); // a second end, without a context, does nothing harmful
+    }
+}
+
+TEST(InkDrawing, LaterStrokesDrawOverEarlierOnes) {
+    Page page;
+    CInkStrokeList list;
+    list.Add(Stroke(INK_STROKE_PEN, 5, kRed, {{10, 50}, {190, 50}}));
+    list.Add(Stroke(INK_STROKE_PEN, 5, RGB(0, 0, 255), {{100, 10}, {100, 190}}));
+    list.DrawAll(&page.dc, 1.0, 0, 0);
+    EXPECT_EQ(page.At(100, 50), RGB(0, 0, 255));
+    EXPECT_EQ(page.At(50, 50), kRed);
+}
+
+TEST(InkDrawing, ErasedPartIsGoneFromTheRepaintedPage) {
+    CInkStrokeList list;
+    list.Add(Stroke(INK_STROKE_PEN, 3, kRed, {{10, 100}, {190, 100}}));
+    list.Add(Stroke(INK_STROKE_PEN, 3, kRed, {{95, 95}, {105, 105}}));
+    // An eraser 20 pixels square at (100, 100), in twips, repeated until nothing is left.
+    while (list.EraseAt(Tw(100), Tw(100), Tw(20), Tw(20))) {
+    }
+    Page page;
+    list.DrawAll(&page.dc, 1.0, 0, 0);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(page.At(50, 100), kRed);
+    EXPECT_EQ(page.At(150, 100), kRed);
+    // The pieces end at 90 and start at 109 pixels; their round pen ends reach a pixel further.
+    for (int x = 93; x < 107; ++x)
+        EXPECT_EQ(page.At(x, 100), kWhite) << x;
+    EXPECT_EQ(page.At(88, 100), kRed);
+    EXPECT_EQ(page.At(111, 100), kRed);
+    EXPECT_EQ(page.At(100, 100), kWhite);
+}
