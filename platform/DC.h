@@ -301,6 +301,7 @@ private:
     void RenderPen(const CGdiPath& path, ShapeMask* mask) const;
     void Composite(const ShapeMask& mask, bool brushOnlyPatBlt);
     void DrawShape(const CGdiPath& shape, bool fill, bool stroke);
+    void DrawThinOutline(const CGdiPath& shape);
     void FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color);
     void FillRect(const RECT& rect, CBrush* brush);
     BOOL RenderPath(bool fill, bool stroke);

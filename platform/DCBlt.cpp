@@ -84,6 +84,21 @@ void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirro
     const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
     const int sw = source ? source->width() : 0;
     const int sh = source ? source->height() : 0;
+    // A plain copy at the same size copies rows.
+    if (source && fore == 0xCC && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
+        sh == dest.height() && !IsMonochrome()) {
+        for (const QRect& r : area) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const auto* from =
+                    reinterpret_cast<const QRgb*>(source->constScanLine(y - dest.top())) +
+                    (r.left() - dest.left());
+                auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = from[i] | 0xFF000000u;
+            }
+        }
+        return;
+    }
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));

@@ -175,9 +175,26 @@ void CDC::Composite(const ShapeMask& mask, bool brushOnlyPatBlt) {
                 } else {
                     color = brush;
                 }
-                dst[x] = Rop2(rop, color, dst[x]);
+                dst[x] = rop == R2_COPYPEN ? color : Rop2(rop, color, dst[x]);
             }
         }
+    }
+}
+
+// A one-pixel outline without a fill touches only its own pixels: no mask is needed.
+void CDC::DrawThinOutline(const CGdiPath& shape) {
+    QImage* surface = GetSurface();
+    const bool opaque = m_state.bkMode == OPAQUE;
+    const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
+    const QRgb bk = ToRgb(SurfaceColor(m_state.bkColor));
+    const int rop = m_state.rop2;
+    for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform())) {
+        WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
+            if ((!on && !opaque) || !PixelVisible(x, y))
+                return;
+            QRgb& p = reinterpret_cast<QRgb*>(surface->scanLine(y))[x];
+            p = Rop2(rop, on ? pen : bk, p);
+        });
     }
 }
 
@@ -192,6 +209,10 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
     stroke = stroke && !PenIsNull();
     if (!fill && !stroke)
         return;
+    if (!fill && DevicePenWidth() <= 1.0) {
+        DrawThinOutline(shape);
+        return;
+    }
     const QTransform t = GetDeviceTransform();
     const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     const QPainterPath area = shape.ToPainterPath(t, rule);

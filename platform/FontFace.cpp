@@ -26,15 +26,20 @@ QRawFont MakeRawFont(const QString& family, int pixelSize, const LOGFONT& lf) {
 
 } // namespace
 
-CFontFace::CFontFace(const LOGFONT& logFont) : m_logFont(logFont) {
-    Realise();
-}
+CFontFace::CFontFace(const LOGFONT& logFont) : m_logFont(logFont) {}
 
 QString CFontFace::GetFamily() const {
-    return m_fonts.front().familyName();
+    return Realised().m_fonts.front().familyName();
+}
+
+const CFontFace& CFontFace::Realised() const {
+    if (!m_realised)
+        const_cast<CFontFace*>(this)->Realise();
+    return *this;
 }
 
 void CFontFace::Realise() {
+    m_realised = true;
     const QString family =
         ResolveFontFamily(QString::fromUtf16(m_logFont.lfFaceName).left(LF_FACESIZE));
     // A positive height is the cell height (ascent + descent), a negative one the character
@@ -82,6 +87,7 @@ void CFontFace::Realise() {
 CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
         return it->second;
+    Realised();
     Glyph glyph;
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(ch))) {

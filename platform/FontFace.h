@@ -1,6 +1,8 @@
 // CFontFace: a font realised for drawing and measuring: the primary font file at a whole pixel
 // em size, the fallback fonts for characters the primary lacks (Chinese first), GDI-style
-// text metrics and integer advance widths. Immutable apart from its width cache.
+// text metrics and integer advance widths. The font files are opened on first use (so that
+// contexts can be made before any text is measured); apart from that and its width cache it
+// does not change.
 #pragma once
 
 #include "platform/GdiDefs.h"
@@ -21,28 +23,32 @@ public:
     explicit CFontFace(const LOGFONT& logFont);
 
     const LOGFONT& GetLogFont() const { return m_logFont; }
-    const TEXTMETRIC& GetTextMetrics() const { return m_metrics; }
+    const TEXTMETRIC& GetTextMetrics() const { return Realised().m_metrics; }
     // The installed family that draws the face (after substitution).
     QString GetFamily() const;
-    int GetEmSize() const { return m_em; }
+    int GetEmSize() const { return Realised().m_em; }
 
     Glyph GetGlyph(char32_t ch) const;
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
     // Sum of the advances of the UTF-16 text (a surrogate pair is one character).
     int GetTextWidth(const char16_t* text, int length) const;
-    const QRawFont& GetRawFont(int index) const { return m_fonts[static_cast<size_t>(index)]; }
+    const QRawFont& GetRawFont(int index) const {
+        return Realised().m_fonts[static_cast<size_t>(index)];
+    }
 
-    int GetUnderlinePosition() const { return m_underlinePos; }
-    int GetStrikeOutPosition() const { return m_strikePos; }
-    int GetLineThickness() const { return m_lineThickness; }
+    int GetUnderlinePosition() const { return Realised().m_underlinePos; }
+    int GetStrikeOutPosition() const { return Realised().m_strikePos; }
+    int GetLineThickness() const { return Realised().m_lineThickness; }
 
     // Splits text into characters (code points) with their UTF-16 lengths.
     static std::vector<std::pair<char32_t, int>> Characters(const char16_t* text, int length);
 
 private:
+    const CFontFace& Realised() const;
     void Realise();
 
     LOGFONT m_logFont;
+    bool m_realised = false;
     int m_em = 16;
     std::vector<QRawFont> m_fonts;
     TEXTMETRIC m_metrics;
