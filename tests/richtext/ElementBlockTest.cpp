@@ -4,6 +4,7 @@
 #include "TextTestSupport.h"
 
 #include "richtext/elements/CharElement.h"
+#include "richtext/elements/FontList.h"
 #include "richtext/elements/ParagraphMark.h"
 #include "richtext/elements/TextElementFactory.h"
 
@@ -209,6 +210,51 @@ TEST(ElementBlock, HitTestsPointsToPositions) {
     EXPECT_TRUE(group.HitTestElements(160, 10, &out));
     EXPECT_EQ(out.m_nIndex, 2);
     EXPECT_EQ(out.m_strBlock, group.GetName());
+}
+
+} // namespace
+
+namespace {
+
+TEST(InlineElement, ApplyFormatFollowsKinds) {
+    InitFontsAndCursors(); // "SimSun" is installed with the GB2312 character set
+    ASSERT_TRUE(IsChineseFont(u"SimSun"));
+    TestDoc doc;
+    CElementBlock block(&doc, nullptr, 0);
+    AppendText(block, u"a中\u01CE \n");
+    auto symbol = std::make_unique<CCharElement>(&doc, &block);
+    symbol->SetKind(kElemSymbol);
+    block.InsertAt(0, std::move(symbol));
+    // symbol0 a1 中2 pinyin3 space4 paragraph5 end6
+    block.ApplyFormat(1, u"SimSun", 0, 0, 0, 0, 0, 0);
+    const char* song[] = {"Times New Roman", "Times New Roman", "SimSun", "Times New Roman",
+                          "SimSun",          "SimSun",          "SimSun"};
+    for (int i = 0; i < block.GetCount(); ++i)
+        EXPECT_EQ(block.GetElement(i)->m_format.m_strFace, CString(song[i])) << i;
+    block.ApplyFormat(1, u"Arial", 0, 0, 0, 0, 0, 0);
+    const char* arial[] = {"Times New Roman", "Arial", "SimSun", "Times New Roman",
+                           "Arial",           "Arial", "Arial"};
+    for (int i = 0; i < block.GetCount(); ++i)
+        EXPECT_EQ(block.GetElement(i)->m_format.m_strFace, CString(arial[i])) << i;
+
+    CInlineElement* e = block.GetElement(1);
+    const CCharFormat before = e->m_format;
+    e->ApplyFormat(2, u"x", 480, 1, 1, 1, 2, RGB(1, 2, 3));
+    EXPECT_EQ(e->m_format.m_nSize, 480);
+    EXPECT_EQ(e->m_format.m_bBold, 0); // only the size changes
+    e->ApplyFormat(3, u"x", 0, 1, 0, 0, 0, 0);
+    e->ApplyFormat(4, u"x", 0, 0, 1, 0, 0, 0);
+    e->ApplyFormat(5, u"x", 0, 0, 0, 1, 0, 0);
+    e->ApplyFormat(6, u"x", 0, 0, 0, 0, 2, 0);
+    e->ApplyFormat(7, u"x", 0, 0, 0, 0, 0, RGB(1, 2, 3));
+    e->ApplyFormat(8, u"x", 1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(e->m_format.m_bLetterItalic, 1);
+    EXPECT_EQ(e->m_format.m_bBold, 1);
+    EXPECT_EQ(e->m_format.m_bItalic, 1);
+    EXPECT_EQ(e->m_format.m_nUnderline, 2);
+    EXPECT_EQ(e->m_format.m_crColor, RGB(1, 2, 3));
+    EXPECT_EQ(e->m_format.m_strFace, before.m_strFace);
+    EXPECT_EQ(e->m_format.m_nSize, 480);
 }
 
 } // namespace
