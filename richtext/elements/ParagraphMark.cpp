@@ -1,11 +1,34 @@
 #include "richtext/elements/ParagraphMark.h"
 
+#include "objects/gdi/Dib.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/Units.h"
 #include "platform/Archive.h"
-#include "platform/Guid.h"
 #include "richtext/elements/FontMetrics.h"
+#include "richtext/text/ElementBlock.h"
+
+// The rich-text bitmaps are compiled into the core library; referencing their initialiser
+// keeps them when the library is linked statically.
+static void InitTextBitmaps() {
+    Q_INIT_RESOURCE(TextBitmaps);
+}
+
+namespace {
+
+// The paragraph-mark picture: a grey return arrow on white, 10 by 10 pixels, loaded once.
+CDib* EndParBitmap() {
+    static CDib dib;
+    if (dib.IsEmpty()) {
+        InitTextBitmaps();
+        dib.LoadBitmapResource(u"IDB_ENDPAR");
+    }
+    return dib.IsEmpty() ? nullptr : &dib;
+}
+
+} // namespace
 
 CParagraphMark::CParagraphMark(CIkoDoc* document, CBoardObject* parent, WORD kind)
-    : CInlineElement(document, parent), m_strName(NewGuidText()) {
+    : CInlineElement(document, parent), m_strName(NewGuidName()) {
     SetKind(kind);
 }
 
@@ -37,7 +60,19 @@ void CParagraphMark::Store(CArchive& ar, int schema) {
     m_paraFormat.Store(ar, schema);
 }
 
-void CParagraphMark::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
+void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure*) {
+    const CElementBlock* block = GetBlock();
+    if (mode != 1 || !block || !block->IsTopLevel())
+        return;
+    CDib* dib = EndParBitmap();
+    if (!dib)
+        return;
+    const int w = static_cast<int>(dib->GetWidth() * scale);
+    const int h = static_cast<int>(dib->GetHeight() * scale);
+    const int left = TwipsToPixels(dc, scale, m_x) + dx;
+    const int top = TwipsToPixels(dc, scale, m_y + m_nAscent) + dy - h;
+    dib->DrawMask(dc, left, top, w, h);
+}
 
 void CParagraphMark::Measure() {
     MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);

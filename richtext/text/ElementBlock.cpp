@@ -1,7 +1,7 @@
 #include "richtext/text/ElementBlock.h"
 
+#include "objects/gdi/FileUtils.h"
 #include "platform/Archive.h"
-#include "platform/Guid.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/elements/TextElementFactory.h"
 
@@ -22,7 +22,7 @@ int PointDistance(const CPoint& a, int x, int y) {
 } // namespace
 
 CElementBlock::CElementBlock(CIkoDoc* document, CBoardObject* parent, BYTE level)
-    : CElementContainer(document, parent), m_strName(NewGuidText()), m_nLevel(level) {}
+    : CElementContainer(document, parent), m_strName(NewGuidName()), m_nLevel(level) {}
 
 CElementBlock::~CElementBlock() = default;
 
