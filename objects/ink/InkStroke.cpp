@@ -1,10 +1,12 @@
 #include "objects/ink/InkStroke.h"
 
 #include "objects/ink/InkStrokeList.h"
+#include "objects/items/BoardItem.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -86,6 +88,13 @@ void CInkStroke::Load(CArchive& ar) {
     m_width = width;
     m_color = color;
     m_points.Load(ar);
+    // Coordinates stay within the page items' bound, so that the eraser's sums cannot overflow.
+    constexpr int kMax = CBoardItem::kMaxCoordinate;
+    for (int i = 0; i < m_points.GetCount(); ++i) {
+        const CPointEntry p = m_points.GetEntry(i);
+        if (p.x < -kMax || p.x > kMax || p.y < -kMax || p.y > kMax)
+            AfxThrowArchiveException(CArchiveException::badClass);
+    }
 }
 
 void CInkStroke::Store(CArchive& ar) const {
