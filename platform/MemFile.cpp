@@ -57,7 +57,7 @@ void CMemFile::Close() {
 }
 
 UINT CMemFile::Read(void* buffer, UINT count) {
-    if (m_position >= m_size)
+    if (count == 0 || m_position >= m_size)
         return 0;
     const size_t n = std::min<size_t>(count, m_size - m_position);
     std::memcpy(buffer, m_buffer + m_position, n);

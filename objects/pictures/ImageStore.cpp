@@ -189,12 +189,13 @@ void CImageStoreEntry::Store(CArchive& ar, int /*schema*/) const {
     if (length > static_cast<ULONGLONG>(INT_MAX))
         AfxThrowFileException(CFileException::invalidFile, path);
     std::vector<BYTE> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), static_cast<UINT>(length)) != length)
+    if (length > 0 && file.Read(bytes.data(), static_cast<UINT>(length)) != length)
         AfxThrowFileException(CFileException::endOfFile, path);
     ar << m_id;
     m_info.Store(ar);
     ar << static_cast<int>(length);
-    ar.Write(bytes.data(), static_cast<UINT>(length));
+    if (length > 0)
+        ar.Write(bytes.data(), static_cast<UINT>(length));
 }
 
 void CImageStoreEntry::Load(CArchive& ar, int /*schema*/) {
@@ -212,13 +213,15 @@ void CImageStoreEntry::Load(CArchive& ar, int /*schema*/) {
     if (static_cast<ULONGLONG>(length) > ar.RemainingBytes())
         AfxThrowArchiveException(CArchiveException::endOfFile);
     std::vector<BYTE> bytes(static_cast<size_t>(length));
-    ar.ReadExact(bytes.data(), static_cast<UINT>(length));
+    if (length > 0)
+        ar.ReadExact(bytes.data(), static_cast<UINT>(length));
 
     info.SetName(PrivateCopyName(id));
     const CString path = info.GetTempFilePath();
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        file.Write(bytes.data(), static_cast<UINT>(length));
+        if (length > 0)
+            file.Write(bytes.data(), static_cast<UINT>(length));
         file.Close();
     }
     m_id = id;
