@@ -2,11 +2,9 @@
 
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/PictureObject.h"
-#include "platform/DC.h"
-#include "platform/Guid.h"
-#include "platform/TempFolder.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/MemoryDC.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 CString CImageCompressor::CompressFile(const CString& path) {
@@ -29,21 +27,16 @@ CString CImageCompressor::CompressFile(const CString& path) {
     }
     const int width = static_cast<int>(std::max(1LL, w));
     const int height = static_cast<int>(std::max(1LL, h));
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(width, height, 1, 32, nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, width, height, 0xFFFFFF);
+    CMemoryDC dc(width, height, 0xFFFFFF);
     picture.Draw(&dc, 0, 0, width, height, TRUE);
     picture.Free();
-    dc.SelectObject(old);
+    dc.DeselectBitmap();
 
     CString jpeg;
-    jpeg.Format(u"%s/%s.jpg", PrivateTempFolder().GetString(), NewGuidText().GetString());
-    if (CImageFileWriter::SaveBitmap(&bitmap, jpeg) &&
+    jpeg.Format(u"%s%s.jpg", GetTempFolder().GetString(), NewGuidName().GetString());
+    if (CImageFileWriter::SaveBitmap(dc.GetBitmap(), jpeg) &&
         QFileInfo(jpeg.ToQString()).size() < source.size())
         return jpeg;
-    QFile::remove(jpeg.ToQString());
+    DeleteFileForce(jpeg);
     return path;
 }

@@ -1,8 +1,7 @@
 #include "objects/pictures/ImageStore.h"
 
 #include "objects/pictures/PictureObject.h"
-#include "platform/Guid.h"
-#include "platform/TempFolder.h"
+#include "objects/gdi/FileUtils.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,17 +13,9 @@ namespace {
 constexpr int kChecksumBytes = 8192;
 constexpr int kMaxIdLength = 64;
 
-// The picture extensions the system accepts, upper-cased.
+// Exactly one of the picture extensions the system accepts (".png", ".JPG"...).
 bool IsPictureExtension(const CString& extension) {
-    static const char16_t* const kExtensions[] = {u".BMP", u".GIF", u".JPG", u".TGA",
-                                                  u".PCX", u".PNG", u".TIF", u".ICO",
-                                                  u".EMF", u".WMF", u".DIB"};
-    CString upper = extension;
-    upper.MakeUpper();
-    for (const char16_t* e : kExtensions)
-        if (upper == e)
-            return true;
-    return false;
+    return extension.ReverseFind(u'.') == 0 && IsImageFileName(extension);
 }
 
 // The text from the last dot of the file name; empty when it has none.
@@ -59,7 +50,7 @@ DWORD ChecksumOf(const CString& path, qint64 size) {
 
 CString PrivateCopyName(const CString& id) {
     CString name;
-    name.Format(u"Iko%s-%s", id.GetString(), NewGuidText().GetString());
+    name.Format(u"Iko%s-%s", id.GetString(), NewGuidName().GetString());
     return name;
 }
 
@@ -72,7 +63,7 @@ CImageFileInfo::CImageFileInfo() = default;
 CImageFileInfo::CImageFileInfo(const CString& path) {
     const CString extension = ExtensionOf(path);
     const QFileInfo file(path.ToQString());
-    if (!IsPictureExtension(extension) || !file.isFile())
+    if (!IsImageFile(path) || !file.isFile())
         return;
     m_kind = kImageKind;
     m_extension = extension;
@@ -114,7 +105,7 @@ CString CImageFileInfo::GetTempFilePath() const {
     if (m_name.IsEmpty())
         return CString();
     CString path;
-    path.Format(u"%s/%s%s", PrivateTempFolder().GetString(), m_name.GetString(),
+    path.Format(u"%s%s%s", GetTempFolder().GetString(), m_name.GetString(),
                 m_extension.GetString());
     return path;
 }
@@ -165,7 +156,7 @@ bool CImageStoreEntry::IsSafeId(const CString& id) {
 
 BOOL CImageStoreEntry::Init(const CImageFileInfo& info, const CString& sourcePath,
                             const CString& id) {
-    m_id = id.IsEmpty() ? NewGuidText() : id;
+    m_id = id.IsEmpty() ? NewGuidName() : id;
     m_info.Copy(info);
     if (m_info.GetKind() != CImageFileInfo::kImageKind || !IsSafeId(m_id)) {
         m_info.SetName(CString()); // no picture file: nothing is copied
@@ -233,7 +224,7 @@ void CImageStoreEntry::DeleteTempFile() {
     if (m_info.GetName().IsEmpty())
         return;
     m_info.FreePicture();
-    QFile::remove(GetTempFilePath().ToQString());
+    DeleteFileForce(GetTempFilePath());
     m_info.SetName(CString());
 }
 
@@ -256,6 +247,11 @@ CString CImageStore::AddImage(const CString& path, const CString& id, BOOL* copi
         *copied = ok;
     m_entries.push_back(std::move(entry));
     return m_entries.back()->GetId();
+}
+
+CImageStoreEntry* CImageStore::AddEntry(std::unique_ptr<CImageStoreEntry> entry) {
+    m_entries.push_back(std::move(entry));
+    return m_entries.back().get();
 }
 
 CImageStoreEntry* CImageStore::FindEntry(const CString& id) const {

@@ -114,6 +114,8 @@ public:
     // Returns id when it is already stored; otherwise adds an entry for the file and returns
     // its id. *copied (when given) tells whether a private copy was made.
     CString AddImage(const CString& path, const CString& id, BOOL* copied = nullptr);
+    // Appends an entry loaded elsewhere (a received picture) and returns it.
+    CImageStoreEntry* AddEntry(std::unique_ptr<CImageStoreEntry> entry);
     // The first entry whose id equals the given one exactly; null when none.
     CImageStoreEntry* FindEntry(const CString& id) const;
     CImageFileInfo* FindInfo(const CString& id) const;

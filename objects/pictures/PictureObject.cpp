@@ -4,11 +4,10 @@
 #include "objects/pictures/RasterImage.h"
 #include "objects/pictures/TiffDib.h"
 #include "objects/pictures/codecs/ImageCodec.h"
-#include "platform/DC.h"
-#include "platform/Guid.h"
-#include "platform/TempFolder.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/MaskDC.h"
+#include "objects/gdi/MemoryDC.h"
 
-#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -56,34 +55,11 @@ QImage OverWhite(const QImage& image) {
 // the rendering is not white (MERGEPAINT of the rendering onto a cleared mask); the source
 // shows where the mask is 1 and the destination where it is 0.
 void CopyTransparent(CDC* dc, int x, int y, int cx, int cy, CDC* rendering) {
-    CDC maskDC;
-    maskDC.CreateCompatibleDC(dc);
-    CBitmap mask;
-    mask.CreateBitmap((cx + 7) / 8 * 8, cy, 1, 1, nullptr);
-    CBitmap* old = maskDC.SelectObject(&mask);
-    maskDC.BitBlt(0, 0, cx, cy, rendering, 0, 0, MERGEPAINT);
-    maskDC.SelectObject(old);
-    dc->MaskBlt(x, y, cx, cy, rendering, 0, 0, &mask, 0, 0, 0xAACC0020);
+    CMaskDC mask(dc, (cx + 7) / 8 * 8, cy);
+    mask.BitBlt(0, 0, cx, cy, rendering, 0, 0, MERGEPAINT);
+    mask.DeselectBitmap();
+    dc->MaskBlt(x, y, cx, cy, rendering, 0, 0, mask.GetBitmap(), 0, 0, 0xAACC0020);
 }
-
-// A cx x cy colour surface filled with white, selected into a memory context.
-class WhiteSurface {
-public:
-    WhiteSurface(CDC* dc, int cx, int cy) {
-        m_dc.CreateCompatibleDC(dc);
-        m_bitmap.CreateBitmap(cx, cy, 1, 32, nullptr);
-        m_old = m_dc.SelectObject(&m_bitmap);
-        m_dc.FillSolidRect(0, 0, cx, cy, 0xFFFFFF);
-    }
-    ~WhiteSurface() { m_dc.SelectObject(m_old); }
-    CDC* DC() { return &m_dc; }
-    QImage& Pixels() { return m_bitmap.Image(); }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
-};
 
 } // namespace
 
@@ -111,9 +87,9 @@ CString CPictureObject::ConvertToJpeg(const CString& path, const CString& upperE
         pixels = *raster.GetImage();
     }
     CString jpeg;
-    jpeg.Format(u"%s/%s.jpg", PrivateTempFolder().GetString(), NewGuidText().GetString());
+    jpeg.Format(u"%s%s.jpg", GetTempFolder().GetString(), NewGuidName().GetString());
     if (!CImageFileWriter::SaveImage(OverBackground(pixels), jpeg)) {
-        QFile::remove(jpeg.ToQString());
+        DeleteFileForce(jpeg);
         return CString();
     }
     return jpeg;
@@ -121,7 +97,7 @@ CString CPictureObject::ConvertToJpeg(const CString& path, const CString& upperE
 
 BOOL CPictureObject::Load(const CString& path) {
     Free();
-    if (path.IsEmpty() || !QFile::exists(path.ToQString()))
+    if (path.IsEmpty() || !FileExists(path))
         return FALSE;
     CString ext = path.Right(4);
     ext.MakeUpper();
@@ -134,7 +110,7 @@ BOOL CPictureObject::Load(const CString& path) {
     QImage image;
     const bool ok = DecodeDirect(temporary.IsEmpty() ? path : temporary, &image);
     if (!temporary.IsEmpty())
-        QFile::remove(temporary.ToQString());
+        DeleteFileForce(temporary);
     if (!ok)
         return FALSE;
     // Transparent parts are rendered as the white surface they are always drawn onto.
@@ -161,12 +137,12 @@ void CPictureObject::Render(CDC* dc, int x, int y, int cx, int cy) const {
 void CPictureObject::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL transparent) const {
     if (!dc || cx <= 0 || cy <= 0)
         return;
-    WhiteSurface surface(dc, cx, cy);
-    Render(surface.DC(), 0, 0, cx, cy);
+    CMemoryDC surface(cx, cy, 0xFFFFFF);
+    Render(&surface, 0, 0, cx, cy);
     if (transparent)
-        CopyTransparent(dc, x, y, cx, cy, surface.DC());
+        CopyTransparent(dc, x, y, cx, cy, &surface);
     else
-        dc->BitBlt(x, y, cx, cy, surface.DC(), 0, 0, SRCCOPY);
+        dc->BitBlt(x, y, cx, cy, &surface, 0, 0, SRCCOPY);
 }
 
 void CPictureObject::DrawMirrored(CDC* dc, int x, int y, int cx, int cy, int x1, int y1, int x2,
@@ -175,18 +151,18 @@ void CPictureObject::DrawMirrored(CDC* dc, int x, int y, int cx, int cy, int x1,
         return;
     const bool mirrorX = x1 >= x2;
     const bool mirrorY = y1 >= y2;
-    WhiteSurface surface(dc, cx, cy);
-    Render(surface.DC(), mirrorX ? cx : 0, mirrorY ? cy : 0, mirrorX ? -cx : cx,
+    CMemoryDC surface(cx, cy, 0xFFFFFF);
+    Render(&surface, mirrorX ? cx : 0, mirrorY ? cy : 0, mirrorX ? -cx : cx,
            mirrorY ? -cy : cy);
     if (transparent) {
-        CopyTransparent(dc, x, y, cx, cy, surface.DC());
+        CopyTransparent(dc, x, y, cx, cy, &surface);
         return;
     }
-    QImage& pixels = surface.Pixels();
+    QImage& pixels = surface.GetBitmap()->Image();
     for (int row = 0; row < pixels.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(row));
         for (int col = 0; col < pixels.width(); ++col)
             line[col] &= 0xFFFEFEFE;
     }
-    dc->BitBlt(x, y, cx, cy, surface.DC(), 0, 0, SRCCOPY);
+    dc->BitBlt(x, y, cx, cy, &surface, 0, 0, SRCCOPY);
 }

@@ -1,0 +1,361 @@
+#include "objects/pictures/ImageItem.h"
+
+#include "documents/IkoDoc.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/Geometry.h"
+#include "objects/gdi/MemoryDC.h"
+#include "objects/gdi/StyledFrame.h"
+#include "objects/gdi/Units.h"
+#include "objects/items/HitCodes.h"
+#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/ImageStore.h"
+#include "objects/pictures/PictureObject.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+constexpr int kReservedWords = 4;
+constexpr int kBevelTwips = 105;
+constexpr int kMinSide = 4;
+
+// TRUE when path names a file directly inside our private temporary folder: only such a file
+// may be taken from the clipboard form, so outside data cannot make us read (and send to the
+// peer) any other local file.
+bool IsPrivateCopyPath(const CString& path) {
+    if (path.IsEmpty())
+        return false;
+    const QFileInfo file(path.ToQString());
+    const QFileInfo folder(GetTempFolder().ToQString());
+    return file.isFile() && file.canonicalPath() == folder.canonicalFilePath();
+}
+
+} // namespace
+
+CImageItem::CImageItem(CIkoDoc* document, CBoardObject* parent, const CString& path,
+                       const CString& id)
+    : CBoardItem(document, parent) {
+    m_nType = typePicture;
+    CImageStore* store = GetImageStore();
+    if (!path.IsEmpty() && store)
+        m_strId = store->AddImage(path, id);
+}
+
+CImageItem::~CImageItem() = default;
+
+CImageStoreEntry* CImageItem::FindEntry() const {
+    CImageStore* store = m_pDocument ? m_pDocument->GetImageStore() : nullptr;
+    return store ? store->FindEntry(m_strId) : nullptr;
+}
+
+CPoint* CImageItem::RotatePoint(CPoint* out, int x, int y) {
+    const double c = std::cos(m_dAngle);
+    const double s = std::sin(m_dAngle);
+    out->SetPoint(static_cast<int>(x * c + y * s), static_cast<int>(y * c - x * s));
+    return out;
+}
+
+CPoint CImageItem::PageToLocal(int x, int y) const {
+    const double u = static_cast<double>(x) - m_ptOrigin.x;
+    const double v = static_cast<double>(y) - m_ptOrigin.y;
+    const double c = std::cos(m_dAngle);
+    const double s = std::sin(m_dAngle);
+    return CPoint(static_cast<int>(u * c - v * s), static_cast<int>(v * c + u * s));
+}
+
+void CImageItem::BeginTransform(CDC* pDC, int x, int y) {
+    pDC->GetWorldTransform(&m_savedTransform);
+    m_nSavedGraphicsMode = pDC->SetGraphicsMode(GM_ADVANCED);
+    XFORM xf;
+    xf.eM11 = xf.eM22 = static_cast<float>(std::cos(m_dAngle));
+    xf.eM12 = static_cast<float>(-std::sin(m_dAngle));
+    xf.eM21 = static_cast<float>(std::sin(m_dAngle));
+    xf.eDx = static_cast<float>(x);
+    xf.eDy = static_cast<float>(y);
+    pDC->SetWorldTransform(&xf);
+}
+
+void CImageItem::EndTransform(CDC* pDC) {
+    pDC->SetWorldTransform(&m_savedTransform);
+    pDC->SetGraphicsMode(m_nSavedGraphicsMode);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+CBoardObject* CImageItem::HitTest(int x, int y, int* hitCode) {
+    const CPoint p = PageToLocal(x, y);
+    if (IsPointNear(p.x, p.y, m_ptRotateHandle.x, m_ptRotateHandle.y)) {
+        *hitCode = HitCode::pictureRotate;
+        return this;
+    }
+    for (int i = 0; i < m_points.GetCount(); ++i) {
+        const CPointEntry corner = m_points.GetEntry(i);
+        if (IsPointNear(p.x, p.y, corner.x, corner.y)) {
+            *hitCode = HitCode::picturePoint | i;
+            return this;
+        }
+    }
+    if (p.x >= 0 && p.y >= 0 && p.x < m_szSize.cx && p.y < m_szSize.cy) {
+        *hitCode = HitCode::pictureMove;
+        return this;
+    }
+    return nullptr;
+}
+
+int CImageItem::OnMouseMove(int x, int y, int hitCode) {
+    CPoint clamped;
+    ClampDragPoint(&clamped, x, y);
+    const CPoint p = PageToLocal(clamped.x, clamped.y);
+    if (hitCode == HitCode::pictureRotate) {
+        m_dAngle = LineAngle(0, 0, x - m_ptOrigin.x, y - m_ptOrigin.y);
+    } else if ((hitCode & ~HitCode::kIndexMask) == HitCode::picturePoint) {
+        if (int* point = m_points.GetPointPtr(HitCode::PointIndex(hitCode))) {
+            point[0] = p.x;
+            point[1] = p.y;
+            Normalize();
+        }
+    } else {
+        CRect bounds;
+        DragMove(x, y, hitCode, *GetBoundRect(&bounds));
+    }
+    return 1;
+}
+
+void CImageItem::Normalize() {
+    if (m_points.GetCount() == 0)
+        return;
+    CPointEntry first = m_points.GetEntry(0);
+    int minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
+    for (int i = 1; i < m_points.GetCount(); ++i) {
+        const CPointEntry p = m_points.GetEntry(i);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    maxX = std::max(maxX, minX + kMinSide);
+    maxY = std::max(maxY, minY + kMinSide);
+    for (int i = 0; i < m_points.GetCount(); ++i) {
+        int* p = m_points.GetPointPtr(i);
+        p[0] -= minX;
+        p[1] -= minY;
+    }
+    CPoint shift;
+    RotatePoint(&shift, minX, minY);
+    m_ptOrigin.Offset(shift.x, shift.y);
+    m_szSize = CSize(maxX - minX, maxY - minY);
+    SetCaption(GetCaption(), TRUE);
+}
+
+void CImageItem::OnCreated() {
+    const CRect rect = GetRect();
+    m_points.Add(0, 0);
+    m_points.Add(rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void CImageItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
+    const int x = TwipsToPixels(pDC, scale, m_ptOrigin.x);
+    const int y = TwipsToPixels(pDC, scale, m_ptOrigin.y);
+    const int w = TwipsToPixels(pDC, scale, m_szSize.cx);
+    const int h = TwipsToPixels(pDC, scale, m_szSize.cy);
+    BeginTransform(pDC, dx + x, dy + y);
+    CRect picture(0, 0, w, h);
+    if (m_bBorder) {
+        const int maxBevel = TwipsToPixels(pDC, scale, kBevelTwips);
+        const int bevel = std::min(std::min(w, h) / 6, maxBevel);
+        DrawBevelFrame(pDC, 0, 0, w, h, m_crBorder, bevel);
+        picture.SetRect(bevel, bevel, w - bevel, h - bevel);
+    }
+    const CPointEntry p0 = m_points.GetCount() > 0 ? m_points.GetEntry(0) : CPointEntry(0, 0);
+    const CPointEntry p1 = m_points.GetCount() > 1 ? m_points.GetEntry(1) : CPointEntry(1, 1);
+    CImageStoreEntry* entry = FindEntry();
+    if (CPictureObject* image = entry ? entry->GetInfo().GetPicture() : nullptr) {
+        image->DrawMirrored(pDC, picture.left, picture.top, picture.Width(), picture.Height(),
+                            p0.x, p0.y, p1.x, p1.y, m_bTransparentWhite);
+    } else if (!m_bTransparentWhite) {
+        pDC->FillSolidRect(picture.left, picture.top, picture.Width(), picture.Height(),
+                           0xFFFFFF); // a missing picture shows as a white area
+    }
+    // The caption sits below the picture, turning with it: the base draws it at the item's
+    // position plus (dx, dy), which the transform has already moved to.
+    CBoardItem::Draw(pDC, scale, -x, -y, flags, measure);
+    EndTransform(pDC);
+}
+
+void CImageItem::DrawRubberBand(CDC* pDC, double /*scale*/, CPointList* points) {
+    if (!points || points->GetCount() < 2)
+        return;
+    const CPointEntry p0 = points->GetEntry(0);
+    const CPointEntry p1 = points->GetEntry(1);
+    CRect r(p0.x, p0.y, p1.x, p1.y);
+    r.NormalizeRect();
+    CImageStoreEntry* entry = FindEntry();
+    CPictureObject* image = entry ? entry->GetInfo().GetPicture() : nullptr;
+    if (!image)
+        return;
+    BeginTransform(pDC, r.left, r.top);
+    image->DrawMirrored(pDC, 0, 0, r.Width(), r.Height(), p0.x - r.left, p0.y - r.top,
+                        p1.x - r.left, p1.y - r.top, m_bTransparentWhite);
+    EndTransform(pDC);
+}
+
+void CImageItem::DrawHandles(CDC* pDC, double scale, int dx, int dy) {
+    const int x = TwipsToPixels(pDC, scale, m_ptOrigin.x);
+    const int y = TwipsToPixels(pDC, scale, m_ptOrigin.y);
+    BeginTransform(pDC, dx + x, dy + y);
+    DrawRotateHandle(pDC, scale, dx, dy, m_ptRotateHandle.x, m_ptRotateHandle.y);
+    DrawPointHandles(pDC, scale, dx, dy, &m_points, 0);
+    EndTransform(pDC);
+}
+
+CSize CImageItem::GetNaturalSize() {
+    CImageStoreEntry* entry = FindEntry();
+    if (!entry)
+        return CSize(1, 1);
+    entry->GetInfo().GetPicture();
+    return entry->GetInfo().GetPictureSize();
+}
+
+BOOL CImageItem::SaveAsPicture(const CString& path) {
+    CImageStoreEntry* entry = FindEntry();
+    CPictureObject* image = entry ? entry->GetInfo().GetPicture() : nullptr;
+    if (!image)
+        return FALSE;
+    const CSize size = image->GetSize();
+    CMemoryDC dc(size.cx, size.cy, 0xFEFEFE);
+    image->Draw(&dc, 0, 0, size.cx, size.cy, FALSE);
+    dc.DeselectBitmap();
+    return CImageFileWriter::SaveBitmap(dc.GetBitmap(), path);
+}
+
+// ---- Editing -------------------------------------------------------------------------------
+
+void CImageItem::MarkImagesUsed(int /*mode*/) {
+    if (CImageStore* store = GetImageStore())
+        store->MarkUsed(m_strId);
+}
+
+void CImageItem::SetWrapAndCaption(BYTE wrap, CString caption) {
+    m_nWrap = wrap;
+    SetCaption(caption, FALSE);
+}
+
+BOOL CImageItem::EditProperties() {
+    if (!m_pDocument)
+        return FALSE;
+    CString caption = GetCaption();
+    const BOOL ok = m_pDocument->EditTableProperties(u"图像属性", &m_nWrap, &caption);
+    if (ok)
+        SetCaption(caption, FALSE);
+    return ok;
+}
+
+// ---- Storing -------------------------------------------------------------------------------
+
+void CImageItem::Store(CArchive& ar, int schema) {
+    CBoardItem::Store(ar, schema);
+    m_points.Store(ar);
+    ar << m_dAngle << m_bBorder << m_crBorder << m_bTransparentWhite;
+    if (schema == 1) {
+        for (int i = 0; i < kReservedWords; ++i)
+            ar << 0;
+    } else if (schema == 3) {
+        CImageStore* store = GetImageStore();
+        ar << (store ? store->GetTempFilePath(m_strId) : CString());
+    }
+}
+
+void CImageItem::Load(CArchive& ar, int schema) {
+    const CString oldId = m_strId;
+    const BYTE oldWrap = m_nWrap, oldLayer = m_nLayer, oldSelected = m_bSelected;
+    const CPoint oldOrigin = m_ptOrigin;
+    const CSize oldSize = m_szSize;
+    const CString oldCaption = GetCaption();
+    CBoardItem::Load(ar, schema);
+    try {
+        LoadFields(ar, schema);
+    } catch (const CException&) {
+        m_strId = oldId;
+        m_nWrap = oldWrap;
+        m_nLayer = oldLayer;
+        m_bSelected = oldSelected;
+        m_ptOrigin = oldOrigin;
+        m_szSize = oldSize;
+        SetCaption(oldCaption, FALSE);
+        throw;
+    }
+}
+
+void CImageItem::LoadFields(CArchive& ar, int schema) {
+    CPointList points;
+    points.Load(ar);
+    double angle = 0.0;
+    int border = 0;
+    COLORREF borderColor = 0;
+    int transparent = 0;
+    ar >> angle >> border >> borderColor >> transparent;
+    if (!std::isfinite(angle) || points.GetCount() > 2)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    if (schema == 1) {
+        for (int i = 0; i < kReservedWords; ++i) {
+            int reserved = 0;
+            ar >> reserved;
+        }
+    }
+    CString path;
+    if (schema == 3)
+        ar >> path;
+    m_points = std::move(points);
+    m_dAngle = angle;
+    m_bBorder = border;
+    m_crBorder = borderColor;
+    m_bTransparentWhite = transparent;
+    CImageStore* store = GetImageStore();
+    if (schema == 3 && store && !store->FindEntry(m_strId))
+        m_strId = store->AddImage(IsPrivateCopyPath(path) ? path : CString(), CString());
+}
+
+void CImageItem::StoreGeometry(CArchive& ar) {
+    CBoardItem::StoreGeometry(ar);
+    CImageStoreEntry* entry = FindEntry();
+    if (!entry)
+        AfxThrowFileException(CFileException::fileNotFound, m_strId);
+    entry->Store(ar, 0);
+}
+
+// The entry of the record replaces the picture of the current id; a record naming a picture
+// the store lacks adds a new entry, so the received picture is kept. On a damaged record the
+// item and the store stay as they were.
+void CImageItem::LoadGeometry(CArchive& ar) {
+    CImageStore* store = GetImageStore();
+    CImageStoreEntry* entry = FindEntry();
+    const CString oldId = m_strId;
+    const CPoint oldOrigin = m_ptOrigin;
+    const CSize oldSize = m_szSize;
+    CBoardItem::LoadGeometry(ar);
+    try {
+        if (entry) {
+            const CString oldPath = entry->GetTempFilePath();
+            entry->Load(ar, 0);
+            if (!oldPath.IsEmpty())
+                DeleteFileForce(oldPath);
+        } else {
+            auto received = std::make_unique<CImageStoreEntry>();
+            received->Load(ar, 0);
+            entry = store ? store->AddEntry(std::move(received)) : nullptr;
+        }
+    } catch (const CException&) {
+        m_strId = oldId;
+        m_ptOrigin = oldOrigin;
+        m_szSize = oldSize;
+        throw;
+    }
+    if (!entry)
+        return;
+    entry->SetId(m_strId);
+    entry->GetInfo().FreePicture();
+    entry->GetInfo().LoadPicture();
+}

@@ -1,0 +1,237 @@
+#include "ImageFixtures.h"
+
+#include "documents/IkoDoc.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/MemoryDC.h"
+#include "objects/items/HitCodes.h"
+#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/ImageItem.h"
+#include "objects/pictures/ImageStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace vzxtest;
+
+namespace {
+
+// Left half red, right half white, 10 x 10.
+CString HalfRedFile() {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    const CString path = GetTempFolder() + u"half-item.bmp";
+    CImageFileWriter::SaveImage(image, path);
+    return path;
+}
+
+// An item of 1440 x 720 twips (96 x 48 pixels at scale 1) at the page origin.
+std::unique_ptr<CImageItem> MakeItem(CIkoDoc* doc, const CString& path) {
+    auto item = std::make_unique<CImageItem>(doc, nullptr, path, CString());
+    item->SetRect(0, 0, 1440, 720);
+    item->OnCreated();
+    return item;
+}
+
+Bytes Wide(const char16_t* text) {
+    const CString s(text);
+    Bytes out{0xFF, 0xFE, 0xFF, static_cast<unsigned char>(s.GetLength())};
+    for (char16_t c : s.Str())
+        out.insert(out.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
+    return out;
+}
+
+Bytes Double(double v) {
+    Bytes out(8);
+    std::memcpy(out.data(), &v, 8);
+    return out;
+}
+
+QRgb At(CMemoryDC& dc, int x, int y) {
+    return dc.GetBitmap()->Image().pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+TEST(ImageItem, StoredFormsGolden) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    item->m_strId = u"pic";
+    item->Offset(100, 200);
+    item->m_bBorder = 1;
+    const Bytes base = Cat({Wide(u"pic"), {0, 7}, Le32(100), Le32(200), Le32(1440), Le32(720),
+                            Wide(u"")});
+    const Bytes fields = Cat({Le32(2), Le32(0), Le32(0), Le32(1440), Le32(720), Double(0.0),
+                              Le32(1), Le32(0xFFFF00), Le32(0)});
+    const Bytes zeros = Cat({Le32(0), Le32(0), Le32(0), Le32(0)});
+    EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { item->Store(ar, 1); })),
+              Hex(Cat({base, zeros, fields, zeros})));
+    EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { item->Store(ar, 2); })),
+              Hex(Cat({base, {0}, fields})));
+    // Schema 3 ends with the private copy's path, which varies from run to run.
+    const Bytes clip = StoreBytes([&](CArchive& ar) { item->Store(ar, 3); });
+    const Bytes head = Cat({base, fields});
+    ASSERT_GT(clip.size(), head.size());
+    EXPECT_EQ(Hex(Bytes(clip.begin(), clip.begin() + head.size())), Hex(head));
+    EXPECT_EQ(clip.size(), head.size() + 4 + 2 * doc.GetImageStore()->GetTempFilePath(u"pic").GetLength());
+}
+
+TEST(ImageItem, LoadsBackAndPastesIntoNewEntries) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    item->m_dAngle = 0.25;
+    const Bytes full = StoreBytes([&](CArchive& ar) { item->Store(ar, 1); });
+    CImageItem copy(&doc, nullptr, CString(), CString());
+    LoadBytes(full, [&](CArchive& ar) { copy.Load(ar, 1); });
+    EXPECT_EQ(copy.m_strId, item->m_strId);
+    EXPECT_EQ(copy.m_dAngle, 0.25);
+    EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { copy.Store(ar, 1); })), Hex(full));
+
+    // Pasting the clipboard form twice into another document makes two entries.
+    const Bytes clip = StoreBytes([&](CArchive& ar) { item->Store(ar, 3); });
+    CIkoDoc other;
+    CImageItem a(&other, nullptr, CString(), CString());
+    CImageItem b(&other, nullptr, CString(), CString());
+    LoadBytes(clip, [&](CArchive& ar) { a.Load(ar, 3); });
+    LoadBytes(clip, [&](CArchive& ar) { b.Load(ar, 3); });
+    EXPECT_EQ(other.GetImageStore()->GetCount(), 2);
+    EXPECT_NE(a.m_strId, b.m_strId);
+    EXPECT_EQ(a.GetNaturalSize(), CSize(10, 10));
+}
+
+TEST(ImageItem, ClipboardPathOutsidePrivateFolderIsNotRead) {
+    const CString outside = QDir::tempPath().toStdString().c_str() + CString(u"/vzx-outside.bmp");
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(CImageFileWriter::SaveImage(image, outside));
+    CIkoDoc doc;
+    CImageItem item(&doc, nullptr, CString(), CString());
+    item.SetRect(0, 0, 1440, 720);
+    item.OnCreated();
+    Bytes clip = StoreBytes([&](CArchive& ar) {
+        CIkoDoc scratch;
+        CImageItem source(&scratch, nullptr, CString(), CString());
+        source.SetRect(0, 0, 1440, 720);
+        source.OnCreated();
+        CBoardItem& base = source;
+        base.CBoardItem::Store(ar, 3);
+        source.m_points.Store(ar);
+        ar << 0.0 << 0 << DWORD(0xFFFF00) << 0 << outside;
+    });
+    CImageItem pasted(&doc, nullptr, CString(), CString());
+    LoadBytes(clip, [&](CArchive& ar) { pasted.Load(ar, 3); });
+    ASSERT_NE(doc.GetImageStore()->FindEntry(pasted.m_strId), nullptr);
+    EXPECT_TRUE(doc.GetImageStore()->GetTempFilePath(pasted.m_strId).IsEmpty());
+    EXPECT_EQ(pasted.GetNaturalSize(), CSize(1, 1));
+    QFile::remove(outside.ToQString());
+}
+
+TEST(ImageItem, DrawsMirroredAndWhiteTransparent) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    {
+        CMemoryDC dc(200, 100, 0x00FF00);
+        item->Draw(&dc, 1.0, 10, 10, 0, nullptr);
+        EXPECT_EQ(At(dc, 20, 30), 0xFE0000u);  // left half red (lowest bits cleared)
+        EXPECT_EQ(At(dc, 90, 30), 0xFEFEFEu);  // no pure white left by the opaque copy
+        EXPECT_EQ(At(dc, 150, 30), 0x00FF00u); // outside the item
+    }
+    {
+        int* p0 = item->m_points.GetPointPtr(0); // corner 0 right of corner 1: mirrored
+        int* p1 = item->m_points.GetPointPtr(1);
+        p0[0] = 1440;
+        p1[0] = 0;
+        item->m_bTransparentWhite = 1;
+        CMemoryDC dc(200, 100, 0x00FF00);
+        item->Draw(&dc, 1.0, 10, 10, 0, nullptr);
+        EXPECT_EQ(At(dc, 20, 30), 0x00FF00u); // white now on the left, transparent
+        EXPECT_EQ(At(dc, 90, 30), 0xFF0000u); // red on the right
+    }
+}
+
+TEST(ImageItem, MissingPictureDrawsWhite) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, CString());
+    item->m_strId = u"not-in-store";
+    CMemoryDC dc(200, 100, 0x00FF00);
+    item->Draw(&dc, 1.0, 0, 0, 0, nullptr);
+    EXPECT_EQ(At(dc, 40, 20), 0xFFFFFFu);
+    EXPECT_EQ(item->GetNaturalSize(), CSize(1, 1));
+    CImageItem orphan(nullptr, nullptr, CString(), CString()); // no document at all
+    orphan.Draw(&dc, 1.0, 0, 0, 0, nullptr);
+    EXPECT_EQ(orphan.GetNaturalSize(), CSize(1, 1));
+}
+
+TEST(ImageItem, CornerDragMirrorsAndNormalizes) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, CString());
+    item->Offset(1000, 1000);
+    int code = 0;
+    ASSERT_EQ(item->HitTest(1000 + 1440, 1000 + 720, &code), item.get());
+    EXPECT_EQ(code, HitCode::picturePoint | 1);
+    item->OnMouseMove(1000 - 200, 1000 + 720, code); // corner 1 left of corner 0
+    EXPECT_EQ(item->m_ptOrigin, CPoint(800, 1000));
+    EXPECT_EQ(item->GetSize(), CSize(200, 720));
+    EXPECT_EQ(item->m_points.GetEntry(0).x, 200);
+    EXPECT_EQ(item->m_points.GetEntry(1).x, 0);
+    item->OnMouseMove(800 + 200, 1000 + 720, HitCode::picturePoint | 1); // onto corner 0
+    EXPECT_EQ(item->GetSize().cx, 4);
+    const CPoint origin = item->m_ptOrigin;
+
+    // The rotation handle stays 300 twips along the item's x axis whatever its size.
+    EXPECT_EQ(item->HitTest(origin.x + 300, origin.y, &code), item.get());
+    EXPECT_EQ(code, HitCode::pictureRotate);
+    item->OnMouseMove(origin.x, origin.y - 500, code); // straight up from the origin
+    EXPECT_NEAR(item->m_dAngle, 1.5707963, 1e-6);
+    EXPECT_FALSE(item->IsUpright());
+    EXPECT_EQ(item->HitTest(5000, 5000, &code), nullptr);
+}
+
+TEST(ImageItem, GeometryRecordCarriesThePicture) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    item->Offset(50, 60);
+    const Bytes record = StoreBytes([&](CArchive& ar) { item->StoreGeometry(ar); });
+
+    CIkoDoc peer; // the peer has an older picture under the same id
+    auto old = MakeItem(&peer, WriteTempFile(MakePng(), "old.png"));
+    old->m_strId = peer.GetImageStore()->GetAt(0)->GetId();
+    const CString oldPath = peer.GetImageStore()->GetTempFilePath(old->m_strId);
+    LoadBytes(record, [&](CArchive& ar) { old->LoadGeometry(ar); });
+    EXPECT_EQ(old->m_strId, item->m_strId);
+    EXPECT_EQ(old->m_ptOrigin, CPoint(50, 60));
+    EXPECT_EQ(old->GetNaturalSize(), CSize(10, 10));
+    EXPECT_FALSE(FileExists(oldPath));
+
+    CIkoDoc empty; // a store without the picture adds it
+    CImageItem fresh(&empty, nullptr, CString(), CString());
+    LoadBytes(record, [&](CArchive& ar) { fresh.LoadGeometry(ar); });
+    EXPECT_EQ(empty.GetImageStore()->GetCount(), 1);
+    EXPECT_EQ(fresh.GetNaturalSize(), CSize(10, 10));
+
+    const Bytes cut(record.begin(), record.end() - 3); // damaged: nothing changes
+    CImageItem keep(&empty, nullptr, CString(), CString());
+    const CString keptId = keep.m_strId;
+    EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { keep.LoadGeometry(ar); }), CArchiveException);
+    EXPECT_EQ(keep.m_strId, keptId);
+}
+
+TEST(ImageItem, RefusesDamagedFields) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, CString());
+    const Bytes good = StoreBytes([&](CArchive& ar) { item->Store(ar, 2); });
+    const size_t angleAt = good.size() - 12 - 8;
+    Bytes nan = good;
+    const double bad = std::nan("");
+    std::memcpy(nan.data() + angleAt, &bad, 8);
+    CImageItem target(&doc, nullptr, CString(), CString());
+    EXPECT_THROW(LoadBytes(nan, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
+    const Bytes cut(good.begin(), good.end() - 2);
+    EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
+    EXPECT_EQ(target.m_points.GetCount(), 0);
+}
