@@ -1,9 +1,9 @@
 #include "objects/pictures/ImageCompressor.h"
 
-#include "objects/pictures/ImageFileWriter.h"
-#include "objects/pictures/PictureObject.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
+#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/PictureObject.h"
 
 #include <QFileInfo>
 

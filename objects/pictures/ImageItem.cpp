@@ -173,8 +173,8 @@ void CImageItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMe
     const CPointEntry p1 = m_points.GetCount() > 1 ? m_points.GetEntry(1) : CPointEntry(1, 1);
     CImageStoreEntry* entry = FindEntry();
     if (CPictureObject* image = entry ? entry->GetInfo().GetPicture() : nullptr) {
-        image->DrawMirrored(pDC, picture.left, picture.top, picture.Width(), picture.Height(),
-                            p0.x, p0.y, p1.x, p1.y, m_bTransparentWhite);
+        image->DrawMirrored(pDC, picture.left, picture.top, picture.Width(), picture.Height(), p0.x,
+                            p0.y, p1.x, p1.y, m_bTransparentWhite);
     } else if (!m_bTransparentWhite) {
         pDC->FillSolidRect(picture.left, picture.top, picture.Width(), picture.Height(),
                            0xFFFFFF); // a missing picture shows as a white area

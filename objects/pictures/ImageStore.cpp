@@ -1,7 +1,7 @@
 #include "objects/pictures/ImageStore.h"
 
-#include "objects/pictures/PictureObject.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/pictures/PictureObject.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "objects/pictures/PictureObject.h"
 
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/MaskDC.h"
+#include "objects/gdi/MemoryDC.h"
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/RasterImage.h"
 #include "objects/pictures/TiffDib.h"
 #include "objects/pictures/codecs/ImageCodec.h"
-#include "objects/gdi/FileUtils.h"
-#include "objects/gdi/MaskDC.h"
-#include "objects/gdi/MemoryDC.h"
 
 #include <QPainter>
 
@@ -152,8 +152,7 @@ void CPictureObject::DrawMirrored(CDC* dc, int x, int y, int cx, int cy, int x1,
     const bool mirrorX = x1 >= x2;
     const bool mirrorY = y1 >= y2;
     CMemoryDC surface(cx, cy, 0xFFFFFF);
-    Render(&surface, mirrorX ? cx : 0, mirrorY ? cy : 0, mirrorX ? -cx : cx,
-           mirrorY ? -cy : cy);
+    Render(&surface, mirrorX ? cx : 0, mirrorY ? cy : 0, mirrorX ? -cx : cx, mirrorY ? -cy : cy);
     if (transparent) {
         CopyTransparent(dc, x, y, cx, cy, &surface);
         return;

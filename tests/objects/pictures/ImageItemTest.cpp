@@ -64,8 +64,8 @@ TEST(ImageItem, StoredFormsGolden) {
     item->m_strId = u"pic";
     item->Offset(100, 200);
     item->m_bBorder = 1;
-    const Bytes base = Cat({Wide(u"pic"), {0, 7}, Le32(100), Le32(200), Le32(1440), Le32(720),
-                            Wide(u"")});
+    const Bytes base =
+        Cat({Wide(u"pic"), {0, 7}, Le32(100), Le32(200), Le32(1440), Le32(720), Wide(u"")});
     const Bytes fields = Cat({Le32(2), Le32(0), Le32(0), Le32(1440), Le32(720), Double(0.0),
                               Le32(1), Le32(0xFFFF00), Le32(0)});
     const Bytes zeros = Cat({Le32(0), Le32(0), Le32(0), Le32(0)});
@@ -78,7 +78,8 @@ TEST(ImageItem, StoredFormsGolden) {
     const Bytes head = Cat({base, fields});
     ASSERT_GT(clip.size(), head.size());
     EXPECT_EQ(Hex(Bytes(clip.begin(), clip.begin() + head.size())), Hex(head));
-    EXPECT_EQ(clip.size(), head.size() + 4 + 2 * doc.GetImageStore()->GetTempFilePath(u"pic").GetLength());
+    EXPECT_EQ(clip.size(),
+              head.size() + 4 + 2 * doc.GetImageStore()->GetTempFilePath(u"pic").GetLength());
 }
 
 TEST(ImageItem, LoadsBackAndPastesIntoNewEntries) {
@@ -234,4 +235,23 @@ TEST(ImageItem, RefusesDamagedFields) {
     const Bytes cut(good.begin(), good.end() - 2);
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
     EXPECT_EQ(target.m_points.GetCount(), 0);
+}
+
+TEST(ImageItem, HandlesAndBevelBorder) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    item->Offset(1440, 1440);
+    CMemoryDC dc(300, 200, 0x00FF00);
+    item->DrawHandles(&dc, 1.0, 0, 0);
+    EXPECT_EQ(At(dc, 96 + 20, 96), 0x0FCFFFu); // rotation handle, 300 twips along x
+    EXPECT_EQ(At(dc, 150, 150), 0x00FF00u);
+
+    // 300 x 90 pixels: the bevel is min(90 / 6, 105 twips = 7 pixels) = 7.
+    auto framed = MakeItem(&doc, HalfRedFile());
+    framed->SetRect(0, 0, 4500, 1350);
+    framed->m_bBorder = 1;
+    CMemoryDC wide(320, 100, 0x00FF00);
+    framed->Draw(&wide, 1.0, 0, 0, 0, nullptr);
+    EXPECT_NE(At(wide, 6, 45), 0xFE0000u); // inside the bevel: frame, not picture
+    EXPECT_EQ(At(wide, 7, 45), 0xFE0000u); // the picture starts 7 pixels in
 }
