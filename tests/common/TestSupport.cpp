@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vzxtest {
@@ -27,6 +28,12 @@ std::string Hex(const Bytes& bytes) {
         std::snprintf(buf, sizeof buf, "%02x ", b);
         out += buf;
     }
+    return out;
+}
+
+Bytes Patch(const Bytes& bytes, size_t offset, const Bytes& value) {
+    Bytes out = bytes;
+    std::copy(value.begin(), value.end(), out.begin() + static_cast<long>(offset));
     return out;
 }
 

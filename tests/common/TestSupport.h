@@ -33,11 +33,25 @@ void LoadBytes(const Bytes& bytes, Fn&& load) {
     load(ar);
 }
 
+// Loads bytes and returns the cause of the archive exception the load raised, or
+// CArchiveException::none when it raised none.
+template <typename Fn>
+CArchiveException::Cause LoadFailure(const Bytes& bytes, Fn&& load) {
+    try {
+        LoadBytes(bytes, load);
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+
 // Little-endian byte builders for golden data.
 Bytes Le16(unsigned v);
 Bytes Le32(unsigned long v);
 Bytes Cat(std::initializer_list<Bytes> parts);
 std::string Hex(const Bytes& bytes);
+// A copy of bytes with value written over them at offset.
+Bytes Patch(const Bytes& bytes, size_t offset, const Bytes& value);
 // The archive's wide form of a short text (below 255 characters): 0xFF 0xFFFE, length byte,
 // UTF-16LE units.
 Bytes WideStr(std::u16string_view text);

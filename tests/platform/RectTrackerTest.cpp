@@ -1,42 +1,22 @@
 // The rubber-band frame on rendered pixels: the line on the rectangle's edge, the hatched band
 // outside or inside it, and the context left as it was.
+#include "TestCanvas.h"
+
 #include "platform/RectTracker.h"
-#include "platform/DC.h"
 
 #include <gtest/gtest.h>
+
+using namespace vzxtest;
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-struct Canvas {
-    Canvas() {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(64, 64, 1, 32, nullptr);
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 64, 64, kWhite);
-    }
-    COLORREF At(int x, int y) const {
-        const QRgb p = bitmap.Image().pixel(x, y);
-        return RGB(qRed(p), qGreen(p), qBlue(p));
-    }
-    // Black pixels in the rectangle.
-    int Black(int l, int t, int r, int b) const {
-        int n = 0;
-        for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x)
-                n += At(x, y) == kBlack;
-        return n;
-    }
-    CDC dc;
-    CBitmap bitmap;
-};
-
 } // namespace
 
 TEST(RectTracker, SolidLineWithHatchedBorderOutside) {
-    Canvas c;
+    Canvas c(64, 64);
     CPen* pen = c.dc.GetCurrentPen();
     CBrush* brush = c.dc.GetCurrentBrush();
     // Given with its corners swapped: the frame normalises it.
@@ -50,23 +30,25 @@ TEST(RectTracker, SolidLineWithHatchedBorderOutside) {
     EXPECT_EQ(c.At(30, 20), kBlack);
     EXPECT_EQ(c.At(30, 39), kBlack);
     // Inside stays untouched; the hatch lies in the 4-pixel band outside only.
-    EXPECT_EQ(c.Black(21, 21, 39, 39), 0);
-    EXPECT_GT(c.Black(16, 16, 64, 20), 0);
-    EXPECT_GT(c.Black(16, 16, 20, 44), 0);
-    EXPECT_LT(c.Black(16, 16, 44, 20), 4 * 28); // hatched, not solid
-    EXPECT_EQ(c.Black(0, 0, 64, 16), 0);
-    EXPECT_EQ(c.Black(44, 0, 64, 64), 0);
-    EXPECT_EQ(c.Black(0, 44, 64, 64), 0);
+    EXPECT_EQ(c.Count(kBlack, 21, 21, 39, 39), 0);
+    EXPECT_GT(c.Count(kBlack, 16, 16, 64, 20), 0);
+    EXPECT_GT(c.Count(kBlack, 16, 16, 20, 44), 0);
+    EXPECT_LT(c.Count(kBlack, 16, 16, 44, 20), 4 * 28); // hatched, not solid
+    EXPECT_EQ(c.Count(kBlack, 0, 0, 64, 16), 0);
+    EXPECT_EQ(c.Count(kBlack, 44, 0, 64, 64), 0);
+    EXPECT_EQ(c.Count(kBlack, 0, 44, 64, 64), 0);
     EXPECT_EQ(c.dc.GetCurrentPen(), pen);
     EXPECT_EQ(c.dc.GetCurrentBrush(), brush);
     EXPECT_EQ(c.dc.GetBkMode(), OPAQUE);
 }
 
 TEST(RectTracker, HatchInsideWithoutLine) {
-    Canvas c;
+    Canvas c(64, 64);
     CRectTracker tracker(CRect(10, 10, 30, 30), CRectTracker::hatchInside);
     tracker.Draw(&c.dc);
-    EXPECT_GT(c.Black(10, 10, 30, 30), 0);
-    EXPECT_LT(c.Black(10, 10, 30, 30), 20 * 20 / 2);
-    EXPECT_EQ(c.Black(0, 0, 64, 10) + c.Black(0, 30, 64, 64) + c.Black(30, 0, 64, 64), 0);
+    EXPECT_GT(c.Count(kBlack, 10, 10, 30, 30), 0);
+    EXPECT_LT(c.Count(kBlack, 10, 10, 30, 30), 20 * 20 / 2);
+    EXPECT_EQ(c.Count(kBlack, 0, 0, 64, 10) + c.Count(kBlack, 0, 30, 64, 64) +
+                  c.Count(kBlack, 30, 0, 64, 64),
+              0);
 }

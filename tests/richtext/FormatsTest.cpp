@@ -119,17 +119,14 @@ TEST(Formats, MalformedRecordsRaiseAndLeaveTheFormatUnchanged) {
         SCOPED_TRACE(c.name);
         CCharFormat charFormat;
         CParaFormat paraFormat;
-        try {
-            LoadBytes(c.bytes, [&](CArchive& ar) {
-                if (c.para)
-                    paraFormat.Load(ar, c.schema);
-                else
-                    charFormat.Load(ar, c.schema);
-            });
-            ADD_FAILURE() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(LoadFailure(c.bytes,
+                              [&](CArchive& ar) {
+                                  if (c.para)
+                                      paraFormat.Load(ar, c.schema);
+                                  else
+                                      charFormat.Load(ar, c.schema);
+                              }),
+                  c.cause);
         EXPECT_TRUE(charFormat == CCharFormat());
         EXPECT_EQ(paraFormat.m_nAlign, 0);
         EXPECT_EQ(paraFormat.m_nLineSpacing, 0);

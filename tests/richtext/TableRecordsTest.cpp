@@ -76,10 +76,7 @@ TEST(BorderSet, MalformedRecordsRaiseAndLeaveTheSetUnchanged) {
     const CBorderSet good;
     const Bytes full = StoreBytes([&](CArchive& ar) { good.Store(ar); });
     auto patched = [&](size_t offset, unsigned long value) {
-        Bytes b = full;
-        const Bytes v = Le32(value);
-        std::copy(v.begin(), v.end(), b.begin() + static_cast<long>(offset));
-        return b;
+        return Patch(full, offset, Le32(value));
     };
     struct Case {
         const char* name;
@@ -97,12 +94,7 @@ TEST(BorderSet, MalformedRecordsRaiseAndLeaveTheSetUnchanged) {
         SCOPED_TRACE(c.name);
         CBorderSet set;
         set.m_top.m_crColor = 0x123456;
-        try {
-            LoadBytes(c.bytes, [&](CArchive& ar) { set.Load(ar); });
-            ADD_FAILURE() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(LoadFailure(c.bytes, [&](CArchive& ar) { set.Load(ar); }), c.cause);
         EXPECT_EQ(set.m_top.m_crColor, 0x123456u);
         EXPECT_EQ(set.m_bHasInnerVert, 1);
     }

@@ -1,14 +1,17 @@
 // Handle marks of page items on rendered pixels: rotation, point and size handles of a
 // selected item drawn under its rotation transform, the move mark and the rubber band.
+#include "TestCanvas.h"
+
 #include "documents/IkoDoc.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/PointList.h"
-#include "platform/DC.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace vzxtest;
 
 namespace {
 
@@ -17,21 +20,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kHandle = 0xFFCF0F;
 constexpr COLORREF kMark = 0x0000FF;
 constexpr COLORREF kSize = 0xFF0000;
-
-struct Canvas {
-    Canvas() {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(200, 200, 1, 32, nullptr);
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 200, 200, kWhite);
-    }
-    COLORREF At(int x, int y) const {
-        const QRgb p = bitmap.Image().pixel(x, y);
-        return RGB(qRed(p), qGreen(p), qBlue(p));
-    }
-    CDC dc;
-    CBitmap bitmap;
-};
 
 // An item that shows its handles the way the rotatable item classes do: under a transform that
 // turns it counter-clockwise about its origin, a rotation handle at (300, 0), a handle on every

@@ -187,12 +187,7 @@ TEST(BoardItem, HostileRecordsRaiseAndLeaveTheItemUnchanged) {
         SCOPED_TRACE(c.name);
         CTestItem item(&doc);
         Fill(item);
-        try {
-            LoadBytes(c.bytes, [&](CArchive& ar) { item.Load(ar, c.schema); });
-            ADD_FAILURE() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(LoadFailure(c.bytes, [&](CArchive& ar) { item.Load(ar, c.schema); }), c.cause);
         EXPECT_EQ(item.m_strId, kId);
         EXPECT_EQ(item.m_nLayer, 9);
         EXPECT_EQ(item.GetRect(), CRect(100, -200, 1540, 520));
@@ -210,13 +205,9 @@ TEST(BoardItem, EveryTruncationRaisesEndOfFile) {
             SCOPED_TRACE(testing::Message() << "schema " << schema << " cut " << cut);
             CTestItem item(&doc);
             const CString id = item.m_strId;
-            try {
-                LoadBytes(Bytes(full.begin(), full.begin() + static_cast<long>(cut)),
-                          [&](CArchive& ar) { item.Load(ar, schema); });
-                ADD_FAILURE() << "no exception";
-            } catch (const CArchiveException& e) {
-                EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-            }
+            const Bytes part(full.begin(), full.begin() + static_cast<long>(cut));
+            EXPECT_EQ(LoadFailure(part, [&](CArchive& ar) { item.Load(ar, schema); }),
+                      CArchiveException::endOfFile);
             EXPECT_EQ(item.m_strId, id);
             EXPECT_EQ(item.GetRect(), CRect(0, 0, 1, 1));
         }

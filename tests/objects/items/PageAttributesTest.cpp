@@ -113,11 +113,7 @@ TEST(PageAttributes, HostileRecordsRaiseAndChangeNothing) {
     // The v-align byte is followed by the scale, scroll, divisor, empty id and paste offset.
     const size_t valign = good.size() - (1 + 8 + 8 + 4 + 4 + 8);
     ASSERT_EQ(good[valign], 32);
-    auto with = [&](size_t offset, const Bytes& value) {
-        Bytes b = good;
-        std::copy(value.begin(), value.end(), b.begin() + static_cast<long>(offset));
-        return b;
-    };
+    auto with = [&](size_t offset, const Bytes& value) { return Patch(good, offset, value); };
     struct Case {
         const char* name;
         Bytes bytes;
@@ -141,12 +137,7 @@ TEST(PageAttributes, HostileRecordsRaiseAndChangeNothing) {
         CPageAttributes a;
         a.m_nVAlign = 16;
         a.m_dScale = 2.0;
-        try {
-            LoadBytes(c.bytes, [&](CArchive& ar) { a.Load(ar, 2); });
-            ADD_FAILURE() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(LoadFailure(c.bytes, [&](CArchive& ar) { a.Load(ar, 2); }), c.cause);
         EXPECT_EQ(a.m_nVAlign, 16);
         EXPECT_EQ(a.m_dScale, 2.0);
     }
