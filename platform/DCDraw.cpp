@@ -443,14 +443,14 @@ void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) 
         return;
     ShapeMask mask(bounds);
     mask.FillPath(area, kBrushArea);
-    const State saved = m_state;
-    m_state.brushStyle = style;
-    m_state.brushHatch = hatch;
-    m_state.brushColor = color;
+    // The rectangle's own paint stands in for the selected brush while it is combined.
+    const UINT oldStyle = std::exchange(m_state.brushStyle, style);
+    const int oldHatch = std::exchange(m_state.brushHatch, hatch);
+    const COLORREF oldColor = std::exchange(m_state.brushColor, color);
     Composite(mask, true);
-    m_state.brushStyle = saved.brushStyle;
-    m_state.brushHatch = saved.brushHatch;
-    m_state.brushColor = saved.brushColor;
+    m_state.brushStyle = oldStyle;
+    m_state.brushHatch = oldHatch;
+    m_state.brushColor = oldColor;
 }
 
 void CDC::FillRect(const RECT* rect, CBrush* brush) {

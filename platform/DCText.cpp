@@ -47,6 +47,24 @@ double EscapementDegrees(const CFontFace& face) {
     return face.GetLogFont().lfEscapement / 10.0;
 }
 
+// The run's local frame: origin at the reference point, x along the escapement; returns the
+// start of the glyphs and the baseline in that frame.
+QPointF TextOrigin(UINT align, const TEXTMETRIC& tm, int width) {
+    double x = 0;
+    const UINT horizontal = align & TA_CENTER;
+    if (horizontal == TA_RIGHT)
+        x = -width;
+    else if (horizontal == TA_CENTER)
+        x = -width / 2;
+    double baseline = tm.tmAscent;
+    const UINT vertical = align & TA_BASELINE;
+    if (vertical == TA_BASELINE)
+        baseline = 0;
+    else if (vertical == TA_BOTTOM)
+        baseline = -tm.tmDescent;
+    return {x, baseline};
+}
+
 } // namespace
 
 CSize CDC::TextExtentOf(const char16_t* text, int count) const {
@@ -123,35 +141,16 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
         y = m_state.position.y;
     }
     const int n = static_cast<int>(count);
-    int width = 0;
-    if (Recording()) {
+    if (Recording())
         AddTextToPath(x, y, text, n, dx);
-        PlaceGlyphs(Face(), text, n, dx, &width);
-    } else {
+    else
         DrawTextRun(x, y, text, n, dx, rect, options);
+    if (updateCP) {
+        int width = 0;
         PlaceGlyphs(Face(), text, n, dx, &width);
-    }
-    if (updateCP)
         m_state.position.x += width;
+    }
     return TRUE;
-}
-
-// The run's local frame: origin at the reference point, x along the escapement; returns the
-// start of the glyphs and the baseline in that frame.
-static QPointF TextOrigin(UINT align, const TEXTMETRIC& tm, int width) {
-    double x = 0;
-    const UINT horizontal = align & TA_CENTER;
-    if (horizontal == TA_RIGHT)
-        x = -width;
-    else if (horizontal == TA_CENTER)
-        x = -width / 2;
-    double baseline = tm.tmAscent;
-    const UINT vertical = align & TA_BASELINE;
-    if (vertical == TA_BASELINE)
-        baseline = 0;
-    else if (vertical == TA_BOTTOM)
-        baseline = -tm.tmDescent;
-    return {x, baseline};
 }
 
 void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* dx,

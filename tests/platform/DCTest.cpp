@@ -530,3 +530,153 @@ TEST(LineDDA, VisitsEveryPixelButTheLast) {
     LineDDA(3, 3, 3, 3, [&](int x, int y) { seen.emplace_back(x, y); });
     EXPECT_TRUE(seen.empty());
 }
+
+TEST(CDC, PieChordAndRoundRect) {
+    Canvas c(80, 80);
+    CBrush red(kRed);
+    c.dc.SelectObject(&red);
+    // A quarter pie from the right end to the top end, counter-clockwise: the upper right.
+    c.dc.Pie(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(c.At(28, 12), kRed);
+    EXPECT_EQ(c.At(12, 12), kWhite);
+    EXPECT_EQ(c.At(28, 28), kWhite);
+    // A chord over the same arc: the segment beyond the straight cut only.
+    Canvas d(80, 80);
+    d.dc.SelectObject(&red);
+    d.dc.Chord(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(d.At(32, 8), kRed);
+    EXPECT_EQ(d.At(26, 14), kWhite); // inside the pie, outside the chord
+    // Rounded corners stay clear, the edge middles are drawn, the right edge stays out.
+    Canvas e(80, 80);
+    e.dc.SelectObject(&red);
+    e.dc.RoundRect(10, 10, 51, 51, 20, 20);
+    EXPECT_EQ(e.At(11, 11), kWhite);
+    EXPECT_EQ(e.At(30, 10), kBlack);
+    EXPECT_EQ(e.At(50, 30), kBlack);
+    EXPECT_EQ(e.At(51, 30), kWhite);
+    EXPECT_EQ(e.At(30, 30), kRed);
+}
+
+TEST(CDC, AdvancedModeIncludesTheRightAndBottomEdges) {
+    Canvas c;
+    c.dc.SetGraphicsMode(GM_ADVANCED);
+    c.dc.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(c.At(20, 20), kBlack);
+    EXPECT_EQ(c.At(21, 20), kWhite);
+}
+
+TEST(CDC, ExtTextOutOpaqueRectangleAndDrawText) {
+    Canvas c(200, 100);
+    c.dc.SetBkColor(kBlue);
+    const RECT box = CRect(5, 5, 60, 30);
+    c.dc.ExtTextOut(10, 10, ETO_OPAQUE, &box, CString(u""));
+    EXPECT_EQ(c.At(5, 5), kBlue);
+    EXPECT_EQ(c.At(59, 29), kBlue);
+    EXPECT_EQ(c.At(60, 29), kWhite);
+
+    CFont font;
+    font.CreatePointFont(120, u"Arial");
+    c.dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    c.dc.GetTextMetrics(&tm);
+    RECT calc = CRect(0, 0, 0, 0);
+    const int height = c.dc.DrawText(CString(u"one\ntwo lines"), &calc, DT_CALCRECT);
+    EXPECT_EQ(height, 2 * tm.tmHeight);
+    EXPECT_EQ(calc.bottom, 2 * tm.tmHeight);
+    EXPECT_EQ(calc.right, c.dc.GetTextExtent(CString(u"two lines")).cx);
+    // Word breaks keep every line within the width.
+    RECT narrow = CRect(0, 0, 60, 0);
+    const int wrapped =
+        c.dc.DrawText(CString(u"alpha beta gamma delta"), &narrow, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GE(wrapped, 3 * tm.tmHeight);
+    EXPECT_LE(narrow.right, 60);
+    // Centred in a rectangle and clipped to it.
+    c.dc.SetBkMode(TRANSPARENT);
+    RECT cell = CRect(100, 40, 200, 70);
+    c.dc.DrawText(CString(u"&Mid"), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int left = 1000, right = -1;
+    for (int y = 40; y < 70; ++y)
+        for (int x = 100; x < 200; ++x)
+            if (c.At(x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int width = c.dc.GetTextExtent(CString(u"Mid")).cx;
+    EXPECT_NEAR((left + right) / 2, 150, 3);
+    EXPECT_LE(right - left + 1, width);
+}
+
+TEST(CDC, EscapementTurnsTheText) {
+    Canvas c(100, 100);
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    lf.lfEscapement = 900; // a quarter turn: text runs upward
+    const char16_t face[] = u"Arial";
+    std::copy(face, face + 6, lf.lfFaceName);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    c.dc.SelectObject(&font);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.SetTextAlign(TA_BASELINE);
+    c.dc.TextOut(50, 90, CString(u"MMMM"));
+    int top = 1000, bottom = -1, left = 1000, right = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (c.At(x, y) != kWhite) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(bottom - top, 2 * (right - left)); // tall and narrow
+    EXPECT_LE(bottom, 90);
+    EXPECT_LE(right, 50); // the glyphs stand to the left of the upward baseline
+}
+
+TEST(CDC, DibOutputAndPatternBlits) {
+    // A 2x2 8-bit DIB, bottom-up, with a two-colour table.
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colours[2];
+        BYTE bits[8];
+    } dib{};
+    dib.h.biSize = 40;
+    dib.h.biWidth = 2;
+    dib.h.biHeight = 2;
+    dib.h.biPlanes = 1;
+    dib.h.biBitCount = 8;
+    dib.h.biClrUsed = 2;
+    dib.colours[0] = RGBQUAD{0, 0, 255, 0};        // red
+    dib.colours[1] = RGBQUAD{255, 0, 0, 0};        // blue
+    const BYTE rows[8] = {1, 1, 0, 0, 0, 1, 0, 0}; // bottom row blue blue, top row red blue
+    std::copy(rows, rows + 8, dib.bits);
+    Canvas c(8, 8);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib);
+    EXPECT_EQ(c.dc.SetDIBitsToDevice(1, 1, 2, 2, 0, 0, 0, 2, dib.bits, info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(c.At(1, 1), kRed);
+    EXPECT_EQ(c.At(2, 1), kBlue);
+    EXPECT_EQ(c.At(1, 2), kBlue);
+    EXPECT_EQ(c.dc.StretchDIBits(4, 4, 4, 4, 0, 0, 2, 2, dib.bits, info, DIB_RGB_COLORS, SRCCOPY),
+              2);
+    EXPECT_EQ(c.At(5, 5), kRed);
+    EXPECT_EQ(c.At(7, 7), kBlue);
+    // A bit count the layer does not read draws nothing.
+    dib.h.biBitCount = 7;
+    EXPECT_EQ(c.dc.SetDIBitsToDevice(0, 0, 2, 2, 0, 0, 0, 2, dib.bits, info, DIB_RGB_COLORS), 0);
+
+    // PatBlt with a hatch brush paints the gaps in the background colour.
+    Canvas p(16, 16);
+    CBrush hatch(HS_VERTICAL, kRed);
+    p.dc.SelectObject(&hatch);
+    p.dc.SetBkColor(kBlue);
+    p.dc.SetBkMode(TRANSPARENT);
+    EXPECT_TRUE(p.dc.PatBlt(0, 0, 16, 16, PATCOPY));
+    int red = 0, blue = 0;
+    for (int x = 0; x < 16; ++x) {
+        red += p.At(x, 3) == kRed;
+        blue += p.At(x, 3) == kBlue;
+    }
+    EXPECT_EQ(red, 2);
+    EXPECT_EQ(blue, 14);
+    EXPECT_FALSE(p.dc.PatBlt(0, 0, 4, 4, SRCCOPY)); // needs a source
+}
