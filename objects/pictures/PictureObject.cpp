@@ -3,6 +3,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MaskDC.h"
 #include "objects/gdi/MemoryDC.h"
+#include "objects/gdi/RasterOps.h"
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/RasterImage.h"
 #include "objects/pictures/TiffDib.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kScreenDpi = 96;
+// Source where the mask is 1, destination where it is 0.
+constexpr DWORD kSourceWhereMask = 0xAACC0020;
 
 // The formats that are decoded directly, recognised by their content.
 bool DecodeDirect(const CString& path, QImage* out) {
@@ -58,7 +61,9 @@ void CopyTransparent(CDC* dc, int x, int y, int cx, int cy, CDC* rendering) {
     CMaskDC mask(dc, (cx + 7) / 8 * 8, cy);
     mask.BitBlt(0, 0, cx, cy, rendering, 0, 0, MERGEPAINT);
     mask.DeselectBitmap();
-    dc->MaskBlt(x, y, cx, cy, rendering, 0, 0, mask.GetBitmap(), 0, 0, 0xAACC0020);
+    if (!dc->MaskBlt(x, y, cx, cy, rendering, 0, 0, mask.GetBitmap(), 0, 0, kSourceWhereMask))
+        EmulatedMaskBlt(dc, x, y, cx, cy, rendering, 0, 0, mask.GetBitmap(), 0, 0,
+                        kSourceWhereMask);
 }
 
 } // namespace
@@ -123,15 +128,9 @@ BOOL CPictureObject::Load(const CString& path) {
 }
 
 void CPictureObject::Render(CDC* dc, int x, int y, int cx, int cy) const {
-    if (m_picture.isNull() || !dc)
-        return;
-    CDC source;
-    source.CreateCompatibleDC(dc);
-    CBitmap bitmap;
-    bitmap.CreateFromImage(m_picture);
-    CBitmap* old = source.SelectObject(&bitmap);
-    dc->StretchBlt(x, y, cx, cy, &source, 0, 0, m_picture.width(), m_picture.height(), SRCCOPY);
-    source.SelectObject(old);
+    CRasterImage raster; // shares the pixels, no copy
+    if (raster.CreateFromImage(m_picture))
+        raster.Draw(dc, x, y, cx, cy);
 }
 
 void CPictureObject::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL transparent) const {

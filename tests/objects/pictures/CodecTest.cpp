@@ -260,3 +260,25 @@ TEST(ImageCodec, MetafilesAreRecognisedButNotDecoded) {
     QImage image;
     EXPECT_FALSE(Decode(ImageFormat::Metafile, wmf, &image));
 }
+
+TEST(ImageCodec, OneBitTiffWhiteIsZero) {
+    // 8 x 1 pixels, one byte 0x0F, photometric 0 (white is zero), no rows-per-strip tag.
+    struct Entry {
+        unsigned tag, type, value;
+    };
+    const Entry entries[] = {{256, 4, 8}, {257, 4, 1}, {258, 3, 1},
+                             {259, 3, 1}, {262, 3, 0}, {273, 4, 8 + 2 + 7 * 12 + 4},
+                             {279, 4, 1}};
+    Bytes tiff{'I', 'I', 42, 0, 8, 0, 0, 0, 7, 0};
+    for (const Entry& e : entries)
+        tiff = Cat({tiff, Le16(e.tag), Le16(e.type), Le32(1), Le32(e.value)});
+    tiff = Cat({tiff, Le32(0), {0x0F}});
+    CTiffDib dib;
+    ASSERT_TRUE(dib.LoadFromMemory(tiff.data(), tiff.size())) << dib.GetError().ToUtf8();
+    EXPECT_EQ(dib.GetHeader().biBitCount, 1);
+    const QImage image = dib.ToImage();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(4, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(7, 0), qRgb(0, 0, 0));
+}

@@ -224,6 +224,15 @@ Bytes MakeGreyTiff(int width, int height, int bits, int rowsPerStrip) {
     return out;
 }
 
+QImage HalfRedImage() {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
 CString WriteTempFile(const Bytes& bytes, const char* name) {
     const CString path = PrivateTempFolder() + u"/" + CString(name);
     WriteImageFileBytes(path, ToQBytes(bytes));

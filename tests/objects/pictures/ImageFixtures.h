@@ -30,6 +30,8 @@ Bytes MakePcx24();
 // Greyscale TIFF (photometric 1) of width x height, 8 or 16 bits per sample, pixel (x, y)
 // has grey x * 40 + y * 10 (as the high byte for 16 bits), in strips of rowsPerStrip rows.
 Bytes MakeGreyTiff(int width, int height, int bits, int rowsPerStrip);
+// 10 x 10, left half red, right half white.
+QImage HalfRedImage();
 // Writes the bytes to a file and returns its path.
 CString WriteTempFile(const Bytes& bytes, const char* name);
 

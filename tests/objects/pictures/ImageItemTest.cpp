@@ -18,15 +18,9 @@ using namespace vzxtest;
 
 namespace {
 
-// Left half red, right half white, 10 x 10.
 CString HalfRedFile() {
-    QImage image(10, 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 5; ++x)
-            image.setPixel(x, y, qRgb(255, 0, 0));
     const CString path = GetTempFolder() + u"half-item.bmp";
-    CImageFileWriter::SaveImage(image, path);
+    CImageFileWriter::SaveImage(HalfRedImage(), path);
     return path;
 }
 

@@ -89,15 +89,9 @@ struct Canvas {
     CBitmap* old = nullptr;
 };
 
-// Left half red, right half white.
 CString HalfRedBmp() {
-    QImage image(10, 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 5; ++x)
-            image.setPixel(x, y, qRgb(255, 0, 0));
     const CString path = PrivateTempFolder() + u"/half.bmp";
-    CImageFileWriter::SaveImage(image, path);
+    CImageFileWriter::SaveImage(HalfRedImage(), path);
     return path;
 }
 
