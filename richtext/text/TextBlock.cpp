@@ -117,12 +117,12 @@ void CTextBlock::Load(CArchive& ar, int schema) {
 }
 
 void CTextBlock::CheckPosition(const CTextPosition& position) {
-    // A name that names no block is tolerated (a never-placed caret has an empty name); the
-    // index then refers to this block.
+    // A never-placed caret has an empty name and refers to this block; any other name must
+    // name this block or one nested in it.
     const CElementBlock* block = FindBlock(position);
-    if (!block)
+    if (!block && position.m_strBlock.IsEmpty())
         block = this;
-    if (position.m_nIndex < 0 || position.m_nIndex >= block->GetCount())
+    if (!block || position.m_nIndex < 0 || position.m_nIndex >= block->GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
 }
 

@@ -47,11 +47,12 @@ Bytes Elements(unsigned lastKind) {
 
 // Schema 2: a paragraph "a中1." (Latin letter, CJK character, digit, full stop), a paragraph
 // break, then " ，" and the end of text; caret 1, anchor 3, not active.
-Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0, unsigned lastKind = 0xFF11) {
+Bytes Schema2Block(unsigned count = 8, int caret = 1, BYTE level = 0, unsigned lastKind = 0xFF11,
+                   std::u16string_view caretBlock = u"blk") {
     return Cat({kTimes,
                 ParaFormatBytes(1, 2),
                 Le32(static_cast<unsigned long>(caret)),
-                WideStr(u"blk"),
+                WideStr(caretBlock),
                 Le32(3),
                 WideStr(u"blk"),
                 Le32(0),
@@ -83,6 +84,13 @@ TEST(TextBlockStore, Schema2GoldenRoundTrip) {
     EXPECT_EQ(doc.GetPageAttributes()->m_pActiveText, nullptr);
 
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block.Store(ar, 2); })), Hex(golden));
+}
+
+TEST(TextBlockStore, NeverPlacedCaretLoads) {
+    TestDoc doc;
+    CTextBlock block(&doc, nullptr);
+    LoadBytes(Schema2Block(8, 7, 0, 0xFF11, u""), [&](CArchive& ar) { block.Load(ar, 2); });
+    EXPECT_EQ(block.GetCaret(), CTextPosition(7, u""));
 }
 
 TEST(TextBlockStore, Schema2ActiveFlagMakesTheBlockActive) {
@@ -203,6 +211,7 @@ TEST(TextBlockStore, DamagedRecordsAreRefused) {
         {"level above the maximum", Schema2Block(8, 1, 4)},
         {"caret beyond the elements", Schema2Block(8, 8)},
         {"negative caret", Schema2Block(8, -1)},
+        {"caret in a block that is not there", Schema2Block(8, 1, 0, 0xFF11, u"other")},
         {"no end-of-text mark last", Schema2Block(8, 1, 0, 0xFF12)},
         {"count larger than the data", Schema2Block(0x7FFFFFFF)},
         {"negative count", Schema2Block(0xFFFFFFFF)},
