@@ -1,6 +1,9 @@
 #include "documents/IkoDoc.h"
 
 #include "documents/PageSet.h"
+#include "control/VornaZxCtrl.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
 #include "objects/gdi/Units.h"
 #include "objects/pictures/ImageStore.h"
 
@@ -80,4 +83,22 @@ CRect* CIkoDoc::PixelsToTwipsRect(CRect* out, int left, int top, int right, int 
 
 int CIkoDoc::TwipsToPixels(int twips) {
     return TruncateToInt(twips * GetScale() * GetDesktopDpi() / kTwipsPerInch);
+}
+
+void CIkoDoc::SetPathAndTitle(const CString& path, const CString& title) {
+    if (!IsWordDoc()) {
+        m_strName = title;
+        m_strPathName = path;
+        return;
+    }
+    if (!path.IsEmpty()) {
+        const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+        m_strName = path.Mid(slash + 1);
+        m_strPathName = path;
+        return;
+    }
+    const CFrameList* frames = nullptr;
+    if (m_pMainFrame && m_pMainFrame->GetOwnerCtrl())
+        frames = m_pMainFrame->GetOwnerCtrl()->GetFrameList();
+    m_strName.Format(u"文档文件%d", frames ? frames->GetNameCounter() : 0);
 }

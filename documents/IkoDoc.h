@@ -50,6 +50,17 @@ public:
     CRect* PixelsToTwipsRect(CRect* out, int left, int top, int right, int bottom);
     int TwipsToPixels(int twips);
 
+    // TRUE for a web-page document.
+    virtual BOOL IsHtmlDoc() { return FALSE; }
+    // Names the document: a board page after its file ("文档文件%d" with the frame list's
+    // running counter when it has none), a web page after its title.
+    void SetPathAndTitle(const CString& path, const CString& title);
+    // The display name: page menu, full-screen title, list of web pages.
+    CString GetName() const { return m_strName; }
+    const CString& GetPathName() const { return m_strPathName; }
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+
     // Rotation handle of selected items.
     static COLORREF GetHandleColor() { return 0xFFCF0F; }
     // Move marks and point handles of selected items.
@@ -66,4 +77,7 @@ private:
     int m_nDesktopDpi = 0;                      // 0 until the first conversion reads it
     std::unique_ptr<CImageStore> m_pImageStore; // built with the document, never null
     CFormatTable m_formatTable;
+    CString m_strName;
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
 };

@@ -1,0 +1,263 @@
+#include "control/VornaZxCtrl.h"
+
+#include "control/VornaZxModule.h"
+#include "documents/WordDoc.h"
+#include "frame/ContainerFrame.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "protocol/CmdHandshake.h"
+#include "protocol/CommandQueue.h"
+#include "protocol/MessageFrame.h"
+#include "protocol/TransferDlg.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const auto kExecuteEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const auto kDrainEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A received command on its way to deferred execution; the event owns it until it runs.
+class CExecuteEvent : public QEvent {
+public:
+    explicit CExecuteEvent(std::unique_ptr<CPeerCommand> command)
+        : QEvent(kExecuteEvent), m_pCommand(std::move(command)) {}
+    std::unique_ptr<CPeerCommand> m_pCommand;
+};
+
+} // namespace
+
+CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
+    : QWidget(parent), m_pQueue(std::make_unique<CCommandQueue>()) {
+    m_aPenSettings[1] = {0, 0x000000, 0x0000FF, 1};
+    m_aPenSettings[4] = {0, 0x00FFFF, 0x0000FF, 10};
+    const CSize screen = GetScreenSize();
+    m_cxFullScreen = screen.cx;
+    m_cyFullScreen = screen.cy;
+    setFocusPolicy(Qt::StrongFocus);
+    SetInputSync();
+    ModuleObjectCreated();
+}
+
+CVornaZxCtrl::~CVornaZxCtrl() {
+    for (QEventLoop* loop : m_loops)
+        loop->quit();
+    if (!m_bDestroyed)
+        OnDestroy();
+    ModuleObjectDestroyed();
+}
+
+int CVornaZxCtrl::OnCreate() {
+    Activate();
+    m_pFrameList = std::make_unique<CFrameList>();
+    m_pContainerFrame = new CContainerFrame(this);
+    m_pContainerFrame->SetOwnerCtrl(this);
+    m_pContainerFrame->setGeometry(rect());
+    m_pContainerFrame->show();
+    m_nLastOpenKind = 1;
+
+    auto* frame = new CIkoMain;
+    frame->SetOwnerCtrl(this);
+    auto* document = new CWordDoc;
+    frame->SetDocument(document);
+    if (!frame->LoadFrame(CIkoMain::kResourceId, m_pContainerFrame)) {
+        delete frame;
+        return -1;
+    }
+    const CSize client = m_pContainerFrame->GetClientSize();
+    frame->setGeometry(0, 0, client.cx, client.cy);
+    m_pFrameList->Add(frame, TRUE);
+    document->SetPathAndTitle(CString(), CString());
+    frame->ShowFrame(SW_SHOW);
+    frame->SetRefreshTimer();
+    frame->HideResourceDir();
+    Activate();
+    UpdateFullScreenTitle();
+    return 0;
+}
+
+void CVornaZxCtrl::OnDestroy() {
+    if (m_bFullScreen)
+        LeaveFullScreen();
+    m_pFrameList.reset();
+    m_pQueue->RemoveAll();
+    m_nPendingCommands -= static_cast<int>(m_deferred.size());
+    m_deferred.clear();
+    m_bDestroyed = true;
+}
+
+void CVornaZxCtrl::OnSize() {
+    if (m_pContainerFrame && !m_bFullScreen)
+        m_pContainerFrame->setGeometry(rect());
+}
+
+void CVornaZxCtrl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize();
+}
+
+void CVornaZxCtrl::paintEvent(QPaintEvent*) {
+    if (!m_bFullScreen)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void CVornaZxCtrl::Activate() {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CVornaZxCtrl::SetActiveState(BOOL active) {
+    m_bActiveState = active;
+    if (active)
+        Activate();
+}
+
+CIkoMain* CVornaZxCtrl::GetActiveFrame() const {
+    return m_pFrameList ? m_pFrameList->GetCurrent() : nullptr;
+}
+
+void CVornaZxCtrl::SendCommand(CPeerCommand* command) {
+    if (!m_bEnableMode) {
+        delete command;
+        return;
+    }
+    m_pQueue->Append(command);
+    emit Message();
+}
+
+void CVornaZxCtrl::FireMessageAndActivate() {
+    emit Message();
+    Activate();
+}
+
+BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
+    if (id != kExecuteCommandId)
+        return FALSE;
+    std::unique_ptr<CPeerCommand> owned(command);
+    owned->Execute(this);
+    return TRUE;
+}
+
+void CVornaZxCtrl::PostCommand(std::unique_ptr<CPeerCommand> command) {
+    ++m_nPendingCommands;
+    QCoreApplication::postEvent(this, new CExecuteEvent(std::move(command)));
+}
+
+// A command that arrives while a nested loop runs would execute inside an operation that is
+// still under way (and could close the page it works on); it waits until the outermost loop
+// has ended. Later commands queue behind it to keep the peer's order.
+void CVornaZxCtrl::DeferOrExecute(std::unique_ptr<CPeerCommand> command) {
+    if (m_nLoopDepth > 0 || !m_deferred.empty()) {
+        ++m_nPendingCommands;
+        m_deferred.push_back(std::move(command));
+        return;
+    }
+    OnCommand(kExecuteCommandId, command.release());
+}
+
+void CVornaZxCtrl::DrainDeferred() {
+    m_bDrainPosted = false;
+    while (m_nLoopDepth == 0 && !m_deferred.empty()) {
+        std::unique_ptr<CPeerCommand> command = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        --m_nPendingCommands;
+        OnCommand(kExecuteCommandId, command.release());
+    }
+}
+
+bool CVornaZxCtrl::event(QEvent* event) {
+    if (event->type() == kExecuteEvent) {
+        --m_nPendingCommands;
+        if (!m_bDestroyed)
+            DeferOrExecute(std::move(static_cast<CExecuteEvent*>(event)->m_pCommand));
+        return true;
+    }
+    if (event->type() == kDrainEvent) {
+        DrainDeferred();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CVornaZxCtrl::Destroy() {
+    if (m_nLoopDepth == 0) {
+        delete this;
+        return;
+    }
+    m_bDestroyPending = true;
+    for (QEventLoop* loop : m_loops)
+        loop->quit();
+}
+
+void CVornaZxCtrl::RunNestedLoop(QEventLoop& loop) {
+    ++m_nLoopDepth;
+    m_loops.push_back(&loop);
+    if (!m_bDestroyPending)
+        loop.exec();
+    m_loops.pop_back();
+    if (--m_nLoopDepth > 0)
+        return;
+    if (m_bDestroyPending) {
+        deleteLater();
+        return;
+    }
+    if (!m_deferred.empty() && !m_bDrainPosted) {
+        m_bDrainPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(kDrainEvent));
+    }
+}
+
+BOOL CVornaZxCtrl::WaitForFrame() {
+    if (GetActiveFrame())
+        return TRUE;
+    QPointer<CVornaZxCtrl> alive(this);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!alive || GetActiveFrame())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(kFrameWaitMilliseconds, &loop, &QEventLoop::quit);
+    RunNestedLoop(loop);
+    if (!alive)
+        return FALSE;
+    if (!GetActiveFrame()) {
+        qWarning("VornaZx: the control has no page after %d ms; the operating right is unchanged",
+                 kFrameWaitMilliseconds);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CVornaZxCtrl::ShowMessage(const CString& text) {
+    if (m_fnMessageBox) {
+        m_fnMessageBox(text);
+        return;
+    }
+    QMessageBox::warning(this, GetProductNameText().ToQString(), text.ToQString());
+}
+
+CSize CVornaZxCtrl::GetScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? CSize(screen->size().width(), screen->size().height()) : CSize();
+}
+
+CString CVornaZxCtrl::GetVersion() const {
+    return GetVersionString();
+}
+
+void CVornaZxCtrl::PostAccel(UINT id) {
+    CIkoMain* frame = GetActiveFrame();
+    if (m_bEnableMode && frame)
+        frame->PostCommand(id);
+}

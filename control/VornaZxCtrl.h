@@ -1,0 +1,208 @@
+// CVornaZxCtrl: the whiteboard control, the root of everything one side of a conversation
+// shows and sends. It owns the frame list and the container that shows one page at a time,
+// the outgoing command queue, the operating right, the sync mode, the shared full screen and
+// the package transfer state; it executes the peer's commands later, as posted events.
+#pragma once
+
+#include "control/ObjectSafety.h"
+#include "platform/Point.h"
+#include "platform/Size.h"
+#include "platform/String.h"
+
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCommandQueue;
+class CContainerFrame;
+class CFrameList;
+class CIkoMain;
+class CPeerCommand;
+class CTransferDlg;
+class QEventLoop;
+
+// Per-tool pen settings: selected colour slot (0 or 1), the two colours and the width.
+struct CPenSetting {
+    int nSlot = -1;
+    COLORREF crColor1 = 0;
+    COLORREF crColor2 = 0;
+    int nWidth = -1;
+};
+
+class CVornaZxCtrl : public QWidget {
+    Q_OBJECT
+public:
+    // The command id under which received commands are posted for deferred execution.
+    static constexpr UINT kExecuteCommandId = 35140;
+    // How long SetEnable waits for the first frame before it gives up.
+    static constexpr int kFrameWaitMilliseconds = 30000;
+
+    explicit CVornaZxCtrl(QWidget* parent = nullptr);
+    ~CVornaZxCtrl() override;
+
+    // Builds the control's window contents: container, first frame and board document.
+    // -1 when the first frame cannot be created.
+    int OnCreate();
+    void OnDestroy();
+    // Deletes the control; from inside one of its own nested loops the loops end first and
+    // the deletion waits until they have unwound.
+    void Destroy();
+    void OnSize();
+    void Activate();
+    void SetActiveState(BOOL active);
+
+    CIkoMain* GetActiveFrame() const;
+    CFrameList* GetFrameList() const { return m_pFrameList.get(); }
+    CContainerFrame* GetContainerFrame() const { return m_pContainerFrame; }
+    CCommandQueue* GetCommandQueue() const { return m_pQueue.get(); }
+    BOOL GetEnableMode() const { return m_bEnableMode; }
+    BOOL CanSend() const { return m_bEnableMode; }
+    BOOL IsPackageBusy() const { return m_bPackageBusy; }
+
+    // Send path: with the operating right the command is queued and Message fires; without
+    // it the command is deleted.
+    void SendCommand(CPeerCommand* command);
+    void FireMessageAndActivate();
+
+    // Receive path: runs a posted command and deletes it.
+    BOOL OnCommand(UINT id, CPeerCommand* command);
+    // Pumps events until the control has a current frame; FALSE when none appears within
+    // kFrameWaitMilliseconds or the application quits.
+    BOOL WaitForFrame();
+
+    // Automation interface.
+    BOOL SetEnable(long bEnable);
+    short IsEnableMode() const { return m_bEnableMode ? -1 : 0; }
+    short HasNextMessage() const;
+    CString GetNextMessage();
+    short PutMessage(const CString& message);
+    short SetPackageSize(long packageSize);
+    CString GetPackageLength();
+    CString GetNextPackage();
+    void PutPackageLength(const CString& text);
+    short PutPackage(const CString& text);
+    void PackageFinish();
+    void AccelEditCut() { PostAccel(57635); }
+    void AccelEditCopy() { PostAccel(57634); }
+    void AccelEditPaste() { PostAccel(57637); }
+    void AccelEditUndo() { PostAccel(57643); }
+    void AccelEditRedo() { PostAccel(57644); }
+    void AccelEditSelectAll() { PostAccel(35031); }
+    void AccelCharBold() { PostAccel(34020); }
+    void AccelCharItalic() { PostAccel(34021); }
+    void AccelCharUnderline() { PostAccel(34031); }
+    void AccelCharLeft() { PostAccel(34061); }
+    void AccelCharCenter() { PostAccel(34062); }
+    void AccelCharRight() { PostAccel(34063); }
+    CString GetVersion() const;
+
+    // Operating right and sync modes.
+    void RequestControlSwitch();
+    BOOL IsFullSync() const { return m_nSyncMode == 2; }
+    BOOL IsInputSync() const { return m_nSyncMode == 1; }
+    BOOL IsAsyncMode() const { return m_nSyncMode == 0; }
+    void SetInputSync() { m_nSyncMode = 1; }
+    CSize ClampScreenSize(int peerWidth, int peerHeight);
+    CSize GetFullScreenSize() const { return CSize(m_cxFullScreen, m_cyFullScreen); }
+    static CSize GetScreenSize();
+
+    // Shared full screen.
+    int IsFullScreen() const { return m_bFullScreen; }
+    void ToggleFullScreen();
+    int SwitchToFullScreen();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void UpdateFullScreenTitle();
+
+    // Messages and packages.
+    CString EncodeCommand(CPeerCommand* command);
+    // Sends the command as a package and returns when the transfer has ended. FALSE, with the
+    // command deleted, when a transfer is already running on this control or the transfer
+    // was cut off (the application quit or the control went away).
+    BOOL SendCommandAsPackage(CPeerCommand* command);
+    void OpenTransferDlg(int total);
+    void StepTransferDlg();
+    void CloseTransferDlg();
+    CTransferDlg* GetTransferDlg() const { return m_pTransferDlg.get(); }
+    int GetPackageSize() const { return m_nPackageSize; }
+
+    // Message boxes go through a handler that a host or a test can replace.
+    using MessageBoxHandler = std::function<void(const CString&)>;
+    void SetMessageBoxHandler(MessageBoxHandler handler) { m_fnMessageBox = std::move(handler); }
+    void ShowMessage(const CString& text);
+
+    // Received commands posted or deferred and not executed yet.
+    int GetPendingCommandCount() const { return m_nPendingCommands; }
+
+    CObjectSafety m_xObjectSafety;
+
+    // Shared state that the frames read and their commands change.
+    int m_bShowDimensions = 1;
+    WORD m_nPenTool = 1;
+    WORD m_nWebPenTool = 0;
+    int m_bRecognize = 0;
+    CPenSetting m_aPenSettings[17];
+    int m_bActiveState = 1;
+    int m_nSyncMode = 1;
+    short m_nLastOpenKind = 0;
+    CString m_strPendingLink;
+    int m_bLocalPageLoading = 0;
+    int m_bPeerPageLoading = 0;
+    CPoint m_ptPeerWeb;
+    int m_bCreatingFrame = 0;
+    CString m_strIdPrefix;
+    int m_nIdCounter = 0;
+
+signals:
+    void Message();
+    void Disabled();
+    void PackageEvent();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PostAccel(UINT id);
+    void PostCommand(std::unique_ptr<CPeerCommand> command);
+    void DeferOrExecute(std::unique_ptr<CPeerCommand> command);
+    void DrainDeferred();
+    void EndPackageTransfer();
+    void ResetPackageState();
+    // Runs a nested event loop; received commands wait until the outermost one has ended.
+    void RunNestedLoop(QEventLoop& loop);
+
+    std::unique_ptr<CFrameList> m_pFrameList;
+    BOOL m_bEnableMode = 0;
+    int m_cxFullScreen = 0;
+    int m_cyFullScreen = 0;
+    int m_bFullScreen = 0;
+    CContainerFrame* m_pContainerFrame = nullptr;
+    std::unique_ptr<CCommandQueue> m_pQueue;
+
+    // Package state: one transfer at a time, sending or receiving.
+    enum class PackageRole { none, sending, receiving };
+    std::u16string m_strPackageText;
+    int m_nPackageTotal = 0;
+    int m_nPackageSize = 2048;
+    int m_nPackageOffset = 0;
+    int m_bPackageBusy = 0;
+    PackageRole m_ePackageRole = PackageRole::none;
+    std::unique_ptr<CTransferDlg> m_pTransferDlg;
+    QEventLoop* m_pPackageLoop = nullptr;
+
+    // Deferred execution.
+    int m_nLoopDepth = 0;
+    std::vector<QEventLoop*> m_loops;
+    bool m_bDestroyPending = false;
+    int m_nPendingCommands = 0;
+    bool m_bDrainPosted = false;
+    std::deque<std::unique_ptr<CPeerCommand>> m_deferred;
+    bool m_bDestroyed = false;
+
+    MessageBoxHandler m_fnMessageBox;
+};

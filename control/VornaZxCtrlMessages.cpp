@@ -1,0 +1,174 @@
+// The control's message and package methods: the texts the host carries to the peer.
+#include "control/VornaZxCtrl.h"
+
+#include "protocol/CommandQueue.h"
+#include "protocol/MessageFrame.h"
+#include "protocol/TransferDlg.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+constexpr long kMinPackageSize = 1024;
+// A final stretch this short lies inside the encoding of the command's zero trailer, so the
+// receiver does not wait for it.
+constexpr int kTrailerChars = 8;
+} // namespace
+
+short CVornaZxCtrl::HasNextMessage() const {
+    return m_pQueue->HasNext() ? -1 : 0;
+}
+
+CString CVornaZxCtrl::GetNextMessage() {
+    CPeerCommand* command = m_pQueue->GetNext();
+    return command ? EncodeCommand(command) : CString();
+}
+
+CString CVornaZxCtrl::EncodeCommand(CPeerCommand* command) {
+    return EncodeCommandText(*command, command->GetSequence());
+}
+
+short CVornaZxCtrl::PutMessage(const CString& message) {
+    std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this);
+    if (!command)
+        return 0;
+    PostCommand(std::move(command));
+    return -1;
+}
+
+short CVornaZxCtrl::SetPackageSize(long packageSize) {
+    if (packageSize < kMinPackageSize || packageSize > kMaxPackageChars)
+        return 0;
+    m_nPackageSize = static_cast<int>(packageSize);
+    return -1;
+}
+
+BOOL CVornaZxCtrl::SendCommandAsPackage(CPeerCommand* command) {
+    std::unique_ptr<CPeerCommand> owned(command);
+    if (m_bPackageBusy) {
+        qWarning("VornaZx: a package is already travelling; the new one is not sent");
+        return FALSE;
+    }
+    const CString text = EncodeCommandText(*owned, 0);
+    owned.reset();
+    if (text.GetLength() > kMaxPackageChars) {
+        qWarning("VornaZx: the package is larger than the peer accepts; it is not sent");
+        return FALSE;
+    }
+    m_strPackageText = text.Str();
+    m_nPackageTotal = text.GetLength();
+    m_nPackageOffset = 0;
+    m_bPackageBusy = 1;
+    m_ePackageRole = PackageRole::sending;
+
+    QPointer<CVornaZxCtrl> alive(this);
+    emit PackageEvent();
+    if (alive && m_bPackageBusy) {
+        QEventLoop loop;
+        m_pPackageLoop = &loop;
+        RunNestedLoop(loop);
+        if (alive)
+            m_pPackageLoop = nullptr;
+    }
+    if (!alive)
+        return FALSE;
+    const bool completed = !m_bPackageBusy;
+    if (!completed)
+        CloseTransferDlg();
+    ResetPackageState();
+    return completed ? TRUE : FALSE;
+}
+
+CString CVornaZxCtrl::GetPackageLength() {
+    if (m_ePackageRole != PackageRole::sending)
+        return CString();
+    OpenTransferDlg(m_nPackageTotal);
+    return PackageLengthText(m_nPackageTotal);
+}
+
+CString CVornaZxCtrl::GetNextPackage() {
+    if (m_ePackageRole != PackageRole::sending)
+        return CString();
+    StepTransferDlg();
+    const int count = std::min(m_nPackageSize, m_nPackageTotal - m_nPackageOffset);
+    const CString chunk =
+        PackageChunkText(m_nPackageOffset, m_strPackageText.data() + m_nPackageOffset, count);
+    m_nPackageOffset += count;
+    return chunk;
+}
+
+void CVornaZxCtrl::PackageFinish() {
+    if (m_ePackageRole != PackageRole::sending)
+        return;
+    CloseTransferDlg();
+    if (m_pPackageLoop)
+        m_pPackageLoop->quit();
+}
+
+void CVornaZxCtrl::PutPackageLength(const CString& text) {
+    if (m_bPackageBusy) {
+        qWarning("VornaZx: a package is already travelling; the announced one is ignored");
+        return;
+    }
+    const int total = ParsePackageLength(text);
+    if (total < 0) {
+        qWarning("VornaZx: a package announcement without a valid length is ignored");
+        return;
+    }
+    m_strPackageText.clear();
+    m_nPackageTotal = total;
+    m_nPackageOffset = 0;
+    m_bPackageBusy = 1;
+    m_ePackageRole = PackageRole::receiving;
+    OpenTransferDlg(total);
+}
+
+short CVornaZxCtrl::PutPackage(const CString& text) {
+    if (m_ePackageRole != PackageRole::receiving)
+        return 0;
+    const int length = std::max(0, text.GetLength() - kFrameHeaderLength);
+    const int count = std::min(length, m_nPackageTotal - m_nPackageOffset);
+    if (count > 0)
+        m_strPackageText.append(text.GetString() + kFrameHeaderLength, static_cast<size_t>(count));
+    m_nPackageOffset += count;
+    if (length > 0 && m_nPackageOffset < m_nPackageTotal - kTrailerChars) {
+        StepTransferDlg();
+        return 0;
+    }
+    const CString message{std::u16string_view(m_strPackageText)};
+    CloseTransferDlg();
+    ResetPackageState();
+    PutMessage(message);
+    return -1;
+}
+
+void CVornaZxCtrl::ResetPackageState() {
+    m_strPackageText.clear();
+    m_strPackageText.shrink_to_fit();
+    m_nPackageTotal = 0;
+    m_nPackageOffset = 0;
+    m_bPackageBusy = 0;
+    m_ePackageRole = PackageRole::none;
+}
+
+void CVornaZxCtrl::OpenTransferDlg(int total) {
+    m_pTransferDlg = std::make_unique<CTransferDlg>();
+    const long long steps = (static_cast<long long>(total) + m_nPackageSize - 1) / m_nPackageSize;
+    m_pTransferDlg->SetRange(
+        0, static_cast<int>(std::min<long long>(steps * m_nPackageSize, INT32_MAX)));
+    m_pTransferDlg->SetStep(m_nPackageSize);
+    m_pTransferDlg->show();
+}
+
+void CVornaZxCtrl::StepTransferDlg() {
+    if (m_pTransferDlg)
+        m_pTransferDlg->StepIt();
+}
+
+void CVornaZxCtrl::CloseTransferDlg() {
+    m_pTransferDlg.reset();
+    m_bPackageBusy = 0;
+    Activate();
+}

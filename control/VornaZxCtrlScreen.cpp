@@ -1,0 +1,110 @@
+// The operating right, the handshake it starts, and the shared full screen.
+#include "control/VornaZxCtrl.h"
+
+#include "documents/WordDoc.h"
+#include "frame/ContainerFrame.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "protocol/CmdFullScreen.h"
+#include "protocol/CmdHandshake.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+BOOL CVornaZxCtrl::SetEnable(long bEnable) {
+    const BOOL value = bEnable ? TRUE : FALSE;
+    if (value == m_bEnableMode)
+        return TRUE;
+    QPointer<CVornaZxCtrl> alive(this);
+    if (!WaitForFrame() || !alive)
+        return FALSE;
+    m_bEnableMode = value;
+    if (value) {
+        SendCommand(new CCmdHandshake);
+        return TRUE;
+    }
+    for (int i = 0; i < m_pFrameList->GetCount(); ++i) {
+        CIkoMain* frame = m_pFrameList->GetAt(i);
+        frame->HideResourceDir();
+        frame->HidePenPanel();
+    }
+    return TRUE;
+}
+
+void CVornaZxCtrl::RequestControlSwitch() {
+    emit Disabled();
+    Activate();
+}
+
+CSize CVornaZxCtrl::ClampScreenSize(int peerWidth, int peerHeight) {
+    const CSize own = GetScreenSize();
+    m_cxFullScreen = std::min<int>(peerWidth, own.cx);
+    m_cyFullScreen = std::min<int>(peerHeight, own.cy);
+    return CSize(m_cxFullScreen, m_cyFullScreen);
+}
+
+void CVornaZxCtrl::ToggleFullScreen() {
+    if (m_bFullScreen) {
+        SendCommand(new CCmdFullScreenOff);
+        LeaveFullScreen();
+    } else {
+        SendCommand(new CCmdFullScreenOn);
+        EnterFullScreen();
+    }
+}
+
+int CVornaZxCtrl::SwitchToFullScreen() {
+    if (m_bFullScreen)
+        return 0;
+    ToggleFullScreen();
+    return 1;
+}
+
+// The container becomes a top-level window on top of the others, centred on the screen and
+// sized to the size both sides share. There is no portable way to hide a desktop's task
+// bar, so it stays.
+void CVornaZxCtrl::EnterFullScreen() {
+    if (!m_pContainerFrame || m_bFullScreen)
+        return;
+    m_bFullScreen = 1;
+    const CSize screen = GetScreenSize();
+    const int cx = m_cxFullScreen > 0 ? m_cxFullScreen : screen.cx;
+    const int cy = m_cyFullScreen > 0 ? m_cyFullScreen : screen.cy;
+    m_pContainerFrame->setParent(nullptr,
+                                 Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pContainerFrame->SetCaption(true);
+    m_pContainerFrame->setGeometry((screen.cx - cx) / 2, (screen.cy - cy) / 2, cx, cy);
+    m_pContainerFrame->show();
+    m_pContainerFrame->raise();
+    UpdateFullScreenTitle();
+    update();
+    Activate();
+}
+
+void CVornaZxCtrl::LeaveFullScreen() {
+    if (!m_pContainerFrame || !m_bFullScreen)
+        return;
+    m_bFullScreen = 0;
+    m_pContainerFrame->setParent(this, Qt::Widget);
+    m_pContainerFrame->SetCaption(false);
+    m_pContainerFrame->setGeometry(rect());
+    m_pContainerFrame->show();
+    m_pContainerFrame->raise();
+    update();
+    Activate();
+}
+
+void CVornaZxCtrl::UpdateFullScreenTitle() {
+    if (!m_bFullScreen || !m_pContainerFrame)
+        return;
+    CString title(u"Vorna远程电子白板 -- ");
+    if (CIkoMain* frame = GetActiveFrame(); frame && frame->GetDocument()) {
+        CIkoDoc* document = frame->GetDocument();
+        title += document->GetName();
+        if (document->IsWordDoc() && document->IsModified())
+            title += u"*";
+    }
+    m_pContainerFrame->setWindowTitle(title.ToQString());
+    m_pContainerFrame->update();
+}

@@ -1,0 +1,122 @@
+#include "host/TwinRelay.h"
+
+#include "control/VornaZxCtrl.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+CTwinRelay::CTwinRelay(CVornaZxCtrl* leftCtrl, CVornaZxCtrl* rightCtrl, QObject* parent)
+    : QObject(parent), m_ctrls{leftCtrl, rightCtrl} {
+    for (Side side : {left, right}) {
+        CVornaZxCtrl* ctrl = m_ctrls[side];
+        connect(ctrl, &CVornaZxCtrl::Message, this, [this, side] { OnMessage(side); });
+        connect(ctrl, &CVornaZxCtrl::PackageEvent, this, [this, side] { OnPackage(side); });
+        connect(ctrl, &CVornaZxCtrl::Disabled, this, [this, side] { OnDisabled(side); });
+    }
+}
+
+void CTwinRelay::GrantRight(Side side) {
+    m_ctrls[Other(side)]->SetEnable(0);
+    m_ctrls[side]->SetEnable(1);
+}
+
+// The host page fetches every waiting command as soon as the control says there is one.
+void CTwinRelay::OnMessage(Side from) {
+    CVornaZxCtrl* ctrl = m_ctrls[from];
+    while (ctrl->HasNextMessage())
+        m_pending.push_back({from, Kind::message, ctrl->GetNextMessage().ToQString()});
+    SchedulePump();
+}
+
+void CTwinRelay::OnPackage(Side from) {
+    ++m_nScheduled;
+    QTimer::singleShot(0, this, [this, from] {
+        --m_nScheduled;
+        PullPackage(from);
+    });
+}
+
+// Runs inside the sender's package loop: length, every chunk, then the end of the transfer.
+void CTwinRelay::PullPackage(Side from) {
+    CVornaZxCtrl* ctrl = m_ctrls[from];
+    const QString length = ctrl->GetPackageLength().ToQString();
+    if (length.isEmpty())
+        return;
+    m_pending.push_back({from, Kind::packageLength, length});
+    const int total = length.mid(8).toInt();
+    for (int sent = 0; sent < total;) {
+        const QString chunk = ctrl->GetNextPackage().ToQString();
+        if (chunk.size() <= 16)
+            break;
+        sent += static_cast<int>(chunk.size()) - 16;
+        m_pending.push_back({from, Kind::packageChunk, chunk});
+    }
+    ctrl->PackageFinish();
+    SchedulePump();
+}
+
+// A side asks to pass the operating right: the host hands it to the other side.
+void CTwinRelay::OnDisabled(Side from) {
+    if (!m_ctrls[from]->GetEnableMode())
+        return;
+    ++m_nScheduled;
+    QTimer::singleShot(0, this, [this, from] {
+        --m_nScheduled;
+        GrantRight(Other(from));
+    });
+}
+
+void CTwinRelay::SchedulePump() {
+    ++m_nScheduled;
+    QTimer::singleShot(0, this, [this] {
+        --m_nScheduled;
+        Pump();
+    });
+}
+
+void CTwinRelay::Pump() {
+    while (!m_pending.empty()) {
+        const Pending item = m_pending.front();
+        m_pending.pop_front();
+        m_log.push_back({item.from, item.text});
+        emit TextCarried(item.from, item.text);
+        CVornaZxCtrl* peer = m_ctrls[Other(item.from)];
+        const CString text = CString::FromQString(item.text);
+        switch (item.kind) {
+        case Kind::message:
+            peer->PutMessage(text);
+            break;
+        case Kind::packageLength:
+            peer->PutPackageLength(text);
+            break;
+        case Kind::packageChunk:
+            peer->PutPackage(text);
+            break;
+        }
+    }
+}
+
+bool CTwinRelay::IsIdle() const {
+    if (!m_pending.empty() || m_nScheduled > 0)
+        return false;
+    for (const CVornaZxCtrl* ctrl : m_ctrls) {
+        if (ctrl->HasNextMessage() || ctrl->IsPackageBusy() || ctrl->GetPendingCommandCount() > 0)
+            return false;
+    }
+    return true;
+}
+
+bool CTwinRelay::RunUntilIdle(int timeoutMilliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    int quietPasses = 0;
+    while (clock.elapsed() < timeoutMilliseconds) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quietPasses = IsIdle() ? quietPasses + 1 : 0;
+        if (quietPasses >= 2)
+            return true;
+    }
+    return false;
+}

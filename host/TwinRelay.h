@@ -1,0 +1,59 @@
+// CTwinRelay: the stand-in for the messenger between two controls. It takes every message
+// text and package text from one control, in the order the host page takes them, and hands
+// it to the other in one ordered stream, keeping a log of what it carried.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+class CVornaZxCtrl;
+
+class CTwinRelay : public QObject {
+    Q_OBJECT
+public:
+    enum Side { left = 0, right = 1 };
+    struct Carried {
+        Side from;
+        QString text;
+    };
+
+    CTwinRelay(CVornaZxCtrl* leftCtrl, CVornaZxCtrl* rightCtrl, QObject* parent = nullptr);
+
+    CVornaZxCtrl* Ctrl(Side side) const { return m_ctrls[side]; }
+    static Side Other(Side side) { return side == left ? right : left; }
+    static QString SideName(Side side) { return side == left ? "left" : "right"; }
+
+    // Takes the operating right from the other side and grants it to this one.
+    void GrantRight(Side side);
+    // Nothing waits to be carried or executed on either side.
+    bool IsIdle() const;
+    // Pumps events until both sides are idle; false when the time ran out first.
+    bool RunUntilIdle(int timeoutMilliseconds = 20000);
+    const std::vector<Carried>& GetLog() const { return m_log; }
+
+signals:
+    void TextCarried(int from, const QString& text);
+
+private:
+    enum class Kind { message, packageLength, packageChunk };
+    struct Pending {
+        Side from;
+        Kind kind;
+        QString text;
+    };
+
+    void OnMessage(Side from);
+    void OnPackage(Side from);
+    void OnDisabled(Side from);
+    void PullPackage(Side from);
+    void SchedulePump();
+    void Pump();
+
+    CVornaZxCtrl* m_ctrls[2];
+    std::deque<Pending> m_pending;
+    std::vector<Carried> m_log;
+    int m_nScheduled = 0;
+};

@@ -1,0 +1,23 @@
+// CCmdHandshake (0x701): the version text and screen size of the side that sends it. The side
+// that is granted the operating right sends one; the peer keeps the smaller screen size and
+// answers once with its own; the side with the right reports differing versions.
+#pragma once
+
+#include "platform/String.h"
+#include "protocol/PeerCommand.h"
+
+class CCmdHandshake : public CPeerCommand {
+public:
+    // Carries this side's version and screen size.
+    CCmdHandshake();
+    void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
+    void Store(CArchive& ar) override;
+    int Execute(CVornaZxCtrl* ctrl) override;
+
+    // The three-line warning shown when the versions differ (own version first).
+    static CString MismatchText(const CString& ownVersion, const CString& peerVersion);
+
+    CString m_strVersion;
+    int m_nScreenWidth = 0;
+    int m_nScreenHeight = 0;
+};

@@ -1,0 +1,192 @@
+#include "control/VornaZxCtrl.h"
+#include "platform/Archive.h"
+#include "protocol/CmdFullScreen.h"
+#include "protocol/MessageFrame.h"
+#include "protocol/TransferDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// A command of type 0 whose payload has a chosen size; the receiver loads it as the empty
+// command and ignores the rest.
+class SizedCommand : public CPeerCommand {
+public:
+    explicit SizedCommand(size_t payload) : m_payload(payload, 0x5A) {}
+    void Store(CArchive& ar) override {
+        CPeerCommand::Store(ar);
+        ar.Write(m_payload.data(), static_cast<UINT>(m_payload.size()));
+    }
+    std::vector<BYTE> m_payload;
+};
+
+// 22 header bytes, 3602 payload bytes and the 16-byte trailer encode to 4998 characters.
+constexpr size_t kPayloadFor4998 = 3602;
+
+void Drain() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+TEST(Package, SizeBelowTheMinimumIsRefused) {
+    CVornaZxCtrl ctrl;
+    EXPECT_EQ(ctrl.GetPackageSize(), 2048);
+    EXPECT_EQ(ctrl.SetPackageSize(1023), 0);
+    EXPECT_EQ(ctrl.GetPackageSize(), 2048);
+    EXPECT_EQ(ctrl.SetPackageSize(1024), -1);
+    EXPECT_EQ(ctrl.SetPackageSize(1024), -1);
+    EXPECT_EQ(ctrl.GetPackageSize(), 1024);
+}
+
+// The host's side of a transfer runs inside the sender's loop, as it does in a host page.
+TEST(Package, SenderHandsOutLengthAndChunksInOrder) {
+    CVornaZxCtrl ctrl;
+    QStringList texts;
+    int lower = -1, upper = -1, step = -1;
+    QObject::connect(&ctrl, &CVornaZxCtrl::PackageEvent, &ctrl, [&] {
+        QTimer::singleShot(0, &ctrl, [&] {
+            EXPECT_TRUE(ctrl.IsPackageBusy());
+            texts << ctrl.GetPackageLength().ToQString();
+            lower = ctrl.GetTransferDlg()->GetLower();
+            upper = ctrl.GetTransferDlg()->GetUpper();
+            step = ctrl.GetTransferDlg()->GetStep();
+            for (int i = 0; i < 3; ++i)
+                texts << ctrl.GetNextPackage().ToQString();
+            ctrl.PackageFinish();
+        });
+    });
+    EXPECT_TRUE(ctrl.SendCommandAsPackage(new SizedCommand(kPayloadFor4998)));
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.GetTransferDlg(), nullptr);
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], "IKOZXPLN00004998");
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 6144);
+    EXPECT_EQ(step, 2048);
+    const int carried[] = {2048, 2048, 902};
+    const char* offsets[] = {"00000000", "00002048", "00004096"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts[i + 1].left(16), QString("IKOZXPAK") + offsets[i]);
+        EXPECT_EQ(texts[i + 1].size() - 16, carried[i]);
+    }
+    // Reassembled, the chunks are the command's text with sequence number 00000000.
+    const QString whole = texts[1].mid(16) + texts[2].mid(16) + texts[3].mid(16);
+    EXPECT_TRUE(whole.startsWith("IKOZXCMD00000000"));
+}
+
+// The receiver of a 5000-character message: the third chunk completes it.
+TEST(Package, ReceiverCompletesOnTheLastChunkAndPostsTheCommand) {
+    SizedCommand command(kPayloadFor4998);
+    const QString text = EncodeCommandText(command, 0).ToQString() + "\r\n";
+    ASSERT_EQ(text.size(), 5000);
+    CVornaZxCtrl ctrl;
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    EXPECT_TRUE(ctrl.IsPackageBusy());
+    ASSERT_NE(ctrl.GetTransferDlg(), nullptr);
+    EXPECT_EQ(ctrl.GetTransferDlg()->GetUpper(), 6144);
+    const short results[] = {0, 0, -1};
+    for (int i = 0; i < 3; ++i) {
+        const QString chunk =
+            QString("IKOZXPAK%1").arg(i * 2048, 8, 10, QChar('0')) + text.mid(i * 2048, 2048);
+        EXPECT_EQ(ctrl.PutPackage(CString::FromQString(chunk)), results[i]) << i;
+    }
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.GetTransferDlg(), nullptr);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
+    Drain();
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 0);
+}
+
+TEST(Package, AShortFinalChunkIsNotWaitedFor) {
+    CCmdFullScreenOn on;
+    const QString text = EncodeCommandText(on, 0).ToQString();
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.PutPackageLength(
+        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    const QString first = "IKOZXPAK00000000" + text.left(text.size() - 5);
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString(first)), -1);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 1) << "the command loads without its last characters";
+    Drain();
+    EXPECT_EQ(ctrl.IsFullScreen(), 1);
+    ctrl.LeaveFullScreen();
+}
+
+TEST(Package, HostileOrStrayPackageTextsAreIgnored) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    EXPECT_EQ(ctrl.PutPackage(u"IKOZXPAK00000000abc"), 0) << "no transfer announced";
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    ctrl.PutPackageLength(u"IKOZXPLN999999999");
+    EXPECT_FALSE(ctrl.IsPackageBusy()) << "above the limit: nothing is allocated";
+    ctrl.PutPackageLength(u"IKOZXPLN");
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(
+        ctrl.PutMessage(u"IKOZXPAK00000000EAcEAwIBAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="),
+        0);
+
+    // Characters beyond the announced total are dropped.
+    CCmdFullScreenOn on;
+    const QString text = EncodeCommandText(on, 0).ToQString();
+    ctrl.PutPackageLength(
+        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    ctrl.PutPackageLength(u"IKOZXPLN00000100");
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text + "garbage")), -1);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
+    Drain();
+    EXPECT_EQ(ctrl.IsFullScreen(), 1);
+    ctrl.LeaveFullScreen();
+}
+
+TEST(Package, OneTransferAtATime) {
+    CVornaZxCtrl ctrl;
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    EXPECT_FALSE(ctrl.SendCommandAsPackage(new CCmdFullScreenOn)) << "receiving already";
+    EXPECT_TRUE(ctrl.IsPackageBusy());
+    EXPECT_TRUE(ctrl.GetPackageLength().IsEmpty()) << "the sender's methods answer nothing";
+
+    CVornaZxCtrl sender;
+    QObject::connect(&sender, &CVornaZxCtrl::PackageEvent, &sender, [&] {
+        QTimer::singleShot(0, &sender, [&] {
+            sender.PutPackageLength(u"IKOZXPLN00000010");
+            EXPECT_EQ(sender.PutPackage(u"IKOZXPAK00000000abcdefghij"), 0);
+            EXPECT_EQ(sender.GetPackageLength().Left(8), CString(u"IKOZXPLN"));
+            EXPECT_EQ(sender.GetNextPackage().Left(16), CString(u"IKOZXPAK00000000"));
+            sender.PackageFinish();
+        });
+    });
+    EXPECT_TRUE(sender.SendCommandAsPackage(new CCmdFullScreenOn));
+    EXPECT_EQ(sender.GetPendingCommandCount(), 0);
+}
+
+// A command that arrives while the control waits in its package loop runs only after the
+// loop has ended.
+TEST(Package, ReceivedCommandsWaitForTheNestedLoop) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    CCmdFullScreenOn on;
+    const CString onText = EncodeCommandText(on, 100);
+    int fullScreenInsideLoop = -1;
+    QObject::connect(&ctrl, &CVornaZxCtrl::PackageEvent, &ctrl, [&] {
+        EXPECT_EQ(ctrl.PutMessage(onText), -1);
+        QTimer::singleShot(30, &ctrl, [&] {
+            fullScreenInsideLoop = ctrl.IsFullScreen();
+            ctrl.GetPackageLength();
+            ctrl.GetNextPackage();
+            ctrl.PackageFinish();
+        });
+    });
+    EXPECT_TRUE(ctrl.SendCommandAsPackage(new CCmdFullScreenOn));
+    EXPECT_EQ(fullScreenInsideLoop, 0);
+    EXPECT_EQ(ctrl.IsFullScreen(), 0);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
+    Drain();
+    EXPECT_EQ(ctrl.IsFullScreen(), 1);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 0);
+    ctrl.LeaveFullScreen();
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "host/TwinRelay.h"
+#include "control/VornaZxCtrl.h"
+#include "host/TwinWindow.h"
+#include "platform/Archive.h"
+#include "protocol/CmdHandshake.h"
+#include "protocol/MessageFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Side = CTwinRelay::Side;
+
+// Two controls in one window, joined by the relay, both sides' message boxes recorded.
+class Twin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_window.CreateControls());
+        for (Side side : {CTwinRelay::left, CTwinRelay::right})
+            Ctrl(side)->SetMessageBoxHandler(
+                [this, side](const CString& text) { m_boxes[side].push_back(text); });
+    }
+    CVornaZxCtrl* Ctrl(Side side) { return m_window.Ctrl(side); }
+    CTwinRelay* Relay() { return m_window.Relay(); }
+    std::vector<CTwinRelay::Carried> Carried() { return Relay()->GetLog(); }
+
+    CTwinWindow m_window;
+    std::vector<CString> m_boxes[2];
+};
+
+WORD TypeOf(const QString& text) {
+    auto command = DecodeCommandText(CString::FromQString(text), nullptr);
+    return command ? command->GetType() : 0xFFFF;
+}
+
+TEST_F(Twin, GrantingTheRightRunsOneHandshakeEachWay) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const auto log = Carried();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].from, CTwinRelay::left);
+    EXPECT_EQ(log[1].from, CTwinRelay::right);
+    EXPECT_EQ(TypeOf(log[0].text), 0x701);
+    EXPECT_EQ(TypeOf(log[1].text), 0x701);
+    EXPECT_TRUE(log[0].text.startsWith("IKOZXCMD00000100"));
+    EXPECT_TRUE(log[1].text.startsWith("IKOZXCMD00000100"));
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsEnableMode(), -1);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsEnableMode(), 0);
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->GetFullScreenSize(),
+              Ctrl(CTwinRelay::right)->GetFullScreenSize());
+    EXPECT_TRUE(m_boxes[0].empty());
+    EXPECT_TRUE(m_boxes[1].empty());
+}
+
+TEST_F(Twin, BothSidesKeepTheSmallerScreen) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const CSize own = CVornaZxCtrl::GetScreenSize();
+    // A smaller peer screen reported to the right side reaches the left with its answer's
+    // clamp: each side keeps the minimum of what it has seen and its own screen.
+    CCmdHandshake smaller;
+    smaller.m_nScreenWidth = own.cx - 100;
+    smaller.m_nScreenHeight = own.cy - 50;
+    Ctrl(CTwinRelay::right)->PutMessage(EncodeCommandText(smaller, 1));
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->GetFullScreenSize(), CSize(own.cx - 100, own.cy - 50));
+}
+
+TEST_F(Twin, VersionMismatchIsReportedOnlyOnTheSideWithTheRight) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    CCmdHandshake old;
+    old.m_strVersion = u"1.0.1.0";
+    for (Side side : {CTwinRelay::left, CTwinRelay::right})
+        Ctrl(side)->PutMessage(EncodeCommandText(old, 1));
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    ASSERT_EQ(m_boxes[0].size(), 1u);
+    EXPECT_EQ(m_boxes[0][0], CCmdHandshake::MismatchText(u"1.0.2.0", u"1.0.1.0"));
+    EXPECT_TRUE(m_boxes[1].empty());
+}
+
+TEST_F(Twin, FullScreenOnOneSideSwitchesTheOther) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    Ctrl(CTwinRelay::left)->ToggleFullScreen();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 1);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 1);
+    EXPECT_EQ(TypeOf(Carried().back().text), 0x710);
+    Ctrl(CTwinRelay::left)->ToggleFullScreen();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 0);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 0);
+}
+
+TEST_F(Twin, TheSideWithoutTheRightQueuesNothing) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const size_t before = Carried().size();
+    Ctrl(CTwinRelay::right)->ToggleFullScreen();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Carried().size(), before);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 1);
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 0);
+    Ctrl(CTwinRelay::right)->ToggleFullScreen();
+}
+
+TEST_F(Twin, PassingTheRightGoesThroughTheHost) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    Ctrl(CTwinRelay::left)->RequestControlSwitch();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsEnableMode(), 0);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsEnableMode(), -1);
+    EXPECT_EQ(TypeOf(Carried().back().text), 0x701) << "the left side answers the new holder";
+    EXPECT_EQ(Carried().back().from, CTwinRelay::left);
+}
+
+// A package of about 3 MB of message text travels in order and completes on the peer.
+TEST_F(Twin, ALargePackageTravelsInOrder) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const size_t before = Carried().size();
+    auto* big = new CCmdHandshake;
+    big->m_strVersion = CString(u'v', 1100000);
+    EXPECT_TRUE(Ctrl(CTwinRelay::left)->SendCommandAsPackage(big));
+    ASSERT_TRUE(Relay()->RunUntilIdle(60000));
+    const auto log = Carried();
+    ASSERT_GT(log.size(), before + 2);
+    ASSERT_TRUE(log[before].text.startsWith("IKOZXPLN"));
+    const int total = log[before].text.mid(8).toInt();
+    EXPECT_GT(total, 2900000);
+    int offset = 0;
+    size_t i = before + 1;
+    for (; i < log.size() && log[i].text.startsWith("IKOZXPAK"); ++i) {
+        EXPECT_EQ(log[i].from, CTwinRelay::left);
+        EXPECT_EQ(log[i].text.mid(8, 8).toInt(), offset);
+        offset += static_cast<int>(log[i].text.size()) - 16;
+    }
+    EXPECT_EQ(offset, total);
+    EXPECT_EQ(i - before - 1, static_cast<size_t>((total + 2047) / 2048));
+    // The right side ran the handshake: the versions differ, but it does not hold the right,
+    // so it answers with its own.
+    ASSERT_EQ(i + 1, log.size());
+    EXPECT_EQ(log[i].from, CTwinRelay::right);
+    EXPECT_EQ(TypeOf(log[i].text), 0x701);
+    EXPECT_FALSE(Ctrl(CTwinRelay::left)->IsPackageBusy());
+    EXPECT_FALSE(Ctrl(CTwinRelay::right)->IsPackageBusy());
+    ASSERT_EQ(m_boxes[0].size(), 0u) << "the answer carries the same version";
+}
+
+} // namespace

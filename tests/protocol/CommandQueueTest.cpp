@@ -1,0 +1,97 @@
+#include "protocol/CommandQueue.h"
+#include "protocol/CmdNull.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in for the typed-text command, which accepts merged text.
+class TypedText : public CPeerCommand {
+public:
+    TypedText() { m_nType = 0x101; }
+    BOOL AppendTypedText(const CString& text) override {
+        m_strText += text;
+        return TRUE;
+    }
+    CString m_strText;
+};
+
+TEST(CommandQueue, NumbersFromOneHundredAndHandsOutInOrder) {
+    CCommandQueue queue;
+    EXPECT_FALSE(queue.HasNext());
+    EXPECT_EQ(queue.GetNext(), nullptr);
+    auto* first = new CCmdNull;
+    auto* second = new CCmdNull;
+    queue.Append(first);
+    queue.Append(second);
+    EXPECT_EQ(first->GetSequence(), 100);
+    EXPECT_EQ(second->GetSequence(), 101);
+    EXPECT_EQ(queue.GetNext(), first);
+    EXPECT_EQ(queue.GetNext(), second);
+    EXPECT_FALSE(queue.HasNext());
+    EXPECT_EQ(queue.GetNext(), nullptr);
+    EXPECT_EQ(queue.GetCount(), 2) << "fetched commands stay in the queue";
+}
+
+TEST(CommandQueue, EveryHundredthFetchKeepsTheLastHundredAndAllWaiting) {
+    CCommandQueue queue;
+    for (int i = 0; i < 150; ++i)
+        queue.Append(new CCmdNull);
+    for (int i = 0; i < 99; ++i)
+        ASSERT_NE(queue.GetNext(), nullptr);
+    EXPECT_EQ(queue.GetCount(), 150);
+    // The 100th fetch hands out number 199 and purges below 100, which removes nothing here.
+    CPeerCommand* hundredth = queue.GetNext();
+    EXPECT_EQ(hundredth->GetSequence(), 199);
+    EXPECT_EQ(queue.GetCount(), 150);
+    for (int i = 0; i < 50; ++i)
+        queue.Append(new CCmdNull);
+    for (int i = 0; i < 99; ++i)
+        ASSERT_NE(queue.GetNext(), nullptr);
+    const CPeerCommand* last = queue.GetNext();
+    ASSERT_EQ(last->GetSequence(), 299);
+    // 200 to 299 remain, nothing waits.
+    EXPECT_EQ(queue.GetCount(), 100);
+    EXPECT_EQ(queue.GetAt(0)->GetSequence(), 200);
+    EXPECT_EQ(queue.GetAt(99)->GetSequence(), 299);
+}
+
+TEST(CommandQueue, WaitingCommandsSurviveThePurge) {
+    CCommandQueue queue;
+    for (int i = 0; i < 300; ++i)
+        queue.Append(new CCmdNull);
+    for (int i = 0; i < 100; ++i)
+        queue.GetNext();
+    EXPECT_EQ(queue.GetWaitingCount(), 200);
+    EXPECT_EQ(queue.GetCount(), 300);
+}
+
+TEST(CommandQueue, TypedTextMergesOnlyWhileThreeCommandsWait) {
+    CCommandQueue queue;
+    auto* typed = new TypedText;
+    queue.Append(new CCmdNull);
+    queue.Append(typed);
+    EXPECT_FALSE(queue.AppendText(u"x")) << "two waiting commands: a new command is needed";
+    queue.Append(new CCmdNull);
+    auto* newest = new TypedText;
+    queue.Append(newest);
+    EXPECT_TRUE(queue.AppendText(u"ab"));
+    EXPECT_EQ(newest->m_strText, CString(u"ab"));
+    EXPECT_EQ(typed->m_strText, CString());
+    queue.Append(new CCmdNull);
+    EXPECT_FALSE(queue.AppendText(u"c")) << "the newest command is not typed text";
+}
+
+TEST(CommandQueue, FactoryKnowsItsTypesAndRefusesOthers) {
+    for (WORD type : {0x000, 0x701, 0x710, 0x711}) {
+        std::unique_ptr<CPeerCommand> command(CCommandQueue::CreateCommand(type));
+        ASSERT_TRUE(command) << type;
+        EXPECT_EQ(command->GetType(), type);
+    }
+    for (WORD type : {0x111, 0x712, 0xFFFF})
+        EXPECT_EQ(CCommandQueue::CreateCommand(type), nullptr) << type;
+    std::unique_ptr<CPeerCommand> null(CCommandQueue::CreateCommand(0));
+    EXPECT_EQ(null->Execute(nullptr), 1);
+}
+
+} // namespace
