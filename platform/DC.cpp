@@ -468,12 +468,13 @@ int RegionKind(const QRegion& region) {
 
 } // namespace
 
-int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
-    const QRect r = ToDeviceRect(CRect(left, top, right, bottom));
+QRegion CDC::CurrentClip() const {
     const QImage* surface = GetSurface();
-    const QRegion current =
-        m_state.clip ? *m_state.clip : QRegion(surface ? surface->rect() : QRect());
-    m_state.clip = current.intersected(r);
+    return m_state.clip ? *m_state.clip : QRegion(surface ? surface->rect() : QRect());
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    m_state.clip = CurrentClip().intersected(ToDeviceRect(CRect(left, top, right, bottom)));
     return RegionKind(*m_state.clip);
 }
 
@@ -482,11 +483,7 @@ int CDC::IntersectClipRect(const RECT* rect) {
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
-    const QRect r = ToDeviceRect(CRect(left, top, right, bottom));
-    const QImage* surface = GetSurface();
-    const QRegion current =
-        m_state.clip ? *m_state.clip : QRegion(surface ? surface->rect() : QRect());
-    m_state.clip = current.subtracted(r);
+    m_state.clip = CurrentClip().subtracted(ToDeviceRect(CRect(left, top, right, bottom)));
     return RegionKind(*m_state.clip);
 }
 

@@ -287,6 +287,8 @@ private:
     QRectF ShapeBox(int l, int t, int r, int b) const;
     bool Clockwise() const;
     QRect VisibleBounds() const;
+    // The clip region, or the whole surface when there is none.
+    QRegion CurrentClip() const;
     QRect DeviceBounds(const QRectF& r, double margin) const;
     bool PixelVisible(int x, int y) const;
     // Colours on this surface (black and white on a monochrome one).

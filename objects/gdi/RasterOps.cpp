@@ -7,6 +7,18 @@ namespace {
 // Destination AND NOT source: clears the destination where the source is white.
 constexpr DWORD kDestAndNotSource = 0x00220326;
 
+// A memory context holding a bitmap of dest's format, with dest's brush for pattern operations.
+struct WorkSurface {
+    WorkSurface(CDC* dest, int width, int height) {
+        dc.CreateCompatibleDC(dest);
+        bitmap.CreateCompatibleBitmap(dest, width, height);
+        dc.SelectObject(&bitmap);
+        dc.SelectObject(dest->GetCurrentBrush());
+    }
+    CBitmap bitmap;
+    CDC dc;
+};
+
 } // namespace
 
 DWORD GetRop3(BYTE index) {
@@ -47,24 +59,16 @@ BOOL EmulatedMaskBlt(CDC* dest, int x, int y, int width, int height, CDC* src, i
 
     // Background: the source, combined with the destination under the background operation
     // (source and destination exchange roles), cleared where the mask is 1.
-    CDC back;
-    back.CreateCompatibleDC(dest);
-    CBitmap backBitmap;
-    backBitmap.CreateCompatibleBitmap(dest, width, height);
-    back.SelectObject(&backBitmap);
-    back.SelectObject(dest->GetCurrentBrush());
+    WorkSurface backSurface(dest, width, height);
+    CDC& back = backSurface.dc;
     back.BitBlt(0, 0, width, height, src, xSrc, ySrc, SRCCOPY);
     back.BitBlt(0, 0, width, height, dest, x, y,
                 GetRop3(SwapRopSourceDest(static_cast<BYTE>(rop4 >> 24))));
     back.BitBlt(0, 0, width, height, maskSource, xMask, yMask, kDestAndNotSource);
 
     // Foreground: the destination combined with the source, kept where the mask is 1.
-    CDC front;
-    front.CreateCompatibleDC(dest);
-    CBitmap frontBitmap;
-    frontBitmap.CreateCompatibleBitmap(dest, width, height);
-    front.SelectObject(&frontBitmap);
-    front.SelectObject(dest->GetCurrentBrush());
+    WorkSurface frontSurface(dest, width, height);
+    CDC& front = frontSurface.dc;
     front.BitBlt(0, 0, width, height, dest, x, y, SRCCOPY);
     front.BitBlt(0, 0, width, height, src, xSrc, ySrc, fore);
     front.BitBlt(0, 0, width, height, maskSource, xMask, yMask, SRCAND);
