@@ -8,8 +8,9 @@ namespace {
 
 constexpr QRgb kBlack = 0xFF000000u;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
-// Larger bitmaps are refused rather than allocated.
+// Larger bitmaps are refused rather than allocated (the pixel limit is 512 MB of pixels).
 constexpr int kMaxDimension = 32768;
+constexpr long long kMaxPixels = 1LL << 27;
 
 } // namespace
 
@@ -21,7 +22,8 @@ CBitmap::~CBitmap() {
 BOOL CBitmap::Make(int width, int height, bool mono) {
     if (IsCreated())
         return FALSE;
-    if (width > kMaxDimension || height > kMaxDimension)
+    if (width > kMaxDimension || height > kMaxDimension ||
+        static_cast<long long>(width) * height > kMaxPixels)
         return FALSE;
     if (width <= 0 || height <= 0) {
         width = height = 1;

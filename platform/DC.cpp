@@ -598,17 +598,18 @@ const CFontFace& CDC::Face() const {
 }
 
 void LineDDA(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& fn) {
-    const int dx = std::abs(x2 - x1);
-    const int dy = std::abs(y2 - y1);
+    // 64-bit steps and error: coordinates anywhere in the int range cannot overflow.
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+    const long long dy = std::llabs(static_cast<long long>(y2) - y1);
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    int err = 0;
+    const long long steps = std::max(dx, dy);
+    long long err = 0;
     int x = x1;
     int y = y1;
     // Walks the major axis one pixel at a time; the minor axis steps when the error passes
     // half a pixel (ties step late, the same in both directions of a line).
-    for (int i = 0; i < steps; ++i) {
+    for (long long i = 0; i < steps; ++i) {
         fn(x, y);
         if (dx >= dy) {
             x += sx;

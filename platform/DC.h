@@ -320,8 +320,18 @@ private:
 
     // Blits in device space.
     QRect DeviceBlitRect(int x, int y, int width, int height, bool* mirrorX, bool* mirrorY) const;
-    QImage SourceFor(const CDC* src, const QRect& srcRect) const;
-    void Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirrorY, DWORD rop,
+    // The source of a blit: its full extent, and the pixels of the part that exists (at
+    // offset inside the extent); the rest reads as black.
+    struct BlitSource {
+        QImage pixels;
+        QPoint offset;
+        QSize extent;
+        static BlitSource Of(const QImage& image, const QRect& extent);
+        QRgb At(int sx, int sy) const;
+    };
+    BlitSource SourceFor(const CDC* src, const QRect& srcRect) const;
+    void Smooth(BlitSource* source, const QSize& size) const;
+    void Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool mirrorY, DWORD rop,
               const QImage* mask, QPoint maskOrigin, DWORD backRop);
 
     Kind m_kind = Kind::None;

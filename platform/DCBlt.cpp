@@ -18,6 +18,9 @@ BYTE RopIndex(DWORD rop) {
     return static_cast<BYTE>((rop >> 16) & 0xFF);
 }
 
+// Larger smooth stretches fall back to the nearest pixel.
+constexpr long long kMaxSmoothPixels = 64LL * 1024 * 1024;
+
 } // namespace
 
 // Device rectangle of a logical rectangle given by origin and signed size; sets the mirror
@@ -37,17 +40,38 @@ QRect CDC::DeviceBlitRect(int x, int y, int width, int height, bool* mirrorX, bo
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+CDC::BlitSource CDC::BlitSource::Of(const QImage& image, const QRect& extent) {
+    BlitSource source;
+    source.extent = extent.size();
+    const QRect available = extent & image.rect();
+    if (!available.isEmpty()) {
+        source.pixels = image.copy(available);
+        source.offset = available.topLeft() - extent.topLeft();
+    }
+    return source;
+}
+
+// Pixel (sx, sy) of the extent; black where the extent lies outside the source.
+QRgb CDC::BlitSource::At(int sx, int sy) const {
+    const int x = sx - offset.x();
+    const int y = sy - offset.y();
+    if (x < 0 || y < 0 || x >= pixels.width() || y >= pixels.height())
+        return 0xFF000000u;
+    return reinterpret_cast<const QRgb*>(pixels.constScanLine(y))[x];
+}
+
 // Source pixels as the destination sees them (colour conversion between monochrome and
-// colour surfaces applied).
-QImage CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
+// colour surfaces applied). Only the part of srcRect inside the source surface is copied.
+CDC::BlitSource CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
     const QImage* surface = src->GetSurface();
     if (!surface)
         return {};
-    QImage pixels = surface->copy(srcRect);
+    BlitSource source = BlitSource::Of(*surface, srcRect);
+    QImage& pixels = source.pixels;
     const bool srcMono = src->IsMonochrome();
     const bool dstMono = IsMonochrome();
     if (srcMono == dstMono)
-        return pixels;
+        return source;
     const QRgb white = 0xFFFFFFFFu;
     const QRgb text = ToRgb(m_state.textColor);
     const QRgb bk = ToRgb(m_state.bkColor);
@@ -61,13 +85,13 @@ QImage CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
                 line[x] = (line[x] | 0xFF000000u) == (srcBk | 0xFF000000u) ? white : 0xFF000000u;
         }
     }
-    return pixels;
+    return source;
 }
 
 // Combines the destination rectangle with the source image scaled onto it (nearest pixel;
 // mirrored when asked), the brush pattern and, when given, a mask choosing between the
 // foreground and background operations.
-void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirrorY, DWORD rop,
+void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool mirrorY, DWORD rop,
                const QImage* mask, QPoint maskOrigin, DWORD backRop) {
     QImage* surface = GetSurface();
     if (!surface || dest.isEmpty())
@@ -82,15 +106,15 @@ void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirro
     const bool hatched = m_state.brushStyle == BS_HATCHED;
     const bool nullBrush = m_state.brushStyle == BS_NULL;
     const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
-    const int sw = source ? source->width() : 0;
-    const int sh = source ? source->height() : 0;
-    // A plain copy at the same size copies rows.
+    const int sw = source ? source->extent.width() : 0;
+    const int sh = source ? source->extent.height() : 0;
+    // A plain copy of a whole source at the same size copies rows.
     if (source && fore == 0xCC && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
-        sh == dest.height() && !IsMonochrome()) {
+        sh == dest.height() && source->pixels.size() == source->extent && !IsMonochrome()) {
         for (const QRect& r : area) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 const auto* from =
-                    reinterpret_cast<const QRgb*>(source->constScanLine(y - dest.top())) +
+                    reinterpret_cast<const QRgb*>(source->pixels.constScanLine(y - dest.top())) +
                     (r.left() - dest.left());
                 auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
                 for (int i = 0; i < r.width(); ++i)
@@ -104,12 +128,10 @@ void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirro
             auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));
             const int dy = y - dest.top();
             int sy = 0;
-            const QRgb* srcLine = nullptr;
             if (source && sh > 0) {
                 sy = static_cast<int>(static_cast<long long>(dy) * sh / dest.height());
                 if (mirrorY)
                     sy = sh - 1 - sy;
-                srcLine = reinterpret_cast<const QRgb*>(source->constScanLine(sy));
             }
             const uchar* maskLine = nullptr;
             const int my = maskOrigin.y() + dy;
@@ -118,11 +140,11 @@ void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirro
             for (int x = r.left(); x <= r.right(); ++x) {
                 const int dx = x - dest.left();
                 QRgb s = 0xFF000000u;
-                if (srcLine) {
+                if (source && sw > 0 && sh > 0) {
                     int sx = static_cast<int>(static_cast<long long>(dx) * sw / dest.width());
                     if (mirrorX)
                         sx = sw - 1 - sx;
-                    s = srcLine[sx];
+                    s = source->At(sx, sy);
                 }
                 QRgb p = brush;
                 if (nullBrush)
@@ -149,6 +171,17 @@ void CDC::Blit(const QRect& dest, const QImage* source, bool mirrorX, bool mirro
     }
 }
 
+// HALFTONE: scale smoothly to the destination size first (only a source that lies wholly on
+// its surface, and a destination of sensible size, is scaled).
+void CDC::Smooth(BlitSource* source, const QSize& size) const {
+    if (m_state.stretchMode != HALFTONE || source->extent == size || size.isEmpty() ||
+        source->pixels.size() != source->extent ||
+        static_cast<long long>(size.width()) * size.height() > kMaxSmoothPixels)
+        return;
+    source->pixels = source->pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    source->extent = size;
+}
+
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) {
     return StretchBlt(x, y, width, height, src, xSrc, ySrc, width, height, rop);
 }
@@ -169,9 +202,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     const QRect from = src->DeviceBlitRect(xSrc, ySrc, srcWidth, srcHeight, &smx, &smy);
     if (from.isEmpty() || dest.isEmpty())
         return TRUE;
-    QImage pixels = SourceFor(src, from);
-    if (m_state.stretchMode == HALFTONE && from.size() != dest.size())
-        pixels = pixels.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    BlitSource pixels = SourceFor(src, from);
+    Smooth(&pixels, dest.size());
     Blit(dest, &pixels, mx != smx, my != smy, rop, nullptr, {}, 0);
     return TRUE;
 }
@@ -186,15 +218,17 @@ BOOL CDC::MaskBlt(int x, int y, int width, int height, CDC* src, int xSrc, int y
     const DWORD back = (rop4 >> 8) & 0x00FF0000;
     bool mx = false, my = false;
     const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
-    QImage pixels;
+    BlitSource pixels;
+    bool usesSource = false;
     if (Rop3UsesSource(RopIndex(fore)) || Rop3UsesSource(RopIndex(back))) {
+        usesSource = true;
         if (!src || !src->GetSurface())
             return FALSE;
         bool smx = false, smy = false;
         const QRect from = src->DeviceBlitRect(xSrc, ySrc, width, height, &smx, &smy);
         pixels = SourceFor(src, from);
     }
-    Blit(dest, pixels.isNull() ? nullptr : &pixels, false, false, fore, &mask->Image(),
+    Blit(dest, usesSource ? &pixels : nullptr, false, false, fore, &mask->Image(),
          QPoint(xMask, yMask), back);
     return TRUE;
 }
@@ -221,7 +255,7 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
     const int top = layout.topDown ? ySrc : layout.height - ySrc - h;
-    const QImage part = image.copy(xSrc, top, w, h);
+    const BlitSource part = BlitSource::Of(image, QRect(xSrc, top, w, h));
     bool mx = false, my = false;
     Blit(DeviceBlitRect(x, y, w, h, &mx, &my), &part, mx, my, SRCCOPY, nullptr, {}, 0);
     return lines;
@@ -236,11 +270,11 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, 
     if (image.isNull())
         return 0;
     const int top = layout.topDown ? ySrc : layout.height - ySrc - std::abs(srcHeight);
-    QImage part = image.copy(xSrc, top, std::abs(srcWidth), std::abs(srcHeight));
+    BlitSource part =
+        BlitSource::Of(image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)));
     bool mx = false, my = false;
     const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
-    if (m_state.stretchMode == HALFTONE && part.size() != dest.size() && !dest.isEmpty())
-        part = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Smooth(&part, dest.size());
     Blit(dest, &part, mx != (srcWidth < 0), my != (srcHeight < 0), rop, nullptr, {}, 0);
     return std::abs(srcHeight);
 }

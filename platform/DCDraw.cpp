@@ -19,15 +19,55 @@ constexpr uchar kBrushArea = 1;
 constexpr uchar kPenGap = 2;
 constexpr uchar kPenOn = 3;
 
+// Device coordinates are kept within +-2^29 so that differences fit in an int.
+int RoundCoordinate(double v) {
+    constexpr double kLimit = 1 << 29;
+    return static_cast<int>(std::lround(std::clamp(v, -kLimit, kLimit)));
+}
+
 QPolygon RoundPolygon(const QPolygonF& poly) {
     QPolygon out;
     out.reserve(poly.size());
     for (const QPointF& p : poly) {
-        const QPoint q(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+        const QPoint q(RoundCoordinate(p.x()), RoundCoordinate(p.y()));
         if (out.isEmpty() || out.back() != q)
             out.append(q);
     }
     return out;
+}
+
+// Segments longer than this are clipped to the visible area before they are walked.
+constexpr long long kLongSegment = 1 << 14;
+
+// The parameter range [t0, t1] of the segment a->b inside r (Liang-Barsky); false when the
+// segment misses r.
+bool ClipSegment(QPoint a, QPoint b, const QRect& r, double* t0, double* t1) {
+    const double dx = static_cast<double>(b.x()) - a.x();
+    const double dy = static_cast<double>(b.y()) - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {
+        static_cast<double>(a.x()) - r.left(), static_cast<double>(r.right()) - a.x(),
+        static_cast<double>(a.y()) - r.top(), static_cast<double>(r.bottom()) - a.y()};
+    *t0 = 0;
+    *t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            *t0 = std::max(*t0, t);
+        else
+            *t1 = std::min(*t1, t);
+    }
+    return *t0 <= *t1;
+}
+
+QPoint PointAt(QPoint a, QPoint b, double t) {
+    return {RoundCoordinate(a.x() + (static_cast<double>(b.x()) - a.x()) * t),
+            RoundCoordinate(a.y() + (static_cast<double>(b.y()) - a.y()) * t)};
 }
 
 } // namespace
@@ -86,16 +126,48 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
         m_state.penWidth <= 1 ? PenStylePattern(m_state.penStyle, &patternCount) : nullptr;
     int run = 0;
     int inRun = 0;
-    auto visit = [&](int x, int y) {
-        bool on = true;
-        if (pattern) {
-            on = (run % 2) == 0;
-            if (++inRun >= pattern[run]) {
-                inRun = 0;
-                run = (run + 1) % patternCount;
-            }
+    auto advance = [&] {
+        if (++inRun >= pattern[run]) {
+            inRun = 0;
+            run = (run + 1) % patternCount;
         }
+    };
+    auto visit = [&](int x, int y) {
+        const bool on = !pattern || (run % 2) == 0;
+        if (pattern)
+            advance();
         plot(x, y, on);
+    };
+    // Moves the style on by pixels that are not drawn.
+    auto skip = [&](long long count) {
+        if (!pattern || count <= 0)
+            return;
+        long long period = 0;
+        for (int i = 0; i < patternCount; ++i)
+            period += pattern[i];
+        for (long long i = count % period; i > 0; --i)
+            advance();
+    };
+    const QRect window = VisibleBounds().adjusted(-2, -2, 2, 2);
+    auto segment = [&](QPoint a, QPoint b) {
+        const long long steps = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                         std::llabs(static_cast<long long>(b.y()) - a.y()));
+        if (steps <= kLongSegment) {
+            LineDDA(a.x(), a.y(), b.x(), b.y(), visit);
+            return;
+        }
+        // A long segment is walked only inside the visible area (with a margin, so the pixel
+        // a clipped walk leaves out is never a visible one).
+        double t0 = 0, t1 = 0;
+        if (!ClipSegment(a, b, window, &t0, &t1)) {
+            skip(steps);
+            return;
+        }
+        const QPoint from = PointAt(a, b, t0);
+        const QPoint to = PointAt(a, b, t1);
+        skip(std::llround(t0 * static_cast<double>(steps)));
+        LineDDA(from.x(), from.y(), to.x(), to.y(), visit);
+        skip(steps - std::llround(t1 * static_cast<double>(steps)));
     };
     const int n = static_cast<int>(points.size());
     if (n == 1) {
@@ -104,10 +176,9 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
         return;
     }
     for (int i = 0; i + 1 < n; ++i)
-        LineDDA(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), visit);
+        segment(points[i], points[i + 1]);
     if (closed && points.front() != points.back())
-        LineDDA(points.back().x(), points.back().y(), points.front().x(), points.front().y(),
-                visit);
+        segment(points.back(), points.front());
 }
 
 void CDC::RenderPen(const CGdiPath& path, ShapeMask* mask) const {

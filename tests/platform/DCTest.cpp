@@ -680,3 +680,39 @@ TEST(CDC, DibOutputAndPatternBlits) {
     EXPECT_EQ(blue, 14);
     EXPECT_FALSE(p.dc.PatBlt(0, 0, 4, 4, SRCCOPY)); // needs a source
 }
+
+TEST(CDC, FarCoordinatesAndHugeSizesStayCheap) {
+    Canvas c;
+    // A line between far points is walked only where it can be seen.
+    c.dc.MoveTo(-2000000000, 10);
+    c.dc.LineTo(2000000000, 10);
+    EXPECT_EQ(c.At(0, 10), kBlack);
+    EXPECT_EQ(c.At(63, 10), kBlack);
+    c.dc.MoveTo(-1000000000, -1000000000);
+    c.dc.LineTo(1000000000, 1000000000);
+    EXPECT_EQ(c.At(30, 30), kBlack);
+    CPen dash(PS_DASH, 1, kRed);
+    c.dc.SelectObject(&dash);
+    const POINT far[] = {CPoint(-900000000, 40), CPoint(900000000, 40), CPoint(0, 50)};
+    c.dc.Polyline(far, 3);
+    int red = 0;
+    for (int x = 0; x < 64; ++x)
+        red += c.At(x, 40) == kRed;
+    EXPECT_GT(red, 30);
+    EXPECT_LT(red, 64);
+    CBrush brush(kBlue);
+    c.dc.SelectObject(&brush);
+    c.dc.Ellipse(-1000000, -1000000, 1000000, 1000000);
+    EXPECT_EQ(c.At(32, 32), kBlue);
+
+    // Blits of enormous extents read and write only what exists.
+    Canvas src(8, 8, kRed);
+    EXPECT_TRUE(c.dc.BitBlt(0, 0, 2000000000, 2000000000, &src.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(c.At(7, 7), kRed);
+    EXPECT_EQ(c.At(8, 8), kBlack); // beyond the source reads as black
+    EXPECT_TRUE(c.dc.StretchBlt(0, 0, 64, 64, &src.dc, -1000000000, 0, 2000000000, 8, SRCCOPY));
+
+    CBitmap huge;
+    EXPECT_FALSE(huge.CreateBitmap(30000, 30000, 1, 32, nullptr));
+    EXPECT_FALSE(huge.CreateBitmap(40000, 10, 1, 32, nullptr));
+}
