@@ -3,6 +3,8 @@
 // leaves scrolling and repainting to the page windows of the document kinds.
 #pragma once
 
+#include "documents/PageCaret.h"
+
 class CIkoMain;
 
 class CPageWnd {
@@ -20,6 +22,16 @@ public:
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
 
+    // The text caret, drawn by the window itself (DrawCaret at the end of a paint).
+    void CreateCaret(int width, int height) { m_caret.Create(width, height); }
+    void DestroyCaret() { m_caret.Destroy(); }
+    void ShowCaret() { m_caret.Show(); }
+    void HideCaret() { m_caret.Hide(); }
+    void SetCaretPos(int x, int y) { m_caret.SetPos(x, y); }
+    void DrawCaret(CDC* dc) const { m_caret.Draw(dc); }
+    CPageCaret& GetCaret() { return m_caret; }
+
 private:
     CIkoMain* m_pMainFrame;
+    CPageCaret m_caret;
 };

@@ -11,6 +11,7 @@
 #include "objects/items/PointList.h"
 #include "platform/DC.h"
 #include "platform/RectTracker.h"
+#include "richtext/text/BoxTextBlock.h"
 
 #include <algorithm>
 #include <climits>
@@ -123,24 +124,33 @@ void CBoardItem::RegisterFormats(int mode) {
     RegisterCaptionFormats(mode);
 }
 
-// The caption block lays the caption out below the item at the item's width (centred). Its
-// class comes with the box text blocks; until then an item keeps its caption text only, with
-// no block and a caption height of 0, and the caption draws nothing. Building the block from
-// the item's size, taking its laid-out height, deleting it, drawing it at
-// (dx + x, dy + y + height) and forwarding format registration to it belong here.
+// The caption block lays the caption out centred below the item, at the item's width.
 void CBoardItem::RebuildCaptionBlock() {
     DeleteCaptionBlock();
     m_nCaptionHeight = 0;
+    if (m_strCaption.IsEmpty())
+        return;
+    m_pCaptionBlock =
+        new CCaptionTextBlock(GetDocument(), this, m_strCaption, m_szSize.cx, m_szSize.cy, 3);
+    m_nCaptionHeight = m_pCaptionBlock->m_nContentHeight;
 }
 
 void CBoardItem::DeleteCaptionBlock() {
+    delete m_pCaptionBlock;
     m_pCaptionBlock = nullptr;
 }
 
-void CBoardItem::DrawCaption(CDC* /*pDC*/, double /*scale*/, int /*dx*/, int /*dy*/, int /*flags*/,
-                             CTextMeasure* /*measure*/) {}
+void CBoardItem::DrawCaption(CDC* pDC, double scale, int dx, int dy, int flags,
+                             CTextMeasure* measure) {
+    m_pCaptionBlock->Draw(pDC, scale, dx + TwipsToPixels(pDC, scale, m_ptOrigin.x),
+                          dy + TwipsToPixels(pDC, scale, m_ptOrigin.y + m_szSize.cy), flags,
+                          measure);
+}
 
-void CBoardItem::RegisterCaptionFormats(int /*mode*/) {}
+void CBoardItem::RegisterCaptionFormats(int mode) {
+    if (m_pCaptionBlock)
+        m_pCaptionBlock->RegisterFormats(mode);
+}
 
 // ---- Layers --------------------------------------------------------------------------------
 

@@ -4,11 +4,14 @@
 // points into text positions.
 #pragma once
 
+#include "richtext/elements/CharFormat.h"
 #include "richtext/elements/TextPosition.h"
 #include "richtext/text/ElementContainer.h"
 
 class CArchive;
+class CDC;
 class CInlineElement;
+class CTextMeasure;
 
 class CElementBlock : public CElementContainer {
 public:
@@ -24,6 +27,10 @@ public:
     virtual void Store(CArchive& ar, int schema);
     virtual void RegisterFormats(int mode);
     virtual void MarkImagesUsed(int mode);
+    // Draws the laid-out elements with the block's origin at (originX, originY) device pixels;
+    // mode 1 shows the editing marks. Runs of ASCII letters are drawn as whole strings.
+    virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
+                      CTextMeasure* measure);
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,
@@ -50,6 +57,16 @@ public:
     int MoveElementsFrom(CElementBlock* other, int index);
     // This block or the block nested in it that the position names; null when none does.
     CElementBlock* FindBlock(const CTextPosition& position);
+
+    // Editing (TextBlockEditing.cpp): one typed character or a text at *position, which
+    // advances past what was inserted; they return how many elements were inserted.
+    int InsertChar(int* position, WORD code, const CCharFormat& format,
+                   const CString& eastAsianFace, const CString& latinFace);
+    int InsertText(int* position, const char16_t* text, const CCharFormat& format,
+                   const CString& eastAsianFace, const CString& latinFace);
+    std::unique_ptr<CInlineElement> CreateCharElement(WORD code, const CCharFormat& format,
+                                                      const CString& eastAsianFace,
+                                                      const CString& latinFace);
     // The position under (or, in a top-level block, nearest to) a point in block twips.
     BOOL HitTestElements(int x, int y, CTextPosition* out);
     BOOL HitTestNearest(int x, int y, CTextPosition* out);

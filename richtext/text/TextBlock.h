@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CDC;
+
 class CTextBlock : public CElementBlock {
 public:
     CTextBlock(CIkoDoc* document, CBoardObject* parent);
@@ -76,6 +78,43 @@ public:
     CParaFormat GetParagraphFormat(int index);
     // The line gap of a spacing kind (0 outside 0..5).
     static int GetLineGap(int spacingKind);
+
+    // Drawing (TextBlockDraw.cpp): the inverted selection, or the page window's caret at the
+    // caret when nothing is selected.
+    void DrawSelection(CDC* dc, double scale, int originX, int originY);
+
+    // Editing (TextBlockEditing.cpp). Text and pasted elements go in at the caret, replacing
+    // the selection; positions are checked against the block before use.
+    int InsertText(const char16_t* text, const CCharFormat& format, const CString& eastAsianFace,
+                   const CString& latinFace);
+    void PasteElements(const BYTE* data, int length, int schema);
+    void DeleteSelection();
+    void Delete();
+    void Backspace();
+    BOOL CanDelete();
+    BOOL CanBackspace();
+    // Attribute codes 1 face, 2 size, 3 letter italic, 4 bold, 5 italic, 6 underline, 7 colour.
+    void ApplyCharFormat(BOOL all, WORD attribute, const CString& face, WORD size,
+                         BYTE letterItalic, BYTE bold, BYTE italic, BYTE underline,
+                         COLORREF colour);
+    void SetAlignment(BOOL all, BYTE alignment);
+    void SetLineSpacing(BOOL all, BYTE spacingKind);
+    void SetIndents(int firstLine, int left, int right);
+
+    // Caret movement by keys (TextBlockCaret.cpp); extend keeps the anchor.
+    void MoveToTextStart(BOOL extend);
+    void MoveToTextEnd(BOOL extend);
+    void MoveToLineStart(BOOL extend);
+    void MoveToLineEnd(BOOL extend);
+    void MoveLeft(BOOL extend);
+    void MoveRight(BOOL extend);
+    void MoveUp(BOOL extend);
+    void MoveDown(BOOL extend);
+    void MovePageUp(BOOL extend, int height);
+    void MovePageDown(BOOL extend, int height);
+    // The top-level position for a point in block twips (index only).
+    CTextPosition PositionAtPoint(int x, int y);
+    BOOL IsCaretOnParagraphFirstLine();
 
     CTextPosition m_caret;
     CTextPosition m_anchor;

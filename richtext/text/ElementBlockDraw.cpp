@@ -1,0 +1,102 @@
+// Drawing of an element block: runs of ASCII letters as whole strings, every other element by
+// itself, and the underlines.
+#include "objects/gdi/Units.h"
+#include "platform/DC.h"
+#include "richtext/elements/CharClass.h"
+#include "richtext/elements/CharElement.h"
+#include "richtext/text/ElementBlock.h"
+#include "richtext/text/TextMeasure.h"
+
+namespace {
+
+// Consecutive ASCII letters of one format on one baseline, drawn with one TextOut centred in
+// the room layout gave them (twips).
+struct LetterRun {
+    CString text;
+    CCharFormat format;
+    int italic = 0;
+    int size = 0;
+    int x = 0;
+    int width = 0;
+    int baseline = 0;
+
+    void Start(const CCharElement* e) {
+        text = CString();
+        text += static_cast<char16_t>(e->m_nCode);
+        format = e->m_format;
+        italic = e->m_format.m_bItalic || e->m_format.m_bLetterItalic;
+        size = e->GetScaledFontSize();
+        x = e->m_x;
+        width = e->m_nWidth;
+        baseline = e->m_y + e->m_nAscent;
+    }
+
+    void Flush(CDC* dc, double scale, int originX, int originY, CTextMeasure* measure) {
+        if (text.IsEmpty())
+            return;
+        measure->SelectFont(dc, scale, format.m_strFace, size, format.m_bBold, italic, 0);
+        measure->SetTextColor(dc, format.m_crColor);
+        SIZE extent{};
+        dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
+        const int room = TwipsToPixels(dc, scale, width);
+        dc->TextOut(originX + TwipsToPixels(dc, scale, x) + (room - extent.cx + 1) / 2,
+                    originY + TwipsToPixels(dc, scale, baseline), text);
+        text.Empty();
+    }
+};
+
+bool IsAsciiLetterElement(const CInlineElement* e) {
+    return e->GetKind() == kElemLetter &&
+           IsAsciiLetter(static_cast<const CCharElement*>(e)->m_nCode);
+}
+
+bool HasUnderline(const CInlineElement* e) {
+    const WORD kind = e->GetKind();
+    const bool underlined = (kind >= kElemSpace && kind <= kElemFullStop) ||
+                            (kind >= kElemCjk && kind <= kElemCjkClosing) ||
+                            (kind >= kElemPinyin && kind <= kElemUnused24) ||
+                            kind == kElemDateField;
+    return underlined && e->m_format.m_nUnderline != 0;
+}
+
+void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int offset,
+                          const CInlineElement* e, CTextMeasure* measure) {
+    int x = e->m_x;
+    // A compressed CJK opening mark shows the right half of its glyph.
+    if (e->GetKind() == kElemCjkOpening && e->m_nWidth == e->m_nHeight / 2)
+        x -= e->m_nWidth;
+    const int x0 = originX + TwipsToPixels(dc, scale, x);
+    const int y0 = originY + TwipsToPixels(dc, scale, e->m_y + e->m_nAscent) + offset;
+    measure->DrawUnderline(dc, scale, e->m_format.m_nUnderline, x0, y0,
+                           TwipsToPixels(dc, scale, e->m_nWidth),
+                           TwipsToPixels(dc, scale, e->m_nSelWidth), e->m_format.m_crColor);
+}
+
+} // namespace
+
+void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mode,
+                         CTextMeasure* measure) {
+    const int offset = ScreenPixelsToDevice(dc, scale, 4);
+    LetterRun run;
+    for (int i = 0; i < GetCount(); ++i) {
+        CInlineElement* e = GetElement(i);
+        if (IsAsciiLetterElement(e)) {
+            const auto* letter = static_cast<const CCharElement*>(e);
+            if (run.text.IsEmpty()) {
+                run.Start(letter);
+            } else if (e->m_format == run.format && e->m_y + e->m_nAscent == run.baseline) {
+                run.text += static_cast<char16_t>(letter->m_nCode);
+                run.width += e->m_nWidth;
+            } else {
+                run.Flush(dc, scale, originX, originY, measure);
+                run.Start(letter);
+            }
+        } else {
+            run.Flush(dc, scale, originX, originY, measure);
+            e->Draw(dc, scale, originX, originY, mode, measure);
+        }
+        if (HasUnderline(e))
+            DrawElementUnderline(dc, scale, originX, originY, offset, e, measure);
+    }
+    run.Flush(dc, scale, originX, originY, measure);
+}

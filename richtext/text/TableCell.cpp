@@ -1,0 +1,117 @@
+#include "richtext/text/TableCell.h"
+
+#include "objects/gdi/Units.h"
+#include "richtext/elements/InlineElement.h"
+
+#include <algorithm>
+
+CTableCell::CTableCell(CIkoDoc* document, CBoardObject* table)
+    : CBoxTextBlock(document, table, typeTableCell, 0, 0, 1) {}
+
+CTableCell::CTableCell(CIkoDoc* document, CBoardObject* table, int firstRow, int firstColumn,
+                       int lastRow, int lastColumn, int x, int y, int width, int height)
+    : CBoxTextBlock(document, table, typeTableCell, width - 2 * kInset, height - 2 * kInset, 1),
+      m_nFirstRow(firstRow), m_nFirstColumn(firstColumn), m_nLastRow(lastRow),
+      m_nLastColumn(lastColumn), m_x(x), m_y(y), m_nWidth(width), m_nHeight(height),
+      m_nTextX(x + kInset), m_nTextY(y + kInset), m_nTextWidth(width - 2 * kInset),
+      m_nTextHeight(height - 2 * kInset) {
+    CTableCell::Layout(1);
+}
+
+CTableCell::~CTableCell() = default;
+
+void CTableCell::Draw(CDC* dc, double scale, int originX, int originY, int mode,
+                      CTextMeasure* measure) {
+    CElementBlock::Draw(dc, scale, originX + TwipsToPixels(dc, scale, m_nTextX),
+                        originY + TwipsToPixels(dc, scale, m_nTextY), mode, measure);
+}
+
+void CTableCell::Layout(int) {
+    CBoxTextBlock::Layout(0);
+    m_nTextWidth = m_nBoxWidth;
+    m_nTextHeight = m_nContentHeight;
+    SetPosition(m_x, m_y);
+}
+
+void CTableCell::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    m_nTextX = x + kInset;
+    switch (m_nVAlign) {
+    case 16:
+        m_nTextY = y + kInset;
+        break;
+    case 32:
+        m_nTextY = y + kInset + (m_nBoxHeight - m_nContentHeight) / 2;
+        break;
+    case 64:
+        m_nTextY = y + kInset + m_nBoxHeight - m_nContentHeight;
+        break;
+    default:
+        break;
+    }
+}
+
+void CTableCell::SetSize(int width, int height) {
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nBoxWidth = width - 2 * kInset;
+    m_nBoxHeight = height - 2 * kInset;
+    Layout(1);
+}
+
+CRect CTableCell::GetTextRect() const {
+    return CRect(m_nTextX, m_nTextY, m_nTextX + m_nTextWidth, m_nTextY + m_nTextHeight);
+}
+
+CSize CTableCell::GetMinContentSize() const {
+    CSize size(kMinContentWidth, 0);
+    for (int i = 0; i < GetCount(); ++i) {
+        const CInlineElement* e = GetElement(i);
+        size.cx = std::max<int>(size.cx, e->m_nWidth);
+        size.cy = std::max<int>(size.cy, e->m_nHeight);
+    }
+    return size;
+}
+
+void CTableCell::AppendContentOf(CTableCell* other) {
+    if (!other || other == this || GetCount() == 0)
+        return;
+    MoveElementsFrom(other, GetCount() - 1);
+    // The other cell keeps only its mark: its caret goes back to it.
+    other->m_caret = CTextPosition(0, other->GetName());
+    other->m_anchor = other->m_caret;
+    Layout(1);
+}
+
+void CTableCell::ClearText() {
+    for (int n = GetCount() - 1; n > 0; --n)
+        DeleteAt(0);
+    m_caret = CTextPosition(0, m_strName);
+    m_anchor = m_caret;
+    Layout(1);
+}
+
+BOOL CTableCell::CanMoveLeft() {
+    return m_caret.m_nIndex > 0;
+}
+
+BOOL CTableCell::CanMoveRight() {
+    return m_caret.m_nIndex < GetCount() - 1;
+}
+
+BOOL CTableCell::CanMoveUp() {
+    CTextPosition caret = m_caret;
+    LiftToTopLevel(&caret);
+    if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
+        return FALSE;
+    return GetElement(0)->m_nLineTop < GetElement(caret.m_nIndex)->m_nLineTop;
+}
+
+BOOL CTableCell::CanMoveDown() {
+    CTextPosition caret = m_caret;
+    LiftToTopLevel(&caret);
+    if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
+        return FALSE;
+    return GetElement(caret.m_nIndex)->m_nLineTop < GetElement(GetCount() - 1)->m_nLineTop;
+}

@@ -1,0 +1,356 @@
+// Editing of rich text: typed characters and their element kinds and faces, pasted element
+// ranges, deletion, and character and paragraph formats applied to the selection or the whole
+// block. Positions may come from the peer, so every one is checked against its block.
+#include "objects/items/PageAttributes.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
+#include "richtext/elements/CharClass.h"
+#include "richtext/elements/CharElement.h"
+#include "richtext/elements/FontList.h"
+#include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/TextBlock.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const char16_t kSymbolFace[] = u"Lucida Sans Unicode";
+
+CString FaceForKind(WORD kind, int fontClass, const CCharFormat& format,
+                    const CString& eastAsianFace, const CString& latinFace) {
+    if (kind >= kElemSpace && kind <= kElemFullStop)
+        return MapToAllowedFont(latinFace);
+    if (kind >= kElemCjk && kind <= kElemCjkClosing)
+        return eastAsianFace;
+    if (kind == kElemPinyin) {
+        if (fontClass == kFontClassSymbol)
+            return kSymbolFace;
+        if (fontClass == kFontClassChinese)
+            return eastAsianFace;
+        return MapToAllowedFont(latinFace);
+    }
+    if (kind >= kElemSymbolFace && kind <= kElemUnused24)
+        return kSymbolFace;
+    return format.m_strFace;
+}
+
+} // namespace
+
+// ---- Character insertion -----------------------------------------------------------------
+
+std::unique_ptr<CInlineElement> CElementBlock::CreateCharElement(WORD code,
+                                                                 const CCharFormat& format,
+                                                                 const CString& eastAsianFace,
+                                                                 const CString& latinFace) {
+    auto element = std::make_unique<CCharElement>(GetDocument(), this);
+    const CString eastAsian = IsChineseFont(eastAsianFace) ? eastAsianFace : CString(u"SimSun");
+    element->m_format = format;
+    if (latinFace.CompareNoCase(u"Wingdings") == 0) {
+        element->SetKind(kElemSymbol);
+        element->m_nCode = static_cast<WORD>((code & 0xFF) + 0x300);
+        element->m_format.m_strFace = u"Wingdings";
+        return element;
+    }
+    int fontClass = 0;
+    WORD kind = kElemLetter;
+    ClassifyChar(&code, &fontClass, &kind);
+    element->SetKind(kind);
+    element->m_nCode = code;
+    element->m_format.m_strFace = FaceForKind(kind, fontClass, format, eastAsian, latinFace);
+    return element;
+}
+
+int CElementBlock::InsertChar(int* position, WORD code, const CCharFormat& format,
+                              const CString& eastAsianFace, const CString& latinFace) {
+    if (*position < 0 || *position > GetCount())
+        return 0;
+    if (code == 9) {
+        for (int i = 0; i < 4; ++i)
+            InsertAt((*position)++, CreateCharElement(32, format, eastAsianFace, latinFace));
+        return 4;
+    }
+    if (code == 13 || code == 10) {
+        // The new mark's paragraph format stays unset: it takes the format of the paragraph
+        // after it at the next lookup.
+        auto mark = std::make_unique<CParagraphMark>(GetDocument(), this, kElemParagraph);
+        mark->m_format = format;
+        InsertAt((*position)++, std::move(mark));
+        return 1;
+    }
+    if (code < 32)
+        return 0;
+    InsertAt((*position)++, CreateCharElement(code, format, eastAsianFace, latinFace));
+    return 1;
+}
+
+int CElementBlock::InsertText(int* position, const char16_t* text, const CCharFormat& format,
+                              const CString& eastAsianFace, const CString& latinFace) {
+    int inserted = 0;
+    for (const char16_t* p = text; p && *p; ++p) {
+        inserted += InsertChar(position, *p, format, eastAsianFace, latinFace);
+        if (p[0] == 13 && p[1] == 10)
+            ++p;
+    }
+    return inserted;
+}
+
+// ---- Insertion at the caret --------------------------------------------------------------
+
+namespace {
+
+// The caret's block, or null when the caret's index lies outside it.
+CElementBlock* CaretBlock(CTextBlock* text, const CTextPosition& caret) {
+    CElementBlock* block = text->FindBlock(caret);
+    if (!block)
+        block = text;
+    return caret.m_nIndex >= 0 && caret.m_nIndex < block->GetCount() ? block : nullptr;
+}
+
+} // namespace
+
+int CTextBlock::InsertText(const char16_t* text, const CCharFormat& format,
+                           const CString& eastAsianFace, const CString& latinFace) {
+    if (HasSelection())
+        DeleteSelection();
+    CElementBlock* block = CaretBlock(this, m_caret);
+    if (!block)
+        return 0;
+    int position = m_caret.m_nIndex;
+    const int inserted = block->InsertText(&position, text, format, eastAsianFace, latinFace);
+    m_caret.m_nIndex = position;
+    if (position > 0)
+        m_charFormat = block->GetElement(position - 1)->m_format;
+    Layout(0);
+    return inserted;
+}
+
+void CTextBlock::PasteElements(const BYTE* data, int length, int schema) {
+    if (HasSelection())
+        DeleteSelection();
+    CElementBlock* block = CaretBlock(this, m_caret);
+    if (!block || !data || length < 0)
+        return;
+    int position = m_caret.m_nIndex;
+    try {
+        CMemFile file(data, static_cast<size_t>(length));
+        CArchive ar(&file, CArchive::load);
+        block->LoadElements(ar, schema, &position);
+        ar.Close();
+    } catch (...) {
+        // The range is read whole before anything is inserted: a damaged one inserts nothing.
+        Layout(0);
+        throw;
+    }
+    m_caret.m_nIndex = position;
+    Layout(0);
+}
+
+// ---- Deletion ----------------------------------------------------------------------------
+
+void CTextBlock::DeleteSelection() {
+    int start = 0;
+    int end = 0;
+    GetSelectionRange(&start, &end);
+    CElementBlock* block = FindBlock(m_caret);
+    if (!block)
+        block = this;
+    start = std::clamp(start, 0, block->GetCount());
+    end = std::clamp(end, start, block->GetCount());
+    // The end-of-text mark is never deleted; the deletion goes on after it.
+    for (int i = start; i < end;) {
+        if (block->GetElement(i)->GetKind() == kElemEndOfText) {
+            ++i;
+            continue;
+        }
+        block->DeleteAt(i);
+        --end;
+    }
+    m_caret.m_nIndex = std::min(start, block->GetCount() - 1);
+    m_anchor = m_caret;
+    SyncFormatWithCaret(TRUE);
+    Layout(0);
+}
+
+void CTextBlock::Delete() {
+    if (HasSelection()) {
+        DeleteSelection();
+        return;
+    }
+    CElementBlock* block = CaretBlock(this, m_caret);
+    if (block && block->GetElement(m_caret.m_nIndex)->GetKind() != kElemEndOfText) {
+        block->DeleteAt(m_caret.m_nIndex);
+        m_anchor = m_caret;
+    }
+    SyncFormatWithCaret(TRUE);
+    Layout(0);
+}
+
+void CTextBlock::Backspace() {
+    if (HasSelection()) {
+        DeleteSelection();
+        return;
+    }
+    CElementBlock* block = CaretBlock(this, m_caret);
+    if (block && m_caret.m_nIndex > 0) {
+        // Right after a group's start the caret stays at the group's first text position.
+        if (block->GetElement(m_caret.m_nIndex - 1)->GetKind() != kElemGroupStart) {
+            block->DeleteAt(m_caret.m_nIndex - 1);
+            --m_caret.m_nIndex;
+        }
+    }
+    m_anchor = m_caret;
+    SyncFormatWithCaret(TRUE);
+    Layout(0);
+}
+
+BOOL CTextBlock::CanDelete() {
+    if (HasSelection())
+        return TRUE;
+    const CElementBlock* block = CaretBlock(this, m_caret);
+    return block && block->GetElement(m_caret.m_nIndex)->GetKind() != kElemEndOfText;
+}
+
+BOOL CTextBlock::CanBackspace() {
+    if (HasSelection())
+        return TRUE;
+    const CElementBlock* block = CaretBlock(this, m_caret);
+    if (!block || m_caret.m_nIndex == 0)
+        return FALSE;
+    if (m_caret.m_nIndex >= 2)
+        return TRUE;
+    return block->GetElement(0)->GetKind() != kElemGroupStart;
+}
+
+// ---- Character formats -------------------------------------------------------------------
+
+void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, WORD size,
+                                 BYTE letterItalic, BYTE bold, BYTE italic, BYTE underline,
+                                 COLORREF colour) {
+    CElementBlock* block = this;
+    int start = 0;
+    int end = 0;
+    if (all) {
+        end = GetCount();
+    } else if (HasSelection()) {
+        block = FindBlock(m_caret);
+        if (!block)
+            block = this;
+        GetSelectionRange(&start, &end);
+        start = std::clamp(start, 0, block->GetCount());
+        end = std::clamp(end, start, block->GetCount());
+    }
+    for (int i = start; i < end; ++i)
+        block->GetElement(i)->ApplyFormat(attribute, face, size, letterItalic, bold, italic,
+                                          underline, colour);
+
+    CCharFormat& f = m_charFormat;
+    switch (attribute) {
+    case 1:
+        f.m_strFace = face;
+        break;
+    case 2:
+        f.m_nSize = size;
+        break;
+    case 3:
+        f.m_bLetterItalic = letterItalic;
+        break;
+    case 4:
+        f.m_bBold = bold;
+        break;
+    case 5:
+        f.m_bItalic = italic;
+        break;
+    case 6:
+        f.m_nUnderline = underline;
+        break;
+    case 7:
+        f.m_crColor = colour;
+        break;
+    default:
+        break;
+    }
+
+    CPageAttributes* attributes = GetPageAttributes();
+    if (!attributes)
+        return;
+    if (attribute == 1) {
+        if (face == kSymbolFace)
+            return;
+        attributes->m_charFormat = m_charFormat;
+        if (IsChineseFont(face))
+            attributes->m_strEastAsianFace = face;
+        else
+            attributes->m_strLatinFace = face;
+        return;
+    }
+    const CString keptFace = attributes->m_charFormat.m_strFace;
+    attributes->m_charFormat = m_charFormat;
+    attributes->m_charFormat.m_strFace = keptFace;
+}
+
+// ---- Paragraph formats -------------------------------------------------------------------
+
+namespace {
+
+CParagraphMark* MarkAt(CTextBlock* block, int index) {
+    CInlineElement* e = block->GetElement(index);
+    return IsBreakMark(e->GetKind()) ? static_cast<CParagraphMark*>(e) : nullptr;
+}
+
+// Every paragraph of this top-level block that the selection touches, or the caret's
+// paragraph without a selection; with all, every paragraph.
+void ForEachParagraph(CTextBlock* block, BOOL all, const std::function<void(CParaFormat&)>& set) {
+    const int count = block->GetCount();
+    if (all) {
+        for (int i = 0; i < count; ++i) {
+            if (CParagraphMark* mark = MarkAt(block, i))
+                set(mark->m_paraFormat);
+        }
+        return;
+    }
+    CTextPosition caret = block->m_caret;
+    CTextPosition anchor = block->HasSelection() ? block->m_anchor : block->m_caret;
+    block->LiftToTopLevel(&caret);
+    block->LiftToTopLevel(&anchor);
+    const int low = std::clamp(std::min(caret.m_nIndex, anchor.m_nIndex), 0, count);
+    const int high = std::max(caret.m_nIndex, anchor.m_nIndex);
+    for (int i = low; i < count; ++i) {
+        CParagraphMark* mark = MarkAt(block, i);
+        if (!mark)
+            continue;
+        set(mark->m_paraFormat);
+        if (i >= high)
+            break;
+    }
+}
+
+} // namespace
+
+void CTextBlock::SetAlignment(BOOL all, BYTE alignment) {
+    auto set = [alignment](CParaFormat& f) { f.m_nAlign = alignment; };
+    ForEachParagraph(this, all, set);
+    set(m_paraFormat);
+    if (CPageAttributes* attributes = GetPageAttributes())
+        attributes->m_paraFormat = m_paraFormat;
+}
+
+void CTextBlock::SetLineSpacing(BOOL all, BYTE spacingKind) {
+    auto set = [spacingKind](CParaFormat& f) { f.m_nLineSpacing = spacingKind; };
+    ForEachParagraph(this, all, set);
+    set(m_paraFormat);
+    if (CPageAttributes* attributes = GetPageAttributes())
+        attributes->m_paraFormat = m_paraFormat;
+}
+
+void CTextBlock::SetIndents(int firstLine, int left, int right) {
+    auto set = [=](CParaFormat& f) {
+        f.m_nFirstIndent = firstLine;
+        f.m_nLeftIndent = left;
+        f.m_nRightIndent = right;
+    };
+    ForEachParagraph(this, FALSE, set);
+    set(m_paraFormat);
+    if (CPageAttributes* attributes = GetPageAttributes())
+        attributes->m_paraFormat = m_paraFormat;
+}

@@ -1,0 +1,174 @@
+#include "richtext/text/TextMeasure.h"
+
+#include "objects/gdi/BrushSelector.h"
+#include "objects/gdi/PenSelector.h"
+#include "objects/gdi/Units.h"
+#include "platform/DC.h"
+#include "platform/Font.h"
+#include "richtext/elements/CharClass.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr WORD kSolidLine = 2; // line-style code of a thin solid line
+
+} // namespace
+
+CTextMeasure::CTextMeasure(CIkoDoc* document, CDC* dc) : m_pDocument(document) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+}
+
+CTextMeasure::~CTextMeasure() = default;
+
+void CTextMeasure::SelectFont(CDC* dc, double scale, const CString& face, int size, int bold,
+                              int italic, int underline) {
+    if (size * scale == m_nSize * m_dScale && face == m_strFace && bold == m_nBold &&
+        italic == m_nItalic && underline == m_nUnderline)
+        return;
+    m_dScale = scale;
+    m_strFace = face;
+    m_nSize = size;
+    m_nBold = bold;
+    m_nItalic = italic;
+    m_nUnderline = underline;
+
+    m_logFont = LOGFONT();
+    const int height = TwipsToPixels(dc, scale, size);
+    m_logFont.lfHeight = height == 0 ? -1 : -height;
+    m_logFont.lfWeight = bold ? 700 : 400;
+    m_logFont.lfItalic = static_cast<BYTE>(italic);
+    m_logFont.lfUnderline = static_cast<BYTE>(underline);
+    m_logFont.lfCharSet = DEFAULT_CHARSET;
+    const int length = std::min(face.GetLength(), LF_FACESIZE - 1);
+    for (int i = 0; i < length; ++i)
+        m_logFont.lfFaceName[i] = face[i];
+
+    auto font = std::make_unique<CFont>();
+    font->CreateFontIndirect(&m_logFont);
+    CFont* previous = dc->SelectObject(font.get());
+    if (!m_bFontDisplaced) {
+        m_bFontDisplaced = true;
+        m_pDisplacedFont = previous;
+    }
+    // The font this context made before is deleted only now that it is no longer selected.
+    m_pFont = std::move(font);
+}
+
+void CTextMeasure::SetTextColor(CDC* dc, COLORREF color) {
+    if (color == m_crColor)
+        return;
+    m_crColor = color;
+    const COLORREF previous = dc->SetTextColor(m_pDocument ? color : 0);
+    if (!m_bColorSaved) {
+        m_bColorSaved = true;
+        m_crSavedColor = previous;
+    }
+}
+
+void CTextMeasure::SetTextAlign(CDC* dc, UINT align) {
+    if (m_bAlignSaved && align == m_nAlign)
+        return;
+    m_nAlign = align;
+    const UINT previous = dc->SetTextAlign(align);
+    if (!m_bAlignSaved) {
+        m_bAlignSaved = true;
+        m_nSavedAlign = previous;
+    }
+}
+
+void CTextMeasure::SetBkMode(CDC* dc, int mode) {
+    if (m_bBkModeSaved && mode == m_nBkMode)
+        return;
+    m_nBkMode = mode;
+    // Text is always drawn over what lies below it.
+    const int previous = dc->SetBkMode(TRANSPARENT);
+    if (!m_bBkModeSaved) {
+        m_bBkModeSaved = true;
+        m_nSavedBkMode = previous;
+    }
+}
+
+void CTextMeasure::Restore(CDC* dc) {
+    if (m_bFontDisplaced) {
+        if (m_pDisplacedFont)
+            dc->SelectObject(m_pDisplacedFont);
+        m_pDisplacedFont = nullptr;
+        m_bFontDisplaced = false;
+        // The next selection starts from the font of the current values again.
+        m_nSize = 0;
+        m_dScale = 0.0;
+        m_strFace.Empty();
+    }
+    if (m_bColorSaved) {
+        dc->SetTextColor(m_crSavedColor);
+        m_bColorSaved = false;
+        m_crColor = static_cast<COLORREF>(-1);
+    }
+    if (m_bAlignSaved) {
+        dc->SetTextAlign(m_nSavedAlign);
+        m_bAlignSaved = false;
+    }
+    if (m_bBkModeSaved) {
+        dc->SetBkMode(m_nSavedBkMode);
+        m_bBkModeSaved = false;
+    }
+}
+
+void CTextMeasure::DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int size,
+                           const CString& face, int italic, int underline,
+                           const CCharFormat& format) {
+    SelectFont(dc, scale, face, size, format.m_bBold, italic, underline);
+    SetTextColor(dc, format.m_crColor);
+    const char16_t text[1] = {static_cast<char16_t>(code)};
+    dc->TextOut(x, y, text, 1);
+}
+
+void CTextMeasure::DrawGlyphs(CDC* dc, double scale, int x, int y, const SymbolGlyph& glyph,
+                              int size, int underline, const CCharFormat& format) {
+    SetTextColor(dc, format.m_crColor);
+    int count = 0;
+    while (count < 4 && glyph.codes[count] != 0)
+        ++count;
+    const CString face(glyph.face);
+    for (int i = 0; i < count; ++i) {
+        SelectFont(dc, scale, face, size, format.m_bBold, glyph.italic[i], underline);
+        const char16_t text[1] = {static_cast<char16_t>(glyph.codes[i])};
+        dc->TextOut(x, y, text, 1);
+        if (count > 1) {
+            SIZE extent{};
+            dc->GetTextExtentPoint32(text, 1, &extent);
+            x += extent.cx;
+        }
+    }
+}
+
+void CTextMeasure::DrawUnderline(CDC* dc, double scale, int kind, int x, int y, int width,
+                                 int selectionWidth, COLORREF color) {
+    const int p1 = ScreenPixelsToDevice(dc, scale, 1);
+    const int p3 = ScreenPixelsToDevice(dc, scale, 3);
+    CPenSelector pen(dc, scale, kSolidLine, color);
+    switch (kind) {
+    case 1:
+        dc->MoveTo(x - p1, y);
+        dc->LineTo(x + p1 + selectionWidth, y);
+        break;
+    case 2:
+        dc->MoveTo(x - p1, y);
+        dc->LineTo(x + p1 + selectionWidth, y);
+        dc->MoveTo(x - p1, y + p3);
+        dc->LineTo(x + p1 + selectionWidth, y + p3);
+        break;
+    case 3: {
+        CBrushSelector brush(dc, color);
+        const int left = x + (width - p3) / 2;
+        dc->Ellipse(left, y, left + p3, y + p3);
+        brush.Restore(dc);
+        break;
+    }
+    default:
+        break;
+    }
+    pen.Restore(dc);
+}

@@ -1,0 +1,70 @@
+// CTextMeasure: the text drawing context of one paint. It keeps the one font it last created
+// (consecutive elements with the same font cost no font creation), draws characters, symbol
+// glyphs and underlines, and puts back the font, text colour, alignment and background mode it
+// changed in the device context.
+#pragma once
+
+#include "platform/GdiDefs.h"
+#include "platform/String.h"
+#include "richtext/elements/CharFormat.h"
+
+#include <memory>
+
+class CDC;
+class CFont;
+class CIkoDoc;
+struct SymbolGlyph;
+
+class CTextMeasure {
+public:
+    // Sets a transparent background and baseline alignment, remembering the earlier values.
+    CTextMeasure(CIkoDoc* document, CDC* dc);
+    CTextMeasure(const CTextMeasure&) = delete;
+    CTextMeasure& operator=(const CTextMeasure&) = delete;
+    virtual ~CTextMeasure();
+
+    // size in twips; nothing happens when the font is already the current one.
+    void SelectFont(CDC* dc, double scale, const CString& face, int size, int bold, int italic,
+                    int underline);
+    // A context without a document draws every text black.
+    void SetTextColor(CDC* dc, COLORREF color);
+    void SetTextAlign(CDC* dc, UINT align);
+    void SetBkMode(CDC* dc, int mode);
+    // Puts back what this context changed in the device context.
+    void Restore(CDC* dc);
+
+    // One character with its baseline at (x, y).
+    void DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int size, const CString& face,
+                 int italic, int underline, const CCharFormat& format);
+    // The code points of a symbol glyph one after another from (x, y).
+    void DrawGlyphs(CDC* dc, double scale, int x, int y, const SymbolGlyph& glyph, int size,
+                    int underline, const CCharFormat& format);
+    // Underline kinds 1 single, 2 double, 3 a dot centred under the character; others nothing.
+    void DrawUnderline(CDC* dc, double scale, int kind, int x, int y, int width, int selectionWidth,
+                       COLORREF color);
+
+    const LOGFONT& GetLogFont() const { return m_logFont; }
+
+private:
+    CIkoDoc* m_pDocument;
+    LOGFONT m_logFont;
+    std::unique_ptr<CFont> m_pFont;
+    CFont* m_pDisplacedFont = nullptr;
+    bool m_bFontDisplaced = false;
+    COLORREF m_crSavedColor = static_cast<COLORREF>(-1);
+    UINT m_nSavedAlign = 0;
+    int m_nSavedBkMode = 0;
+    bool m_bColorSaved = false;
+    bool m_bAlignSaved = false;
+    bool m_bBkModeSaved = false;
+
+    double m_dScale = 0.0;
+    CString m_strFace;
+    int m_nSize = 0;
+    int m_nBold = 0;
+    int m_nItalic = 0;
+    int m_nUnderline = 0;
+    UINT m_nAlign = 0;
+    COLORREF m_crColor = static_cast<COLORREF>(-1);
+    int m_nBkMode = 0;
+};

@@ -1,0 +1,225 @@
+// Text drawing on rendered bitmaps: letter runs with bold and italic, the underline kinds,
+// colours with and without a document, restoring the device context, the inverted selection
+// and the caret that the page window draws.
+#include "TestCanvas.h"
+#include "TextTestSupport.h"
+
+#include "documents/PageWnd.h"
+#include "platform/Font.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/text/BoxTextBlock.h"
+#include "richtext/text/TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+using namespace vzxtest;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// A box block whose page window the test provides.
+struct WndBlock : CBoxTextBlock {
+    WndBlock(CIkoDoc* doc, int width) : CBoxTextBlock(doc, nullptr, typeTextBox, width, 1000, 1) {}
+    CPageWnd* GetPageWnd() override { return &wnd; }
+    CPageWnd wnd;
+};
+
+CCharFormat Format(BYTE bold = 0, BYTE italic = 0, BYTE underline = 0, COLORREF color = 0,
+                   const char16_t* face = u"Times New Roman") {
+    CCharFormat f;
+    f.m_strFace = face;
+    f.m_nSize = 420; // 28 pixels: large enough for stroke probes
+    f.m_bBold = bold;
+    f.m_bItalic = italic;
+    f.m_nUnderline = underline;
+    f.m_crColor = color;
+    return f;
+}
+
+// Dark pixels (not white) in a rectangle.
+int Ink(const Canvas& c, int l, int t, int r, int b) {
+    return (r - l) * (b - t) - c.Count(kWhite, l, t, r, b);
+}
+
+struct Drawn {
+    TestDoc doc;
+    CTextBlock block{&doc, nullptr};
+    Canvas canvas{400, 200};
+
+    Drawn(std::u16string_view text, const CCharFormat& format, bool withDoc = true) {
+        AppendText(block, text, format);
+        block.LayoutBox(100000);
+        CTextMeasure measure(withDoc ? &doc : nullptr, &canvas.dc);
+        block.Draw(&canvas.dc, 1.0, 10, 10, 0, &measure);
+        measure.Restore(&canvas.dc);
+    }
+    int Px(int twips) { return twips / 15; }
+    int Left(int i) { return 10 + Px(block.GetElement(i)->m_x); }
+    int Baseline(int i) {
+        const CInlineElement* e = block.GetElement(i);
+        return 10 + Px(e->m_y + e->m_nAscent);
+    }
+};
+
+} // namespace
+
+TEST(TextDraw, BoldAndItalicRunsDrawTheirFonts) {
+    Drawn plain(u"lll", Format(0, 0, 0, 0, u"Arial"));
+    Drawn bold(u"lll", Format(1, 0, 0, 0, u"Arial"));
+    Drawn italic(u"lll", Format(0, 1, 0, 0, u"Arial"));
+    const int base = plain.Baseline(0);
+    const int right = plain.Left(3);
+    // The letters sit above the baseline and nothing hangs below it.
+    EXPECT_GT(Ink(plain.canvas, 10, base - 20, right, base), 20);
+    EXPECT_EQ(Ink(plain.canvas, 0, base + 2, 400, 200), 0);
+    // Bold stems are wider: more ink on a row through the middle of the letters.
+    EXPECT_GE(Ink(bold.canvas, 0, base - 8, 400, base - 7),
+              Ink(plain.canvas, 0, base - 8, 400, base - 7) + 3);
+    // Italic letters lean right: the top of the first stem lies right of its foot.
+    auto leftmost = [](const Canvas& c, int top, int bottom) {
+        for (int x = 0; x < 400; ++x)
+            if (Ink(c, x, top, x + 1, bottom) > 0)
+                return x;
+        return -1;
+    };
+    auto slant = [&](const Canvas& c) {
+        return leftmost(c, base - 19, base - 16) - leftmost(c, base - 3, base);
+    };
+    EXPECT_LE(slant(plain.canvas), 1);
+    EXPECT_GE(slant(italic.canvas), 3);
+}
+
+TEST(TextDraw, UnderlineKinds) {
+    // Single: a line 4 pixels below the baseline, one pixel beyond the characters.
+    Drawn single(u"ab", Format(0, 0, 1, kRed));
+    const int y = single.Baseline(0) + 4;
+    const int left = single.Left(0);
+    const int right = single.Left(2);
+    EXPECT_EQ(single.canvas.At(left - 1, y), kRed);
+    EXPECT_EQ(single.canvas.At((left + right) / 2, y), kRed);
+    EXPECT_EQ(single.canvas.At(left, y + 3), kWhite);
+    // Double: a second line three pixels lower.
+    Drawn dbl(u"ab", Format(0, 0, 2, kRed));
+    EXPECT_EQ(dbl.canvas.At((left + right) / 2, y), kRed);
+    EXPECT_EQ(dbl.canvas.At((left + right) / 2, y + 3), kRed);
+    EXPECT_EQ(dbl.canvas.At((left + right) / 2, y + 1), kWhite);
+    // Dotted: one dot centred under each character, not a line.
+    Drawn dots(u"m", Format(0, 0, 3, kRed));
+    const int w = dots.Px(dots.block.GetElement(0)->m_nWidth);
+    const int mid = dots.Left(0) + w / 2;
+    EXPECT_EQ(dots.canvas.At(mid, y + 1), kRed);
+    EXPECT_EQ(dots.canvas.At(dots.Left(0), y + 1), kWhite);
+    EXPECT_EQ(dots.canvas.At(dots.Left(0) + w - 1, y + 1), kWhite);
+    // Other kinds draw nothing.
+    Drawn none(u"ab", Format(0, 0, 7, kRed));
+    EXPECT_EQ(none.canvas.Count(kRed, 0, y - 1, 400, y + 6), 0);
+}
+
+TEST(TextDraw, ColourNeedsADocument) {
+    Drawn coloured(u"HH", Format(1, 0, 0, kRed));
+    Drawn black(u"HH", Format(1, 0, 0, kRed), false);
+    EXPECT_GT(coloured.canvas.Count(kRed, 0, 0, 400, 200), 20);
+    EXPECT_EQ(black.canvas.Count(kRed, 0, 0, 400, 200), 0);
+    EXPECT_GT(black.canvas.Count(RGB(0, 0, 0), 0, 0, 400, 200), 20);
+}
+
+TEST(TextDraw, LettersOfDifferentBaselinesFormSeparateRuns) {
+    // Same format, but the second letter lies lower: it is drawn on its own baseline.
+    TestDoc doc;
+    CTextBlock block(&doc, nullptr);
+    AppendText(block, u"II", Format(1));
+    block.LayoutBox(100000);
+    block.GetElement(1)->m_y += 600; // 40 pixels lower
+    Canvas canvas(400, 200);
+    CTextMeasure measure(&doc, &canvas.dc);
+    block.Draw(&canvas.dc, 1.0, 0, 0, 0, &measure);
+    const CInlineElement* second = block.GetElement(1);
+    const int x = second->m_x / 15;
+    const int base = (second->m_y + second->m_nAscent) / 15;
+    EXPECT_GT(Ink(canvas, x, base - 15, x + second->m_nWidth / 15 + 1, base), 10);
+}
+
+TEST(TextDraw, RestorePutsBackTheContext) {
+    Canvas canvas;
+    CFont* before = canvas.dc.GetCurrentFont();
+    canvas.dc.SetTextColor(RGB(1, 2, 3));
+    canvas.dc.SetBkMode(2);
+    canvas.dc.SetTextAlign(0);
+    TestDoc doc;
+    {
+        CTextMeasure measure(&doc, &canvas.dc);
+        EXPECT_EQ(canvas.dc.GetBkMode(), TRANSPARENT);
+        EXPECT_EQ(canvas.dc.GetTextAlign(), 24u);
+        measure.SelectFont(&canvas.dc, 1.0, u"Arial", 210, 1, 0, 0);
+        EXPECT_EQ(measure.GetLogFont().lfHeight, -14);
+        EXPECT_EQ(measure.GetLogFont().lfWeight, 700);
+        measure.SelectFont(&canvas.dc, 2.0, u"Arial", 105, 1, 0, 0); // same pixel size: kept
+        EXPECT_EQ(measure.GetLogFont().lfHeight, -14);
+        measure.SelectFont(&canvas.dc, 1.0, u"Arial", 1, 0, 0, 0);
+        EXPECT_EQ(measure.GetLogFont().lfHeight, -1);
+        measure.SetTextColor(&canvas.dc, kRed);
+        EXPECT_NE(canvas.dc.GetCurrentFont(), before);
+        measure.Restore(&canvas.dc);
+    }
+    EXPECT_EQ(canvas.dc.GetCurrentFont(), before);
+    EXPECT_EQ(canvas.dc.GetTextColor(), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.dc.GetBkMode(), 2);
+    EXPECT_EQ(canvas.dc.GetTextAlign(), 0u);
+}
+
+TEST(TextDraw, SelectionInvertsOneRectanglePerLine) {
+    TestDoc doc;
+    WndBlock block(&doc, 100000);
+    block.InsertText(u"ab\ncd\nef", Format(), u"SimSun", u"Times New Roman");
+    block.m_anchor = CTextPosition(0, block.GetName());
+    block.m_caret = CTextPosition(block.GetCount() - 1, block.GetName());
+    Canvas canvas(400, 200);
+    block.DrawSelection(&canvas.dc, 1.0, 0, 0);
+    EXPECT_FALSE(block.wnd.GetCaret().IsCreated());
+    const int mark = 10; // the paragraph mark picture is 10 pixels wide
+    for (int i : {0, 3, 6}) {
+        const CInlineElement* e = block.GetElement(i);
+        const int top = e->m_nLineTop / 15;
+        const int bottom = (e->m_nLineTop + e->m_nLineHeight) / 15;
+        const int right = block.GetElement(i + 2)->m_x / 15;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(canvas.At(1, top + 1), RGB(0, 0, 0));
+        EXPECT_EQ(canvas.At(1, bottom - 1), RGB(0, 0, 0));
+        if (i < 6) {
+            // The selected paragraph mark adds the width of its picture.
+            EXPECT_EQ(canvas.At(right + mark - 1, top + 1), RGB(0, 0, 0));
+            EXPECT_EQ(canvas.At(right + mark, top + 1), kWhite);
+        } else {
+            EXPECT_EQ(canvas.At(right, top + 1), kWhite);
+        }
+    }
+}
+
+TEST(TextDraw, CaretAfterTypingIsDrawnByThePageWindow) {
+    TestDoc doc;
+    WndBlock block(&doc, 100000);
+    block.InsertText(u"abc", Format(), u"SimSun", u"Times New Roman");
+    block.m_anchor = block.m_caret;
+    EXPECT_EQ(block.m_caret.m_nIndex, 3);
+    Canvas canvas(400, 200);
+    block.DrawSelection(&canvas.dc, 1.0, 20, 30);
+    CPageCaret& caret = block.wnd.GetCaret();
+    const CInlineElement* mark = block.GetElement(3);
+    ASSERT_TRUE(caret.IsVisible());
+    EXPECT_EQ(caret.GetRect(), CRect(20 + mark->m_x / 15, 30 + mark->m_y / 15, 22 + mark->m_x / 15,
+                                     30 + mark->m_y / 15 + mark->m_nHeight / 15));
+    block.wnd.DrawCaret(&canvas.dc);
+    const CRect r = caret.GetRect();
+    EXPECT_EQ(canvas.At(r.left, r.top + 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(r.left + 1, r.bottom - 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(r.left + 2, r.top + 2), kWhite);
+    // Blinking hides it every other half period.
+    caret.Blink();
+    EXPECT_FALSE(caret.IsVisible());
+    caret.Blink();
+    EXPECT_TRUE(caret.IsVisible());
+    block.wnd.HideCaret();
+    EXPECT_FALSE(caret.IsVisible());
+}
