@@ -62,6 +62,10 @@ public:
     BOOL CanSend() const { return m_bEnableMode; }
     BOOL IsPackageBusy() const { return m_bPackageBusy; }
 
+    // Input: characters and keys act on the current page's page set.
+    void OnChar(UINT ch);
+    void OnKeyDown(UINT virtualKey, BOOL ctrlDown, BOOL shiftDown);
+
     // Send path: with the operating right the command is queued and Message fires; without
     // it the command is deleted.
     void SendCommand(CPeerCommand* command);
@@ -165,6 +169,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PostAccel(UINT id);

@@ -23,6 +23,27 @@ public:
     // Records an undo step before an edit; the base keeps no undo.
     virtual void SaveUndo() {}
 
+    // Typing, deleting and caret movement, where the control routes keys and characters;
+    // the board and web page sets give them their behaviour, the base does nothing.
+    virtual BOOL HasActiveTextBlock() { return FALSE; }
+    virtual void InsertText(const CString&, const CString&, const CString&, const CCharFormat&) {}
+    virtual BOOL CanBackspace() { return FALSE; }
+    virtual void Backspace() {}
+    virtual BOOL CanDelete() { return FALSE; }
+    virtual void Delete() {}
+    // Scrolls and moves the caret by a page step in twips.
+    virtual void PageUp(BOOL, int) {}
+    virtual void PageDown(BOOL, int) {}
+    // The flag extends the selection.
+    virtual void MoveToDocStart(BOOL) {}
+    virtual void MoveToDocEnd(BOOL) {}
+    virtual void MoveToLineStart(BOOL) {}
+    virtual void MoveToLineEnd(BOOL) {}
+    virtual void MoveLeft(BOOL) {}
+    virtual void MoveRight(BOOL) {}
+    virtual void MoveUp(BOOL) {}
+    virtual void MoveDown(BOOL) {}
+
 private:
     CPageAttributes m_pageAttributes;
 };
