@@ -40,6 +40,12 @@ const CFontFace& CFontFace::Realised() const {
 
 void CFontFace::Realise() {
     m_realised = true;
+    // Qt's own text (widgets) gets the same substitutions, even where start-up did not ask.
+    static const bool registered = [] {
+        RegisterFontSubstitutions();
+        return true;
+    }();
+    (void)registered;
     const QString family =
         ResolveFontFamily(QString::fromUtf16(m_logFont.lfFaceName).left(LF_FACESIZE));
     // A positive height is the cell height (ascent + descent), a negative one the character

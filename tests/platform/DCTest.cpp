@@ -716,3 +716,17 @@ TEST(CDC, FarCoordinatesAndHugeSizesStayCheap) {
     EXPECT_FALSE(huge.CreateBitmap(30000, 30000, 1, 32, nullptr));
     EXPECT_FALSE(huge.CreateBitmap(40000, 10, 1, 32, nullptr));
 }
+
+TEST(CDC, ADestroyedObjectIsNotSelectedBack) {
+    Canvas c;
+    CGdiObject* previous = nullptr;
+    {
+        CPen temporary(PS_SOLID, 1, kRed);
+        c.dc.SelectObject(&temporary);
+        CPen other(PS_SOLID, 1, kBlue);
+        previous = c.dc.SelectObject(&other); // the temporary pen
+        c.dc.SelectStockObject(BLACK_PEN);
+    }
+    EXPECT_EQ(c.dc.SelectObject(previous), nullptr); // refused, nothing read
+    EXPECT_TRUE(c.dc.GetCurrentPen()->IsStock());
+}
