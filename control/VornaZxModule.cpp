@@ -69,34 +69,22 @@ BOOL UpdateTypeLibRegistry(BOOL bRegister) {
 }
 
 class CVornaZxCtrlFactory : public CComClassFactory {
-public:
-    HRESULT CreateInstance(void* outer, const CString& iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        if (!ControlSupportsInterface(iid))
-            return E_NOINTERFACE;
+protected:
+    BOOL SupportsInterface(const CString& iid) const override {
+        return ControlSupportsInterface(iid);
+    }
+    void* NewObject() override {
         TheVornaZxApp().InitInstance();
-        *object = new CVornaZxCtrl;
-        return S_OK;
+        return new CVornaZxCtrl;
     }
 };
 
 class CVornaZxPropPageFactory : public CComClassFactory {
-public:
-    HRESULT CreateInstance(void* outer, const CString& iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        if (iid != CString(IID_IUnknown))
-            return E_NOINTERFACE;
-        *object = new CVornaZxPropPage;
-        return S_OK;
+protected:
+    BOOL SupportsInterface(const CString& iid) const override {
+        return iid.CompareNoCase(IID_IUnknown) == 0;
     }
+    void* NewObject() override { return new CVornaZxPropPage; }
 };
 
 } // namespace
@@ -154,6 +142,18 @@ unsigned CComClassFactory::Release() {
     if (left == 0)
         delete this;
     return left;
+}
+
+HRESULT CComClassFactory::CreateInstance(void* outer, const CString& iid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    if (!SupportsInterface(iid))
+        return E_NOINTERFACE;
+    *object = NewObject();
+    return S_OK;
 }
 
 HRESULT CComClassFactory::LockServer(BOOL lock) {

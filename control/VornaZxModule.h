@@ -70,7 +70,12 @@ public:
     unsigned Release();
     HRESULT LockServer(BOOL lock);
     // Creates a new object; *object receives the CVornaZxCtrl or CVornaZxPropPage pointer.
-    virtual HRESULT CreateInstance(void* outer, const CString& iid, void** object) = 0;
+    // Aggregation is not supported.
+    HRESULT CreateInstance(void* outer, const CString& iid, void** object);
+
+protected:
+    virtual BOOL SupportsInterface(const CString& iid) const = 0;
+    virtual void* NewObject() = 0;
 
 private:
     unsigned m_nRefs = 1;
