@@ -68,8 +68,10 @@ protected:
 
     // The stroke width in device pixels at the zoom (may be 0).
     int DeviceWidth(CDC* dc, double zoom) const;
-    // The points from index first on, as one polyline in device units, with the selected pen.
-    void DrawPolyline(CDC* dc, double zoom, int originX, int originY, int first) const;
+    // With at least 2 points: the points from index first on (negative: the last -first
+    // points) as one polyline in device units, with a solid pen of penWidth in the stroke
+    // colour, selected for the drawing and deselected after it.
+    void DrawFrom(CDC* dc, double zoom, int originX, int originY, int first, int penWidth) const;
 
 private:
     // The first segment whose walk meets the eraser in more than one position (the positions
@@ -90,10 +92,22 @@ private:
     int m_eraserHeight = 0;
 };
 
+// The pen of a stroke being drawn, selected between Begin and End.
+class CLiveInkPen {
+public:
+    // Makes a solid pen, selects it and moves to (x, y).
+    void Begin(CDC* dc, int width, COLORREF color, int x, int y);
+    // Selects the previous pen back (when there is a context) and deletes the pen.
+    void End(CDC* dc);
+
+private:
+    std::unique_ptr<CPen> m_pen;
+    CGdiObject* m_previous = nullptr; // not owned
+};
+
 class CPenStroke : public CInkStroke {
 public:
     CPenStroke(int width, COLORREF color) : CInkStroke(INK_STROKE_PEN, width, color) {}
-    ~CPenStroke() override;
 
     void DrawTo(CDC* dc, int x, int y) override;
     void Draw(CDC* dc, double zoom, int originX, int originY) override;
@@ -102,8 +116,7 @@ public:
     void EndDraw(CDC* dc) override;
 
 private:
-    std::unique_ptr<CPen> m_livePen;     // between BeginDraw and EndDraw
-    CGdiObject* m_previousPen = nullptr; // not owned
+    CLiveInkPen m_live;
 };
 
 // A transparent marker: the pen colour ANDed with what lies under it (R2_MASKPEN), so that
@@ -112,7 +125,6 @@ class CHighlighterStroke : public CInkStroke {
 public:
     CHighlighterStroke(int width, COLORREF color)
         : CInkStroke(INK_STROKE_HIGHLIGHTER, width, color) {}
-    ~CHighlighterStroke() override;
 
     void DrawTo(CDC* dc, int x, int y) override;
     void Draw(CDC* dc, double zoom, int originX, int originY) override;
@@ -121,8 +133,7 @@ public:
     void EndDraw(CDC* dc) override;
 
 private:
-    std::unique_ptr<CPen> m_livePen;
-    CGdiObject* m_previousPen = nullptr;
+    CLiveInkPen m_live;
     int m_previousRop = 0;
 };
 

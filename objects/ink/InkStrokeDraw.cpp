@@ -28,8 +28,15 @@ int CInkStroke::DeviceWidth(CDC* dc, double zoom) const {
     return ScreenPixelsToDevice(dc, zoom, m_width);
 }
 
-void CInkStroke::DrawPolyline(CDC* dc, double zoom, int originX, int originY, int first) const {
-    for (int i = first; i < m_points.GetCount(); ++i) {
+void CInkStroke::DrawFrom(CDC* dc, double zoom, int originX, int originY, int first,
+                          int penWidth) const {
+    const int n = m_points.GetCount();
+    if (n < 2)
+        return;
+    if (first < 0)
+        first = n + first;
+    CPenSelector pen(dc, PS_SOLID, penWidth, m_color);
+    for (int i = first; i < n; ++i) {
         const CPointEntry p = m_points.GetEntry(i);
         CPoint d = TwipsToPixelsPt(dc, zoom, p.x, p.y);
         d.Offset(originX, originY);
@@ -38,31 +45,33 @@ void CInkStroke::DrawPolyline(CDC* dc, double zoom, int originX, int originY, in
         else
             dc->LineTo(d.x, d.y);
     }
+    pen.Restore(dc);
 }
 
-CPenStroke::~CPenStroke() = default;
+void CLiveInkPen::Begin(CDC* dc, int width, COLORREF color, int x, int y) {
+    m_pen = std::make_unique<CPen>(PS_SOLID, width, color);
+    m_previous = dc->SelectObject(m_pen.get());
+    dc->MoveTo(x, y);
+}
+
+void CLiveInkPen::End(CDC* dc) {
+    if (m_previous && dc) {
+        dc->SelectObject(m_previous);
+        m_previous = nullptr;
+    }
+    m_pen.reset();
+}
 
 void CPenStroke::Draw(CDC* dc, double zoom, int originX, int originY) {
-    if (GetPoints().GetCount() < 2)
-        return;
-    CPenSelector pen(dc, PS_SOLID, std::max(DeviceWidth(dc, zoom), 1), GetColor());
-    DrawPolyline(dc, zoom, originX, originY, 0);
-    pen.Restore(dc);
+    DrawFrom(dc, zoom, originX, originY, 0, std::max(DeviceWidth(dc, zoom), 1));
 }
 
 void CPenStroke::DrawLastSegment(CDC* dc, double zoom, int originX, int originY) {
-    const int n = GetPoints().GetCount();
-    if (n < 2)
-        return;
-    CPenSelector pen(dc, PS_SOLID, std::max(DeviceWidth(dc, zoom), 1), GetColor());
-    DrawPolyline(dc, zoom, originX, originY, n - 2);
-    pen.Restore(dc);
+    DrawFrom(dc, zoom, originX, originY, -2, std::max(DeviceWidth(dc, zoom), 1));
 }
 
 void CPenStroke::BeginDraw(CDC* dc, double zoom, int x, int y) {
-    m_livePen = std::make_unique<CPen>(PS_SOLID, std::max(DeviceWidth(dc, zoom), 1), GetColor());
-    m_previousPen = dc->SelectObject(m_livePen.get());
-    dc->MoveTo(x, y);
+    m_live.Begin(dc, std::max(DeviceWidth(dc, zoom), 1), GetColor(), x, y);
 }
 
 void CPenStroke::DrawTo(CDC* dc, int x, int y) {
@@ -70,40 +79,23 @@ void CPenStroke::DrawTo(CDC* dc, int x, int y) {
 }
 
 void CPenStroke::EndDraw(CDC* dc) {
-    if (m_previousPen && dc) {
-        dc->SelectObject(m_previousPen);
-        m_previousPen = nullptr;
-    }
-    m_livePen.reset();
+    m_live.End(dc);
 }
 
-CHighlighterStroke::~CHighlighterStroke() = default;
-
 void CHighlighterStroke::Draw(CDC* dc, double zoom, int originX, int originY) {
-    if (GetPoints().GetCount() < 2)
-        return;
     CRop2Scope mask(dc, R2_MASKPEN);
     // A zero width is GDI's one-pixel pen.
-    CPenSelector pen(dc, PS_SOLID, DeviceWidth(dc, zoom), GetColor());
-    DrawPolyline(dc, zoom, originX, originY, 0);
-    pen.Restore(dc);
+    DrawFrom(dc, zoom, originX, originY, 0, DeviceWidth(dc, zoom));
 }
 
 void CHighlighterStroke::DrawLastSegment(CDC* dc, double zoom, int originX, int originY) {
-    const int n = GetPoints().GetCount();
-    if (n < 2)
-        return;
     CRop2Scope mask(dc, R2_MASKPEN);
-    CPenSelector pen(dc, PS_SOLID, DeviceWidth(dc, zoom), GetColor());
-    DrawPolyline(dc, zoom, originX, originY, n - 2);
-    pen.Restore(dc);
+    DrawFrom(dc, zoom, originX, originY, -2, DeviceWidth(dc, zoom));
 }
 
 void CHighlighterStroke::BeginDraw(CDC* dc, double zoom, int x, int y) {
-    m_livePen = std::make_unique<CPen>(PS_SOLID, std::max(DeviceWidth(dc, zoom), 1), GetColor());
-    m_previousPen = dc->SelectObject(m_livePen.get());
+    m_live.Begin(dc, std::max(DeviceWidth(dc, zoom), 1), GetColor(), x, y);
     m_previousRop = dc->SetROP2(R2_MASKPEN);
-    dc->MoveTo(x, y);
 }
 
 void CHighlighterStroke::DrawTo(CDC* dc, int x, int y) {
@@ -111,11 +103,7 @@ void CHighlighterStroke::DrawTo(CDC* dc, int x, int y) {
 }
 
 void CHighlighterStroke::EndDraw(CDC* dc) {
-    if (m_previousPen && dc) {
-        dc->SelectObject(m_previousPen);
-        m_previousPen = nullptr;
-    }
-    m_livePen.reset();
+    m_live.End(dc);
     if (dc)
         dc->SetROP2(m_previousRop);
 }
