@@ -1,6 +1,7 @@
 #include "richtext/elements/TextElementFactory.h"
 
 #include "richtext/elements/CharElement.h"
+#include "richtext/elements/DateField.h"
 #include "richtext/elements/GroupStartMark.h"
 #include "richtext/elements/ParagraphMark.h"
 
@@ -15,5 +16,7 @@ std::unique_ptr<CInlineElement> CreateTextElement(WORD type, CBoardObject* paren
     }
     if (type == kElemGroupStart)
         return std::make_unique<CGroupStartMark>(document, parent);
+    if (type == kElemDateField)
+        return std::make_unique<CDateField>(document, parent);
     return nullptr;
 }

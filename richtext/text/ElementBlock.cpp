@@ -3,6 +3,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "platform/Archive.h"
 #include "richtext/elements/CharElement.h"
+#include "richtext/elements/DateField.h"
 #include "richtext/elements/TextElementFactory.h"
 
 #include <cmath>
@@ -137,6 +138,8 @@ CString CElementBlock::GetText(int start, int end) const {
         const WORD kind = element->GetKind();
         if (kind == kElemParagraph || kind == kElemPageBreak)
             text += u'\n';
+        else if (kind == kElemDateField)
+            text += static_cast<const CDateField*>(element)->GetText();
         else if (IsCharKind(kind) && kind != kElemSymbol && kind != kElemUnused19)
             text += static_cast<char16_t>(static_cast<const CCharElement*>(element)->m_nCode);
     }
