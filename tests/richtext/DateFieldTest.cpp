@@ -35,16 +35,18 @@ TEST(DateField, StylesForAFixedDate) {
 }
 
 TEST(DateField, TodayAndThePageNumber) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const CString expected =
-        FormatDateOf(2, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday);
+    auto expected = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return FormatDateOf(2, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_wday);
+    };
+    const CString before = expected();
     const CString today(FormatDate(2));
-    // The clock may pass midnight between the two reads; then the next call agrees.
-    if (today != expected) {
-        EXPECT_EQ(CString(FormatDate(2)).Str(), expected.Str());
-    }
+    const CString after = expected();
+    // The clock may pass midnight between the reads.
+    EXPECT_TRUE(today == before || today == after) << today.ToUtf8();
     EXPECT_LT(today.GetLength(), 32);
     EXPECT_EQ(std::u16string(FormatPageNumber(3, 12)), u"共 12 页·第 3 页");
 }

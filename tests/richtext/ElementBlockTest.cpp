@@ -63,7 +63,7 @@ TEST(ElementFactory, KindsAndUnknownCodes) {
     for (unsigned kind = 0xFF00; kind <= 0xFFFF; ++kind) {
         auto element = CreateTextElement(static_cast<WORD>(kind), &block);
         const bool known = (kind >= 0xFF10 && kind <= 0xFF1E) ||
-                           (kind >= 0xFF20 && kind <= 0xFF24) || kind == 0xFF41;
+                           (kind >= 0xFF20 && kind <= 0xFF24) || kind == 0xFF41 || kind == 0xFF61;
         ASSERT_EQ(element != nullptr, known) << std::hex << kind;
         if (!element)
             continue;

@@ -223,3 +223,18 @@ TEST(TextDraw, CaretAfterTypingIsDrawnByThePageWindow) {
     block.wnd.HideCaret();
     EXPECT_FALSE(caret.IsVisible());
 }
+
+TEST(TextDraw, OtherCharactersDrawThemselves) {
+    // Ideographs, digits and accented letters are drawn by their elements.
+    Drawn cjk(u"中5ç", Format(0, 0, 0, kRed));
+    for (int i = 0; i < 3; ++i) {
+        const CInlineElement* e = cjk.block.GetElement(i);
+        const int left = cjk.Left(i);
+        const int right = left + cjk.Px(e->m_nWidth);
+        SCOPED_TRACE(i);
+        EXPECT_GT(Ink(cjk.canvas, left, 10, right, cjk.Baseline(i) + 8), 20);
+    }
+    // A space draws nothing.
+    Drawn space(u" ", Format(0, 0, 0, kRed));
+    EXPECT_EQ(space.canvas.Count(kRed, 0, 0, 400, 200), 0);
+}
