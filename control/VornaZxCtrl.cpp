@@ -9,6 +9,7 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
 #include "protocol/TransferDlg.h"
+#include "richtext/elements/FontList.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -56,6 +57,7 @@ CVornaZxCtrl::~CVornaZxCtrl() {
 
 int CVornaZxCtrl::OnCreate() {
     Activate();
+    InitFontsAndCursors();
     m_pFrameList = std::make_unique<CFrameList>();
     m_pContainerFrame = new CContainerFrame(this);
     m_pContainerFrame->SetOwnerCtrl(this);

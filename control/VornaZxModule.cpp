@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "control/VornaZxPropPage.h"
+#include "platform/Font.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
@@ -121,6 +122,7 @@ BOOL ControlSupportsInterface(const CString& iid) {
 
 BOOL CVornaZxApp::InitInstance() {
     if (!m_bInitialised) {
+        RegisterFontSubstitutions();
         m_strRegistryKey = u"Vorna远程电子白板控件";
         m_bInitialised = TRUE;
     }

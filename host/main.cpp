@@ -1,6 +1,7 @@
 // vornazx-twin: two whiteboard controls side by side, the two sides of a conversation,
 // joined by a relay that carries their texts. With --script it runs headless: the script
 // drives the controls and the host writes both sides' pictures and the relay's log.
+#include "control/VornaZxModule.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
                        QStringLiteral("Folder for left.png, right.png and relay.log."),
                        QStringLiteral("folder"), QStringLiteral(".")});
     options.process(app);
+    TheVornaZxApp().InitInstance();
 
     CTwinWindow window;
     if (!window.CreateControls()) {
