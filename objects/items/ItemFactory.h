@@ -1,0 +1,18 @@
+// The factories of stored page items: a 16-bit code read from an archive becomes a new, empty
+// object of the right class with the parent's document and the parent, ready for its Load.
+// An unknown code gives null; callers treat that as a failed load of the whole archive.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <memory>
+
+class CBoardItem;
+class CBoardObject;
+class CShapeItem;
+
+// Page item types other than shapes: 18 picture and 50 group (21 table and 48 text box join
+// with their classes).
+std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent);
+// Shape kinds: each kind family answers for its own codes.
+std::unique_ptr<CShapeItem> CreateShape(WORD kind, CBoardObject* parent);

@@ -1,0 +1,269 @@
+#include "objects/items/ItemList.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/IkoDoc.h"
+#include "documents/PageSet.h"
+#include "frame/IkoMain.h"
+#include "objects/items/BoardItem.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/items/PageAttributes.h"
+#include "objects/shapes/ShapeItem.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+class CTextBlock;
+
+namespace {
+
+constexpr int kTopLayer = 14;
+// Groups nest item lists; a hostile record must not recurse without end.
+constexpr int kMaxNesting = 32;
+int g_loadDepth = 0;
+
+class NestingGuard {
+public:
+    NestingGuard() {
+        if (++g_loadDepth > kMaxNesting) {
+            --g_loadDepth;
+            AfxThrowArchiveException(CArchiveException::badClass);
+        }
+    }
+    ~NestingGuard() { --g_loadDepth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+bool IsWholeItemCode(int code) {
+    return code == HitCode::pictureMove || code == HitCode::shapeMove ||
+           code == HitCode::textBoxMove || code == HitCode::tableMove || code == HitCode::groupMove;
+}
+
+bool IsTableInnerCode(int code) {
+    return code >= 0x4000002 && code <= 0x4000008;
+}
+
+bool IsTextAreaCode(int code) {
+    return code == 0x3000002 || code == 0x3000004 || code == 0x3000005 || code == 0x30000000;
+}
+
+// The text block of a text box item; no item class with text is part of the system yet.
+CTextBlock* TextOf(CBoardItem*) {
+    return nullptr;
+}
+
+// Whether the local side holds the operating right; without a frame or control it does not.
+bool HoldsOperatingRight(CIkoDoc* document) {
+    CIkoMain* frame = document ? document->GetMainFrame() : nullptr;
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    return ctrl && ctrl->GetEnableMode();
+}
+
+} // namespace
+
+CItemList::CItemList(CIkoDoc* document, CBoardObject* parent)
+    : CElementContainer(document, parent) {}
+
+CBoardItem* CItemList::GetAt(int index) const {
+    return static_cast<CBoardItem*>(CElementContainer::GetAt(index));
+}
+
+void CItemList::Add(std::unique_ptr<CBoardItem> item) {
+    CElementContainer::Add(std::move(item));
+}
+
+std::unique_ptr<CBoardItem> CItemList::Remove(CBoardItem* item) {
+    const int index = IndexOf(item);
+    if (index < 0)
+        return nullptr;
+    return std::unique_ptr<CBoardItem>(static_cast<CBoardItem*>(DetachAt(index).release()));
+}
+
+int CItemList::GetSelectedCount() const {
+    int n = 0;
+    for (int i = 0; i < GetCount(); ++i)
+        n += GetAt(i)->m_bSelected ? 1 : 0;
+    return n;
+}
+
+CBoardItem* CItemList::GetSelectedAt(int n) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        CBoardItem* item = GetAt(i);
+        if (item->m_bSelected && n-- == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+void CItemList::ClearSelection() {
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->m_bSelected = 0;
+}
+
+void CItemList::Load(CArchive& ar, int schema) {
+    NestingGuard guard;
+    int count = 0;
+    ar >> count;
+    // Every item takes at least its two type bytes.
+    if (count < 0 || static_cast<ULONGLONG>(count) > ar.RemainingBytes() / 2)
+        AfxThrowArchiveException(count < 0 ? CArchiveException::badIndex
+                                           : CArchiveException::endOfFile);
+    for (int i = 0; i < count; ++i) {
+        WORD type = 0;
+        ar >> type;
+        std::unique_ptr<CBoardItem> item;
+        if (type == CBoardItem::typeShape) {
+            WORD kind = 0;
+            ar >> kind;
+            item = CreateShape(kind, this);
+        } else {
+            item = CreateBoardItem(type, this);
+        }
+        if (!item)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        item->Load(ar, schema);
+        Add(std::move(item));
+    }
+}
+
+void CItemList::Store(CArchive& ar, int schema) {
+    ar << GetCount();
+    for (int i = 0; i < GetCount(); ++i) {
+        CBoardItem* item = GetAt(i);
+        ar << item->GetType();
+        if (item->IsShape())
+            ar << static_cast<CShapeItem*>(item)->m_nKind;
+        item->Store(ar, schema);
+    }
+}
+
+void CItemList::RegisterFormats(int mode) {
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->RegisterFormats(mode);
+}
+
+void CItemList::MarkImagesUsed(int mode) {
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->MarkImagesUsed(mode);
+}
+
+void CItemList::DrawAll(CDC* dc, double scale, int dx, int dy, int flags, CTextMeasure* measure,
+                        int) {
+    for (int layer = 0; layer <= kTopLayer; ++layer) {
+        for (int i = 0; i < GetCount(); ++i) {
+            CBoardItem* item = GetAt(i);
+            if (item->m_nLayer == layer)
+                item->Draw(dc, scale, dx, dy, flags, measure);
+        }
+    }
+}
+
+BOOL CItemList::AllUpright() const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (!GetAt(i)->IsUpright())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CBoardObject* CItemList::HitTest(int x, int y, int* hitCode) {
+    for (int layer = kTopLayer; layer >= 0; --layer) {
+        for (int i = GetCount() - 1; i >= 0; --i) {
+            CBoardItem* item = GetAt(i);
+            if (item->m_nLayer != layer)
+                continue;
+            CBoardObject* hit = item->HitTest(x, y, hitCode);
+            if (*hitCode != 0)
+                return hit;
+        }
+    }
+    return nullptr;
+}
+
+int CItemList::OnLButtonDown(int x, int y, int* hitCode) {
+    return Press(x, y, hitCode) ? 1 : 0;
+}
+
+CBoardObject* CItemList::Press(int x, int y, int* hitCode) {
+    *hitCode = 0;
+    CBoardObject* hit = HitTest(x, y, hitCode);
+    if (!hit)
+        return nullptr;
+    auto* item = static_cast<CBoardItem*>(hit);
+    const int code = *hitCode;
+    CPageAttributes* attrs = GetPageAttributes();
+    if (IsTableInnerCode(code)) {
+        item->OnLButtonDown(x, y, hitCode);
+        return item;
+    }
+    if (IsTextAreaCode(code)) {
+        ClearSelection();
+        item->m_bSelected = 1;
+        if (attrs)
+            attrs->SetActiveText(TextOf(item));
+        if (code == 0x3000005)
+            item->OnLButtonDown(x, y, hitCode);
+        return item;
+    }
+    if (attrs)
+        attrs->SetActiveText(nullptr);
+    if (IsWholeItemCode(code) && item->m_bSelected && GetSelectedCount() > 1) {
+        *hitCode = HitCode::multiMove;
+        return this;
+    }
+    if (code == HitCode::shapeSize && attrs)
+        attrs->m_szNewSize = item->GetSize();
+    if ((static_cast<unsigned>(code) >> 24) == 0x20)
+        item->m_bMeasuring = 1;
+    ClearSelection();
+    item->m_bSelected = 1;
+    return item;
+}
+
+int CItemList::OnMouseMove(int x, int y, int hitCode) {
+    if (hitCode == HitCode::multiMove && HoldsOperatingRight(GetDocument()))
+        MoveSelection(x, y);
+    return 1;
+}
+
+int CItemList::OnLButtonUp(int, int, int) {
+    return 0;
+}
+
+int CItemList::OnLButtonDblClk(int, int, int* hitCode) {
+    *hitCode = 0;
+    return 0;
+}
+
+void CItemList::MoveSelection(int x, int y) {
+    CPageAttributes* attrs = GetPageAttributes();
+    CPageSet* pageSet = GetPageSet();
+    auto* page = static_cast<CItemList*>(GetParent());
+    if (!attrs || !pageSet || !page)
+        return;
+    CRect joined;
+    for (int n = 0; CBoardItem* item = page->GetSelectedAt(n); ++n) {
+        CRect box;
+        item->GetBoundRect(&box);
+        joined =
+            n == 0 ? box
+                   : CRect(std::min(joined.left, box.left), std::min(joined.top, box.top),
+                           std::max(joined.right, box.right), std::max(joined.bottom, box.bottom));
+    }
+    CRect bounds;
+    pageSet->GetLayoutBounds(&bounds);
+    int dx = x - attrs->m_ptLast.x;
+    int dy = y - attrs->m_ptLast.y;
+    if (joined.right + dx > bounds.right)
+        dx = bounds.right - joined.right;
+    if (joined.left + dx < bounds.left)
+        dx = bounds.left - joined.left;
+    if (joined.bottom + dy > bounds.bottom)
+        dy = bounds.bottom - joined.bottom;
+    if (joined.top + dy < bounds.top)
+        dy = bounds.top - joined.top;
+    for (int n = 0; CBoardItem* item = page->GetSelectedAt(n); ++n)
+        item->Offset(dx, dy);
+    attrs->m_ptLast = CPoint(x, y);
+}

@@ -1,0 +1,58 @@
+// CItemList: the ordered, owning list of the page items of a page or a group. It stores and
+// loads items by type code, draws them layer by layer, hit-tests them front to back, turns a
+// press into a selection and moves several selected items together.
+#pragma once
+
+#include "richtext/text/ElementContainer.h"
+
+#include <memory>
+
+class CArchive;
+class CBoardItem;
+class CDC;
+class CTextMeasure;
+
+class CItemList : public CElementContainer {
+public:
+    CItemList(CIkoDoc* document, CBoardObject* parent);
+
+    CBoardItem* GetAt(int index) const;
+    // The list takes ownership; the item's parent is set by whoever made it.
+    void Add(std::unique_ptr<CBoardItem> item);
+    // Takes the item out without deleting it; the caller owns it again.
+    std::unique_ptr<CBoardItem> Remove(CBoardItem* item);
+    void RemoveAll() { DeleteAll(); }
+
+    int GetSelectedCount() const;
+    // The n-th selected item in list order, or null.
+    CBoardItem* GetSelectedAt(int n) const;
+    void ClearSelection();
+
+    // Stored form: int count, then per item its 16-bit type, the 16-bit shape kind for
+    // shapes, and the item's own record in the same schema. An unknown type or kind raises
+    // badClass; the items read before it stay in the list.
+    void Load(CArchive& ar, int schema);
+    void Store(CArchive& ar, int schema);
+
+    void RegisterFormats(int mode);
+    void MarkImagesUsed(int mode);
+    // Layers 0 to 14 in rising order, list order within a layer.
+    void DrawAll(CDC* dc, double scale, int dx, int dy, int flags, CTextMeasure* measure, int);
+    BOOL AllUpright() const;
+
+    // Layers 14 down to 0, the last item of a layer first; the first item that writes a
+    // non-zero code wins.
+    CBoardObject* HitTest(int x, int y, int* hitCode) override;
+    // A press: hit-tests and selects, and returns the object the press will drive (an item,
+    // or the list itself for a joint move of the selection), or null.
+    CBoardObject* Press(int x, int y, int* hitCode);
+    // The mouse protocol's form of Press: non-zero when something was hit.
+    int OnLButtonDown(int x, int y, int* hitCode) override;
+    // Moves the whole selection for the joint-move code 0xF000001.
+    int OnMouseMove(int x, int y, int hitCode) override;
+    int OnLButtonUp(int x, int y, int hitCode) override;
+    int OnLButtonDblClk(int x, int y, int* hitCode) override;
+
+private:
+    void MoveSelection(int x, int y);
+};

@@ -1,0 +1,367 @@
+#include "PageFixture.h"
+#include "TestSupport.h"
+
+#include "objects/items/GroupItem.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/items/PageAttributes.h"
+#include "objects/items/SelectBoxItem.h"
+#include "objects/shapes/BasicShapes.h"
+#include "objects/shapes/LineShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace vzxtest;
+
+namespace {
+
+Bytes Le64Double(double v) {
+    Bytes out(8);
+    std::memcpy(out.data(), &v, 8);
+    return out;
+}
+
+Bytes Byte(unsigned v) {
+    return Bytes{static_cast<unsigned char>(v)};
+}
+
+// The base item record of the given schema.
+Bytes ItemRecord(std::u16string_view id, unsigned layer, int ox, int oy, int w, int h, int schema,
+                 unsigned selected) {
+    Bytes out = Cat({WideStr(id), Byte(0), Byte(layer), Le32(static_cast<unsigned>(ox)),
+                     Le32(static_cast<unsigned>(oy)), Le32(static_cast<unsigned>(w)),
+                     Le32(static_cast<unsigned>(h)), WideStr(u"")});
+    if (schema == 1)
+        out = Cat({out, Bytes(16, 0)});
+    if (schema == 2)
+        out = Cat({out, Byte(selected)});
+    return out;
+}
+
+// A shape's fields after the item record: two points (0,0) and (w,h), black thin line,
+// white solid fill, no rotation.
+Bytes ShapeFields(unsigned kind, int w, int h, unsigned startArrow, unsigned endArrow) {
+    return Cat({Le16(kind), Le32(2), Le32(0), Le32(0), Le32(static_cast<unsigned>(w)),
+                Le32(static_cast<unsigned>(h)), Byte(startArrow), Byte(endArrow), Le16(2), Le32(0),
+                Le16(1001), Le32(0xFFFFFF), Le64Double(0.0)});
+}
+
+template <typename T>
+std::unique_ptr<T> MakeShape(CBoardObject* parent, const char16_t* id, int ox, int oy, int w,
+                             int h) {
+    auto shape = std::make_unique<T>(parent->GetDocument(), parent);
+    shape->m_strId = id;
+    shape->m_ptOrigin = CPoint(ox, oy);
+    shape->m_szSize = CSize(w, h);
+    shape->m_points.Add(0, 0);
+    shape->m_points.Add(w, h);
+    return shape;
+}
+
+// Two shapes and a group holding one shape, the middle one selected.
+void BuildList(CItemList& list) {
+    list.Add(MakeShape<CShapeRectangle>(&list, u"r", 100, 200, 1000, 500));
+    auto line = MakeShape<CShapeArrowLine>(&list, u"l", 300, 400, 800, 0);
+    line->m_bSelected = 1;
+    list.Add(std::move(line));
+    auto group = std::make_unique<CGroupItem>(list.GetDocument(), &list);
+    group->m_strId = u"g";
+    group->SetRect(2000, 2000, 3000, 2600);
+    CItemList& members = group->GetMembers();
+    members.Add(MakeShape<CShapeEllipse>(&members, u"e", 10, 20, 600, 400));
+    list.Add(std::move(group));
+}
+
+Bytes ExpectedList(int schema) {
+    return Cat({Le32(3), Le16(22), Le16(0x300C),
+                ItemRecord(u"r", 8, 100, 200, 1000, 500, schema, 0),
+                ShapeFields(0x300C, 1000, 500, 0, 0), Le16(22), Le16(0x1101),
+                ItemRecord(u"l", 8, 300, 400, 800, 0, schema, 1), ShapeFields(0x1101, 800, 0, 1, 1),
+                Le16(50), ItemRecord(u"g", 7, 2000, 2000, 1000, 600, schema, 0), Le32(1), Le16(22),
+                Le16(0x300A), ItemRecord(u"e", 8, 10, 20, 600, 400, schema, 0),
+                ShapeFields(0x300A, 600, 400, 0, 0)});
+}
+
+} // namespace
+
+TEST(ItemList, StoredFormGoldenInEverySchema) {
+    for (int schema : {1, 2, 3}) {
+        SCOPED_TRACE(schema);
+        TestDoc doc;
+        BuildList(doc.List());
+        const Bytes got = StoreBytes([&](CArchive& ar) { doc.List().Store(ar, schema); });
+        EXPECT_EQ(Hex(got), Hex(ExpectedList(schema)));
+    }
+}
+
+TEST(ItemList, LoadRebuildsTheSameListThroughTheFactory) {
+    for (int schema : {1, 2}) {
+        SCOPED_TRACE(schema);
+        TestDoc doc;
+        LoadBytes(ExpectedList(schema), [&](CArchive& ar) { doc.List().Load(ar, schema); });
+        CItemList& list = doc.List();
+        ASSERT_EQ(list.GetCount(), 3);
+        EXPECT_NE(dynamic_cast<CShapeRectangle*>(list.GetAt(0)), nullptr);
+        EXPECT_NE(dynamic_cast<CShapeArrowLine*>(list.GetAt(1)), nullptr);
+        auto* group = dynamic_cast<CGroupItem*>(list.GetAt(2));
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetMembers().GetCount(), 1);
+        EXPECT_EQ(group->GetMembers().GetAt(0)->m_ptOrigin, CPoint(10, 20));
+        EXPECT_EQ(list.GetAt(0)->GetParentObject(), &list);
+        const Bytes again = StoreBytes([&](CArchive& ar) { list.Store(ar, schema); });
+        EXPECT_EQ(Hex(again), Hex(ExpectedList(schema)));
+    }
+    // The clipboard form gives every item, members included, a fresh id.
+    TestDoc doc;
+    LoadBytes(ExpectedList(3), [&](CArchive& ar) { doc.List().Load(ar, 3); });
+    ASSERT_EQ(doc.List().GetCount(), 3);
+    EXPECT_EQ(doc.List().GetAt(0)->m_strId.GetLength(), 36);
+    EXPECT_NE(doc.List().GetAt(0)->m_strId, CString(u"r"));
+}
+
+TEST(ItemList, UnknownCodesRaiseBadFormatAndKeepTheItemsBefore) {
+    const Bytes first = Cat({Le16(22), Le16(0x300C), ItemRecord(u"r", 8, 0, 0, 10, 10, 2, 0),
+                             ShapeFields(0x300C, 10, 10, 0, 0)});
+    struct Case {
+        const char* name;
+        Bytes second;
+    };
+    const Case cases[] = {
+        {"gap in the basic family", Cat({Le16(22), Le16(0x1202)})},
+        {"creation-only kind", Cat({Le16(22), Le16(0x3012)})},
+        {"select box is never stored", Le16(49)},
+        {"unknown type", Le16(77)},
+        {"shape type to the item factory", Cat({Le16(22), Le16(0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDoc doc;
+        try {
+            LoadBytes(Cat({Le32(2), first, c.second, Bytes(64, 0)}),
+                      [&](CArchive& ar) { doc.List().Load(ar, 2); });
+            FAIL() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+        EXPECT_EQ(doc.List().GetCount(), 1);
+    }
+}
+
+TEST(ItemList, HostileCountsAndNestingFailCleanly) {
+    TestDoc doc;
+    EXPECT_THROW(LoadBytes(Le32(0x7FFFFFFF), [&](CArchive& ar) { doc.List().Load(ar, 2); }),
+                 CArchiveException);
+    EXPECT_THROW(LoadBytes(Le32(0xFFFFFFFF), [&](CArchive& ar) { doc.List().Load(ar, 2); }),
+                 CArchiveException);
+    // Groups nested far deeper than any page holds.
+    Bytes nested = Le32(0);
+    for (int i = 0; i < 200; ++i)
+        nested = Cat({Le32(1), Le16(50), ItemRecord(u"g", 7, 0, 0, 1, 1, 2, 0), nested});
+    EXPECT_THROW(LoadBytes(nested, [&](CArchive& ar) { doc.List().Load(ar, 2); }),
+                 CArchiveException);
+    // A shape whose own kind disagrees with the list's.
+    const Bytes mismatch =
+        Cat({Le32(1), Le16(22), Le16(0x300C), ItemRecord(u"r", 8, 0, 0, 10, 10, 2, 0),
+             ShapeFields(0x300A, 10, 10, 0, 0)});
+    TestDoc other;
+    EXPECT_THROW(LoadBytes(mismatch, [&](CArchive& ar) { other.List().Load(ar, 2); }),
+                 CArchiveException);
+    EXPECT_EQ(other.List().GetCount(), 0);
+}
+
+TEST(ItemFactory, KnowsEachStoredKindAndNothingElse) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    for (WORD kind :
+         {0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1201, 0x1204, 0x1205, 0x1206, 0x1207, 0x1208,
+          0x1209, 0x120B, 0x3008, 0x3009, 0x300A, 0x300B, 0x300C, 0x300D, 0x300E, 0x300F}) {
+        SCOPED_TRACE(kind);
+        auto shape = CreateShape(kind, &list);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->m_nKind, kind);
+        EXPECT_EQ(shape->GetType(), CBoardItem::typeShape);
+        EXPECT_EQ(shape->m_nLayer, 8);
+        EXPECT_EQ(shape->GetDocument(), &doc);
+        EXPECT_EQ(shape->GetParentObject(), &list);
+    }
+    for (WORD kind : {0x1202, 0x1203, 0x120A, 0x1107, 0x1109, 0x3012, 0x3013, 0})
+        EXPECT_EQ(CreateShape(kind, &list), nullptr) << kind;
+    EXPECT_EQ(CreateBoardItem(22, &list), nullptr);
+    EXPECT_EQ(CreateBoardItem(49, &list), nullptr);
+    auto picture = CreateBoardItem(18, &list);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsImage());
+    EXPECT_EQ(picture->GetParentObject(), &list);
+    auto group = CreateBoardItem(50, &list);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->IsGroup());
+    EXPECT_EQ(group->GetPointCount(), -1);
+}
+
+namespace {
+
+// An item hit wherever its rectangle is, with a fixed code.
+class BoxItem : public CBoardItem {
+public:
+    BoxItem(CIkoDoc* doc, CBoardObject* parent, BYTE layer, int code)
+        : CBoardItem(doc, parent), m_code(code) {
+        m_nLayer = layer;
+        SetRect(0, 0, 1000, 1000);
+    }
+    CBoardObject* HitTest(int x, int y, int* hitCode) override {
+        if (!GetRect().PtInRect(CPoint(x, y)))
+            return nullptr;
+        *hitCode = m_code;
+        return this;
+    }
+
+private:
+    int m_code;
+};
+
+BoxItem* AddBox(CItemList& list, BYTE layer, int code = HitCode::shapeMove) {
+    auto item = std::make_unique<BoxItem>(list.GetDocument(), &list, layer, code);
+    BoxItem* raw = item.get();
+    list.Add(std::move(item));
+    return raw;
+}
+
+} // namespace
+
+TEST(ItemList, HitTestsFromTheTopLayerDownLastItemFirst) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    BoxItem* top = AddBox(list, 14);
+    AddBox(list, 7);
+    AddBox(list, 8);
+    BoxItem* later8 = AddBox(list, 8);
+    int code = 0;
+    EXPECT_EQ(list.HitTest(500, 500, &code), top);
+    EXPECT_EQ(code, HitCode::shapeMove);
+    top->m_nLayer = 0;
+    code = 0;
+    EXPECT_EQ(list.HitTest(500, 500, &code), later8);
+    code = 0;
+    EXPECT_EQ(list.HitTest(5000, 5000, &code), nullptr);
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ItemList, PressSelectsOrStartsAJointMove) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    BoxItem* a = AddBox(list, 8);
+    BoxItem* b = AddBox(list, 8);
+    BoxItem* c = AddBox(list, 8);
+    c->SetRect(5000, 0, 6000, 1000);
+    for (BoxItem* item : {a, b, c})
+        item->m_bSelected = 1;
+    int code = 0;
+    EXPECT_EQ(list.Press(500, 500, &code), &list);
+    EXPECT_EQ(code, HitCode::multiMove);
+    EXPECT_EQ(list.GetSelectedCount(), 3);
+
+    // Pressing an unselected item selects only it.
+    list.ClearSelection();
+    a->m_bSelected = 1;
+    c->m_bSelected = 1;
+    code = 0;
+    EXPECT_EQ(list.Press(500, 500, &code), b);
+    EXPECT_EQ(code, HitCode::shapeMove);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+    EXPECT_EQ(list.GetSelectedAt(0), b);
+    EXPECT_EQ(list.GetSelectedAt(1), nullptr);
+
+    // Nothing hit changes nothing.
+    code = 0;
+    EXPECT_EQ(list.Press(9000, 9000, &code), nullptr);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+}
+
+TEST(ItemList, PressOnASizeHandleRemembersTheSizeAndPointHandlesMeasure) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    BoxItem* sized = AddBox(list, 8, HitCode::shapeSize);
+    sized->SetRect(0, 0, 700, 300);
+    int code = 0;
+    list.Press(100, 100, &code);
+    EXPECT_EQ(doc.Attrs().m_szNewSize, CSize(700, 300));
+    BoxItem* point = AddBox(list, 9, HitCode::shapePoint + 1);
+    code = 0;
+    list.Press(100, 100, &code);
+    EXPECT_EQ(point->m_bMeasuring, 1);
+    EXPECT_EQ(sized->m_bSelected, 0);
+}
+
+TEST(ItemList, JointMoveNeedsTheOperatingRight) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    BoxItem* a = AddBox(list, 8);
+    a->m_bSelected = 1;
+    doc.Attrs().m_ptLast = CPoint(0, 0);
+    EXPECT_EQ(list.OnMouseMove(500, 500, HitCode::multiMove), 1);
+    EXPECT_EQ(a->m_ptOrigin, CPoint(0, 0));
+}
+
+TEST(GroupItem, KeepsMembersRelativeAndMovesAsOne) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    auto group = std::make_unique<CGroupItem>(&doc, &list);
+    group->SetRect(1000, 1000, 2000, 2000);
+    CItemList& members = group->GetMembers();
+    members.Add(MakeShape<CShapeRectangle>(&members, u"a", 100, 150, 400, 400));
+    members.Add(MakeShape<CShapeEllipse>(&members, u"b", 500, 550, 400, 400));
+    CGroupItem* raw = group.get();
+    list.Add(std::move(group));
+
+    int code = 0;
+    EXPECT_EQ(raw->HitTest(1500, 1500, &code), raw);
+    EXPECT_EQ(code, HitCode::groupMove);
+    code = 0;
+    EXPECT_EQ(raw->HitTest(950, 960, &code), raw); // the top-left handle box
+    code = 0;
+    EXPECT_EQ(raw->HitTest(2500, 2500, &code), nullptr);
+
+    const Bytes stored = StoreBytes([&](CArchive& ar) { list.Store(ar, 2); });
+    TestDoc copy;
+    LoadBytes(stored, [&](CArchive& ar) { copy.List().Load(ar, 2); });
+    auto* loaded = dynamic_cast<CGroupItem*>(copy.List().GetAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_ptOrigin, CPoint(1000, 1000));
+    ASSERT_EQ(loaded->GetMembers().GetCount(), 2);
+    EXPECT_EQ(loaded->GetMembers().GetAt(1)->m_ptOrigin, CPoint(500, 550));
+    EXPECT_TRUE(loaded->IsUpright());
+}
+
+TEST(GroupItem, GeometryRecordCarriesTheMembersAndRefusesExtraRecords) {
+    TestDoc doc;
+    CGroupItem group(&doc, &doc.List());
+    group.m_strId = u"g";
+    group.SetRect(0, 0, 100, 100);
+    group.GetMembers().Add(MakeShape<CShapeRectangle>(&group.GetMembers(), u"a", 1, 2, 3, 4));
+    const Bytes record = StoreBytes([&](CArchive& ar) { group.StoreGeometry(ar); });
+    EXPECT_EQ(Hex(record), Hex(Cat({WideStr(u"g"), Le32(0), Le32(0), Le32(100), Le32(100), Le32(1),
+                                    WideStr(u"a"), Le32(1), Le32(2), Le32(3), Le32(4)})));
+    const Bytes moved = Cat({WideStr(u"g"), Le32(50), Le32(60), Le32(100), Le32(100), Le32(1),
+                             WideStr(u"a"), Le32(7), Le32(8), Le32(3), Le32(4)});
+    LoadBytes(moved, [&](CArchive& ar) { group.LoadGeometry(ar); });
+    EXPECT_EQ(group.m_ptOrigin, CPoint(50, 60));
+    EXPECT_EQ(group.GetMembers().GetAt(0)->m_ptOrigin, CPoint(7, 8));
+    const Bytes extra = Cat({WideStr(u"g"), Le32(0), Le32(0), Le32(1), Le32(1), Le32(2),
+                             WideStr(u"a"), Le32(0), Le32(0), Le32(3), Le32(4)});
+    EXPECT_THROW(LoadBytes(extra, [&](CArchive& ar) { group.LoadGeometry(ar); }),
+                 CArchiveException);
+    EXPECT_EQ(group.GetMembers().GetAt(0)->m_ptOrigin, CPoint(7, 8));
+}
+
+TEST(SelectBoxItem, IsATransientTwoPointItem) {
+    TestDoc doc;
+    CSelectBoxItem box(&doc, &doc.List());
+    EXPECT_TRUE(box.IsSelectBox());
+    EXPECT_EQ(box.GetPointCount(), 2);
+    EXPECT_EQ(box.GetType(), CBoardItem::typeSelectBox);
+    EXPECT_EQ(box.m_nLayer, 7);
+    int code = 0;
+    EXPECT_EQ(box.HitTest(0, 0, &code), nullptr);
+}
