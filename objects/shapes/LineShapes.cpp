@@ -99,10 +99,7 @@ void CShapePolyline::DrawShape(CDC* dc, double zoom, CPointList* points, WORD ls
         return;
     CPenSelector pen(dc, zoom, ls, lc);
     dc->Polyline(pts.data(), static_cast<int>(n));
-    DrawStartArrow(dc, zoom, pts[0].x, pts[0].y, pts[1].x, pts[1].y, m_nStartArrow, lc,
-                   pen.GetWidth() + StartArrowExtra());
-    DrawEndArrow(dc, zoom, pts[n - 2].x, pts[n - 2].y, pts[n - 1].x, pts[n - 1].y, m_nEndArrow, lc,
-                 pen.GetWidth() + EndArrowExtra());
+    DrawLineEnds(dc, zoom, pts, lc, pen.GetWidth());
     pen.Restore(dc);
     if (IsMeasuring())
         DrawPointDimensions(dc, zoom, pts, false);
@@ -228,10 +225,7 @@ void CShapeCurve::DrawShape(CDC* dc, double zoom, CPointList* points, WORD ls, C
         return;
     }
     TracePath(dc, OpenCurvePath(pts, m_smooth));
-    DrawStartArrow(dc, zoom, pts[0].x, pts[0].y, pts[1].x, pts[1].y, m_nStartArrow, lc,
-                   pen.GetWidth() + StartArrowExtra());
-    DrawEndArrow(dc, zoom, pts[n - 2].x, pts[n - 2].y, pts[n - 1].x, pts[n - 1].y, m_nEndArrow, lc,
-                 pen.GetWidth() + EndArrowExtra());
+    DrawLineEnds(dc, zoom, pts, lc, pen.GetWidth());
     pen.Restore(dc);
     if (IsMeasuring())
         DrawPointDimensions(dc, zoom, pts, false);
