@@ -43,6 +43,7 @@ TEST(Guid, TextIs36LowerCaseCharactersAndFresh) {
 }
 
 TEST(TempFolder, IsPrivateAndRefusesAForeignFolder) {
+    const QByteArray oldTmp = qgetenv("TMPDIR");
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     qputenv("TMPDIR", base.path().toUtf8());
@@ -63,6 +64,6 @@ TEST(TempFolder, IsPrivateAndRefusesAForeignFolder) {
     ASSERT_EQ(::lstat(other.ToUtf8().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    qunsetenv("TMPDIR");
+    qputenv("TMPDIR", oldTmp);
     ResetPrivateTempFolderForTests();
 }
