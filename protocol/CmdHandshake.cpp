@@ -4,9 +4,10 @@
 #include "control/VornaZxModule.h"
 #include "platform/Archive.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 
 CCmdHandshake::CCmdHandshake() : m_strVersion(GetVersionString()) {
-    m_nType = 0x701;
+    m_nType = cmdHandshake;
     const CSize screen = CVornaZxCtrl::GetScreenSize();
     m_nScreenWidth = screen.cx;
     m_nScreenHeight = screen.cy;

@@ -2,10 +2,11 @@
 // nothing.
 #pragma once
 
+#include "protocol/CommandTypes.h"
 #include "protocol/PeerCommand.h"
 
 class CCmdNull : public CPeerCommand {
 public:
-    CCmdNull() { m_nType = 0x000; }
+    CCmdNull() { m_nType = cmdNull; }
     int Execute(CVornaZxCtrl*) override { return 1; }
 };

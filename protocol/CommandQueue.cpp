@@ -3,12 +3,11 @@
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
 #include "protocol/CmdNull.h"
+#include "protocol/CommandTypes.h"
 
 #include <algorithm>
 
 namespace {
-// Type code of the typed-text command, into which waiting text is merged.
-constexpr WORD kTypeText = 0x101;
 constexpr int kKeptFetched = 100;
 } // namespace
 
@@ -41,7 +40,7 @@ BOOL CCommandQueue::AppendText(const CString& text) {
     if (m_nSendCursor + 2 >= m_nNextNumber || m_arrCommands.empty())
         return FALSE;
     CPeerCommand* newest = m_arrCommands.back().get();
-    if (newest->GetType() != kTypeText)
+    if (newest->GetType() != cmdTypeText)
         return FALSE;
     return newest->AppendTypedText(text);
 }
@@ -54,16 +53,16 @@ void CCommandQueue::RemoveAll() {
     m_arrCommands.clear();
 }
 
-CPeerCommand* CCommandQueue::CreateCommand(WORD type) {
+std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
     switch (type) {
-    case 0x000:
-        return new CCmdNull;
-    case 0x701:
-        return new CCmdHandshake;
-    case 0x710:
-        return new CCmdFullScreenOn;
-    case 0x711:
-        return new CCmdFullScreenOff;
+    case cmdNull:
+        return std::make_unique<CCmdNull>();
+    case cmdHandshake:
+        return std::make_unique<CCmdHandshake>();
+    case cmdFullScreenOn:
+        return std::make_unique<CCmdFullScreenOn>();
+    case cmdFullScreenOff:
+        return std::make_unique<CCmdFullScreenOff>();
     default:
         return nullptr;
     }

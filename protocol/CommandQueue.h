@@ -32,7 +32,7 @@ public:
     int GetWaitingCount() const { return m_nNextNumber - m_nSendCursor; }
 
     // A new default command of the given type, or null for a type this build does not know.
-    static CPeerCommand* CreateCommand(WORD type);
+    static std::unique_ptr<CPeerCommand> CreateCommand(WORD type);
 
 private:
     int m_nNextNumber = 100;

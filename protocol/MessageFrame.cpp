@@ -62,7 +62,7 @@ std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtr
         CArchive ar(&file, CArchive::load);
         WORD type = 0;
         ar >> type;
-        command.reset(CCommandQueue::CreateCommand(type));
+        command = CCommandQueue::CreateCommand(type);
         if (!command)
             return nullptr;
         command->Load(ar, ctrl);

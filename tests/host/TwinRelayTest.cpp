@@ -3,6 +3,7 @@
 #include "host/TwinWindow.h"
 #include "platform/Archive.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ TEST_F(Twin, GrantingTheRightRunsOneHandshakeEachWay) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].from, CTwinRelay::left);
     EXPECT_EQ(log[1].from, CTwinRelay::right);
-    EXPECT_EQ(TypeOf(log[0].text), 0x701);
-    EXPECT_EQ(TypeOf(log[1].text), 0x701);
+    EXPECT_EQ(TypeOf(log[0].text), cmdHandshake);
+    EXPECT_EQ(TypeOf(log[1].text), cmdHandshake);
     EXPECT_TRUE(log[0].text.startsWith("IKOZXCMD00000100"));
     EXPECT_TRUE(log[1].text.startsWith("IKOZXCMD00000100"));
     EXPECT_EQ(Ctrl(CTwinRelay::left)->IsEnableMode(), -1);
@@ -86,7 +87,7 @@ TEST_F(Twin, FullScreenOnOneSideSwitchesTheOther) {
     ASSERT_TRUE(Relay()->RunUntilIdle());
     EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 1);
     EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 1);
-    EXPECT_EQ(TypeOf(Carried().back().text), 0x710);
+    EXPECT_EQ(TypeOf(Carried().back().text), cmdFullScreenOn);
     Ctrl(CTwinRelay::left)->ToggleFullScreen();
     ASSERT_TRUE(Relay()->RunUntilIdle());
     EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 0);
@@ -112,7 +113,8 @@ TEST_F(Twin, PassingTheRightGoesThroughTheHost) {
     ASSERT_TRUE(Relay()->RunUntilIdle());
     EXPECT_EQ(Ctrl(CTwinRelay::left)->IsEnableMode(), 0);
     EXPECT_EQ(Ctrl(CTwinRelay::right)->IsEnableMode(), -1);
-    EXPECT_EQ(TypeOf(Carried().back().text), 0x701) << "the left side answers the new holder";
+    EXPECT_EQ(TypeOf(Carried().back().text), cmdHandshake)
+        << "the left side answers the new holder";
     EXPECT_EQ(Carried().back().from, CTwinRelay::left);
 }
 
@@ -143,7 +145,7 @@ TEST_F(Twin, ALargePackageTravelsInOrder) {
     // so it answers with its own.
     ASSERT_EQ(i + 1, log.size());
     EXPECT_EQ(log[i].from, CTwinRelay::right);
-    EXPECT_EQ(TypeOf(log[i].text), 0x701);
+    EXPECT_EQ(TypeOf(log[i].text), cmdHandshake);
     EXPECT_FALSE(Ctrl(CTwinRelay::left)->IsPackageBusy());
     EXPECT_FALSE(Ctrl(CTwinRelay::right)->IsPackageBusy());
     ASSERT_EQ(m_boxes[0].size(), 0u) << "the answer carries the same version";

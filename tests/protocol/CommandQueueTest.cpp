@@ -1,5 +1,9 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/CmdNull.h"
+#include "protocol/CommandTypes.h"
+#include "protocol/MessageFrame.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +12,7 @@ namespace {
 // A stand-in for the typed-text command, which accepts merged text.
 class TypedText : public CPeerCommand {
 public:
-    TypedText() { m_nType = 0x101; }
+    TypedText() { m_nType = cmdTypeText; }
     BOOL AppendTypedText(const CString& text) override {
         m_strText += text;
         return TRUE;
@@ -82,16 +86,31 @@ TEST(CommandQueue, TypedTextMergesOnlyWhileThreeCommandsWait) {
     EXPECT_FALSE(queue.AppendText(u"c")) << "the newest command is not typed text";
 }
 
-TEST(CommandQueue, FactoryKnowsItsTypesAndRefusesOthers) {
-    for (WORD type : {0x000, 0x701, 0x710, 0x711}) {
-        std::unique_ptr<CPeerCommand> command(CCommandQueue::CreateCommand(type));
-        ASSERT_TRUE(command) << type;
+// Every type the factory builds carries its own code and survives an encode/decode round trip
+// byte for byte; codes outside the protocol's table build nothing.
+TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
+    int known = 0;
+    for (CommandType type : kAllCommandTypes) {
+        std::unique_ptr<CPeerCommand> command = CCommandQueue::CreateCommand(type);
+        if (!command)
+            continue;
+        ++known;
         EXPECT_EQ(command->GetType(), type);
+        const std::vector<BYTE> bytes = ArchiveCommand(*command);
+        std::unique_ptr<CPeerCommand> decoded =
+            DecodeCommandText(EncodeCommandText(*command, 7), nullptr);
+        ASSERT_TRUE(decoded) << std::hex << type;
+        EXPECT_EQ(decoded->GetType(), type);
+        EXPECT_EQ(ArchiveCommand(*decoded), bytes) << std::hex << type;
     }
-    for (WORD type : {0x111, 0x712, 0xFFFF})
-        EXPECT_EQ(CCommandQueue::CreateCommand(type), nullptr) << type;
-    std::unique_ptr<CPeerCommand> null(CCommandQueue::CreateCommand(0));
-    EXPECT_EQ(null->Execute(nullptr), 1);
+    EXPECT_GE(known, 4) << "null, handshake and both full-screen commands";
+    const std::set<WORD> table(kAllCommandTypes.begin(), kAllCommandTypes.end());
+    EXPECT_EQ(table.size(), kAllCommandTypes.size()) << "no code twice";
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+        if (!table.contains(static_cast<WORD>(code)))
+            ASSERT_EQ(CCommandQueue::CreateCommand(static_cast<WORD>(code)), nullptr) << code;
+    }
+    EXPECT_EQ(CCommandQueue::CreateCommand(cmdNull)->Execute(nullptr), 1);
 }
 
 } // namespace
