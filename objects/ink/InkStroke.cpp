@@ -85,16 +85,18 @@ void CInkStroke::Load(CArchive& ar) {
     // value, is damage.
     if (width < 0 || width > kMaxInkWidth || (color & 0xFF000000) != 0)
         AfxThrowArchiveException(CArchiveException::badClass);
-    m_width = width;
-    m_color = color;
-    m_points.Load(ar);
+    CPointList points;
+    points.Load(ar);
     // Coordinates stay within the page items' bound, so that the eraser's sums cannot overflow.
     constexpr int kMax = CBoardItem::kMaxCoordinate;
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry p = m_points.GetEntry(i);
+    for (int i = 0; i < points.GetCount(); ++i) {
+        const CPointEntry p = points.GetEntry(i);
         if (p.x < -kMax || p.x > kMax || p.y < -kMax || p.y > kMax)
             AfxThrowArchiveException(CArchiveException::badClass);
     }
+    m_width = width;
+    m_color = color;
+    m_points = std::move(points);
 }
 
 void CInkStroke::Store(CArchive& ar) const {

@@ -75,23 +75,20 @@ void CInkStrokeList::Store(CArchive& ar) const {
 }
 
 void CInkStrokeList::Load(CArchive& ar) {
-    RemoveAll();
-    try {
-        int count = 0;
-        ar >> count;
-        if (count > 0 && static_cast<ULONGLONG>(count) > ar.RemainingBytes() / kMinStoredStroke)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        for (int i = 0; i < count; ++i) {
-            int type = 0;
-            ar >> type;
-            std::unique_ptr<CInkStroke> stroke = CreateInkStroke(type, 0, 0);
-            if (!stroke)
-                AfxThrowArchiveException(CArchiveException::badClass);
-            stroke->Load(ar);
-            Add(std::move(stroke));
-        }
-    } catch (const CArchiveException&) {
-        RemoveAll();
-        throw;
+    int count = 0;
+    ar >> count;
+    if (count > 0 && static_cast<ULONGLONG>(count) > ar.RemainingBytes() / kMinStoredStroke)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    // Read into a list of their own: a failed load leaves the strokes as they were.
+    std::vector<std::unique_ptr<CInkStroke>> strokes;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        ar >> type;
+        std::unique_ptr<CInkStroke> stroke = CreateInkStroke(type, 0, 0);
+        if (!stroke)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        stroke->Load(ar);
+        strokes.push_back(std::move(stroke));
     }
+    m_strokes = std::move(strokes);
 }

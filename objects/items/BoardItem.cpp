@@ -56,33 +56,36 @@ void CBoardItem::SetRect(int left, int top, int right, int bottom) {
 // ---- Storing -------------------------------------------------------------------------------
 
 void CBoardItem::Load(CArchive& ar, int schema) {
-    CString id;
-    BYTE wrap = 0;
-    BYTE layer = 0;
-    CPoint origin;
-    CSize size;
-    CString caption;
-    BYTE selected = m_bSelected;
-    ar >> id >> wrap >> layer;
-    ReadGeometry(ar, origin, size);
-    ar >> caption;
+    CommitItem(ReadItem(ar, schema), schema);
+}
+
+CBoardItem::ItemRecord CBoardItem::ReadItem(CArchive& ar, int schema) {
+    ItemRecord r;
+    r.selected = m_bSelected;
+    ar >> r.id >> r.wrap >> r.layer;
+    ReadGeometry(ar, r.origin, r.size);
+    ar >> r.caption;
     if (schema == 1) {
         for (int i = 0; i < kReservedInts; ++i) {
             int reserved = 0;
             ar >> reserved;
         }
     } else if (schema == 2) {
-        ar >> selected;
+        ar >> r.selected;
     }
-    if (wrap > kMaxWrap || layer > kMaxLayer || selected > 1)
+    if (r.wrap > kMaxWrap || r.layer > kMaxLayer || r.selected > 1)
         AfxThrowArchiveException(CArchiveException::badClass);
-    m_strId = schema == 3 ? NewGuidName() : id;
-    m_nWrap = wrap;
-    m_nLayer = layer;
-    m_ptOrigin = origin;
-    m_szSize = size;
-    m_bSelected = selected;
-    SetCaption(caption, FALSE);
+    return r;
+}
+
+void CBoardItem::CommitItem(const ItemRecord& r, int schema) {
+    m_strId = schema == 3 ? NewGuidName() : r.id;
+    m_nWrap = r.wrap;
+    m_nLayer = r.layer;
+    m_ptOrigin = r.origin;
+    m_szSize = r.size;
+    m_bSelected = r.selected;
+    SetCaption(r.caption, FALSE);
 }
 
 void CBoardItem::Store(CArchive& ar, int schema) {
@@ -97,14 +100,20 @@ void CBoardItem::Store(CArchive& ar, int schema) {
 }
 
 void CBoardItem::LoadGeometry(CArchive& ar) {
-    CString id;
-    CPoint origin;
-    CSize size;
-    ar >> id;
-    ReadGeometry(ar, origin, size);
-    m_strId = id;
-    m_ptOrigin = origin;
-    m_szSize = size;
+    ApplyGeometry(ReadGeometryRecord(ar));
+}
+
+CBoardItem::GeometryRecord CBoardItem::ReadGeometryRecord(CArchive& ar) {
+    GeometryRecord record;
+    ar >> record.id;
+    ReadGeometry(ar, record.origin, record.size);
+    return record;
+}
+
+void CBoardItem::ApplyGeometry(const GeometryRecord& record) {
+    m_strId = record.id;
+    m_ptOrigin = record.origin;
+    m_szSize = record.size;
 }
 
 void CBoardItem::StoreGeometry(CArchive& ar) {

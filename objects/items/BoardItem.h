@@ -10,10 +10,12 @@
 #include "platform/Archive.h"
 #include "platform/Rect.h"
 
+#include <memory>
 #include <vector>
 
 class CCaptionTextBlock;
 class CDC;
+class CImageStoreEntry;
 class CPointList;
 class CTextMeasure;
 
@@ -49,9 +51,20 @@ public:
     // fresh id.
     virtual void Load(CArchive& ar, int schema);
     virtual void Store(CArchive& ar, int schema);
-    // Geometry record: id, origin, size.
-    virtual void LoadGeometry(CArchive& ar);
+    // Geometry record: id, origin, size (a group adds its members' records). Loading reads
+    // and checks the whole record before it changes anything.
+    struct GeometryRecord {
+        CString id;
+        CPoint origin;
+        CSize size;
+        std::vector<GeometryRecord> members;
+        // A picture's received store entry, not yet in the store.
+        std::shared_ptr<CImageStoreEntry> picture;
+    };
+    void LoadGeometry(CArchive& ar);
     virtual void StoreGeometry(CArchive& ar);
+    virtual GeometryRecord ReadGeometryRecord(CArchive& ar);
+    virtual void ApplyGeometry(const GeometryRecord& record);
     virtual void RegisterFormats(int mode);
     virtual void MarkImagesUsed(int /*mode*/) {}
     virtual BOOL IsTextBox() { return FALSE; }
@@ -135,6 +148,22 @@ public:
     int m_bExported;   // set by the HTML export once the item has been written
 
 protected:
+    // The base part of the stored layout, read and checked but not yet applied. An item class
+    // that stores more reads the base with ReadItem, then its own fields, and only when
+    // everything has been read commits both (CommitItem first), so a failed load changes
+    // nothing.
+    struct ItemRecord {
+        CString id;
+        BYTE wrap = 0;
+        BYTE layer = 0;
+        CPoint origin;
+        CSize size;
+        CString caption;
+        BYTE selected = 0;
+    };
+    ItemRecord ReadItem(CArchive& ar, int schema);
+    void CommitItem(const ItemRecord& record, int schema);
+
     // One step of moving the item by the mouse within the layout bounds.
     void MoveStep(int x, int y, const CRect& rect);
 

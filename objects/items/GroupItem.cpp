@@ -21,9 +21,11 @@ CBoardObject* CGroupItem::HitTest(int x, int y, int* hitCode) {
 }
 
 void CGroupItem::Load(CArchive& ar, int schema) {
-    CBoardItem::Load(ar, schema);
-    m_members.RemoveAll();
-    m_members.Load(ar, schema);
+    const ItemRecord item = ReadItem(ar, schema);
+    CItemList members(GetDocument(), nullptr);
+    members.Load(ar, schema);
+    CommitItem(item, schema);
+    m_members.TakeAllFrom(members);
 }
 
 void CGroupItem::Store(CArchive& ar, int schema) {
@@ -31,16 +33,24 @@ void CGroupItem::Store(CArchive& ar, int schema) {
     m_members.Store(ar, schema);
 }
 
-void CGroupItem::LoadGeometry(CArchive& ar) {
-    CBoardItem::LoadGeometry(ar);
+CBoardItem::GeometryRecord CGroupItem::ReadGeometryRecord(CArchive& ar) {
+    GeometryRecord record = CBoardItem::ReadGeometryRecord(ar);
     int count = 0;
     ar >> count;
     // The sender writes the same group, so the count is the member count; a record for a
     // member the group does not have cannot be applied, nor skipped.
     if (count < 0 || count > m_members.GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
+    record.members.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_members.GetAt(i)->LoadGeometry(ar);
+        record.members.push_back(m_members.GetAt(i)->ReadGeometryRecord(ar));
+    return record;
+}
+
+void CGroupItem::ApplyGeometry(const GeometryRecord& record) {
+    CBoardItem::ApplyGeometry(record);
+    for (size_t i = 0; i < record.members.size(); ++i)
+        m_members.GetAt(static_cast<int>(i))->ApplyGeometry(record.members[i]);
 }
 
 void CGroupItem::StoreGeometry(CArchive& ar) {

@@ -16,8 +16,9 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // The group's record, then the member count and one record per member.
-    void LoadGeometry(CArchive& ar) override;
     void StoreGeometry(CArchive& ar) override;
+    GeometryRecord ReadGeometryRecord(CArchive& ar) override;
+    void ApplyGeometry(const GeometryRecord& record) override;
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsGroup() override { return TRUE; }

@@ -109,6 +109,8 @@ void CItemList::Load(CArchive& ar, int schema) {
     if (count < 0 || static_cast<ULONGLONG>(count) > ar.RemainingBytes() / 2)
         AfxThrowArchiveException(count < 0 ? CArchiveException::badIndex
                                            : CArchiveException::endOfFile);
+    std::vector<std::unique_ptr<CBoardItem>> items;
+    items.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         WORD type = 0;
         ar >> type;
@@ -123,7 +125,22 @@ void CItemList::Load(CArchive& ar, int schema) {
         if (!item)
             AfxThrowArchiveException(CArchiveException::badClass);
         item->Load(ar, schema);
+        items.push_back(std::move(item));
+    }
+    // Everything read: only now does the list change.
+    for (auto& item : items)
         Add(std::move(item));
+}
+
+void CItemList::TakeAllFrom(CItemList& other) {
+    RemoveAll();
+    // Detached from the back, so that no detach moves the remaining slots.
+    std::vector<std::unique_ptr<CBoardObject>> taken;
+    for (int i = other.GetCount() - 1; i >= 0; --i)
+        taken.push_back(other.DetachAt(i));
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        (*it)->SetParent(this);
+        CElementContainer::Add(std::move(*it));
     }
 }
 

@@ -22,6 +22,8 @@ public:
     // Takes the item out without deleting it; the caller owns it again.
     std::unique_ptr<CBoardItem> Remove(CBoardItem* item);
     void RemoveAll() { DeleteAll(); }
+    // Replaces this list's items by other's, which is left empty.
+    void TakeAllFrom(CItemList& other);
 
     int GetSelectedCount() const;
     // The n-th selected item in list order, or null.
@@ -29,8 +31,9 @@ public:
     void ClearSelection();
 
     // Stored form: int count, then per item its 16-bit type, the 16-bit shape kind for
-    // shapes, and the item's own record in the same schema. An unknown type or kind raises
-    // badClass; the items read before it stay in the list.
+    // shapes, and the item's own record in the same schema. Loading adds the items to the
+    // list, but only when all of them have been read: an unknown type or kind raises
+    // badClass, a damaged record its own exception, and the list stays as it was.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema);
 

@@ -55,19 +55,21 @@ int* CPointList::GetPointPtr(int index) {
 }
 
 void CPointList::Load(CArchive& ar) {
-    RemoveAll();
     int count = 0;
     ar >> count;
     // Reserve only what the remaining bytes can hold, so a hostile count cannot make us
-    // allocate; reading then stops with endOfFile where the data ends.
+    // allocate; reading then stops with endOfFile where the data ends. The points are read
+    // into a list of their own, so a failed load leaves this one as it was.
+    CPointList loaded;
     const auto fits = static_cast<long long>(ar.RemainingBytes() / 8);
-    m_entries.reserve(static_cast<size_t>(std::clamp<long long>(count, 0, fits)));
+    loaded.m_entries.reserve(static_cast<size_t>(std::clamp<long long>(count, 0, fits)));
     for (int i = 0; i < count; ++i) {
         int x = 0;
         int y = 0;
         ar >> x >> y;
-        Add(x, y);
+        loaded.Add(x, y);
     }
+    *this = std::move(loaded);
 }
 
 void CPointList::Store(CArchive& ar) const {

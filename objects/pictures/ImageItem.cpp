@@ -269,27 +269,7 @@ void CImageItem::Store(CArchive& ar, int schema) {
 }
 
 void CImageItem::Load(CArchive& ar, int schema) {
-    const CString oldId = m_strId;
-    const BYTE oldWrap = m_nWrap, oldLayer = m_nLayer, oldSelected = m_bSelected;
-    const CPoint oldOrigin = m_ptOrigin;
-    const CSize oldSize = m_szSize;
-    const CString oldCaption = GetCaption();
-    CBoardItem::Load(ar, schema);
-    try {
-        LoadFields(ar, schema);
-    } catch (const CException&) {
-        m_strId = oldId;
-        m_nWrap = oldWrap;
-        m_nLayer = oldLayer;
-        m_bSelected = oldSelected;
-        m_ptOrigin = oldOrigin;
-        m_szSize = oldSize;
-        SetCaption(oldCaption, FALSE);
-        throw;
-    }
-}
-
-void CImageItem::LoadFields(CArchive& ar, int schema) {
+    const ItemRecord item = ReadItem(ar, schema);
     CPointList points;
     points.Load(ar);
     double angle = 0.0;
@@ -308,6 +288,7 @@ void CImageItem::LoadFields(CArchive& ar, int schema) {
     CString path;
     if (schema == 3)
         ar >> path;
+    CommitItem(item, schema);
     m_points = std::move(points);
     m_dAngle = angle;
     m_bBorder = border;
@@ -327,31 +308,30 @@ void CImageItem::StoreGeometry(CArchive& ar) {
 }
 
 // The entry of the record replaces the picture of the current id; a record naming a picture
-// the store lacks adds a new entry, so the received picture is kept. On a damaged record the
-// item and the store stay as they were.
-void CImageItem::LoadGeometry(CArchive& ar) {
-    CImageStore* store = GetImageStore();
+// the store lacks adds a new entry, so the received picture is kept. The entry is read into a
+// fresh entry (with its own private copy) and only taken over when the whole record has been
+// read, so on a damaged record the item and the store stay as they were.
+CBoardItem::GeometryRecord CImageItem::ReadGeometryRecord(CArchive& ar) {
+    GeometryRecord record = CBoardItem::ReadGeometryRecord(ar);
+    record.picture = std::make_shared<CImageStoreEntry>();
+    record.picture->Load(ar, 0);
+    return record;
+}
+
+void CImageItem::ApplyGeometry(const GeometryRecord& record) {
     CImageStoreEntry* entry = FindEntry();
-    const CString oldId = m_strId;
-    const CPoint oldOrigin = m_ptOrigin;
-    const CSize oldSize = m_szSize;
-    CBoardItem::LoadGeometry(ar);
-    try {
-        if (entry) {
-            const CString oldPath = entry->GetTempFilePath();
-            entry->Load(ar, 0);
-            if (!oldPath.IsEmpty())
-                DeleteFileForce(oldPath);
-        } else {
-            auto received = std::make_unique<CImageStoreEntry>();
-            received->Load(ar, 0);
-            entry = store ? store->AddEntry(std::move(received)) : nullptr;
-        }
-    } catch (const CException&) {
-        m_strId = oldId;
-        m_ptOrigin = oldOrigin;
-        m_szSize = oldSize;
-        throw;
+    CBoardItem::ApplyGeometry(record);
+    if (!record.picture)
+        return;
+    if (entry) {
+        const CString oldPath = entry->GetTempFilePath();
+        entry->TakeOver(*record.picture);
+        if (!oldPath.IsEmpty() && oldPath != entry->GetTempFilePath())
+            DeleteFileForce(oldPath);
+    } else if (CImageStore* store = GetImageStore()) {
+        auto received = std::make_unique<CImageStoreEntry>();
+        received->TakeOver(*record.picture);
+        entry = store->AddEntry(std::move(received));
     }
     if (!entry)
         return;

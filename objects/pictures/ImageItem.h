@@ -27,7 +27,8 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // Geometry record: id, origin, size and the picture's store entry with its bytes.
-    void LoadGeometry(CArchive& ar) override;
+    GeometryRecord ReadGeometryRecord(CArchive& ar) override;
+    void ApplyGeometry(const GeometryRecord& record) override;
     void StoreGeometry(CArchive& ar) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsImage() override { return TRUE; }
@@ -59,8 +60,6 @@ public:
 
 private:
     CImageStoreEntry* FindEntry() const;
-    // The fields after the item base; nothing changes when they are damaged.
-    void LoadFields(CArchive& ar, int schema);
 
     int m_nSavedGraphicsMode = 0;
     XFORM m_savedTransform;

@@ -80,9 +80,11 @@ CImageFileInfo::CImageFileInfo(const CString& path) {
 CImageFileInfo::~CImageFileInfo() = default;
 
 void CImageFileInfo::Load(CArchive& ar) {
+    CImageFileInfo read;
     BYTE reserved = 0;
-    ar >> m_created >> m_modified >> m_size >> m_kind >> m_name >> m_extension >> reserved >>
-        m_checksum;
+    ar >> read.m_created >> read.m_modified >> read.m_size >> read.m_kind >> read.m_name >>
+        read.m_extension >> reserved >> read.m_checksum;
+    Copy(read);
 }
 
 void CImageFileInfo::Store(CArchive& ar) const {
@@ -226,6 +228,14 @@ void CImageStoreEntry::DeleteTempFile() {
     m_info.FreePicture();
     DeleteFileForce(GetTempFilePath());
     m_info.SetName(CString());
+}
+
+void CImageStoreEntry::TakeOver(CImageStoreEntry& other) {
+    m_id = other.m_id;
+    m_info.FreePicture();
+    m_info.Copy(other.m_info);
+    other.m_info.FreePicture();
+    other.m_info.SetName(CString());
 }
 
 // ---- CImageStore ----

@@ -86,6 +86,8 @@ public:
     void Store(CArchive& ar, int schema) const;
     CString GetTempFilePath() const { return m_info.GetTempFilePath(); }
     void DeleteTempFile();
+    // Takes other's id, info and private copy; other is left without a private copy.
+    void TakeOver(CImageStoreEntry& other);
 
     const CString& GetId() const { return m_id; }
     void SetId(const CString& id) { m_id = id; }

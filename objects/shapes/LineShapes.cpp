@@ -145,16 +145,16 @@ void CShapeClosedCurve::DrawShape(CDC* dc, double zoom, CPointList* points, WORD
 }
 
 void CShapeClosedCurve::Load(CArchive& ar, int schema) {
-    CShapeItem::Load(ar, schema);
-    m_smooth.clear();
+    const ShapeRecord shape = ReadShape(ar, schema);
     int count = 0;
     ar >> count;
     // Each point pairs with its flag; a record that breaks the pairing is damaged.
-    if (count != m_points.GetCount())
+    if (count != shape.points.GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
     std::vector<BYTE> flags(static_cast<size_t>(count));
     if (count > 0)
         ar.ReadExact(flags.data(), static_cast<UINT>(count));
+    CommitShape(shape, schema);
     m_smooth = std::move(flags);
 }
 

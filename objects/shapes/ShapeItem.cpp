@@ -399,24 +399,40 @@ void CShapeItem::RecalcBounds(int margin) {
 }
 
 void CShapeItem::Load(CArchive& ar, int schema) {
-    CBoardItem::Load(ar, schema);
+    const ShapeRecord shape = ReadShape(ar, schema);
+    CommitShape(shape, schema);
+}
+
+CShapeItem::ShapeRecord CShapeItem::ReadShape(CArchive& ar, int schema) {
+    ShapeRecord r{ReadItem(ar, schema)};
     WORD kind = 0;
     ar >> kind;
     if (kind != m_nKind)
         AfxThrowArchiveException(CArchiveException::badClass);
-    m_points.Load(ar);
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry e = m_points.GetEntry(i);
+    r.points.Load(ar);
+    for (int i = 0; i < r.points.GetCount(); ++i) {
+        const CPointEntry e = r.points.GetEntry(i);
         if (e.x < -kMaxCoordinate || e.x > kMaxCoordinate || e.y < -kMaxCoordinate ||
             e.y > kMaxCoordinate)
             AfxThrowArchiveException(CArchiveException::badClass);
     }
-    double angle = 0.0;
-    ar >> m_nStartArrow >> m_nEndArrow >> m_nLineStyle >> m_crLine >> m_nFillStyle >> m_crFill >>
-        angle;
-    if (!std::isfinite(angle))
+    ar >> r.startArrow >> r.endArrow >> r.lineStyle >> r.lineColor >> r.fillStyle >> r.fillColor >>
+        r.angle;
+    if (!std::isfinite(r.angle))
         AfxThrowArchiveException(CArchiveException::badClass);
-    m_dAngle = angle;
+    return r;
+}
+
+void CShapeItem::CommitShape(const ShapeRecord& r, int schema) {
+    CommitItem(r.item, schema);
+    m_points = r.points;
+    m_nStartArrow = r.startArrow;
+    m_nEndArrow = r.endArrow;
+    m_nLineStyle = r.lineStyle;
+    m_crLine = r.lineColor;
+    m_nFillStyle = r.fillStyle;
+    m_crFill = r.fillColor;
+    m_dAngle = r.angle;
 }
 
 void CShapeItem::Store(CArchive& ar, int schema) {

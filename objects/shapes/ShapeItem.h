@@ -71,6 +71,21 @@ public:
     CPoint m_ptRotateHandle{300, 0};
 
 protected:
+    // The shape's stored layout, read and checked but not yet applied (see ItemRecord).
+    struct ShapeRecord {
+        ItemRecord item;
+        CPointList points;
+        BYTE startArrow = 0;
+        BYTE endArrow = 0;
+        WORD lineStyle = 0;
+        COLORREF lineColor = 0;
+        WORD fillStyle = 0;
+        COLORREF fillColor = 0;
+        double angle = 0.0;
+    };
+    ShapeRecord ReadShape(CArchive& ar, int schema);
+    void CommitShape(const ShapeRecord& record, int schema);
+
     // The box of the points plus the rules of the base: move to (0, 0), keep the place, set
     // the size; kinds with derived corners pass them in `extra`.
     void NormalizeToBox(const CRect& box);

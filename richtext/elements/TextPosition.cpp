@@ -3,8 +3,13 @@
 #include "platform/Archive.h"
 
 void CTextPosition::Load(CArchive& ar, int schema) {
-    if (schema == 1 || schema == 2)
-        ar >> m_nIndex >> m_strBlock;
+    if (schema != 1 && schema != 2)
+        return;
+    int index = 0;
+    CString block;
+    ar >> index >> block;
+    m_nIndex = index;
+    m_strBlock = block;
 }
 
 void CTextPosition::Store(CArchive& ar, int schema) const {

@@ -49,23 +49,39 @@ std::vector<std::unique_ptr<CInlineElement>> CElementBlock::ReadElements(CArchiv
 }
 
 void CElementBlock::Load(CArchive& ar, int schema) {
-    CString name = m_strName;
-    BYTE level = m_nLevel;
+    CommitBlock(ReadBlock(ar, schema));
+}
+
+CElementBlock::BlockRecord CElementBlock::ReadBlock(CArchive& ar, int schema) {
+    BlockRecord record{m_strName, m_nLevel, {}};
     if (schema >= 1 && schema <= 3) {
         CString stored;
-        ar >> stored >> level;
+        ar >> stored >> record.level;
         if (schema != 3)
-            name = stored;
-        if (level > kMaxLevel)
+            record.name = stored;
+        if (record.level > kMaxLevel)
             AfxThrowArchiveException(CArchiveException::badIndex);
     }
-    std::vector<std::unique_ptr<CInlineElement>> elements = ReadElements(ar, schema);
-    // Everything read: only now does the block change.
-    m_strName = name;
-    m_nLevel = level;
+    record.elements = ReadElements(ar, schema);
+    return record;
+}
+
+void CElementBlock::CommitBlock(BlockRecord&& record) {
+    m_strName = record.name;
+    m_nLevel = record.level;
     DeleteAll();
-    for (auto& element : elements)
+    for (auto& element : record.elements)
         Add(std::move(element));
+}
+
+int CElementBlock::BlockRecord::CountAt(const CTextPosition& position) const {
+    if (position.m_strBlock == name)
+        return static_cast<int>(elements.size());
+    for (const auto& element : elements) {
+        if (const CElementBlock* nested = element->FindBlock(position))
+            return nested->GetCount();
+    }
+    return -1;
 }
 
 void CElementBlock::Store(CArchive& ar, int schema) {

@@ -72,6 +72,18 @@ public:
     BOOL HitTestNearest(int x, int y, CTextPosition* out);
 
 protected:
+    // A block record read but not yet applied.
+    struct BlockRecord {
+        CString name;
+        BYTE level = 0;
+        std::vector<std::unique_ptr<CInlineElement>> elements;
+        // The element count of the block the position names in this record, or -1 when it
+        // names none.
+        int CountAt(const CTextPosition& position) const;
+    };
+    // Reads and checks the block's record without touching the block.
+    BlockRecord ReadBlock(CArchive& ar, int schema);
+    void CommitBlock(BlockRecord&& record);
     // Reads count elements into a list without touching the block.
     std::vector<std::unique_ptr<CInlineElement>> ReadElements(CArchive& ar, int schema);
 

@@ -92,37 +92,39 @@ void CTextBlock::Load(CArchive& ar, int schema) {
     anchor.Load(ar, schema);
     if (schema == 2)
         ar >> active;
-    CElementBlock::Load(ar, schema);
-    m_charFormat = charFormat;
-    m_paraFormat = paraFormat;
-    m_caret = m_anchor = m_dragStart = CTextPosition(0, m_strName);
+    BlockRecord record = ReadBlock(ar, schema);
     // Every text block ends with its one end-of-text mark; layout and editing rely on it.
-    if (GetCount() == 0 || GetElement(GetCount() - 1)->GetKind() != kElemEndOfText)
+    if (record.elements.empty() || record.elements.back()->GetKind() != kElemEndOfText)
         AfxThrowArchiveException(CArchiveException::badClass);
     if (schema == 1) {
         caret.m_nIndex = 0;
         anchor = caret;
     } else if (schema == 2) {
-        CheckPosition(caret);
-        CheckPosition(anchor);
+        CheckPosition(record, caret);
+        CheckPosition(record, anchor);
     } else {
-        return;
+        caret = anchor = CTextPosition(0, record.name);
     }
+    // Everything read and checked: only now does the block change.
+    CommitBlock(std::move(record));
+    m_charFormat = charFormat;
+    m_paraFormat = paraFormat;
     m_caret = caret;
     m_anchor = anchor;
+    m_dragStart = CTextPosition(0, m_strName);
     if (active != 0) {
         if (CPageAttributes* attributes = GetPageAttributes())
             attributes->SetActiveText(this);
     }
 }
 
-void CTextBlock::CheckPosition(const CTextPosition& position) {
+void CTextBlock::CheckPosition(const BlockRecord& record, const CTextPosition& position) {
     // A never-placed caret has an empty name and refers to this block; any other name must
     // name this block or one nested in it.
-    const CElementBlock* block = FindBlock(position);
-    if (!block && position.m_strBlock.IsEmpty())
-        block = this;
-    if (!block || position.m_nIndex < 0 || position.m_nIndex >= block->GetCount())
+    int count = record.CountAt(position);
+    if (count < 0 && position.m_strBlock.IsEmpty())
+        count = static_cast<int>(record.elements.size());
+    if (position.m_nIndex < 0 || position.m_nIndex >= count)
         AfxThrowArchiveException(CArchiveException::badIndex);
 }
 

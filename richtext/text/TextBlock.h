@@ -124,7 +124,7 @@ public:
 
 private:
     // Checks that a loaded position names an element of the block it names.
-    void CheckPosition(const CTextPosition& position);
+    static void CheckPosition(const BlockRecord& record, const CTextPosition& position);
     // The position of the element of `outer` that holds `inner` through nested frames.
     CTextPosition ClimbTo(CElementBlock* outer, CElementBlock* inner, int index);
     // The face of the nearest element of the given kinds before the caret, climbing out of

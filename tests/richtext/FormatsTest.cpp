@@ -1,5 +1,6 @@
 // Character and paragraph formats and the format table: stored forms, comparisons and the
 // schema-1 indexes.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "richtext/elements/FormatTable.h"
@@ -28,6 +29,33 @@ TEST(CharFormat, DefaultStoredFormGoldenPerSchema) {
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { f.Store(ar, 3); })), Hex(kDefaultCharFormat));
     const Bytes withReserved = Cat({kDefaultCharFormat, Bytes(32, 0)});
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { f.Store(ar, 1); })), Hex(withReserved));
+}
+
+TEST(Formats, FailedLoadsOfTheGoldenRecordsChangeNothing) {
+    for (int schema : {1, 2}) {
+        SCOPED_TRACE(schema);
+        StoredForm<CCharFormat> charFormat{
+            [] {
+                auto f = std::make_unique<CCharFormat>(Face(u"Arial"));
+                f->m_bBold = 1;
+                f->m_crColor = 0x123456;
+                return f;
+            },
+            [schema](CCharFormat& f, CArchive& ar) { f.Load(ar, schema); },
+            [schema](CCharFormat& f, CArchive& ar) { f.Store(ar, schema); }};
+        ExpectFailedLoadsChangeNothing(
+            charFormat, schema == 1 ? Cat({kDefaultCharFormat, Bytes(32, 0)}) : kDefaultCharFormat);
+    }
+    StoredForm<CParaFormat> paraFormat{[] {
+                                           auto f = std::make_unique<CParaFormat>();
+                                           f->m_nAlign = 3;
+                                           f->m_nLeftIndent = 77;
+                                           return f;
+                                       },
+                                       [](CParaFormat& f, CArchive& ar) { f.Load(ar, 2); },
+                                       [](CParaFormat& f, CArchive& ar) { f.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(paraFormat,
+                                   Cat({{1, 2}, Le32(100), Le32(200), Le32(0xFFFFFF00)}));
 }
 
 TEST(CharFormat, RoundTripKeepsEveryFieldInEverySchema) {

@@ -1,4 +1,5 @@
 // Cell positions, border records and border sets: stored forms and comparisons.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "richtext/tables/BorderSet.h"
@@ -34,6 +35,19 @@ TEST(BorderSet, DefaultStoredFormGolden) {
     const Bytes got = StoreBytes([&](CArchive& ar) { set.Store(ar); });
     EXPECT_EQ(got.size(), 56u);
     EXPECT_EQ(Hex(got), Hex(want));
+}
+
+TEST(BorderSet, FailedLoadsOfTheGoldenRecordChangeNothing) {
+    const Bytes golden = StoreBytes([](CArchive& ar) { CBorderSet().Store(ar); });
+    StoredForm<CBorderSet> form{[] {
+                                    auto set = std::make_unique<CBorderSet>();
+                                    set->m_left.m_nStyle = 5;
+                                    set->m_bHasInnerVert = 0;
+                                    return set;
+                                },
+                                [](CBorderSet& s, CArchive& ar) { s.Load(ar); },
+                                [](CBorderSet& s, CArchive& ar) { s.Store(ar); }};
+    ExpectFailedLoadsChangeNothing(form, golden);
 }
 
 TEST(BorderSet, RoundTripKeepsOrderOfTheSixBorders) {

@@ -1,11 +1,13 @@
 // Stored forms of text blocks: golden bytes in the three schemas, round trips, and refusal of
 // damaged records.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 #include "TextTestSupport.h"
 
 #include "objects/items/PageAttributes.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/BoxTextBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,52 @@ TEST(TextBlockStore, DamagedRecordsAreRefused) {
         EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { block.Load(ar, 2); }), CArchiveException)
             << n;
     }
+}
+
+// A block holding "ab" keeps its elements, formats, name and caret when a record is refused for
+// its missing end mark or its caret; so does a box block, which must keep its end mark.
+TEST(TextBlockStore, RefusedBlockRecordsChangeNothing) {
+    TestDoc doc;
+    const auto holdingAb = [&] {
+        auto block = std::make_unique<CTextBlock>(&doc, nullptr);
+        AppendText(*block, u"ab");
+        block->SetCaret(CTextPosition(1, block->GetName()));
+        block->m_charFormat.m_nSize = 300;
+        return block;
+    };
+    for (const Bytes& refused : {Schema2Block(8, 1, 0, 0xFF12), Schema2Block(8, 8)}) {
+        auto block = holdingAb();
+        const Bytes before = StoreBytes([&](CArchive& ar) { block->Store(ar, 2); });
+        EXPECT_THROW(LoadBytes(refused, [&](CArchive& ar) { block->Load(ar, 2); }),
+                     CArchiveException);
+        EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block->Store(ar, 2); })), Hex(before));
+        EXPECT_EQ(Kinds(*block), "14 14 11");
+    }
+    for (int schema : {2, 3}) {
+        SCOPED_TRACE(schema);
+        StoredForm<CTextBlock> form{holdingAb,
+                                    [schema](CTextBlock& b, CArchive& ar) { b.Load(ar, schema); },
+                                    [schema](CTextBlock& b, CArchive& ar) { b.Store(ar, schema); }};
+        const Bytes golden = schema == 2 ? Schema2Block()
+                                         : Cat({kTimes,
+                                                ParaFormatBytes(1, 2),
+                                                WideStr(u"blk"),
+                                                {0},
+                                                Le32(8),
+                                                Elements(0xFF11)});
+        ExpectFailedLoadsChangeNothing(form, golden);
+    }
+
+    StoredForm<CTextBlock> box{[&] {
+                                   auto b = std::make_unique<CBoxTextBlock>(
+                                       &doc, nullptr, CBoxTextBlock::typeTextBox, 2000, 1000, 1);
+                                   b->InsertText(u"xy", b->m_charFormat, u"SimSun",
+                                                 u"Times New Roman");
+                                   return std::unique_ptr<CTextBlock>(std::move(b));
+                               },
+                               [](CTextBlock& b, CArchive& ar) { b.Load(ar, 2); },
+                               [](CTextBlock& b, CArchive& ar) { b.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(box, Cat({Le32(3000), Le32(500), Le32(400), Schema2Block()}));
 }
 
 TEST(TextBlockStore, FailedElementLoadLeavesTheBlockUnchanged) {

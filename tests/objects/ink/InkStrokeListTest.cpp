@@ -1,5 +1,6 @@
 // Ink strokes and their list: the stored form, hostile stored data, bounding boxes and the
 // eraser.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "objects/ink/InkStrokeList.h"
@@ -112,7 +113,7 @@ TEST(InkStrokeList, RoundTripKeepsTypesWidthsColoursAndPoints) {
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { loaded.Store(ar); })), Hex(stored));
 }
 
-TEST(InkStrokeList, DamagedStoredFormFailsAndLeavesTheListEmpty) {
+TEST(InkStrokeList, DamagedStoredFormFailsAndLeavesTheListAsItWas) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -145,22 +146,24 @@ TEST(InkStrokeList, DamagedStoredFormFailsAndLeavesTheListEmpty) {
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
         }
-        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(Describe(LinesOf(list)), "[(1,1)(2,2)]");
     }
 
-    // Every truncation of a valid list fails the same way.
+    // Every truncation and corrupted copy of a valid list leaves a list with a stroke of its
+    // own unchanged.
     CInkStrokeList source;
     source.Add(MakeStroke({{1, 2}, {3, 4}}));
     source.Add(MakeStroke({{5, 6}}, INK_STROKE_HIGHLIGHTER));
     const Bytes full = StoreBytes([&](CArchive& ar) { source.Store(ar); });
-    for (size_t cut = 0; cut < full.size(); ++cut) {
-        CInkStrokeList list;
-        EXPECT_THROW(LoadBytes(Bytes(full.begin(), full.begin() + static_cast<long>(cut)),
-                               [&](CArchive& ar) { list.Load(ar); }),
-                     CArchiveException)
-            << cut;
-        EXPECT_EQ(list.GetCount(), 0) << cut;
-    }
+    StoredForm<CInkStrokeList> form{
+        [] {
+            auto list = std::make_unique<CInkStrokeList>();
+            list->Add(MakeStroke({{9, 9}}, INK_STROKE_PEN, 5, 0x123456));
+            return list;
+        },
+        [](CInkStrokeList& l, CArchive& ar) { l.Load(ar); },
+        [](CInkStrokeList& l, CArchive& ar) { l.Store(ar); }};
+    ExpectFailedLoadsChangeNothing(form, full);
 
     // A negative count is an empty list, as the point list reads it.
     CInkStrokeList list;

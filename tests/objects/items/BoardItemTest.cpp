@@ -1,5 +1,6 @@
 // The page item base: defaults, the three stored schemas with golden bytes, hostile records,
 // layers, bounds of a rotated item, hit codes and mouse moves within the layout bounds.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "documents/IkoDoc.h"
@@ -192,6 +193,23 @@ TEST(BoardItem, HostileRecordsRaiseAndLeaveTheItemUnchanged) {
         EXPECT_EQ(item.m_nLayer, 9);
         EXPECT_EQ(item.GetRect(), CRect(100, -200, 1540, 520));
         EXPECT_EQ(item.GetCaption(), CString(u"图1"));
+    }
+}
+
+TEST(BoardItem, FailedLoadsOfTheGoldenRecordsChangeNothing) {
+    CTestDoc doc;
+    for (int schema : {1, 2}) {
+        SCOPED_TRACE(schema);
+        StoredForm<CTestItem> form{[&] {
+                                       auto item = std::make_unique<CTestItem>(&doc);
+                                       Fill(*item);
+                                       return item;
+                                   },
+                                   [schema](CTestItem& i, CArchive& ar) { i.Load(ar, schema); },
+                                   [schema](CTestItem& i, CArchive& ar) { i.Store(ar, schema); }};
+        const Bytes head = Head(1, 3, 5, 6, 7, 8, u"x");
+        ExpectFailedLoadsChangeNothing(form,
+                                       schema == 1 ? Cat({head, Bytes(16, 0)}) : Cat({head, {1}}));
     }
 }
 

@@ -1,4 +1,5 @@
 // Page attributes: defaults, the schema-2 stored form and hostile records.
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "documents/IkoDoc.h"
@@ -106,6 +107,19 @@ TEST(PageAttributes, SchemaTwoRoundTripSkipsPressState) {
     EXPECT_EQ(b.m_szPasteOffset, CSize(400, 600));
     EXPECT_EQ(b.m_nHitCode, 0);
     EXPECT_EQ(b.m_strLatinFace, CString(u"Times New Roman"));
+}
+
+TEST(PageAttributes, FailedLoadsOfTheGoldenRecordChangeNothing) {
+    StoredForm<CPageAttributes> form{[] {
+                                         auto a = std::make_unique<CPageAttributes>();
+                                         a->m_dScale = 2.0;
+                                         a->m_strLastCopyId = u"mine";
+                                         a->m_cellEnd = CCellPos(4, 5);
+                                         return a;
+                                     },
+                                     [](CPageAttributes& a, CArchive& ar) { a.Load(ar, 2); },
+                                     [](CPageAttributes& a, CArchive& ar) { a.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(form, DefaultSchema2());
 }
 
 TEST(PageAttributes, HostileRecordsRaiseAndChangeNothing) {

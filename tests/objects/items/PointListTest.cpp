@@ -1,3 +1,4 @@
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "objects/items/PointList.h"
@@ -48,30 +49,31 @@ TEST(PointList, LoadReplacesContents) {
     EXPECT_EQ(list.GetCount(), 0);
 }
 
-TEST(PointList, EveryTruncationRaisesEndOfFileAndKeepsWholePoints) {
+TEST(PointList, EveryTruncationRaisesEndOfFileAndKeepsTheList) {
     const CPointList list = Make({{1, 2}, {3, 4}, {5, 6}});
     const Bytes full = StoreBytes([&](CArchive& ar) { list.Store(ar); });
     for (size_t cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
         const Bytes part(full.begin(), full.begin() + static_cast<long>(cut));
-        CPointList loaded;
-        try {
-            LoadBytes(part, [&](CArchive& ar) { loaded.Load(ar); });
-            FAIL() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-        }
-        const int whole = cut < 4 ? 0 : static_cast<int>((cut - 4) / 8);
-        EXPECT_EQ(loaded.GetCount(), whole);
+        CPointList loaded = Make({{9, 9}});
+        EXPECT_EQ(LoadFailure(part, [&](CArchive& ar) { loaded.Load(ar); }),
+                  CArchiveException::endOfFile);
+        EXPECT_EQ(Points(loaded), std::vector<CPoint>({{9, 9}}));
     }
+    StoredForm<CPointList> form{[] {
+                                    return std::make_unique<CPointList>(Make({{9, 9}}));
+                                },
+                                [](CPointList& l, CArchive& ar) { l.Load(ar); },
+                                [](CPointList& l, CArchive& ar) { l.Store(ar); }};
+    ExpectFailedLoadsChangeNothing(form, full);
 }
 
 TEST(PointList, HostileCountFailsWithoutAllocating) {
-    CPointList list;
+    CPointList list = Make({{7, 7}});
     EXPECT_THROW(
         LoadBytes(Cat({Le32(0x7FFFFFFF), Le32(1), Le32(2)}), [&](CArchive& ar) { list.Load(ar); }),
         CArchiveException);
-    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(Points(list), std::vector<CPoint>({{7, 7}}));
 }
 
 TEST(PointList, InsertRemoveAndIndexChecks) {

@@ -1,3 +1,4 @@
+#include "FailedLoad.h"
 #include "ImageFixtures.h"
 
 #include "documents/IkoDoc.h"
@@ -229,6 +230,35 @@ TEST(ImageItem, RefusesDamagedFields) {
     const Bytes cut(good.begin(), good.end() - 2);
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
     EXPECT_EQ(target.m_points.GetCount(), 0);
+}
+
+// An item with a picture of its own keeps its fields, and its store its picture, when a damaged
+// copy of a stored item or of a geometry record fails to load into it.
+TEST(ImageItem, FailedLoadsChangeNothing) {
+    CIkoDoc doc;
+    const auto own = [&] {
+        auto item = MakeItem(&doc, WriteTempFile(MakePng(), "own.png"));
+        item->Offset(7, 9);
+        item->m_dAngle = 0.25;
+        item->m_bTransparentWhite = 1;
+        item->SetCaption(u"c", FALSE);
+        return item;
+    };
+    const Bytes base =
+        Cat({Wide(u"pic"), {0, 7}, Le32(100), Le32(200), Le32(1440), Le32(720), Wide(u"")});
+    const Bytes fields = Cat({Le32(2), Le32(0), Le32(0), Le32(1440), Le32(720), Double(0.0),
+                              Le32(1), Le32(0xFFFF00), Le32(0)});
+    StoredForm<CImageItem> item{own, [](CImageItem& i, CArchive& ar) { i.Load(ar, 2); },
+                                [](CImageItem& i, CArchive& ar) { i.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(item, Cat({base, {1}, fields}));
+
+    CIkoDoc sender;
+    auto picture = MakeItem(&sender, WriteTempFile(MakePng(), "sent.png"));
+    picture->Offset(50, 60);
+    const Bytes record = StoreBytes([&](CArchive& ar) { picture->StoreGeometry(ar); });
+    StoredForm<CImageItem> geometry{own, [](CImageItem& i, CArchive& ar) { i.LoadGeometry(ar); },
+                                    [](CImageItem& i, CArchive& ar) { i.StoreGeometry(ar); }};
+    ExpectFailedLoadsChangeNothing(geometry, record);
 }
 
 TEST(ImageItem, HandlesAndBevelBorder) {

@@ -1,3 +1,4 @@
+#include "FailedLoad.h"
 #include "PageFixture.h"
 #include "TestSupport.h"
 
@@ -121,7 +122,7 @@ TEST(ItemList, LoadRebuildsTheSameListThroughTheFactory) {
     EXPECT_NE(doc.List().GetAt(0)->m_strId, CString(u"r"));
 }
 
-TEST(ItemList, UnknownCodesRaiseBadFormatAndKeepTheItemsBefore) {
+TEST(ItemList, UnknownCodesRaiseBadFormatAndAddNothing) {
     const Bytes first = Cat({Le16(22), Le16(0x300C), ItemRecord(u"r", 8, 0, 0, 10, 10, 2, 0),
                              ShapeFields(0x300C, 10, 10, 0, 0)});
     struct Case {
@@ -145,8 +146,61 @@ TEST(ItemList, UnknownCodesRaiseBadFormatAndKeepTheItemsBefore) {
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::badClass);
         }
-        EXPECT_EQ(doc.List().GetCount(), 1);
+        EXPECT_EQ(doc.List().GetCount(), 0);
     }
+}
+
+// A list, a group, a shape and a closed curve keep what they held when a damaged copy of a
+// golden record fails to load into them.
+TEST(ItemList, FailedLoadsLeaveListsGroupsAndShapesUnchanged) {
+    TestDoc doc;
+    StoredForm<CItemList> list{[&] {
+                                   auto l = std::make_unique<CItemList>(&doc, nullptr);
+                                   BuildList(*l);
+                                   return l;
+                               },
+                               [](CItemList& l, CArchive& ar) { l.Load(ar, 2); },
+                               [](CItemList& l, CArchive& ar) { l.Store(ar, 2); }};
+    // The list's own golden record, loaded on top of the same three items.
+    ExpectFailedLoadsChangeNothing(list, ExpectedList(2));
+
+    StoredForm<CBoardItem> rectangle{[&] {
+                                         auto shape = MakeShape<CShapeRectangle>(
+                                             &doc.List(), u"old", 5, 6, 70, 80);
+                                         shape->m_nStartArrow = 2;
+                                         shape->m_crLine = 0x0000FF;
+                                         shape->m_dAngle = 0.5;
+                                         return std::unique_ptr<CBoardItem>(std::move(shape));
+                                     },
+                                     [](CBoardItem& s, CArchive& ar) { s.Load(ar, 2); },
+                                     [](CBoardItem& s, CArchive& ar) { s.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(rectangle, Cat({ItemRecord(u"r", 8, 100, 200, 1000, 500, 2, 1),
+                                                   ShapeFields(0x300C, 1000, 500, 1, 1)}));
+
+    StoredForm<CBoardItem> group{
+        [&] {
+            auto g = std::make_unique<CGroupItem>(&doc, &doc.List());
+            g->m_strId = u"old";
+            g->SetRect(1, 2, 3, 4);
+            CItemList& members = g->GetMembers();
+            members.Add(MakeShape<CShapeEllipse>(&members, u"x", 1, 1, 9, 9));
+            members.Add(MakeShape<CShapeRectangle>(&members, u"y", 2, 2, 8, 8));
+            return std::unique_ptr<CBoardItem>(std::move(g));
+        },
+        [](CBoardItem& g, CArchive& ar) { g.Load(ar, 2); },
+        [](CBoardItem& g, CArchive& ar) { g.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(
+        group,
+        Cat({ItemRecord(u"g", 7, 2000, 2000, 1000, 600, 2, 0), Le32(1), Le16(22), Le16(0x300A),
+             ItemRecord(u"e", 8, 10, 20, 600, 400, 2, 0), ShapeFields(0x300A, 600, 400, 0, 0)}));
+
+    auto geometryOf = [](CBoardItem& g, CArchive& ar) { g.StoreGeometry(ar); };
+    StoredForm<CBoardItem> geometry{
+        group.make, [](CBoardItem& g, CArchive& ar) { g.LoadGeometry(ar); }, geometryOf};
+    ExpectFailedLoadsChangeNothing(geometry,
+                                   Cat({WideStr(u"g"), Le32(50), Le32(60), Le32(100), Le32(100),
+                                        Le32(2), WideStr(u"a"), Le32(7), Le32(8), Le32(3), Le32(4),
+                                        WideStr(u"b"), Le32(9), Le32(10), Le32(11), Le32(12)}));
 }
 
 TEST(ItemList, HostileCountsAndNestingFailCleanly) {
@@ -353,6 +407,8 @@ TEST(GroupItem, GeometryRecordCarriesTheMembersAndRefusesExtraRecords) {
     EXPECT_THROW(LoadBytes(extra, [&](CArchive& ar) { group.LoadGeometry(ar); }),
                  CArchiveException);
     EXPECT_EQ(group.GetMembers().GetAt(0)->m_ptOrigin, CPoint(7, 8));
+    EXPECT_EQ(group.m_ptOrigin, CPoint(50, 60)) << "the refused record changed nothing";
+    EXPECT_EQ(group.m_szSize, CSize(100, 100));
 }
 
 TEST(SelectBoxItem, IsATransientTwoPointItem) {
