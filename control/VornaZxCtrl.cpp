@@ -1,5 +1,6 @@
 #include "control/VornaZxCtrl.h"
 
+#include "control/TransferDlg.h"
 #include "control/VornaZxModule.h"
 #include "documents/WordDoc.h"
 #include "frame/ContainerFrame.h"
@@ -8,7 +9,6 @@
 #include "protocol/CmdHandshake.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
-#include "protocol/TransferDlg.h"
 #include "richtext/elements/FontList.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The control's message and package methods: the texts the host carries to the peer.
 #include "control/VornaZxCtrl.h"
 
+#include "control/TransferDlg.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
-#include "protocol/TransferDlg.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "documents/IkoDoc.h"
 
-#include "documents/PageSet.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/PageSet.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/Units.h"
@@ -35,6 +35,29 @@ CIkoDoc::~CIkoDoc() = default;
 // deleting its private copy).
 void CIkoDoc::CreateImageStore() {
     m_pImageStore = std::make_unique<CImageStore>();
+}
+
+BOOL CIkoDoc::HoldsOperatingRight() const {
+    return m_pMainFrame ? m_pMainFrame->IsControlEnabled() : FALSE;
+}
+
+void CIkoDoc::ReactivateControl() const {
+    if (m_pMainFrame)
+        m_pMainFrame->ReactivateControl();
+}
+
+BOOL CIkoDoc::ShowsDimensions() const {
+    return !m_pMainFrame || m_pMainFrame->GetShowDimensions() != 0;
+}
+
+BOOL CIkoDoc::GetDrawingAttributes(DrawingAttributes* out) const {
+    if (!m_pMainFrame)
+        return FALSE;
+    out->lineStyle = static_cast<WORD>(m_pMainFrame->m_nLineStyle);
+    out->lineColor = m_pMainFrame->m_crLineColor;
+    out->fillStyle = static_cast<WORD>(m_pMainFrame->m_nFillStyle);
+    out->fillColor = m_pMainFrame->m_crFillColor;
+    return TRUE;
 }
 
 BOOL CIkoDoc::EditFigureProperties(CString /*title*/, BYTE* /*wrap*/) {

@@ -32,6 +32,23 @@ public:
     virtual BOOL EditFigureProperties(CString title, BYTE* wrap);
     virtual BOOL EditTableProperties(CString title, BYTE* wrap, CString* caption);
 
+    // What the page objects need of the frame and the control that show the document. Model
+    // code asks through these instead of reaching the frame or the control itself. Without a
+    // frame (or a control) the side holds no operating right, there is nothing to reactivate,
+    // dimensions are shown and new shapes keep their own attributes.
+    struct DrawingAttributes {
+        WORD lineStyle = 0;
+        COLORREF lineColor = 0;
+        WORD fillStyle = 0;
+        COLORREF fillColor = 0;
+    };
+    BOOL HoldsOperatingRight() const;
+    // After a dialog: the control takes the focus again, on the side that holds the right.
+    void ReactivateControl() const;
+    BOOL ShowsDimensions() const;
+    // The current drawing attributes of the frame; FALSE without a frame.
+    BOOL GetDrawingAttributes(DrawingAttributes* out) const;
+
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
     // The inner frame that shows the document, or null before a frame attaches it.
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }

@@ -1,7 +1,6 @@
 #include "objects/items/GroupItem.h"
 
 #include "documents/IkoDoc.h"
-#include "frame/IkoMain.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/HitCodes.h"
 #include "platform/Archive.h"
@@ -92,7 +91,6 @@ BOOL CGroupItem::EditProperties() {
     const BOOL result = document->EditTableProperties(u"组合对象属性", &m_nWrap, &caption);
     if (result)
         SetCaption(caption, FALSE);
-    if (CIkoMain* frame = document->GetMainFrame())
-        frame->ReactivateControl();
+    document->ReactivateControl();
     return result;
 }

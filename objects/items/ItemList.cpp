@@ -1,9 +1,7 @@
 #include "objects/items/ItemList.h"
 
-#include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
-#include "frame/IkoMain.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemFactory.h"
@@ -55,9 +53,7 @@ CTextBlock* TextOf(CBoardItem*) {
 
 // Whether the local side holds the operating right; without a frame or control it does not.
 bool HoldsOperatingRight(CIkoDoc* document) {
-    CIkoMain* frame = document ? document->GetMainFrame() : nullptr;
-    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
-    return ctrl && ctrl->GetEnableMode();
+    return document && document->HoldsOperatingRight();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "objects/shapes/AutoShape.h"
 
 #include "documents/IkoDoc.h"
-#include "frame/IkoMain.h"
 #include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/FontSelector.h"
 #include "objects/gdi/Geometry.h"
@@ -216,8 +215,7 @@ void CAutoShape::DrawPointListPath(CDC* dc, double zoom, WORD lineStyle, COLORRE
 
 bool CAutoShape::ShowsDimensions() const {
     CIkoDoc* doc = GetDocument();
-    CIkoMain* frame = doc ? doc->GetMainFrame() : nullptr;
-    return !frame || frame->GetShowDimensions() != 0;
+    return !doc || doc->ShowsDimensions();
 }
 
 void CAutoShape::DrawRuler(CDC* dc, double zoom, int x1, int y1, int x2, int y2, BOOL withAngles) {

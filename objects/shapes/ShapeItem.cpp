@@ -2,7 +2,6 @@
 
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
-#include "frame/IkoMain.h"
 #include "objects/gdi/Geometry.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
@@ -74,12 +73,12 @@ CShapeItem::CShapeItem(CIkoDoc* document, CBoardObject* parent, WORD kind)
     : CBoardItem(document, parent), m_nKind(kind) {
     m_nType = CBoardItem::typeShape;
     m_nLayer = 8;
-    CIkoMain* frame = document ? document->GetMainFrame() : nullptr;
-    if (frame) {
-        m_nLineStyle = static_cast<WORD>(frame->m_nLineStyle);
-        m_crLine = frame->m_crLineColor;
-        m_nFillStyle = static_cast<WORD>(frame->m_nFillStyle);
-        m_crFill = frame->m_crFillColor;
+    CIkoDoc::DrawingAttributes attributes;
+    if (document && document->GetDrawingAttributes(&attributes)) {
+        m_nLineStyle = attributes.lineStyle;
+        m_crLine = attributes.lineColor;
+        m_nFillStyle = attributes.fillStyle;
+        m_crFill = attributes.fillColor;
     }
 }
 
@@ -452,8 +451,7 @@ BOOL CShapeItem::EditProperties() {
     if (!doc)
         return FALSE;
     const BOOL result = doc->EditFigureProperties(u"图形属性", &m_nWrap);
-    if (CIkoMain* frame = doc->GetMainFrame())
-        frame->ReactivateControl();
+    doc->ReactivateControl();
     return result;
 }
 

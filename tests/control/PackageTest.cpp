@@ -1,8 +1,8 @@
+#include "control/TransferDlg.h"
 #include "control/VornaZxCtrl.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/MessageFrame.h"
-#include "protocol/TransferDlg.h"
 
 #include <gtest/gtest.h>
 

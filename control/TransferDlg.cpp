@@ -1,4 +1,4 @@
-#include "protocol/TransferDlg.h"
+#include "control/TransferDlg.h"
 
 #include <QProgressBar>
 #include <QVBoxLayout>
