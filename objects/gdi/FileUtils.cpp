@@ -3,6 +3,7 @@
 #include "platform/Guid.h"
 #include "platform/TempFolder.h"
 
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,14 @@ BOOL DeleteFileForce(const CString& path) {
     if (::lstat(local.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         ::chmod(local.c_str(), (info.st_mode & 07777) | S_IWUSR);
     return ::unlink(local.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL IsPrivateTempFile(const CString& path) {
+    if (path.IsEmpty())
+        return FALSE;
+    const QFileInfo file(path.ToQString());
+    const QFileInfo folder(GetTempFolder().ToQString());
+    return file.isFile() && file.canonicalPath() == folder.canonicalFilePath() ? TRUE : FALSE;
 }
 
 CString MakeTempPath() {

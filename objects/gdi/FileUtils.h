@@ -12,6 +12,10 @@ BOOL FileExists(const CString& path);
 // FALSE when the file does not exist; otherwise makes it writable and deletes it, returning
 // whether the delete succeeded.
 BOOL DeleteFileForce(const CString& path);
+// TRUE when path names an existing file directly inside the private temporary folder. Paths
+// read from outside data (clipboard forms, received records) are used only when this holds,
+// so such data cannot make us read, show or send any other local file.
+BOOL IsPrivateTempFile(const CString& path);
 // A new path in the temporary folder named by a fresh GUID, without and with ".tmp". (They
 // return the path instead of writing into a caller's buffer of unknown size.)
 CString MakeTempPath();

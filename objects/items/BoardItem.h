@@ -10,12 +10,18 @@
 #include "platform/Archive.h"
 #include "platform/Rect.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCaptionTextBlock;
 class CDC;
+class CHtmlWriter;
 class CImageStoreEntry;
+class CMemoryDC;
+class CRtfColorTable;
+class CRtfFontTable;
 class CPointList;
 class CTextMeasure;
 
@@ -101,6 +107,17 @@ public:
     virtual BOOL AcceptsKeyboard() { return FALSE; }
     virtual void SetWrapAndCaption(BYTE /*wrap*/, CString /*caption*/) {}
     virtual BOOL EditProperties() { return FALSE; }
+    // Export (BoardItemExport.cpp): the item drawn at 100 % into a bitmap of its bounding box
+    // over 0xFEFEFE, written out as an image file (the format follows the extension), as a
+    // JPEG in the HTML export's picture folder with its image element, as an inline RTF
+    // picture, or as a floating RTF shape placed relative to the page origin (twips). An item
+    // too small to cover a pixel writes nothing and succeeds; FALSE (0) when the rendering
+    // cannot be made or written, in which case nothing is written to the output.
+    virtual BOOL SaveAsPicture(const CString& path);
+    virtual BOOL ExportHtml(CHtmlWriter* writer, int* pictureCounter);
+    virtual int ExportRtfPicture(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors);
+    virtual int ExportRtfShape(FILE* file, int originX, int originY, CRtfFontTable* fonts,
+                               CRtfColorTable* colors);
 
     // Geometry.
     void SetRect(int left, int top, int right, int bottom);
@@ -176,6 +193,16 @@ private:
     void RegisterCaptionFormats(int mode);
 
     bool GetLayoutBounds(CRect* out);
+    // The export bitmap's size on the reference context: the bounding box in pixels, the
+    // width raised to a multiple of 8 for picture files, one more row for the other forms;
+    // 0 by 0 when the item covers no pixel, -1 by -1 beyond the image size limits.
+    CSize GetExportSize(CDC* reference, BOOL pictureFile, CPoint* topLeft);
+    // The item drawn into a new surface of that size; null when the size is not allowed.
+    std::unique_ptr<CMemoryDC> RenderExport(CDC* reference, const CSize& size,
+                                            const CPoint& topLeft);
+    // The rendering on the desktop as an RTF picture between two texts; writes nothing for an
+    // item too small to show (1) or one that cannot be rendered (0).
+    int WriteRtfRendering(FILE* file, const std::string& before, const char* after);
 
     CString m_strCaption;
     CCaptionTextBlock* m_pCaptionBlock; // owned; exists exactly when the caption is not empty

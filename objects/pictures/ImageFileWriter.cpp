@@ -11,3 +11,8 @@ BOOL CImageFileWriter::SaveBitmap(CBitmap* bitmap, const CString& path) {
     CRasterImage image;
     return image.CreateFromBitmap(bitmap) && image.SaveAs(path);
 }
+
+BOOL CImageFileWriter::EncodeJpeg(CBitmap* bitmap, QByteArray* out) {
+    CRasterImage image;
+    return image.CreateFromBitmap(bitmap) && image.Encode(CRasterImage::typeJpeg, out);
+}

@@ -5,6 +5,7 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <QByteArray>
 #include <QImage>
 
 class CBitmap;
@@ -16,4 +17,6 @@ public:
     // FALSE when the bitmap cannot be taken over or the extension has no writable format.
     static BOOL SaveBitmap(CBitmap* bitmap, const CString& path);
     static BOOL SaveImage(const QImage& pixels, const CString& path);
+    // The bytes of the JPEG file SaveBitmap would write, without writing a file.
+    static BOOL EncodeJpeg(CBitmap* bitmap, QByteArray* out);
 };

@@ -11,7 +11,6 @@
 #include "objects/pictures/ImageStore.h"
 #include "objects/pictures/PictureObject.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -19,17 +18,6 @@ namespace {
 constexpr int kReservedWords = 4;
 constexpr int kBevelTwips = 105;
 constexpr int kMinSide = 4;
-
-// TRUE when path names a file directly inside our private temporary folder: only such a file
-// may be taken from the clipboard form, so outside data cannot make us read (and send to the
-// peer) any other local file.
-bool IsPrivateCopyPath(const CString& path) {
-    if (path.IsEmpty())
-        return false;
-    const QFileInfo file(path.ToQString());
-    const QFileInfo folder(GetTempFolder().ToQString());
-    return file.isFile() && file.canonicalPath() == folder.canonicalFilePath();
-}
 
 } // namespace
 
@@ -296,7 +284,7 @@ void CImageItem::Load(CArchive& ar, int schema) {
     m_bTransparentWhite = transparent;
     CImageStore* store = GetImageStore();
     if (schema == 3 && store && !store->FindEntry(m_strId))
-        m_strId = store->AddImage(IsPrivateCopyPath(path) ? path : CString(), CString());
+        m_strId = store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString());
 }
 
 void CImageItem::StoreGeometry(CArchive& ar) {

@@ -42,7 +42,7 @@ public:
     BOOL EditProperties() override;
     // The picture alone at its pixel size, opaque over 0xFEFEFE; FALSE when it cannot be
     // written.
-    BOOL SaveAsPicture(const CString& path);
+    BOOL SaveAsPicture(const CString& path) override;
 
     void BeginTransform(CDC* pDC, int x, int y);
     void EndTransform(CDC* pDC);

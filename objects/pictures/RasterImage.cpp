@@ -93,8 +93,12 @@ BOOL CRasterImage::Draw(CDC* dc, int x, int y, int cx, int cy) const {
 }
 
 BOOL CRasterImage::SaveAs(LPCTSTR path) const {
-    const int type = GetImageType(path);
-    if (type < 0 || !m_image)
+    QByteArray bytes;
+    return Encode(GetImageType(path), &bytes) && WriteImageFileBytes(CString(path), bytes);
+}
+
+BOOL CRasterImage::Encode(int type, QByteArray* out) const {
+    if (!m_image)
         return FALSE;
     QImage surface(m_width, m_height, QImage::Format_RGB32);
     surface.fill(QColor(0xFE, 0xFE, 0xFE));
@@ -102,15 +106,13 @@ BOOL CRasterImage::SaveAs(LPCTSTR path) const {
         QPainter painter(&surface);
         painter.drawImage(0, 0, *m_image);
     }
-    QByteArray bytes;
-    bool encoded = false;
     if (type == typeBmp)
-        encoded = EncodeBmp(surface, &bytes);
-    else if (type == typeJpeg)
-        encoded = EncodeJpeg(surface, kJpegQuality, &bytes);
-    else if (type == typePng)
-        encoded = EncodePng(surface, &bytes);
-    return encoded && WriteImageFileBytes(CString(path), bytes);
+        return EncodeBmp(surface, out);
+    if (type == typeJpeg)
+        return EncodeJpeg(surface, kJpegQuality, out);
+    if (type == typePng)
+        return EncodePng(surface, out);
+    return FALSE;
 }
 
 void CRasterImage::Free() {

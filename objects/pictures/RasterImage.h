@@ -42,6 +42,8 @@ public:
     // Writes the image in the format of the path's extension: its pixels over 0xFEFEFE where
     // it is transparent. FALSE for formats that cannot be written (ICO, TGA, PCX, metafiles).
     BOOL SaveAs(LPCTSTR path) const;
+    // The bytes SaveAs writes for a format code (BMP, JPEG or PNG); FALSE for other codes.
+    BOOL Encode(int type, QByteArray* out) const;
     CSize GetSize() const { return CSize(m_width, m_height); }
     void Free();
     // The held image, or null.

@@ -26,6 +26,8 @@ public:
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
+    // Shapes are not saved as picture files: nothing is written (FALSE).
+    BOOL SaveAsPicture(const CString&) override { return FALSE; }
 
     // Capabilities of the kind.
     virtual BOOL HasLineColor() const { return TRUE; }

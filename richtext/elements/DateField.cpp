@@ -1,9 +1,12 @@
 #include "richtext/elements/DateField.h"
 
+#include "documents/HtmlWriter.h"
 #include "objects/gdi/Units.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
 #include "platform/Font.h"
+#include "richtext/text/RtfRunState.h"
+#include "richtext/text/TextBlock.h"
 #include "richtext/text/TextMeasure.h"
 
 #include <algorithm>
@@ -95,6 +98,17 @@ void CDateField::Load(CArchive& ar, int schema) {
 void CDateField::Store(CArchive& ar, int schema) {
     CInlineElement::Store(ar, schema);
     ar << m_nStyle;
+}
+
+void CDateField::WriteHtml(CHtmlWriter* writer, int*) {
+    writer->WriteEscaped(GetText());
+}
+
+void CDateField::WriteRtf(CRtfContext& context) {
+    const CString text = GetText();
+    CTextBlock::WriteRtfChars(context.m_pFile, context.m_pDocument, context.m_pFonts,
+                              context.m_pColors, this, m_format.m_strFace, text.GetString(),
+                              context.m_pRun);
 }
 
 CString CDateField::GetText() const {

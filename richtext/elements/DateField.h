@@ -13,6 +13,10 @@ public:
     // The common record, then the style (16-bit).
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
+    // The date text into the HTML export (inside the span of the field's format).
+    void WriteHtml(CHtmlWriter* writer, int* pictureCounter) override;
+    // The date text as one run of characters in the field's format.
+    void WriteRtf(CRtfContext& context) override;
     // The date text on its baseline, never italic or underlined by its font.
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     // Width of the date text, height and ascent of the font (one pixel standing for one twip).

@@ -45,6 +45,8 @@ void CInlineElement::MarkImagesUsed(int) {}
 
 void CInlineElement::WriteHtml(CHtmlWriter*, int*) {}
 
+void CInlineElement::WriteRtf(CRtfContext&) {}
+
 void CInlineElement::Draw(CDC*, double, int, int, int, CTextMeasure*) {}
 
 void CInlineElement::Measure() {}

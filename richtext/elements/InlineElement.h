@@ -12,6 +12,7 @@ class CArchive;
 class CDC;
 class CElementBlock;
 class CHtmlWriter;
+class CRtfContext;
 class CTextMeasure;
 
 // Element kinds (type codes).
@@ -63,7 +64,10 @@ public:
     // Adds the element's format to the document's format table.
     virtual void RegisterFormats(int mode);
     virtual void MarkImagesUsed(int mode);
+    // The element's own HTML and RTF forms; the base writes nothing (the exporters render
+    // elements without a form of their own as pictures).
     virtual void WriteHtml(CHtmlWriter* writer, int* pictureCounter);
+    virtual void WriteRtf(CRtfContext& context);
     virtual void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure);
     virtual void Measure();
     virtual void SetPosition(int x, int y);

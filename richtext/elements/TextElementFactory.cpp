@@ -4,6 +4,8 @@
 #include "richtext/elements/DateField.h"
 #include "richtext/elements/GroupStartMark.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/PictureElement.h"
+#include "richtext/elements/TextFrameElement.h"
 
 std::unique_ptr<CInlineElement> CreateTextElement(WORD type, CBoardObject* parent) {
     CIkoDoc* document = parent ? parent->GetDocument() : nullptr;
@@ -18,5 +20,9 @@ std::unique_ptr<CInlineElement> CreateTextElement(WORD type, CBoardObject* paren
         return std::make_unique<CGroupStartMark>(document, parent);
     if (type == kElemDateField)
         return std::make_unique<CDateField>(document, parent);
+    if (type == kElemPicture)
+        return std::make_unique<CPictureElement>(document, parent, CString(), CString());
+    if (type == kElemTextFrame)
+        return std::make_unique<CTextFrameElement>(document, parent);
     return nullptr;
 }

@@ -115,3 +115,7 @@ BOOL CTableCell::CanMoveDown() {
         return FALSE;
     return GetElement(caret.m_nIndex)->m_nLineTop < GetElement(GetCount() - 1)->m_nLineTop;
 }
+
+BOOL CTableCell::WriteRtf(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors) {
+    return WriteRtfRange(file, 0, GetCount(), fonts, colors);
+}

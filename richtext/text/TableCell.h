@@ -38,6 +38,10 @@ public:
     // Leaves only the end-of-text mark.
     void ClearText();
 
+    // The whole text as RTF; the end-of-text mark ends the RTF cell. FALSE when an element
+    // could not be rendered as a picture.
+    BOOL WriteRtf(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors);
+
     // Whether the caret can move within the cell (the table's keyboard handling).
     BOOL CanMoveLeft();
     BOOL CanMoveRight();

@@ -8,9 +8,13 @@
 #include "richtext/elements/ParaFormat.h"
 #include "richtext/text/ElementBlock.h"
 
+#include <cstdio>
 #include <vector>
 
 class CDC;
+class CRtfColorTable;
+class CRtfFontTable;
+class CRtfRunState;
 
 class CTextBlock : public CElementBlock {
 public:
@@ -88,6 +92,9 @@ public:
     int InsertText(const char16_t* text, const CCharFormat& format, const CString& eastAsianFace,
                    const CString& latinFace);
     void PasteElements(const BYTE* data, int length, int schema);
+    // A picture of the image store at the caret, in the current character format; the caret
+    // moves past it.
+    void InsertPicture(const CString& imageId, int width, int height, int transparent);
     void DeleteSelection();
     void Delete();
     void Backspace();
@@ -100,6 +107,38 @@ public:
     void SetAlignment(BOOL all, BYTE alignment);
     void SetLineSpacing(BOOL all, BYTE spacingKind);
     void SetIndents(int firstLine, int left, int right);
+    // Text frames of the whole text (all), of the selection lifted to the top level, or the
+    // element at the caret: whether one has a style drawn in the frame colour (1, 2, 8), and
+    // setting the colour of every one.
+    BOOL HasTextFrame(BOOL all);
+    void SetTextFrameColor(BOOL all, COLORREF colour);
+
+    // RTF (TextBlockRtf.cpp). The exporter first lets the block register the faces and colours
+    // of its characters in its tables, then the writers refer to them by table position. All
+    // output is 7-bit text.
+    void CollectRtfFonts(CRtfFontTable* fonts);
+    void CollectRtfColors(CRtfColorTable* colors);
+    // Writes the elements start .. end-1 (clamped to the block). Elements RTF cannot express
+    // become JPEG pictures; one that cannot be rendered is left out, the text around it is
+    // written, and the result is FALSE.
+    BOOL WriteRtfRange(FILE* file, int start, int end, CRtfFontTable* fonts,
+                       CRtfColorTable* colors);
+    // The selected range; a selection inside an inline group writes the group's frame.
+    BOOL WriteRtfSelection(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors);
+    // Alignment, indents and line spacing of the paragraph holding the element at index.
+    void WriteRtfParagraphFormat(FILE* file, int index);
+    // Starts a run in the element's format, writing every attribute.
+    static void WriteRtfRunReset(FILE* file, CIkoDoc* document, CRtfFontTable* fonts,
+                                 CRtfColorTable* colors, CInlineElement* element,
+                                 CRtfRunState* run);
+    // Writes text in the element's format and the given face, preceded by the attributes that
+    // differ from the run.
+    static void WriteRtfChars(FILE* file, CIkoDoc* document, CRtfFontTable* fonts,
+                              CRtfColorTable* colors, CInlineElement* element, const CString& face,
+                              const char16_t* text, CRtfRunState* run);
+    // The element drawn into a JPEG picture, lowered by its descent. An element without area
+    // writes nothing; FALSE when it cannot be rendered (nothing is written then).
+    static BOOL WriteRtfPicture(FILE* file, CIkoDoc* document, CInlineElement* element);
 
     // Caret movement by keys (TextBlockCaret.cpp); extend keeps the anchor.
     void MoveToTextStart(BOOL extend);

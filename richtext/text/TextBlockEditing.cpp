@@ -8,6 +8,8 @@
 #include "richtext/elements/CharElement.h"
 #include "richtext/elements/FontList.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/PictureElement.h"
+#include "richtext/elements/TextFrameElement.h"
 #include "richtext/text/TextBlock.h"
 
 #include <algorithm>
@@ -105,6 +107,28 @@ CElementBlock* CaretBlock(CTextBlock* text, const CTextPosition& caret) {
     if (!block)
         block = text;
     return caret.m_nIndex >= 0 && caret.m_nIndex < block->GetCount() ? block : nullptr;
+}
+
+// The top-level range the text-frame operations act on.
+void GetFrameRange(CTextBlock* text, BOOL all, int* start, int* end) {
+    if (all) {
+        *start = 0;
+        *end = text->GetCount();
+        return;
+    }
+    CTextPosition caret = text->m_caret;
+    CTextPosition anchor = text->m_anchor;
+    text->LiftToTopLevel(&caret);
+    text->LiftToTopLevel(&anchor);
+    if (text->HasSelection()) {
+        *start = std::min(caret.m_nIndex, anchor.m_nIndex);
+        *end = std::max(caret.m_nIndex, anchor.m_nIndex);
+    } else {
+        *start = caret.m_nIndex;
+        *end = caret.m_nIndex + 1;
+    }
+    *start = std::clamp(*start, 0, text->GetCount());
+    *end = std::clamp(*end, *start, text->GetCount());
 }
 
 } // namespace
@@ -326,6 +350,45 @@ void ForEachParagraph(CTextBlock* block, BOOL all, const std::function<void(CPar
 }
 
 } // namespace
+
+void CTextBlock::InsertPicture(const CString& imageId, int width, int height, int transparent) {
+    if (HasSelection())
+        DeleteSelection();
+    CElementBlock* block = CaretBlock(this, m_caret);
+    if (!block)
+        return;
+    auto picture = std::make_unique<CPictureElement>(GetDocument(), block, imageId, width, height);
+    picture->m_format = m_charFormat;
+    picture->m_bTransparent = transparent;
+    block->InsertAt(m_caret.m_nIndex, std::move(picture));
+    ++m_caret.m_nIndex;
+    m_anchor = m_caret;
+    Layout(0);
+}
+
+BOOL CTextBlock::HasTextFrame(BOOL all) {
+    int start = 0;
+    int end = 0;
+    GetFrameRange(this, all, &start, &end);
+    for (int i = start; i < end; ++i) {
+        if (GetElement(i)->GetKind() != kElemTextFrame)
+            continue;
+        const int style = static_cast<CTextFrameElement*>(GetElement(i))->m_nStyle;
+        if (style == 1 || style == 2 || style == 8)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CTextBlock::SetTextFrameColor(BOOL all, COLORREF colour) {
+    int start = 0;
+    int end = 0;
+    GetFrameRange(this, all, &start, &end);
+    for (int i = start; i < end; ++i) {
+        if (GetElement(i)->GetKind() == kElemTextFrame)
+            static_cast<CTextFrameElement*>(GetElement(i))->m_crColor = colour;
+    }
+}
 
 void CTextBlock::SetAlignment(BOOL all, BYTE alignment) {
     auto set = [alignment](CParaFormat& f) { f.m_nAlign = alignment; };

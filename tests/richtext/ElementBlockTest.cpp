@@ -6,7 +6,9 @@
 #include "richtext/elements/CharElement.h"
 #include "richtext/elements/FontList.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/PictureElement.h"
 #include "richtext/elements/TextElementFactory.h"
+#include "richtext/elements/TextFrameElement.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,8 @@ TEST(ElementFactory, KindsAndUnknownCodes) {
     for (unsigned kind = 0xFF00; kind <= 0xFFFF; ++kind) {
         auto element = CreateTextElement(static_cast<WORD>(kind), &block);
         const bool known = (kind >= 0xFF10 && kind <= 0xFF1E) ||
-                           (kind >= 0xFF20 && kind <= 0xFF24) || kind == 0xFF41 || kind == 0xFF61;
+                           (kind >= 0xFF20 && kind <= 0xFF24) || kind == 0xFF41 || kind == 0xFF61 ||
+                           kind == 0xFF63 || kind == 0xFF65;
         ASSERT_EQ(element != nullptr, known) << std::hex << kind;
         if (!element)
             continue;
@@ -73,6 +76,8 @@ TEST(ElementFactory, KindsAndUnknownCodes) {
     }
     EXPECT_NE(dynamic_cast<CCharElement*>(CreateTextElement(0xFF20, &block).get()), nullptr);
     EXPECT_NE(dynamic_cast<CParagraphMark*>(CreateTextElement(0xFF10, &block).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CPictureElement*>(CreateTextElement(0xFF63, &block).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CTextFrameElement*>(CreateTextElement(0xFF65, &block).get()), nullptr);
 }
 
 TEST(ElementBlock, ChildLevels) {
