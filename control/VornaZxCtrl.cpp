@@ -2,7 +2,9 @@
 
 #include "control/TransferDlg.h"
 #include "control/VornaZxModule.h"
+#include "documents/PageWnd.h"
 #include "documents/WordDoc.h"
+#include "documents/WordView.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -79,7 +81,13 @@ int CVornaZxCtrl::OnCreate() {
     document->SetPathAndTitle(CString(), CString());
     frame->ShowFrame(SW_SHOW);
     frame->SetRefreshTimer();
+    if (CWordView* view = frame->GetWordView()) {
+        view->KeepScrollPosition();
+        view->ScrollTo(0, 0);
+    }
     frame->HideResourceDir();
+    if (CPageWnd* wnd = frame->GetActivePageWnd())
+        wnd->Refresh();
     Activate();
     UpdateFullScreenTitle();
     return 0;
@@ -247,6 +255,14 @@ void CVornaZxCtrl::ShowMessage(const CString& text) {
         return;
     }
     QMessageBox::warning(this, GetProductNameText().ToQString(), text.ToQString());
+}
+
+BOOL CVornaZxCtrl::AskYesNo(const CString& text) {
+    if (m_fnQuestion)
+        return m_fnQuestion(text);
+    const auto answer = QMessageBox::question(this, GetProductNameText().ToQString(),
+                                              text.ToQString(), QMessageBox::Yes | QMessageBox::No);
+    return answer == QMessageBox::Yes ? TRUE : FALSE;
 }
 
 CSize CVornaZxCtrl::GetScreenSize() {

@@ -137,6 +137,10 @@ public:
     using MessageBoxHandler = std::function<void(const CString&)>;
     void SetMessageBoxHandler(MessageBoxHandler handler) { m_fnMessageBox = std::move(handler); }
     void ShowMessage(const CString& text);
+    // A question with the buttons Yes and No; TRUE for Yes. A host or a test can answer it.
+    using QuestionHandler = std::function<BOOL(const CString&)>;
+    void SetQuestionHandler(QuestionHandler handler) { m_fnQuestion = std::move(handler); }
+    BOOL AskYesNo(const CString& text);
 
     // Received commands posted or deferred and not executed yet.
     int GetPendingCommandCount() const { return m_nPendingCommands; }
@@ -210,4 +214,5 @@ private:
     bool m_bDestroyed = false;
 
     MessageBoxHandler m_fnMessageBox;
+    QuestionHandler m_fnQuestion;
 };

@@ -66,6 +66,10 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
         OnChar(VK_RETURN);
         return;
     }
+    // Other keys reach the current frame's accelerators, only on the side with the right.
+    CIkoMain* frame = GetActiveFrame();
+    if (m_bEnableMode && frame && frame->PreTranslateMessage(event))
+        return;
     const QString text = event->text();
     if (text.isEmpty()) {
         QWidget::keyPressEvent(event);

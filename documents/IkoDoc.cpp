@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/PageSet.h"
+#include "documents/WordView.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/Units.h"
@@ -68,9 +69,17 @@ BOOL CIkoDoc::EditTableProperties(CString /*title*/, BYTE* /*wrap*/, CString* /*
     return FALSE;
 }
 
-// Frames do not carry views yet, so no document has a page window.
+CWordView* CIkoDoc::GetWordView() const {
+    return m_pMainFrame ? m_pMainFrame->GetWordView() : nullptr;
+}
+
 CPageWnd* CIkoDoc::GetPageWnd() const {
-    return nullptr;
+    CWordView* view = GetWordView();
+    return view ? view->GetPageWnd() : nullptr;
+}
+
+CVornaZxCtrl* CIkoDoc::GetControl() const {
+    return m_pMainFrame ? m_pMainFrame->GetOwnerCtrl() : nullptr;
 }
 
 CPageAttributes* CIkoDoc::GetPageAttributes() {
@@ -106,6 +115,36 @@ CRect* CIkoDoc::PixelsToTwipsRect(CRect* out, int left, int top, int right, int 
 
 int CIkoDoc::TwipsToPixels(int twips) {
     return TruncateToInt(twips * GetScale() * GetDesktopDpi() / kTwipsPerInch);
+}
+
+CPoint* CIkoDoc::TwipsToPixelsPt(CPoint* out, int x, int y) {
+    out->SetPoint(TwipsToPixels(x), TwipsToPixels(y));
+    return out;
+}
+
+CRect* CIkoDoc::TwipsToPixelsRect(CRect* out, int left, int top, int right, int bottom) {
+    out->SetRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(right),
+                 TwipsToPixels(bottom));
+    return out;
+}
+
+CSize* CIkoDoc::GetPageSize(CSize* out) const {
+    out->cx = m_nPageWidth;
+    out->cy = m_nPageHeight;
+    return out;
+}
+
+int CIkoDoc::ColorRefToRgb(COLORREF color) {
+    return static_cast<int>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+BOOL CIkoDoc::ConfirmClose() {
+    if (!m_bModified || IsHtmlDoc())
+        return TRUE;
+    CString question;
+    question.Format(u"文件<%s>有修改，没有保存，关闭文件吗?", m_strName.GetString());
+    CVornaZxCtrl* ctrl = GetControl();
+    return ctrl ? ctrl->AskYesNo(question) : FALSE;
 }
 
 void CIkoDoc::SetPathAndTitle(const CString& path, const CString& title) {

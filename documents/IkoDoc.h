@@ -3,6 +3,7 @@
 // attributes, the conversions between twips and screen pixels, and the three marking colours.
 #pragma once
 
+#include "platform/CmdTarget.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
 #include "platform/String.h"
@@ -15,13 +16,16 @@ class CImageStore;
 class CPageAttributes;
 class CPageSet;
 class CPageWnd;
+class CVornaZxCtrl;
+class CWordView;
 
-class CIkoDoc {
+// The document is the last target of the frame's command routing (frame, view, document).
+class CIkoDoc : public CCmdTarget {
 public:
     CIkoDoc();
     CIkoDoc(const CIkoDoc&) = delete;
     CIkoDoc& operator=(const CIkoDoc&) = delete;
-    virtual ~CIkoDoc();
+    ~CIkoDoc() override;
 
     // The document's page set; the base document has none.
     virtual CPageSet* GetPageSet() { return nullptr; }
@@ -52,7 +56,8 @@ public:
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
     // The inner frame that shows the document, or null before a frame attaches it.
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }
-    // The page window of the board view, or null while the document is shown by no view.
+    // The frame's board view and its page window; null for a web page or without a frame.
+    CWordView* GetWordView() const;
     CPageWnd* GetPageWnd() const;
     CImageStore* GetImageStore() const { return m_pImageStore.get(); }
     CFormatTable* GetFormatTable() { return &m_formatTable; }
@@ -66,6 +71,10 @@ public:
     CPoint* PixelsToTwipsPt(CPoint* out, int x, int y);
     CRect* PixelsToTwipsRect(CRect* out, int left, int top, int right, int bottom);
     int TwipsToPixels(int twips);
+    CPoint* TwipsToPixelsPt(CPoint* out, int x, int y);
+    CRect* TwipsToPixelsRect(CRect* out, int left, int top, int right, int bottom);
+    // Width and height of a page in millimetres (0 by 0 in the base).
+    CSize* GetPageSize(CSize* out) const;
 
     // TRUE for a web-page document.
     virtual BOOL IsHtmlDoc() { return FALSE; }
@@ -77,6 +86,11 @@ public:
     const CString& GetPathName() const { return m_strPathName; }
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    // May the document close without loss: yes when it is unchanged or a web page; else the
+    // user is asked.
+    BOOL ConfirmClose();
+    // The control that shows the document, or null.
+    CVornaZxCtrl* GetControl() const;
 
     // Rotation handle of selected items.
     static COLORREF GetHandleColor() { return 0xFFCF0F; }
@@ -84,6 +98,12 @@ public:
     static COLORREF GetMarkColor() { return 0x0000FF; }
     // Guide lines, grid lines and other grey marks.
     static COLORREF GetGridColor() { return 0x808080; }
+    // 0x00BBGGRR to 0x00RRGGBB, for colours written into HTML.
+    static int ColorRefToRgb(COLORREF color);
+
+    // Paper size in millimetres; a board document starts with 200 by 287.
+    int m_nPageWidth = 0;
+    int m_nPageHeight = 0;
 
 private:
     void CreateImageStore();

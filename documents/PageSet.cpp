@@ -1,6 +1,323 @@
 #include "documents/PageSet.h"
 
+#include "documents/IkoDoc.h"
+#include "documents/PageWnd.h"
+#include "documents/WordPageSet.h"
+#include "documents/WordView.h"
+#include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/items/BoardItem.h"
+#include "objects/items/ItemList.h"
+
+#include <algorithm>
+
+namespace {
+
+// Hit codes the page set treats specially.
+constexpr int kTextBoxText = 0x3000005;
+constexpr int kTableCellText = 0x4000008;
+// The frame's object-properties command, sent to the view after a double click on an item.
+constexpr UINT kObjectPropertiesCommand = 51001;
+
+} // namespace
+
+CPageSet::CPageSet(CIkoDoc* document)
+    : CTextBlock(document, nullptr), m_strPageSetName(NewGuidName()) {}
+
+CPageSet::~CPageSet() = default;
+
 CRect* CPageSet::GetLayoutBounds(CRect* out) {
     out->SetRect(0, 0, 1, 1);
     return out;
+}
+
+CIkoMain* CPageSet::GetMainFrame() const {
+    return m_pDocument ? m_pDocument->GetMainFrame() : nullptr;
+}
+
+CVornaZxCtrl* CPageSet::GetControl() const {
+    CIkoMain* frame = GetMainFrame();
+    return frame ? frame->GetOwnerCtrl() : nullptr;
+}
+
+CWordView* CPageSet::GetWordView() const {
+    return m_pDocument ? m_pDocument->GetWordView() : nullptr;
+}
+
+BOOL CPageSet::IsBoardPage() const {
+    return m_pDocument && m_pDocument->IsWordDoc();
+}
+
+CItemList* CPageSet::GetItemList() {
+    return dynamic_cast<CItemList*>(GetParent());
+}
+
+void CPageSet::RefreshPageWnd() {
+    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+        wnd->Refresh();
+}
+
+BOOL CPageSet::CanTypeText() {
+    CItemList* items = GetItemList();
+    const int selected = items ? items->GetSelectedCount() : 0;
+    if (selected == 0)
+        return GetActiveTextBlock() == this && IsBoardPage();
+    for (int i = 0; i < selected; ++i) {
+        if (items->GetSelectedAt(i)->AcceptsKeyboard())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CPageSet::HasSingleSelection() {
+    CItemList* items = GetItemList();
+    return items && items->GetSelectedCount() == 1;
+}
+
+BOOL CPageSet::HasMultiSelection() {
+    CItemList* items = GetItemList();
+    return items && items->GetSelectedCount() > 1;
+}
+
+BOOL CPageSet::CanFormatItemText() {
+    CItemList* items = GetItemList();
+    if (!items)
+        return FALSE;
+    for (int i = 0; i < items->GetSelectedCount(); ++i) {
+        if (items->GetSelectedAt(i)->AcceptsKeyboard())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CBoardObject* CPageSet::HitTest(int x, int y, int* hitCode) {
+    *hitCode = 0;
+    if (CItemList* items = GetItemList()) {
+        CBoardObject* hit = items->HitTest(x, y, hitCode);
+        if (*hitCode != 0)
+            return hit;
+    }
+    return IsBoardPage() ? CTextBlock::HitTest(x, y, hitCode) : nullptr;
+}
+
+int CPageSet::OnLButtonDown(int x, int y, int* hitCode) {
+    return Press(x, y, hitCode) ? 1 : 0;
+}
+
+CBoardObject* CPageSet::Press(int x, int y, int* hitCode) {
+    *hitCode = 0;
+    CItemList* items = GetItemList();
+    if (items) {
+        CBoardObject* hit = items->Press(x, y, hitCode);
+        if (*hitCode != 0)
+            return hit;
+        items->ClearSelection();
+    }
+    if (!IsBoardPage())
+        return nullptr;
+    m_pageAttributes.SetActiveText(this);
+    CTextBlock::OnLButtonDown(x, y, hitCode);
+    return this;
+}
+
+BOOL CPageSet::OnDoubleClick(int x, int y) {
+    int code = 0;
+    CItemList* items = GetItemList();
+    CBoardObject* hit = items ? items->HitTest(x, y, &code) : nullptr;
+    if (code == kTextBoxText || code == kTableCellText) {
+        int inner = code;
+        if (hit->OnLButtonDblClk(x, y, &inner)) {
+            if (code == kTableCellText)
+                Relayout();
+            return TRUE;
+        }
+    }
+    if (code != 0) {
+        items->ClearSelection();
+        if (auto* item = dynamic_cast<CBoardItem*>(hit))
+            item->m_bSelected = 1;
+        if (CWordView* view = GetWordView())
+            view->SendCommand(kObjectPropertiesCommand);
+        return TRUE;
+    }
+    if (IsBoardPage())
+        CTextBlock::OnLButtonDblClk(x, y, &code);
+    return FALSE;
+}
+
+void CPageSet::SelectItemsInRect(const CRect& rect) {
+    CItemList* items = GetItemList();
+    if (!items)
+        return;
+    items->ClearSelection();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        CBoardItem* item = items->GetAt(i);
+        CRect bound;
+        item->GetBoundRect(&bound);
+        if (rect.PtInRect(bound.TopLeft()) && rect.PtInRect(bound.BottomRight()))
+            item->m_bSelected = 1;
+    }
+    RefreshPageWnd();
+    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+        wnd->OnSelectionChanged();
+}
+
+void CPageSet::MoveToDocStart(BOOL extend) {
+    RouteKey(KeyMove::docStart, extend);
+}
+
+void CPageSet::MoveToDocEnd(BOOL extend) {
+    RouteKey(KeyMove::docEnd, extend);
+}
+
+void CPageSet::MoveToLineStart(BOOL extend) {
+    RouteKey(KeyMove::lineStart, extend);
+}
+
+void CPageSet::MoveToLineEnd(BOOL extend) {
+    RouteKey(KeyMove::lineEnd, extend);
+}
+
+void CPageSet::MoveLeft(BOOL extend) {
+    RouteKey(KeyMove::left, extend);
+}
+
+void CPageSet::MoveRight(BOOL extend) {
+    RouteKey(KeyMove::right, extend);
+}
+
+void CPageSet::MoveUp(BOOL extend) {
+    RouteKey(KeyMove::up, extend);
+}
+
+void CPageSet::MoveDown(BOOL extend) {
+    RouteKey(KeyMove::down, extend);
+}
+
+void CPageSet::RouteKey(KeyMove move, BOOL extend) {
+    if (CTextBlock* text = GetActiveTextBlock()) {
+        MoveActiveText(text, move, extend);
+        return;
+    }
+    switch (move) {
+    case KeyMove::docStart:
+        BringToFront();
+        break;
+    case KeyMove::docEnd:
+        SendToBack();
+        break;
+    case KeyMove::lineStart:
+        BringForward();
+        break;
+    case KeyMove::lineEnd:
+        SendBackward();
+        break;
+    case KeyMove::left:
+        extend ? AlignLeft() : MoveSelectedItems(-1, 0);
+        break;
+    case KeyMove::right:
+        extend ? AlignRight() : MoveSelectedItems(1, 0);
+        break;
+    case KeyMove::up:
+        extend ? AlignTop() : MoveSelectedItems(0, -1);
+        break;
+    case KeyMove::down:
+        extend ? AlignBottom() : MoveSelectedItems(0, 1);
+        break;
+    }
+}
+
+// The text block's own caret operations (the page set's names hide them).
+void CPageSet::MoveActiveText(CTextBlock* text, KeyMove move, BOOL extend) {
+    switch (move) {
+    case KeyMove::docStart:
+        text->CTextBlock::MoveToTextStart(extend);
+        break;
+    case KeyMove::docEnd:
+        text->CTextBlock::MoveToTextEnd(extend);
+        break;
+    case KeyMove::lineStart:
+        text->CTextBlock::MoveToLineStart(extend);
+        break;
+    case KeyMove::lineEnd:
+        text->CTextBlock::MoveToLineEnd(extend);
+        break;
+    case KeyMove::left:
+        text->CTextBlock::MoveLeft(extend);
+        break;
+    case KeyMove::right:
+        text->CTextBlock::MoveRight(extend);
+        break;
+    case KeyMove::up:
+        text->CTextBlock::MoveUp(extend);
+        break;
+    case KeyMove::down:
+        text->CTextBlock::MoveDown(extend);
+        break;
+    }
+}
+
+void CPageSet::PageUp(BOOL extend, int distance) {
+    if (CTextBlock* text = GetActiveTextBlock())
+        text->MovePageUp(extend, distance);
+}
+
+void CPageSet::PageDown(BOOL extend, int distance) {
+    if (CTextBlock* text = GetActiveTextBlock())
+        text->MovePageDown(extend, distance);
+}
+
+CRect CPageSet::SelectionUnion() {
+    CRect all;
+    CItemList* items = GetItemList();
+    for (int i = 0; items && i < items->GetSelectedCount(); ++i) {
+        CRect bound;
+        items->GetSelectedAt(i)->GetBoundRect(&bound);
+        if (i == 0)
+            all = bound;
+        else
+            all.UnionRect(all, bound);
+    }
+    return all;
+}
+
+void CPageSet::OffsetSelection(int dx, int dy) {
+    CItemList* items = GetItemList();
+    for (int i = 0; items && i < items->GetSelectedCount(); ++i)
+        items->GetSelectedAt(i)->Offset(dx, dy);
+}
+
+void CPageSet::AfterItemsChanged(BOOL relayout) {
+    if (relayout)
+        Relayout();
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag();
+    RefreshPageWnd();
+}
+
+void CPageSet::MoveSelectedItems(int dx, int dy) {
+    CItemList* items = GetItemList();
+    if (!items || items->GetSelectedCount() == 0 || !m_pDocument)
+        return;
+    dx = m_pDocument->PixelsToTwips(dx);
+    dy = m_pDocument->PixelsToTwips(dy);
+    const CRect all = SelectionUnion();
+    CRect bounds;
+    GetLayoutBounds(&bounds);
+    // 64-bit sums: a loaded item may lie far outside the page.
+    if (static_cast<LONGLONG>(all.right) + dx > bounds.right)
+        dx = bounds.right - all.right;
+    if (static_cast<LONGLONG>(all.left) + dx < bounds.left)
+        dx = bounds.left - all.left;
+    if (static_cast<LONGLONG>(all.top) + dy < bounds.top)
+        dy = bounds.top - all.top;
+    OffsetSelection(dx, dy);
+    AfterItemsChanged(TRUE);
+}
+
+void CPageSet::Relayout() {
+    if (auto* board = dynamic_cast<CWordPageSet*>(this)) {
+        board->Reflow();
+        board->Layout(TRUE);
+    }
 }

@@ -1,49 +1,149 @@
-// CPageSet: the body of a document. This base holds the page's editing state and answers the
-// questions page objects ask of their page; board and web-page documents specialise it.
+// CPageSet: the body of a document: the rich text of its pages (the page set is itself a text
+// block), the ink drawn over them and the editing state that ties them to the user (caret,
+// selection, creation in progress). It answers the page-wide questions that the frame, the
+// page window, the control and the page objects ask: hit tests and clicks, key movement,
+// selection queries. The board and web page sets specialise it; the virtual operations from
+// GetLayoutBounds to CanTypeText keep the base behaviour here (nothing, or FALSE).
 #pragma once
 
+#include "objects/ink/InkStrokeList.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Rect.h"
+#include "richtext/text/TextBlock.h"
 
-class CBoardObject;
+class CBoardItem;
+class CIkoMain;
+class CItemList;
+class CVornaZxCtrl;
+class CWordView;
 
-class CPageSet {
+class CPageSet : public CTextBlock {
 public:
-    CPageSet() = default;
-    CPageSet(const CPageSet&) = delete;
-    CPageSet& operator=(const CPageSet&) = delete;
-    virtual ~CPageSet() = default;
+    // A page set without a document answers only its attributes (page-object tests use one).
+    explicit CPageSet(CIkoDoc* document = nullptr);
+    ~CPageSet() override;
 
-    // The page set's own attributes (never null).
-    virtual CPageAttributes* GetPageAttributes() { return &m_pageAttributes; }
+    CPageAttributes* GetPageAttributes() override { return &m_pageAttributes; }
     // The container of the page's top-level items; the base has none.
-    virtual CBoardObject* GetParent() { return nullptr; }
+    CBoardObject* GetParent() override { return nullptr; }
+    // The item list answers first; else, on a board page, the text (the page set itself, code 0).
+    CBoardObject* HitTest(int x, int y, int* hitCode) override;
+    // The mouse protocol's form of Press: non-zero when something took the click.
+    int OnLButtonDown(int x, int y, int* hitCode) override;
+
     // The area in twips in which items may lie; the base gives (0, 0, 1, 1).
     virtual CRect* GetLayoutBounds(CRect* out);
-    // Records an undo step before an edit; the base keeps no undo.
     virtual void SaveUndo() {}
-
-    // Typing, deleting and caret movement, where the control routes keys and characters;
-    // the board and web page sets give them their behaviour, the base does nothing.
-    virtual BOOL HasActiveTextBlock() { return FALSE; }
-    virtual void InsertText(const CString&, const CString&, const CString&, const CCharFormat&) {}
-    virtual BOOL CanBackspace() { return FALSE; }
-    virtual void Backspace() {}
+    virtual BOOL CanUndo() { return FALSE; }
+    virtual void Undo() {}
+    virtual BOOL CanRedo() { return FALSE; }
+    virtual void Redo() {}
+    virtual void ClearUndo() {}
+    virtual BOOL CanCut() { return FALSE; }
+    virtual void Cut() {}
+    virtual BOOL CanCopy() { return FALSE; }
+    virtual void Copy() {}
+    virtual BOOL CanPaste() { return FALSE; }
+    virtual void Paste() {}
     virtual BOOL CanDelete() { return FALSE; }
     virtual void Delete() {}
-    // Scrolls and moves the caret by a page step in twips.
-    virtual void PageUp(BOOL, int) {}
-    virtual void PageDown(BOOL, int) {}
-    // The flag extends the selection.
-    virtual void MoveToDocStart(BOOL) {}
-    virtual void MoveToDocEnd(BOOL) {}
-    virtual void MoveToLineStart(BOOL) {}
-    virtual void MoveToLineEnd(BOOL) {}
-    virtual void MoveLeft(BOOL) {}
-    virtual void MoveRight(BOOL) {}
-    virtual void MoveUp(BOOL) {}
-    virtual void MoveDown(BOOL) {}
+    virtual BOOL CanBackspace() { return FALSE; }
+    virtual void Backspace() {}
+    virtual BOOL CanSelectAll() { return FALSE; }
+    virtual void SelectAll() {}
+    // With items selected: one of them takes the keyboard; else the caret is in the page
+    // text of a board page.
+    virtual BOOL CanTypeText();
+
+    // Typing at the caret with the page's current formats; the editing operations give it its
+    // body, the base inserts nothing.
+    virtual void InsertText(const CString&, const CString&, const CString&, const CCharFormat&) {}
+
+    CIkoMain* GetMainFrame() const;
+    CVornaZxCtrl* GetControl() const;
+    CWordView* GetWordView() const;
+    CInkStrokeList* GetInkStrokes() { return &m_inkStrokes; }
+    const CString& GetPageSetName() const { return m_strPageSetName; }
+
+    // The text block that holds the caret, or null.
+    CTextBlock* GetActiveTextBlock() const { return m_pageAttributes.GetActiveText(); }
+    BOOL HasActiveTextBlock() const { return GetActiveTextBlock() != nullptr; }
+    BOOL HasSingleSelection();
+    BOOL HasMultiSelection();
+    // Selected items take the keyboard (the vertical-alignment commands).
+    BOOL CanFormatItemText();
+
+    // A press at a point (twips): the item list takes it first; else the item selection is
+    // cleared and, on a board page, the caret goes to the point in the page text. Returns the
+    // object the press drives, or null.
+    CBoardObject* Press(int x, int y, int* hitCode);
+    // TRUE when an item took the double click.
+    BOOL OnDoubleClick(int x, int y);
+    // Rubber-band selection: items wholly inside the rectangle (right and bottom excluded).
+    void SelectItemsInRect(const CRect& rect);
+
+    // Keys: the active text moves its caret (extend keeps the anchor); without one the keys
+    // act on the selected items (layers, alignment, one-pixel moves).
+    void MoveToDocStart(BOOL extend);
+    void MoveToDocEnd(BOOL extend);
+    void MoveToLineStart(BOOL extend);
+    void MoveToLineEnd(BOOL extend);
+    void MoveLeft(BOOL extend);
+    void MoveRight(BOOL extend);
+    void MoveUp(BOOL extend);
+    void MoveDown(BOOL extend);
+    // Only the active text moves, by the distance in twips.
+    void PageUp(BOOL extend, int distance);
+    void PageDown(BOOL extend, int distance);
+    // Moves the selected items by pixels, kept inside the layout bounds at the left, top and
+    // right; no undo step.
+    void MoveSelectedItems(int dx, int dy);
+
+    // Layers of the single selected item.
+    BOOL CanBringForward();
+    BOOL CanBringToFront();
+    BOOL CanSendBackward();
+    void BringForward();
+    void BringToFront();
+    void SendBackward();
+    void SendToBack();
+    // Edges of several selected items brought into line.
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+
+    // Board pages reflow their text around the items and lay it out again.
+    void Relayout();
+
+    // Long text into the active text: Begin (an undo step when asked; the selection goes),
+    // one InsertTextChunk per chunk, End (the page takes the text's formats). Sends nothing.
+    void BeginTextInsert(BOOL saveUndo);
+    void InsertTextChunk(const CString& chunk, const CString& latinFace,
+                         const CString& eastAsianFace, const CCharFormat& format);
+    void EndTextInsert();
+
+protected:
+    // The page's item list on a board page, else null.
+    CItemList* GetItemList();
+    BOOL IsBoardPage() const;
+    // Refreshes the document's page window, when it has one.
+    void RefreshPageWnd();
 
 private:
+    enum class KeyMove { docStart, docEnd, lineStart, lineEnd, left, right, up, down };
+    void RouteKey(KeyMove move, BOOL extend);
+    void MoveActiveText(CTextBlock* text, KeyMove move, BOOL extend);
+    void MoveLayer(void (CBoardItem::*move)(), BOOL allowed);
+    // Moves the selected items so that one edge of each bounding rectangle lies on the
+    // smallest (or largest) such edge, limited by limit.
+    void AlignSelection(LONG CRect::*edge, bool largest, int limit);
+    // Moves every selected item by (dx, dy) twips.
+    void OffsetSelection(int dx, int dy);
+    CRect SelectionUnion();
+    void AfterItemsChanged(BOOL relayout);
+
+    CString m_strPageSetName;
     CPageAttributes m_pageAttributes;
+    CInkStrokeList m_inkStrokes;
 };

@@ -1,5 +1,151 @@
 #include "documents/PageWnd.h"
 
-// The inner frame's class is not part of the system yet; once it is, this reactivates the
-// control through the frame (CIkoMain::ReactivateControl).
-void CPageWnd::Refresh() {}
+#include "documents/IkoDoc.h"
+#include "documents/IkoView.h"
+#include "documents/PageSet.h"
+#include "frame/IkoMain.h"
+#include "objects/gdi/MemoryDC.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+CPoint PointOf(const QPointF& p) {
+    return CPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+}
+
+} // namespace
+
+CPageWnd::CPageWnd(CIkoMain* frame, QWidget* parent) : QWidget(parent), m_pMainFrame(frame) {
+    // Keys go to the control, which routes them to the page.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_caret.SetInvalidate([this](const CRect& r) { update(r.left, r.top, r.Width(), r.Height()); });
+}
+
+CPageWnd::~CPageWnd() = default;
+
+CVornaZxCtrl* CPageWnd::GetControl() const {
+    return m_pMainFrame ? m_pMainFrame->GetOwnerCtrl() : nullptr;
+}
+
+CWordView* CPageWnd::GetWordView() const {
+    return m_pMainFrame ? m_pMainFrame->GetWordView() : nullptr;
+}
+
+CIkoDoc* CPageWnd::GetDocument() const {
+    return m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+}
+
+CPageSet* CPageWnd::GetPageSet() const {
+    CIkoDoc* document = GetDocument();
+    return document ? document->GetPageSet() : nullptr;
+}
+
+CPageAttributes* CPageWnd::GetPageAttributes() const {
+    CPageSet* pageSet = GetPageSet();
+    return pageSet ? pageSet->GetPageAttributes() : nullptr;
+}
+
+CRect* CPageWnd::GetPageRect(CRect* out) {
+    out->SetRect(0, 0, 1, 1);
+    return out;
+}
+
+CPoint* CPageWnd::WindowToDoc(CPoint* out, int x, int y) {
+    out->SetPoint(x, y);
+    return out;
+}
+
+void CPageWnd::Refresh() {
+    if (m_pMainFrame)
+        m_pMainFrame->ReactivateControl();
+}
+
+void CPageWnd::DrawPage(CDC*, CDC*, int, int, int, int, BOOL) {}
+
+CMemoryDC* CPageWnd::CreateBackBuffer(int cx, int cy, COLORREF fill) {
+    m_pBackBuffer = std::make_unique<CMemoryDC>(cx, cy, fill);
+    return m_pBackBuffer.get();
+}
+
+void CPageWnd::Default() {
+    if (m_pCurrentEvent)
+        m_pCurrentEvent->ignore();
+}
+
+void CPageWnd::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CPageWnd::OnMouseMove(UINT, CPoint) {
+    Default();
+}
+
+void CPageWnd::OnLButtonUp(UINT, CPoint) {
+    Default();
+}
+
+void CPageWnd::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
+
+void CPageWnd::OnRightButtonDown(UINT, CPoint) {
+    Default();
+}
+
+BOOL CPageWnd::OnMouseWheel(UINT, short, CPoint) {
+    Default();
+    return FALSE;
+}
+
+void CPageWnd::mousePressEvent(QMouseEvent* event) {
+    m_pCurrentEvent = event;
+    event->accept();
+    const UINT flags = MouseFlagsOf(event->modifiers(), event->buttons());
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(flags, PointOf(event->position()));
+    else if (event->button() == Qt::RightButton)
+        OnRightButtonDown(flags, PointOf(event->position()));
+    else
+        Default();
+    m_pCurrentEvent = nullptr;
+}
+
+void CPageWnd::mouseMoveEvent(QMouseEvent* event) {
+    m_pCurrentEvent = event;
+    event->accept();
+    OnMouseMove(MouseFlagsOf(event->modifiers(), event->buttons()), PointOf(event->position()));
+    m_pCurrentEvent = nullptr;
+}
+
+void CPageWnd::mouseReleaseEvent(QMouseEvent* event) {
+    m_pCurrentEvent = event;
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(MouseFlagsOf(event->modifiers(), event->buttons()), PointOf(event->position()));
+    else
+        Default();
+    m_pCurrentEvent = nullptr;
+}
+
+void CPageWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pCurrentEvent = event;
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(MouseFlagsOf(event->modifiers(), event->buttons()),
+                        PointOf(event->position()));
+    else
+        Default();
+    m_pCurrentEvent = nullptr;
+}
+
+void CPageWnd::wheelEvent(QWheelEvent* event) {
+    m_pCurrentEvent = event;
+    event->accept();
+    OnMouseWheel(MouseFlagsOf(event->modifiers(), event->buttons()),
+                 static_cast<short>(event->angleDelta().y()), PointOf(event->position()));
+    m_pCurrentEvent = nullptr;
+}

@@ -1,26 +1,64 @@
-// CPageWnd: the page window of a view, through which the user's mouse reaches the document.
-// Items use it for device contexts and the text caret. This base keeps its inner frame and
-// leaves scrolling and repainting to the page windows of the document kinds.
+// CPageWnd: the window in which a view's pages are drawn and through which the user's mouse
+// reaches the document. The base keeps its inner frame, the off-screen back buffer the page
+// windows paint through, and the text caret; the page windows of the document kinds add the
+// mapping to the document, scrolling and painting. Mouse messages arrive at the handlers
+// below through the window's Qt events; the base handlers leave them to default processing.
 #pragma once
 
 #include "documents/PageCaret.h"
+#include "platform/Point.h"
+#include "platform/Rect.h"
 
+#include <QWidget>
+
+#include <memory>
+
+class CDC;
+class CIkoDoc;
 class CIkoMain;
+class CMemoryDC;
+class CPageAttributes;
+class CPageSet;
+class CVornaZxCtrl;
+class CWordView;
 
-class CPageWnd {
+class CPageWnd : public QWidget {
 public:
-    explicit CPageWnd(CIkoMain* frame = nullptr) : m_pMainFrame(frame) {}
+    explicit CPageWnd(CIkoMain* frame = nullptr, QWidget* parent = nullptr);
     CPageWnd(const CPageWnd&) = delete;
     CPageWnd& operator=(const CPageWnd&) = delete;
-    virtual ~CPageWnd() = default;
+    ~CPageWnd() override;
 
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
+    CVornaZxCtrl* GetControl() const;
+    CWordView* GetWordView() const;
+    CIkoDoc* GetDocument() const;
+    CPageSet* GetPageSet() const;
+    CPageAttributes* GetPageAttributes() const;
 
-    // Scrolls the view so that the caret of the active text is visible; the base does nothing.
+    // The drawable page area in window pixels; the base gives (0, 0, 1, 1).
+    virtual CRect* GetPageRect(CRect* out);
+    // A window point in document pixels; the base leaves it unchanged.
+    virtual CPoint* WindowToDoc(CPoint* out, int x, int y);
+    // Scrolls so that a document-pixel point, or the caret, is visible; the base does nothing.
+    virtual void EnsureVisible(int, int) {}
     virtual void EnsureCaretVisible() {}
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
+    // After a rubber-band selection and after item edits.
+    virtual void OnSelectionChanged() {}
+    // Draws the visible part of the pages into target; the base draws nothing.
+    virtual void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
+                          BOOL full);
+
+    // Mouse messages (flags MK_..., point in window pixels).
+    virtual void OnLButtonDown(UINT flags, CPoint point);
+    virtual void OnMouseMove(UINT flags, CPoint point);
+    virtual void OnLButtonUp(UINT flags, CPoint point);
+    virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    virtual void OnRightButtonDown(UINT flags, CPoint point);
+    virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
 
     // The text caret, drawn by the window itself (DrawCaret at the end of a paint).
     void CreateCaret(int width, int height) { m_caret.Create(width, height); }
@@ -31,7 +69,22 @@ public:
     void DrawCaret(CDC* dc) const { m_caret.Draw(dc); }
     CPageCaret& GetCaret() { return m_caret; }
 
+protected:
+    // Default processing of the message being handled: the Qt event goes on to the parent.
+    void Default();
+    // The back buffer (null before the first paint) and a new one of the given size.
+    CMemoryDC* GetBackBuffer() const { return m_pBackBuffer.get(); }
+    CMemoryDC* CreateBackBuffer(int cx, int cy, COLORREF fill);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     CIkoMain* m_pMainFrame;
+    std::unique_ptr<CMemoryDC> m_pBackBuffer;
     CPageCaret m_caret;
+    QEvent* m_pCurrentEvent = nullptr;
 };

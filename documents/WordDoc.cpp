@@ -1,5 +1,266 @@
 #include "documents/WordDoc.h"
 
+#include "control/VornaZxCtrl.h"
+#include "documents/PageWnd.h"
+#include "documents/WordPageSet.h"
+#include "documents/WordView.h"
+#include "frame/IkoMain.h"
+#include "objects/gdi/FontSelector.h"
+#include "objects/items/BoardItem.h"
+#include "platform/DC.h"
+#include "platform/File.h"
+#include "richtext/elements/DateField.h"
+#include "richtext/elements/Gbk.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultPageWidth = 200;
+constexpr int kDefaultPageHeight = 287;
+// Import inserts text in chunks of at most this many characters, cut once a chunk holds more
+// than kChunkFlush.
+constexpr int kChunkLimit = 10240;
+constexpr int kChunkFlush = 10200;
+// The header rules lie this far above the text rectangle.
+constexpr int kHeaderRuleGap = 52;
+
+// Shows the wait cursor while an import runs.
+class CWaitCursor {
+public:
+    CWaitCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CWaitCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+bool ReadWholeFile(const CString& path, std::vector<BYTE>* bytes) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    const ULONGLONG length = file.GetLength();
+    // Two zero bytes more than the file, as the text reader expects.
+    bytes->assign(static_cast<size_t>(length) + 2, 0);
+    const UINT read = file.Read(bytes->data(), static_cast<UINT>(length));
+    file.Close();
+    return read == length;
+}
+
+} // namespace
+
+CWordDoc::CWordDoc() {
+    m_nPageWidth = kDefaultPageWidth;
+    m_nPageHeight = kDefaultPageHeight;
+    CreatePageSet();
+}
+
+CWordDoc::~CWordDoc() {
+    DeletePageSet();
+}
+
+CPageSet* CWordDoc::GetPageSet() {
+    return m_pPageSet.get();
+}
+
+void CWordDoc::CreatePageSet() {
+    DeletePageSet();
+    m_pPageSet = std::make_unique<CWordPageSet>(this);
+}
+
+// The pointer is cleared before the page set goes, so that nothing destroyed with it finds a
+// half-destroyed page set through the document.
+void CWordDoc::DeletePageSet() {
+    std::unique_ptr<CWordPageSet> pageSet = std::move(m_pPageSet);
+    pageSet.reset();
+}
+
 void CWordDoc::GetMargins(CRect* out) const {
     out->SetRect(m_nLeftMargin, m_nTopMargin, m_nRightMargin, m_nBottomMargin);
+}
+
+void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) {
+    if (!m_pPageSet || (m_nPageNumberStyle == 0 && m_nHeaderRuleStyle == 0))
+        return;
+    CRect text;
+    m_pPageSet->GetPageTextRect(&text, page);
+    CRect pixels;
+    TwipsToPixelsRect(&pixels, text.left, text.top, text.right, text.bottom);
+    pixels.OffsetRect(dx, dy);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    auto withFont = [&](const CString& face, int size, auto draw) {
+        LOGFONT font{};
+        font.lfHeight = -TwipsToPixels(size);
+        const int n = std::min(face.GetLength(), LF_FACESIZE - 1);
+        std::copy_n(face.GetString(), n, font.lfFaceName);
+        CFontSelector selector(dc, font);
+        draw();
+        selector.Restore(dc);
+    };
+    if (m_nPageNumberStyle != 0 && (page != 0 || m_bPageNumberOnFirst)) {
+        CString number;
+        if (m_nPageNumberStyle == 1)
+            number = FormatPageNumber(page + 1, m_pPageSet->GetPageCount());
+        else
+            number.Format(u"第 %d 页", page + 1);
+        withFont(m_strPageNumberFace, m_nPageNumberSize, [&] {
+            const UINT oldAlign = dc->SetTextAlign(TA_CENTER | TA_TOP);
+            dc->TextOut(pixels.CenterPoint().x, pixels.bottom, number);
+            dc->SetTextAlign(oldAlign);
+        });
+    }
+    if (m_nHeaderRuleStyle != 0 && (page != 0 || m_bHeaderOnFirst)) {
+        const int ruleY = pixels.top - TwipsToPixels(kHeaderRuleGap);
+        dc->MoveTo(pixels.left, ruleY);
+        dc->LineTo(pixels.right, ruleY);
+        if (m_nHeaderRuleStyle == 2) {
+            dc->MoveTo(pixels.left, ruleY - 2);
+            dc->LineTo(pixels.right, ruleY - 2);
+            dc->MoveTo(pixels.left, ruleY - 3);
+            dc->LineTo(pixels.right, ruleY - 3);
+        }
+        withFont(m_strHeaderFace, m_nHeaderSize, [&] {
+            const UINT oldAlign = dc->SetTextAlign(TA_LEFT | TA_BOTTOM);
+            dc->TextOut(pixels.left, ruleY - 4, m_strHeaderText);
+            dc->SetTextAlign(oldAlign);
+        });
+    }
+    dc->SetBkMode(oldMode);
+}
+
+void CWordDoc::OpenFile(const CString& path) {
+    CString ext = path.Right(4);
+    ext.MakeUpper();
+    BOOL read = FALSE;
+    if (ext == u".DOC")
+        read = ImportWordFile(path);
+    else if (ext == u".RTF")
+        read = ImportRtfFile(path);
+    else if (ext == u".TXT")
+        read = ImportTextFile(path);
+    if (read)
+        SetPathAndTitle(path, CString());
+}
+
+// Word documents are read by the document reader; a file that starts as RTF under a .doc name
+// goes to the RTF reader. Without a reader for the format the file cannot be opened.
+BOOL CWordDoc::ImportWordFile(const CString& path) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return FALSE;
+    BYTE head[5] = {};
+    const UINT read = file.Read(head, sizeof head);
+    file.Close();
+    if (read == sizeof head && head[2] == 'r' && head[3] == 't' && head[4] == 'f')
+        return ImportRtfFile(path);
+    if (CVornaZxCtrl* ctrl = GetControl()) {
+        CString message;
+        message.Format(u"%s was protected, open failure.", path.GetString());
+        ctrl->ShowMessage(message);
+    }
+    return FALSE;
+}
+
+BOOL CWordDoc::ImportRtfFile(const CString&) {
+    return FALSE;
+}
+
+BOOL CWordDoc::ImportTextFile(const CString& path) {
+    std::vector<BYTE> bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return FALSE;
+    CWaitCursor wait;
+    const size_t length = bytes.size() - 2;
+    CPageAttributes* attributes = m_pPageSet->GetPageAttributes();
+    auto insert = [&](const CString& chunk) {
+        m_pPageSet->InsertTextChunk(chunk, attributes->m_strLatinFace,
+                                    attributes->m_strEastAsianFace, attributes->m_charFormat);
+    };
+    m_pPageSet->BeginTextInsert(FALSE);
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        // Little-endian UTF-16 after its byte-order mark; a CR LF pair stays in one chunk.
+        const size_t units = (length - 2) / 2;
+        auto unit = [&](size_t k) {
+            return static_cast<char16_t>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8));
+        };
+        std::u16string chunk;
+        for (size_t k = 0; k < units; ++k) {
+            chunk += unit(k);
+            if (unit(k) == u'\r' && k + 1 < units && unit(k + 1) == u'\n')
+                chunk += unit(++k);
+            if (chunk.size() > kChunkFlush || k + 1 >= units) {
+                insert(CString(chunk));
+                chunk.clear();
+            }
+        }
+    } else {
+        // Code page 936: a lead byte keeps its trail byte, a CR its LF, in one chunk.
+        std::string chunk;
+        for (size_t i = 0; i < length; ++i) {
+            chunk += static_cast<char>(bytes[i]);
+            const bool lead = bytes[i] >= 0x80;
+            const bool pair = bytes[i] == '\r' && bytes[i + 1] == '\n';
+            if (lead || pair)
+                chunk += static_cast<char>(bytes[++i]);
+            if (chunk.size() > kChunkFlush || i + 1 >= length) {
+                insert(GbkToWide(chunk.c_str()).Left(kChunkLimit));
+                chunk.clear();
+            }
+        }
+    }
+    m_pPageSet->EndTextInsert();
+    CaretToStart();
+    m_pPageSet->Layout(TRUE);
+    UpdateViewAfterImport();
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->EnsureCaretVisible();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CWordDoc::CaretToStart() {
+    m_pPageSet->SetCaret(CTextPosition(0, m_pPageSet->GetName()));
+}
+
+void CWordDoc::UpdateViewAfterImport() {
+    if (CWordView* view = GetWordView()) {
+        view->UpdateScrollSizes();
+        view->UpdateScrollSizes();
+    }
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->Refresh();
+}
+
+void CWordDoc::FitItemsToPage() {
+    CSize total;
+    m_pPageSet->GetTotalSize(&total);
+    const int canvas = total.cx;
+    CItemList* items = m_pPageSet->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        CBoardItem* item = items->GetAt(i);
+        CRect bound;
+        item->GetBoundRect(&bound);
+        CRect moved = bound;
+        if (moved.right > canvas) {
+            if (moved.Width() < canvas)
+                moved.OffsetRect(canvas - moved.right, 0);
+            else
+                moved.OffsetRect(CWordPageSet::kPageGap - moved.left, 0);
+        }
+        if (moved.left < CWordPageSet::kPageGap)
+            moved.OffsetRect(CWordPageSet::kPageGap - moved.left, 0);
+        item->Offset(moved.left - bound.left, 0);
+    }
+    m_pPageSet->Relayout();
+    UpdateViewAfterImport();
+    if (CIkoMain* frame = GetMainFrame())
+        frame->ReactivateControl();
 }

@@ -1,18 +1,43 @@
 // CWordDoc: the board document: a sheet of rich text in printed pages with page items and
-// ink. It carries the page geometry of a board page; the page set that holds its content
-// joins with the board page set.
+// ink. It owns the board page set, carries the printed-page geometry (paper, margins,
+// columns, header and page-number settings) and fills a new page from a file.
 #pragma once
 
 #include "documents/IkoDoc.h"
 #include "platform/Rect.h"
 
+#include <memory>
+
+class CDC;
+class CWordPageSet;
+
 class CWordDoc : public CIkoDoc {
 public:
-    CWordDoc() = default;
+    // A page of 200 by 287 mm with 20 mm margins and an empty page set.
+    CWordDoc();
+    ~CWordDoc() override;
 
+    CPageSet* GetPageSet() override;
+    CWordPageSet* GetWordPageSet() const { return m_pPageSet.get(); }
     BOOL IsWordDoc() override { return TRUE; }
+    // Replaces the page set by a new, empty one.
+    void CreatePageSet();
+    void DeletePageSet();
     // Left, top, right and bottom margins in millimetres.
     void GetMargins(CRect* out) const;
+    // The header and the page number of one page (page from 0), at the zoom and pixel offset.
+    void DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy);
+
+    // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF" or
+    // ".TXT". A reader that succeeds names the document after the file; an
+    // unknown extension or a failed reader leaves it empty and unnamed.
+    void OpenFile(const CString& path);
+    BOOL ImportWordFile(const CString& path);
+    BOOL ImportRtfFile(const CString& path);
+    BOOL ImportTextFile(const CString& path);
+    // After an import: items that stick out at the right of the canvas or lie left of the page
+    // move back onto it; then the text flows again.
+    void FitItemsToPage();
 
     int m_nLeftMargin = 20;
     int m_nTopMargin = 20;
@@ -32,4 +57,11 @@ public:
     // 0 no header, 1 single rule, 2 thin rule under a thick rule.
     BYTE m_nHeaderRuleStyle = 0;
     BYTE m_bHeaderOnFirst = 0;
+
+private:
+    // Caret and anchor to the first element, then the page shows the new content.
+    void CaretToStart();
+    void UpdateViewAfterImport();
+
+    std::unique_ptr<CWordPageSet> m_pPageSet;
 };

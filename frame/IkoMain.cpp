@@ -1,32 +1,86 @@
 #include "frame/IkoMain.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/IkoCat.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
+#include "documents/WordPageWnd.h"
+#include "documents/WordView.h"
+#include "frame/DrawExtButtons.h"
+#include "platform/Clipboard.h"
+#include "resources/Toolbars.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTimerEvent>
+#include <QVBoxLayout>
 
 namespace {
+
 const auto kFrameCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// A command id posted to the frame, as a toolbar button or menu item posts it.
 class CFrameCommandEvent : public QEvent {
 public:
     explicit CFrameCommandEvent(UINT id) : QEvent(kFrameCommandEvent), m_nId(id) {}
     UINT m_nId;
 };
-} // namespace
 
-CIkoMain::CIkoMain() {
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
+// Pen tool codes and the pen record of the web pages.
+constexpr WORD kPencil = 1;
+constexpr WORD kTransparentPen = 4;
+constexpr WORD kEraser = 16;
+constexpr int kWebPenRecord = 4;
+
+// Commands of the frame itself.
+constexpr UINT ID_VIEW_RESOURCEDIR = 35101;
+constexpr UINT ID_VIEW_FULLSCREEN = 35110;
+// The split buttons' drop-down commands.
+constexpr UINT ID_PAGE_MENU = 35001;
+constexpr UINT ID_CHAR_COLOR_PICK = 34040;
+constexpr UINT ID_LINE_COLOR_PICK = 51042;
+constexpr UINT ID_FILL_PICK = 51045;
+
+void SetUpBar(CDrawExtToolBar& bar, const QString& caption, CIkoMain* target) {
+    bar.setWindowTitle(caption);
+    bar.SetTarget(target);
 }
 
+} // namespace
+
+CIkoMain::CIkoMain()
+    : m_cfRemoteText(RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT")),
+      m_cfRemoteBlock(RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK")),
+      m_cfRemoteUnit(RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT")),
+      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")) {
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });
+    MapUpdateCommandUI(ID_VIEW_RESOURCEDIR, [this](CCmdUI* ui) { OnUpdateViewResourceDir(ui); });
+    MapCommand(ID_VIEW_FULLSCREEN, [this](UINT) { OnViewFullScreen(); });
+    MapUpdateCommandUI(ID_VIEW_FULLSCREEN, [this](CCmdUI* ui) { OnUpdateViewFullScreen(ui); });
+}
+
+// The board's own clipboard data cannot outlive the pages it came from; plain text, pictures
+// and RTF stay.
 CIkoMain::~CIkoMain() {
     KillRefreshTimer();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QClipboard* clipboard = app->clipboard();
+        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+        if (data) {
+            for (UINT format : {m_cfRemoteText, m_cfRemoteBlock, m_cfRemoteUnit}) {
+                if (data->hasFormat(ClipboardMimeType(format))) {
+                    clipboard->clear();
+                    break;
+                }
+            }
+        }
+    }
     delete m_pDocument;
     m_pDocument = nullptr;
 }
@@ -48,12 +102,142 @@ BOOL CIkoMain::LoadFrame(UINT resourceId, QWidget* parent) {
 }
 
 int CIkoMain::OnCreate() {
+    if (!OnCreateClient())
+        return -1;
+    if (!m_wndMenuBar.LoadMenu(IDR_FRAME))
+        return -1;
+    m_wndMenuBar.SetTarget(this);
+    m_wndMenuBar.setWindowTitle(QStringLiteral("Vorna Remote Presentation"));
+    const bool board = m_pDocument->IsWordDoc();
+    CDrawExtToolBar& main = board ? m_wndToolBar : m_wndHtmlBar;
+    const UINT mainResource = board ? IDR_BOARDBAR : IDR_HTMLBAR;
+    if (!main.LoadToolBar(mainResource))
+        return -1;
+    OnToolbarReset(mainResource);
+    SetUpBar(main, QStringLiteral("常用工具栏"), this);
+    if (!m_wndPenBar.LoadToolBar(IDR_PENBAR))
+        return -1;
+    OnToolbarReset(IDR_PENBAR);
+    SetUpBar(m_wndPenBar, QStringLiteral("笔操作面板"), this);
+    m_wndPenBar.setOrientation(Qt::Vertical);
+
+    // Menu bar and main toolbar dock at the top, the pen panel at the left.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(&m_wndMenuBar);
+    column->addWidget(&main);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(&m_wndPenBar);
+    row->addWidget(&m_wndSplitter, 1);
+    column->addLayout(row, 1);
+    (board ? m_wndHtmlBar : m_wndToolBar).hide();
+    m_wndMenuBar.hide();
+    m_wndPenBar.hide();
     SetRefreshTimer();
     return 0;
 }
 
+// The splitter: the side pane in column 0 and the document's view in column 1.
+BOOL CIkoMain::OnCreateClient() {
+    if (!m_pDocument || !m_pDocument->IsWordDoc())
+        return FALSE;
+    m_wndSplitter.setParent(this);
+    m_wndSplitter.setObjectName(QStringLiteral("59648"));
+    auto* cat = new CWordCat(this);
+    auto* view = new CWordView(this);
+    m_wndSplitter.addWidget(cat);
+    m_wndSplitter.addWidget(view);
+    m_wndSplitter.setStretchFactor(1, 1);
+    m_wndSplitter.setSizes({200, 200});
+    m_pCatView = cat;
+    m_pWordView = view;
+    m_pHtmlView = nullptr;
+    m_pActiveView = view;
+    view->OnInitialUpdate();
+    return TRUE;
+}
+
+void CIkoMain::OnToolbarReset(UINT resourceId) {
+    auto frameTarget = [this](UINT id) { OnCommand(id); };
+    auto controlTarget = [this](UINT id) {
+        if (m_pOwnerCtrl)
+            m_pOwnerCtrl->OnCommand(id, nullptr);
+    };
+    if (resourceId == IDR_PENBAR) {
+        for (UINT id : {33013u, 33014u})
+            m_wndPenBar.ReplaceButton(id, new CDrawExtPenColorButton(id));
+        m_wndPenBar.ReplaceButton(33015, new CDrawExtPenWidthButton(33015));
+        return;
+    }
+    CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : m_wndHtmlBar;
+    if (resourceId != IDR_BOARDBAR && resourceId != IDR_HTMLBAR)
+        return;
+    bar.ReplaceButton(35000,
+                      new CDrawExtMenuButton(35000, IDR_COLORMENU, QStringLiteral("插入新页"),
+                                             controlTarget, ID_PAGE_MENU));
+    if (resourceId == IDR_BOARDBAR) {
+        bar.ReplaceButton(34041,
+                          new CDrawExtColorButton(34041, IDR_COLORMENU, QStringLiteral("颜色"),
+                                                  frameTarget, ID_CHAR_COLOR_PICK));
+        bar.ReplaceButton(51040,
+                          new CDrawExtColorButton(51040, IDR_COLORMENU, QStringLiteral("颜色"),
+                                                  frameTarget, ID_LINE_COLOR_PICK));
+        bar.ReplaceButton(51043,
+                          new CDrawExtColorButton(51043, IDR_COLORMENU, QStringLiteral("填充颜色"),
+                                                  frameTarget, ID_FILL_PICK));
+        return;
+    }
+    for (UINT id : {33030u, 33031u})
+        bar.ReplaceButton(id, new CDrawExtPenColorButton(id));
+    bar.ReplaceButton(33034, new CDrawExtPenWidthButton(33034));
+    m_wndHtmlBar.SetOwnerFrame(this);
+}
+
 void CIkoMain::OnDestroy() {
     KillRefreshTimer();
+    m_wndPenBar.SetOwnerFrame(nullptr);
+}
+
+BOOL CIkoMain::OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) {
+    if (DispatchOwn(id, msg, ui))
+        return TRUE;
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, msg, ui))
+        return TRUE;
+    return m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui);
+}
+
+BOOL CIkoMain::OnCommand(UINT id) {
+    CCmdUI state(id);
+    state.DoUpdate(this, FALSE);
+    if (!state.m_bEnabled)
+        return TRUE;
+    return OnCmdMsg(id, Msg::command, nullptr);
+}
+
+void CIkoMain::PostCommand(UINT id) {
+    QCoreApplication::postEvent(this, new CFrameCommandEvent(id));
+}
+
+BOOL CIkoMain::PreTranslateMessage(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    for (const AcceleratorEntry& entry : GetAccelerators(kResourceId)) {
+        if (entry.key == event->key() && entry.modifiers == modifiers) {
+            OnCommand(entry.id);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+bool CIkoMain::event(QEvent* event) {
+    if (event->type() == kFrameCommandEvent) {
+        OnCommand(static_cast<CFrameCommandEvent*>(event)->m_nId);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 CPageSet* CIkoMain::GetActivePageSet() const {
@@ -65,12 +249,80 @@ CPageAttributes* CIkoMain::GetPageAttributes() const {
     return pageSet ? pageSet->GetPageAttributes() : nullptr;
 }
 
+CPageWnd* CIkoMain::GetActivePageWnd() const {
+    return m_pWordView ? m_pWordView->GetPageWnd() : nullptr;
+}
+
+CDrawExtToolBar* CIkoMain::GetMainToolBar() {
+    if (m_pDocument && m_pDocument->IsHtmlDoc())
+        return &m_wndHtmlBar;
+    return &m_wndToolBar;
+}
+
 BOOL CIkoMain::IsControlEnabled() const {
     return m_pOwnerCtrl ? m_pOwnerCtrl->GetEnableMode() : FALSE;
 }
 
 int CIkoMain::GetShowDimensions() const {
     return m_pOwnerCtrl ? m_pOwnerCtrl->m_bShowDimensions : 1;
+}
+
+BOOL CIkoMain::IsPenMode() const {
+    if (m_pDocument && m_pDocument->IsHtmlDoc())
+        return m_pOwnerCtrl &&
+               (m_pOwnerCtrl->m_nWebPenTool == kPencil || m_pOwnerCtrl->m_nWebPenTool == kEraser);
+    return m_wndPenBar.isVisible();
+}
+
+BOOL CIkoMain::IsDrawPenTool() const {
+    if (!m_pOwnerCtrl)
+        return FALSE;
+    if (m_pDocument && m_pDocument->IsHtmlDoc())
+        return m_pOwnerCtrl->m_nWebPenTool == kPencil;
+    return m_pOwnerCtrl->m_nPenTool == kPencil || m_pOwnerCtrl->m_nPenTool == kTransparentPen;
+}
+
+BOOL CIkoMain::IsEraserTool() const {
+    if (!m_pOwnerCtrl)
+        return FALSE;
+    if (m_pDocument && m_pDocument->IsHtmlDoc())
+        return m_pOwnerCtrl->m_nWebPenTool == kEraser;
+    return m_pOwnerCtrl->m_nPenTool == kEraser;
+}
+
+BOOL CIkoMain::IsRecognitionOn() const {
+    return m_pOwnerCtrl && m_pOwnerCtrl->m_bRecognize;
+}
+
+int CIkoMain::GetPenTool() const {
+    if (m_pDocument && m_pDocument->IsHtmlDoc())
+        return kPencil;
+    return m_pOwnerCtrl ? m_pOwnerCtrl->m_nPenTool : kPencil;
+}
+
+const CPenSetting* CIkoMain::GetActivePen() const {
+    if (!m_pOwnerCtrl)
+        return nullptr;
+    const int record = m_pDocument && m_pDocument->IsHtmlDoc() ? kWebPenRecord : GetPenTool();
+    return record >= 0 && record < 17 ? &m_pOwnerCtrl->m_aPenSettings[record] : nullptr;
+}
+
+int CIkoMain::GetPenWidth() const {
+    const CPenSetting* pen = GetActivePen();
+    return pen ? pen->nWidth : 1;
+}
+
+COLORREF CIkoMain::GetPenColor() const {
+    const CPenSetting* pen = GetActivePen();
+    if (!pen)
+        return 0;
+    return pen->nSlot == 1 ? pen->crColor2 : pen->crColor1;
+}
+
+void CIkoMain::SetPenWidth(int width) {
+    if (auto* pen = const_cast<CPenSetting*>(GetActivePen()))
+        pen->nWidth = width;
+    ReactivateControl();
 }
 
 void CIkoMain::ReactivateControl() {
@@ -80,23 +332,6 @@ void CIkoMain::ReactivateControl() {
 
 void CIkoMain::ShowFrame(int nCmdShow) {
     setVisible(nCmdShow != SW_HIDE);
-}
-
-void CIkoMain::PostCommand(UINT id) {
-    QCoreApplication::postEvent(this, new CFrameCommandEvent(id));
-}
-
-BOOL CIkoMain::OnCommand(UINT id) {
-    emit CommandRouted(id);
-    return TRUE;
-}
-
-bool CIkoMain::event(QEvent* event) {
-    if (event->type() == kFrameCommandEvent) {
-        OnCommand(static_cast<CFrameCommandEvent*>(event)->m_nId);
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void CIkoMain::SetRefreshTimer() {
@@ -117,11 +352,59 @@ void CIkoMain::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
 }
 
+// The timer stops while it works, so that a nested loop inside an update cannot run it again.
 void CIkoMain::OnTimer(UINT id) {
     if (id != kRefreshTimerId)
         return;
-    // The timer stops while it works, so that a nested loop inside an update cannot run it
-    // again; the bars' update pass joins here when the frame has bars.
     KillRefreshTimer();
+    CDrawExtToolBar* main = GetMainToolBar();
+    main->OnUpdateCmdUI(this, TRUE);
+    main->UpdateHoverTip();
+    if (m_wndPenBar.isVisible()) {
+        m_wndPenBar.OnUpdateCmdUI(this, TRUE);
+        m_wndPenBar.UpdateHoverTip();
+    }
     SetRefreshTimer();
+}
+
+void CIkoMain::HideResourceDir() {
+    if (!IsResourceDirShown())
+        return;
+    if (m_pWordView)
+        m_pActiveView = m_pWordView;
+    m_wndSplitter.ToggleColumn(0);
+}
+
+void CIkoMain::HidePenPanel() {
+    if (m_wndPenBar.isVisible())
+        m_wndPenBar.hide();
+}
+
+void CIkoMain::LeavePenMode() {
+    if (m_pDocument && !m_pDocument->IsHtmlDoc() && IsPenMode())
+        HidePenPanel();
+}
+
+// The side pane shows and hides on this side only.
+void CIkoMain::OnViewResourceDir() {
+    if (m_pWordView)
+        m_pActiveView = m_pWordView;
+    m_wndSplitter.ToggleColumn(0);
+}
+
+void CIkoMain::OnUpdateViewResourceDir(CCmdUI* ui) {
+    const BOOL enabled = IsControlEnabled();
+    ui->Enable(enabled);
+    ui->SetCheck(enabled && IsResourceDirShown() ? 1 : 0);
+}
+
+// Full screen switches on both sides: the control sends its own command to the peer.
+void CIkoMain::OnViewFullScreen() {
+    if (m_pOwnerCtrl)
+        m_pOwnerCtrl->ToggleFullScreen();
+}
+
+void CIkoMain::OnUpdateViewFullScreen(CCmdUI* ui) {
+    ui->Enable(IsControlEnabled());
+    ui->SetCheck(m_pOwnerCtrl && m_pOwnerCtrl->IsFullScreen() ? 1 : 0);
 }

@@ -1,24 +1,35 @@
-// CIkoMain: the inner frame of one page. It owns the page's document, holds the current
-// drawing attributes that new shapes take, refreshes its bars every 200 ms while it is the
-// shown page, and is the way from the page's objects to the control.
+// CIkoMain: the inner frame of one page. It owns the page's document, a hidden menu bar, the
+// main toolbar (board or web), the pen panel and a one-row splitter with the side pane on the
+// left and the document's view on the right. It routes command ids (its own handlers, then the
+// active view's, then the document's), refreshes its bars every 200 ms while it is the shown
+// page, holds the current drawing attributes of new shapes, and is the way from the page's
+// objects to the control.
 #pragma once
 
+#include "frame/DrawExtBars.h"
+#include "frame/DrawExtSplitterWnd.h"
+#include "platform/CmdTarget.h"
 #include "platform/Types.h"
 
 #include <QWidget>
 
+class CHtmlViewExt;
 class CIkoCat;
 class CIkoDoc;
-class CHtmlViewExt;
+class CIkoView;
 class CPageAttributes;
 class CPageSet;
+class CPageWnd;
 class CVornaZxCtrl;
 class CWordView;
+class QKeyEvent;
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
+// The frame's pen-drawing-mode command, also posted by the pen panel's show and hide requests.
+inline constexpr UINT kPenModeCommand = 32785;
 
-class CIkoMain : public QWidget {
+class CIkoMain : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
     // The resource the frame is loaded from (menu, accelerators, icon).
@@ -31,12 +42,25 @@ public:
     ~CIkoMain() override;
 
     void SetOwnerCtrl(CVornaZxCtrl* ctrl) { m_pOwnerCtrl = ctrl; }
-    // Takes ownership; a document attached before is deleted.
+    // Takes ownership; a document attached before is deleted. Called before LoadFrame: the
+    // bars and panes depend on the document's kind.
     void SetDocument(CIkoDoc* document);
-    // Builds the frame's window from its resource as a child of parent; FALSE on failure.
+    // Builds the frame's window from its resource as a child of parent: splitter and view,
+    // bars, refresh timer. FALSE, with nothing shown, when a step fails.
     BOOL LoadFrame(UINT resourceId, QWidget* parent);
     // The frame's own destroy handling, run before the frame list deletes it.
     void OnDestroy();
+
+    // Command routing: the frame's handlers first, then the active view's, then the
+    // document's.
+    BOOL OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) override;
+    // A command as a click or an accelerator gives it: dropped when its update handler
+    // disables it; FALSE when nothing handled it.
+    BOOL OnCommand(UINT id);
+    // The same, later: the id is posted to the frame and routed when the event arrives.
+    void PostCommand(UINT id);
+    // Keys: the frame's accelerators; TRUE when one matched and its command was routed.
+    BOOL PreTranslateMessage(QKeyEvent* event);
 
     CVornaZxCtrl* GetOwnerCtrl() const { return m_pOwnerCtrl; }
     CIkoDoc* GetDocument() const { return m_pDocument; }
@@ -45,26 +69,44 @@ public:
     CWordView* GetWordView() const { return m_pWordView; }
     CHtmlViewExt* GetHtmlView() const { return m_pHtmlView; }
     CIkoCat* GetCatView() const { return m_pCatView; }
+    CIkoView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CIkoView* view) { m_pActiveView = view; }
+    // The window that takes pen and mouse input: the board view's page window.
+    CPageWnd* GetActivePageWnd() const;
+    CDrawExtToolBar* GetMainToolBar();
+    CDrawExtMenuBar* GetMenuBar() { return &m_wndMenuBar; }
+    CDrawExtPenBar* GetPenBar() { return &m_wndPenBar; }
+    CDrawExtSplitterWnd* GetSplitter() { return &m_wndSplitter; }
     BOOL IsControlEnabled() const;
     int GetShowDimensions() const;
+    BOOL IsResourceDirShown() const { return m_wndSplitter.IsColumnShown(0); }
+
+    // The pen state, which the control keeps for all frames.
+    BOOL IsPenMode() const;
+    BOOL IsDrawPenTool() const;
+    BOOL IsEraserTool() const;
+    BOOL IsRecognitionOn() const;
+    int GetPenTool() const;
+    int GetPenWidth() const;
+    COLORREF GetPenColor() const;
+    void SetPenWidth(int width);
 
     // After a dialog or a tool change: the control takes the focus again, but only on the
     // side that holds the operating right.
     void ReactivateControl();
     void ShowFrame(int nCmdShow);
-    // Posts a command id to the frame, as a menu item or accelerator would.
-    void PostCommand(UINT id);
-    // Routes a command id to its handler.
-    BOOL OnCommand(UINT id);
     void SetRefreshTimer();
     void KillRefreshTimer();
     bool IsRefreshTimerRunning() const { return m_nTimer != 0; }
-    // The side pane and the pen panel come with the frame's bars and panes; until then there
-    // is nothing to hide.
-    void HideResourceDir() {}
-    void HidePenPanel() {}
-    void LeavePenMode() {}
+    void HideResourceDir();
+    void HidePenPanel();
+    void LeavePenMode();
 
+    // Clipboard formats of the board's own data.
+    UINT m_cfRemoteText;
+    UINT m_cfRemoteBlock;
+    UINT m_cfRemoteUnit;
+    UINT m_cfRtf;
     // Current drawing attributes of new and recoloured shapes and text boxes.
     int m_nLastUnderline = 0;
     COLORREF m_crCharColor = 0xFF0000;
@@ -75,22 +117,35 @@ public:
     // Copied into the transparent-white flag of every new picture item; never changed.
     int m_nPictureDefault = 0;
 
-signals:
-    // Every routed command id; the frame's command handlers connect here.
-    void CommandRouted(UINT id);
-
 protected:
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     int OnCreate();
+    BOOL OnCreateClient();
+    // Puts the custom buttons into a freshly loaded toolbar.
+    void OnToolbarReset(UINT resourceId);
     void OnTimer(UINT id);
+    // The pen record of the active tool.
+    const struct CPenSetting* GetActivePen() const;
+
+    // View commands.
+    void OnViewResourceDir();
+    void OnUpdateViewResourceDir(CCmdUI* ui);
+    void OnViewFullScreen();
+    void OnUpdateViewFullScreen(CCmdUI* ui);
 
     CIkoDoc* m_pDocument = nullptr;
     CVornaZxCtrl* m_pOwnerCtrl = nullptr;
+    CDrawExtSplitterWnd m_wndSplitter;
     CWordView* m_pWordView = nullptr;
     CHtmlViewExt* m_pHtmlView = nullptr;
     CIkoCat* m_pCatView = nullptr;
+    CIkoView* m_pActiveView = nullptr;
+    CDrawExtMenuBar m_wndMenuBar;
+    CDrawExtToolBar m_wndToolBar;
+    CDrawExtHtmlBar m_wndHtmlBar;
+    CDrawExtPenBar m_wndPenBar;
     int m_nTimer = 0;
 };

@@ -22,6 +22,7 @@ public:
     // Deletes the stroke at index; an index outside raises badIndex.
     void RemoveAt(int index);
     void RemoveAll();
+    void Swap(CInkStrokeList& other) { m_strokes.swap(other.m_strokes); }
 
     void DrawAll(CDC* dc, double zoom, int originX, int originY) const;
     // Removes the first stroke lying wholly under the eraser, or cuts the first one that it

@@ -31,6 +31,10 @@ public:
     // mode 1 shows the editing marks. Runs of ASCII letters are drawn as whole strings.
     virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
                       CTextMeasure* measure);
+    // Draws only the lines that reach into top..bottom (block twips): elements whose line ends
+    // above top are passed over, and the first element that starts below bottom ends it.
+    void DrawLines(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure,
+                   int top, int bottom);
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,

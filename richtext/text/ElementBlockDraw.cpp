@@ -7,6 +7,8 @@
 #include "richtext/text/ElementBlock.h"
 #include "richtext/text/TextMeasure.h"
 
+#include <climits>
+
 namespace {
 
 // Consecutive ASCII letters of one format on one baseline, drawn with one TextOut centred in
@@ -76,10 +78,19 @@ void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int o
 
 void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mode,
                          CTextMeasure* measure) {
+    DrawLines(dc, scale, originX, originY, mode, measure, INT_MIN, INT_MAX);
+}
+
+void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, int mode,
+                              CTextMeasure* measure, int top, int bottom) {
     const int offset = ScreenPixelsToDevice(dc, scale, 4);
     LetterRun run;
     for (int i = 0; i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
+        if (static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight < top)
+            continue;
+        if (e->m_y > bottom)
+            break;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);
             if (run.text.IsEmpty()) {

@@ -46,3 +46,15 @@ void CElementContainer::DeleteAll() {
         child.reset();
     m_children.clear();
 }
+
+void CElementContainer::SwapChildren(CElementContainer& other) {
+    m_children.swap(other.m_children);
+    for (auto& child : m_children) {
+        if (child)
+            child->SetParent(this);
+    }
+    for (auto& child : other.m_children) {
+        if (child)
+            child->SetParent(&other);
+    }
+}

@@ -26,6 +26,9 @@ public:
     // The first slot holding child, or -1.
     int IndexOf(const CBoardObject* child) const;
     void DeleteAll();
+    // Exchanges the children of the two containers; every child's parent becomes the
+    // container that now holds it.
+    void SwapChildren(CElementContainer& other);
 
 private:
     std::vector<std::unique_ptr<CBoardObject>> m_children;

@@ -18,6 +18,20 @@ class CRtfRunState;
 
 class CTextBlock : public CElementBlock {
 public:
+    // The words gathered for one line: their summed width, the line's ascent and height (the
+    // largest ascent plus the largest descent) and the counts of spaces and other elements.
+    struct LineState {
+        int width = 0;
+        int height = 0;
+        int ascent = 0;
+        int others = 0;
+        int spaces = 0;
+
+        void Join(int w, int h, int a, int o, int s);
+        // Takes an element of height h and ascent a into the metrics.
+        static void TakeIn(int* height, int* ascent, int h, int a);
+    };
+
     CTextBlock(CIkoDoc* document, CBoardObject* parent);
     ~CTextBlock() override;
 
@@ -85,7 +99,7 @@ public:
 
     // Drawing (TextBlockDraw.cpp): the inverted selection, or the page window's caret at the
     // caret when nothing is selected.
-    void DrawSelection(CDC* dc, double scale, int originX, int originY);
+    virtual void DrawSelection(CDC* dc, double scale, int originX, int originY);
 
     // Editing (TextBlockEditing.cpp). Text and pasted elements go in at the caret, replacing
     // the selection; positions are checked against the block before use.

@@ -17,20 +17,6 @@ bool IsParagraphEnd(WORD kind) {
     return kind == kElemParagraph || kind == kElemPageBreak;
 }
 
-// Takes an element of height h and ascent a into a line's metrics: the result is the largest
-// ascent plus the largest descent.
-void TakeIn(int* height, int* ascent, int h, int a) {
-    if (*height == 0) {
-        *height = h;
-        *ascent = a;
-    }
-    *height = std::max(*height, *ascent + (h - a));
-    if (a > *ascent) {
-        *height += a - *ascent;
-        *ascent = a;
-    }
-}
-
 double StretchFactor(int alignment, int fill, int stretchable) {
     return alignment == 4 && fill > 0 && stretchable > 0
                ? static_cast<double>(fill) / static_cast<double>(stretchable)
@@ -153,7 +139,7 @@ int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* e
         const WORD kind = element->GetKind();
         if (IsBreakMark(kind)) {
             *width += 1;
-            TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+            LineState::TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
             *endKind = kind == kElemEndOfText ? 0 : kind == kElemParagraph ? 1 : 2;
             return i + 1;
         }
@@ -165,7 +151,7 @@ int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* e
             flagMet = true;
         }
         *width += element->m_nWidth;
-        TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+        LineState::TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
         ++*(kind == kElemSpace ? spaceCount : otherCount);
     }
     return i;
@@ -193,7 +179,7 @@ int CTextBlock::MeasureWord(int start, int* width, int* height, int* ascent, int
             return i;
         }
         *width += element->m_nWidth;
-        TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
+        LineState::TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
         ++*(kind == kElemSpace ? spaceCount : otherCount);
     }
     return i;
@@ -309,25 +295,24 @@ int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lin
     return 0;
 }
 
-namespace {
-
-// The words of the line being filled.
-struct LineState {
-    int width = 0;
-    int height = 0;
-    int ascent = 0;
-    int others = 0;
-    int spaces = 0;
-
-    void Join(int w, int h, int a, int o, int s) {
-        width += w;
-        TakeIn(&height, &ascent, h, a);
-        others += o;
-        spaces += s;
+void CTextBlock::LineState::TakeIn(int* height, int* ascent, int h, int a) {
+    if (*height == 0) {
+        *height = h;
+        *ascent = a;
     }
-};
+    *height = std::max(*height, *ascent + (h - a));
+    if (a > *ascent) {
+        *height += a - *ascent;
+        *ascent = a;
+    }
+}
 
-} // namespace
+void CTextBlock::LineState::Join(int w, int h, int a, int o, int s) {
+    width += w;
+    TakeIn(&height, &ascent, h, a);
+    others += o;
+    spaces += s;
+}
 
 int CTextBlock::LayoutBox(int boxWidth) {
     const int count = GetCount();

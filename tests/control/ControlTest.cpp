@@ -164,12 +164,19 @@ TEST(Control, FullScreenMovesTheContainerAndShowsTheTitle) {
     EXPECT_EQ(container->size(), QSize(710, 500));
 }
 
+// A board document that takes every command id the frame and view leave to it.
+class RoutedDoc : public CWordDoc {
+public:
+    explicit RoutedDoc(std::vector<UINT>* routed) {
+        MapCommandRange(30000, 60000, [routed](UINT id) { routed->push_back(id); });
+    }
+};
+
 TEST(Control, AccelMethodsReachTheFrameOnlyWithTheRight) {
     CVornaZxCtrl ctrl;
     ctrl.OnCreate();
     std::vector<UINT> routed;
-    QObject::connect(ctrl.GetActiveFrame(), &CIkoMain::CommandRouted,
-                     [&](UINT id) { routed.push_back(id); });
+    ctrl.GetActiveFrame()->SetDocument(new RoutedDoc(&routed));
     ctrl.AccelEditCut();
     ctrl.AccelCharBold();
     Drain();

@@ -1,6 +1,9 @@
+// The control's keys: navigation moves the caret of the current board page on both sides;
+// editing keys and typing need the operating right; nothing happens while the mouse is down
+// or a package travels.
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
 #include "documents/WordDoc.h"
+#include "documents/WordPageSet.h"
 #include "frame/IkoMain.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +13,10 @@
 
 namespace {
 
-// A page set that records what the control asks of it.
-class RecordingPageSet : public CPageSet {
+// A board page that records the editing operations the control asks of it.
+class RecordingPageSet : public CWordPageSet {
 public:
-    BOOL HasActiveTextBlock() override { return TRUE; }
+    explicit RecordingPageSet(CWordDoc* document) : CWordPageSet(document) {}
     void InsertText(const CString& text, const CString& latin, const CString& eastAsian,
                     const CCharFormat&) override {
         m_calls.push_back(u"type " + text + u" " + latin + u"/" + eastAsian);
@@ -22,23 +25,20 @@ public:
     void Backspace() override { m_calls.push_back(u"backspace"); }
     BOOL CanDelete() override { return TRUE; }
     void Delete() override { m_calls.push_back(u"delete"); }
-    void PageDown(BOOL shift, int twips) override {
-        CString call;
-        call.Format(u"page down %d %d", shift, twips);
-        m_calls.push_back(call);
-    }
-    void MoveToDocEnd(BOOL shift) override { Record(u"doc end", shift); }
-    void MoveToLineStart(BOOL shift) override { Record(u"line start", shift); }
-    void MoveLeft(BOOL shift) override { Record(u"left", shift); }
 
-    void Record(const char16_t* what, BOOL shift) {
-        m_calls.push_back(CString(what) + (shift ? u" extend" : u""));
-    }
     std::vector<CString> m_calls;
 };
 
+// ... and records every command id that reaches it through the frame.
 class RecordingDoc : public CWordDoc {
 public:
+    RecordingDoc() : m_pageSet(this) {
+        MapCommandRange(30000, 60000, [this](UINT id) {
+            CString call;
+            call.Format(u"command %u", id);
+            m_pageSet.m_calls.push_back(call);
+        });
+    }
     CPageSet* GetPageSet() override { return &m_pageSet; }
     RecordingPageSet m_pageSet;
 };
@@ -49,8 +49,15 @@ protected:
         ASSERT_EQ(m_ctrl.OnCreate(), 0);
         m_doc = new RecordingDoc;
         m_ctrl.GetActiveFrame()->SetDocument(m_doc);
+        // a b | c d, the caret at the end.
+        Page().CTextBlock::InsertText(u"ab\ncd", CCharFormat(), u"SimSun", u"Times New Roman");
+        Page().SetCaret(Page().m_caret);
     }
-    std::vector<CString>& Calls() { return m_doc->m_pageSet.m_calls; }
+    RecordingPageSet& Page() { return m_doc->m_pageSet; }
+    std::vector<CString>& Calls() { return Page().m_calls; }
+    std::pair<int, int> CaretAndAnchor() {
+        return {Page().m_caret.m_nIndex, Page().m_anchor.m_nIndex};
+    }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                const QString& text = {}) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
@@ -62,27 +69,29 @@ protected:
 };
 
 TEST_F(Input, NavigationMovesTheCaretOnBothSidesEditingNeedsTheRight) {
+    ASSERT_EQ(CaretAndAnchor(), std::make_pair(5, 5));
     Press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(CaretAndAnchor(), std::make_pair(4, 5)) << "Shift extends";
     Press(Qt::Key_Home);
+    EXPECT_EQ(CaretAndAnchor(), std::make_pair(3, 3)) << "start of the second line";
     Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CaretAndAnchor(), std::make_pair(5, 5)) << "end of the text";
     Press(Qt::Key_Backspace);
     Press(Qt::Key_Delete);
     Press(Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"left extend", u"line start", u"doc end"}));
+    EXPECT_TRUE(Calls().empty());
 
-    Calls().clear();
     m_ctrl.SetEnable(1);
+    Press(Qt::Key_PageUp);
+    EXPECT_LT(Page().m_caret.m_nIndex, 3) << "a page up from the last line";
     Press(Qt::Key_Backspace);
     Press(Qt::Key_Delete);
-    Press(Qt::Key_PageDown);
     Press(Qt::Key_A, Qt::NoModifier, "a");
     Press(Qt::Key_Return, Qt::NoModifier, "\r");
     Press(Qt::Key_Tab, Qt::NoModifier, "\t");
-    const CString pageStep =
-        CString(u"page down 0 ") + CString::FromQString(QString::number(m_doc->PixelsToTwips(200)));
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"backspace", u"delete", pageStep,
-                                             u"type a Times New Roman/SimSun",
-                                             u"type \r Times New Roman/SimSun"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<CString>{u"backspace", u"delete", u"type a Times New Roman/SimSun",
+                                    u"type \r Times New Roman/SimSun"}));
 }
 
 TEST_F(Input, NothingHappensWhileTheMouseIsDownOrAPackageTravels) {
@@ -95,6 +104,20 @@ TEST_F(Input, NothingHappensWhileTheMouseIsDownOrAPackageTravels) {
     Press(Qt::Key_Left);
     Press(Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(CaretAndAnchor(), std::make_pair(5, 5));
+}
+
+TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
+    Press(Qt::Key_A, Qt::ControlModifier, "\x01");
+    Press(Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(Calls().empty());
+    m_ctrl.SetEnable(1);
+    Press(Qt::Key_A, Qt::ControlModifier, "\x01");
+    Press(Qt::Key_Z, Qt::AltModifier);
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"command 57643", u"command 57637"}))
+        << "routed at once, and no control character typed";
 }
 
 } // namespace

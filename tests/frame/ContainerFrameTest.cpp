@@ -1,5 +1,6 @@
 #include "frame/ContainerFrame.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/WordDoc.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 
@@ -16,6 +17,7 @@ TEST(ContainerFrame, ResizeShowsOnlyTheCurrentPageAndSizesThemAll) {
     for (int i = 0; i < 4; ++i) {
         auto* frame = new CIkoMain;
         frame->SetOwnerCtrl(&ctrl);
+        frame->SetDocument(new CWordDoc);
         ASSERT_TRUE(frame->LoadFrame(CIkoMain::kResourceId, ctrl.GetContainerFrame()));
         list->InsertAfterCurrent(frame, TRUE);
     }

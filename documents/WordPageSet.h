@@ -1,0 +1,115 @@
+// CWordPageSet: the body of a board document. Besides the page set's text, caret and ink it
+// holds the page items that float over the text, divides the text into printed pages of the
+// document's paper size stacked on one tall canvas, flows the text around the items, and draws
+// text, items and ink. All geometry is in document twips.
+#pragma once
+
+#include "documents/PageSet.h"
+#include "objects/items/ItemList.h"
+#include "richtext/text/FlowRegion.h"
+
+#include <list>
+
+class CDC;
+class CWordDoc;
+
+class CWordPageSet : public CPageSet {
+public:
+    // Regions exist for pages 0 to kLastRegionPage; the layout bounds cover kBoundPages pages.
+    static constexpr int kLastRegionPage = 500;
+    static constexpr int kBoundPages = 500;
+    // The border around the pages and the gap between two pages.
+    static constexpr int kPageGap = 200;
+
+    // An empty page: only the end-of-text mark, which holds the caret.
+    explicit CWordPageSet(CWordDoc* document);
+    ~CWordPageSet() override;
+
+    CBoardObject* GetParent() override { return &m_itemList; }
+    CItemList* GetItems() { return &m_itemList; }
+
+    // The full form of a board page: the text block, the items, the ink; schema 1 adds 16
+    // reserved words and 16 reserved strings. Loading reads everything before it changes the
+    // page, so a damaged record leaves the page as it was; then the text flows again.
+    void Load(CArchive& ar, int schema) override;
+    void Store(CArchive& ar, int schema) override;
+    void RegisterFormats(int mode) override;
+    void MarkImagesUsed(int mode) override;
+    // A pending creation's feedback, else the selected items' handles, else the caret or the
+    // text selection.
+    void DrawSelection(CDC* dc, double zoom, int originX, int originY) override;
+    // Positions the text in the flow regions: from element 0, or (not from the start) from the
+    // paragraphs around the caret and anchor, stopping where the text is already in place.
+    void Layout(int fromStart) override;
+    CRect* GetLayoutBounds(CRect* out) override;
+
+    int GetPageCount() const { return m_nPageCount; }
+    // TRUE when the page count differs from the one at the previous call.
+    BOOL PageCountChanged();
+    CSize* GetTotalSize(CSize* out);
+    CRect* GetPageRect(CRect* out, int page);
+    CRect* GetPageTextRect(CRect* out, int page);
+    // The flow area of a page: inside its text rectangle, 200 twips short at the right and
+    // bottom.
+    CFlowRegion* GetPageTextRegions(CFlowRegion* out, int page);
+    CSize* GetTextAreaSize(CSize* out);
+    // The column of page 0's flow area whose edges enclose x (left and right only).
+    BOOL GetColumnAt(int x, CRect* out);
+    // The first page holding the point; FALSE (out untouched) when it lies in none.
+    BOOL PageFromPoint(CRect* out, int x, int y);
+    // The first page whose bottom lies below y; -1 beyond the last page that has regions.
+    int PageIndexFromY(int x, int y);
+    // The lowest bottom of the text and of the items.
+    int GetContentBottom();
+
+    // Rebuilds the flow regions: every page's columns, cut around every item by its wrap mode.
+    void Reflow();
+    void ClearRegions();
+    const CFlowRegion* GetFirstRegion();
+    const CFlowRegion* GetNextRegion();
+    int GetRegionCount() const { return static_cast<int>(m_regions.size()); }
+
+    // Pages in use: up to the last text element, item and ink stroke.
+    void UpdatePageCount();
+    // Text, items layer by layer and (drawInk) ink, for what lies in the visible rectangle
+    // (twips); origin (dx, dy) in pixels.
+    void DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
+                   BOOL drawInk);
+
+private:
+    using RegionList = std::list<CFlowRegion>;
+
+    // The document's paper and margins in twips.
+    struct PageSetup {
+        int width;
+        int height;
+        CRect margins;
+        int columns;
+        int spacing;
+    };
+    PageSetup GetPageSetup() const;
+    // The columns of a flow area, left to right.
+    std::vector<CFlowRegion> SplitIntoColumns(const CFlowRegion& area) const;
+    void CutRegionsAround(const CRect& item, int wrap);
+    // Keeps a piece beside an item when it is wide and high enough, 105 twips away from the
+    // item's sides, inserted before pos.
+    void ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece);
+
+    // The region that holds element index for a partial layout, or the end.
+    RegionList::iterator FindRegionOf(int index);
+    // Fills one region with lines; TRUE when the text (or the layout) is finished.
+    BOOL FlowParagraph(int rangeEnd, int* index, int* paraStart, const CFlowRegion& region,
+                       const CRect& column, BOOL fromStart);
+    CParaFormat ParagraphFormatAt(int index);
+    void ShowOverflow();
+
+    CItemList m_itemList;
+    WORD m_nPageCount = 1;
+    WORD m_nPrevPageCount = 0;
+    RegionList m_regions;
+    RegionList::iterator m_regionCursor;
+    // The paragraph format found last and the element index of the mark that ends it.
+    CParaFormat m_cachedFormat;
+    int m_nCachedFormatEnd = -1;
+    int m_nCachedFormatStart = -1;
+};
