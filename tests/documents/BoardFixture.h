@@ -1,0 +1,68 @@
+// A board document without a frame, with helpers that type text, add items and page breaks,
+// and read the laid-out elements back.
+#pragma once
+
+#include "documents/WordDoc.h"
+#include "documents/WordPageSet.h"
+#include "objects/items/GroupItem.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParagraphMark.h"
+
+#include <memory>
+#include <string_view>
+
+namespace vzxtest {
+
+class Board {
+public:
+    Board() : m_doc(std::make_unique<CWordDoc>()) {}
+
+    CWordDoc& Doc() { return *m_doc; }
+    CWordPageSet& Page() { return *m_doc->GetWordPageSet(); }
+    int Count() { return Page().GetCount(); }
+    CInlineElement* At(int index) { return Page().GetElement(index); }
+
+    // Types at the caret (a '\n' starts a paragraph) and collapses the selection.
+    void Type(std::u16string_view text) {
+        Page().CTextBlock::InsertText(std::u16string(text).c_str(), m_format, u"SimSun",
+                                      u"Times New Roman");
+        Page().SetCaret(Page().m_caret);
+    }
+    void PageBreak() {
+        auto mark = std::make_unique<CParagraphMark>(&Doc(), &Page(), kElemPageBreak);
+        mark->m_paraFormat = Page().GetParagraphFormat(Page().m_caret.m_nIndex);
+        Page().InsertAt(Page().m_caret.m_nIndex, std::move(mark));
+        Page().m_caret.m_nIndex += 1;
+        Page().SetCaret(Page().m_caret);
+    }
+    // An empty group as a plain item of the given bounds and wrap mode.
+    CBoardItem* AddItem(const CRect& rect, BYTE wrap) {
+        auto item = std::make_unique<CGroupItem>(&Doc(), Page().GetItems());
+        item->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+        item->m_nWrap = wrap;
+        CBoardItem* added = item.get();
+        Page().GetItems()->Add(std::move(item));
+        return added;
+    }
+    void Flow() {
+        Page().Reflow();
+        Page().Layout(TRUE);
+    }
+    // The flow area of page 0 (left, top, right, bottom).
+    CRect FlowArea(int page = 0) {
+        CFlowRegion area;
+        Page().GetPageTextRegions(&area, page);
+        return CRect(area.left, area.top, area.right, area.bottom);
+    }
+    CRect Box(int index) {
+        const CInlineElement* e = At(index);
+        return CRect(e->m_x, e->m_y, e->m_x + e->m_nWidth, e->m_y + e->m_nHeight);
+    }
+
+    CCharFormat m_format;
+
+private:
+    std::unique_ptr<CWordDoc> m_doc;
+};
+
+} // namespace vzxtest
