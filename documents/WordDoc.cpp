@@ -5,12 +5,17 @@
 #include "documents/WordPageSet.h"
 #include "documents/WordView.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/gdi/FontSelector.h"
+#include "objects/gdi/Units.h"
 #include "objects/items/BoardItem.h"
+#include "objects/pictures/ImageCompressor.h"
+#include "objects/pictures/PictureObject.h"
 #include "platform/DC.h"
 #include "platform/File.h"
 #include "richtext/elements/DateField.h"
 #include "richtext/elements/Gbk.h"
+#include "richtext/elements/PictureElement.h"
 
 #include <QGuiApplication>
 
@@ -25,6 +30,9 @@ constexpr int kDefaultPageHeight = 287;
 // than kChunkFlush.
 constexpr int kChunkLimit = 10240;
 constexpr int kChunkFlush = 10200;
+// A picture file needs a page this much wider and higher than itself, in millimetres.
+constexpr int kPictureMarginWidth = 42;
+constexpr int kPictureMarginHeight = 60;
 // The header rules lie this far above the text rectangle.
 constexpr int kHeaderRuleGap = 52;
 
@@ -146,6 +154,9 @@ void CWordDoc::OpenFile(const CString& path) {
         read = ImportRtfFile(path);
     else if (ext == u".TXT")
         read = ImportTextFile(path);
+    else if (ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" ||
+             ext == u".JPG" || ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG")
+        read = ImportImageFile(path);
     if (read)
         SetPathAndTitle(path, CString());
 }
@@ -223,6 +234,43 @@ BOOL CWordDoc::ImportTextFile(const CString& path) {
     if (CPageWnd* wnd = GetPageWnd())
         wnd->EnsureCaretVisible();
     SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+// The picture goes into the text at the caret; a page too small for it grows (the height
+// follows the width when the page has to widen).
+BOOL CWordDoc::ImportImageFile(const CString& path) {
+    const CString copy = CImageCompressor::CompressFile(path);
+    CPictureObject picture;
+    if (!picture.Load(copy)) {
+        if (copy != path)
+            DeleteFileForce(copy);
+        return FALSE;
+    }
+    CPoint twips;
+    PixelsToTwipsPt(&twips, picture.GetSize().cx, picture.GetSize().cy);
+    const CPoint mm = TwipsToMmPt(twips.x, twips.y);
+    const int neededWidth = mm.x + kPictureMarginWidth;
+    const int neededHeight = mm.y + kPictureMarginHeight;
+    if (m_nPageWidth < neededWidth) {
+        m_nPageWidth = neededWidth;
+        m_nPageHeight = neededHeight;
+    } else if (m_nPageHeight < neededHeight) {
+        m_nPageHeight = neededHeight;
+    }
+    CString name;
+    if (CVornaZxCtrl* ctrl = GetControl(); ctrl && !ctrl->m_strIdPrefix.IsEmpty())
+        name.Format(u"%s-%d", ctrl->m_strIdPrefix.GetString(), ++ctrl->m_nIdCounter);
+    auto element = std::make_unique<CPictureElement>(this, m_pPageSet.get(), copy, name);
+    const int at = std::clamp(m_pPageSet->m_caret.m_nIndex, 0, m_pPageSet->GetCount() - 1);
+    m_pPageSet->InsertAt(at, std::move(element));
+    m_pPageSet->SetCaret(CTextPosition(at + 1, m_pPageSet->GetName()));
+    m_pPageSet->Relayout();
+    UpdateViewAfterImport();
+    if (CIkoMain* frame = GetMainFrame())
+        frame->ReactivateControl();
+    if (copy != path)
+        DeleteFileForce(copy);
     return TRUE;
 }
 

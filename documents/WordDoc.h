@@ -28,13 +28,14 @@ public:
     // The header and the page number of one page (page from 0), at the zoom and pixel offset.
     void DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy);
 
-    // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF" or
-    // ".TXT". A reader that succeeds names the document after the file; an
+    // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
+    // ".TXT" or a picture. A reader that succeeds names the document after the file; an
     // unknown extension or a failed reader leaves it empty and unnamed.
     void OpenFile(const CString& path);
     BOOL ImportWordFile(const CString& path);
     BOOL ImportRtfFile(const CString& path);
     BOOL ImportTextFile(const CString& path);
+    BOOL ImportImageFile(const CString& path);
     // After an import: items that stick out at the right of the canvas or lie left of the page
     // move back onto it; then the text flows again.
     void FitItemsToPage();

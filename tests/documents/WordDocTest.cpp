@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using vzxtest::Board;
@@ -85,6 +87,39 @@ TEST(WordDoc, OpensFilesByTheirLastFourCharacters) {
         EXPECT_EQ(b.Doc().GetName(), CString(c.title));
         EXPECT_EQ(b.Page().m_caret.m_nIndex, 0);
         EXPECT_FALSE(b.Doc().IsModified());
+    }
+}
+
+TEST(WordDoc, APictureFileGrowsThePageItNeeds) {
+    Files files;
+    struct Case {
+        int width; // pixels; 1134 are 300 mm, 378 are 100 mm, 1512 are 400 mm
+        int height;
+        CSize page;
+    };
+    const Case cases[] = {
+        {1134, 378, {342, 160}},
+        {378, 1512, {200, 460}},
+        {378, 378, {200, 287}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        QImage picture(c.width, c.height, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        Board b;
+        b.Doc().OpenFile(files.Write("picture.png", png));
+        CSize size;
+        EXPECT_EQ(*b.Doc().GetPageSize(&size), c.page);
+        EXPECT_EQ(b.Doc().GetName(), CString(u"picture.png"));
+        ASSERT_EQ(b.Count(), 2);
+        EXPECT_EQ(b.At(0)->GetKind(), kElemPicture);
+        EXPECT_EQ(b.At(0)->m_nWidth, c.width * 15 + 105);
+        EXPECT_EQ(b.Page().m_caret.m_nIndex, 1);
+        EXPECT_EQ(b.At(0)->m_x, b.FlowArea().left) << "laid out";
     }
 }
 
