@@ -357,6 +357,11 @@ void CIkoMain::OnTimer(UINT id) {
     if (id != kRefreshTimerId)
         return;
     KillRefreshTimer();
+    UpdateBars();
+    SetRefreshTimer();
+}
+
+void CIkoMain::UpdateBars() {
     CDrawExtToolBar* main = GetMainToolBar();
     main->OnUpdateCmdUI(this, TRUE);
     main->UpdateHoverTip();
@@ -364,7 +369,6 @@ void CIkoMain::OnTimer(UINT id) {
         m_wndPenBar.OnUpdateCmdUI(this, TRUE);
         m_wndPenBar.UpdateHoverTip();
     }
-    SetRefreshTimer();
 }
 
 void CIkoMain::HideResourceDir() {

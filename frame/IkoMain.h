@@ -97,6 +97,9 @@ public:
     void ShowFrame(int nCmdShow);
     void SetRefreshTimer();
     void KillRefreshTimer();
+    // The timer's work: the update pass and hover tooltip of the main toolbar and, when it is
+    // shown, of the pen panel.
+    void UpdateBars();
     bool IsRefreshTimerRunning() const { return m_nTimer != 0; }
     void HideResourceDir();
     void HidePenPanel();

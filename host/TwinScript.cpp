@@ -1,7 +1,20 @@
 #include "host/TwinScript.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/PageSet.h"
+#include "documents/PageWnd.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMetaEnum>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <QDir>
 #include <QFile>
@@ -145,21 +158,31 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
                 Note("# message box " + name + ": " + Escaped(text.ToQString()));
             });
     }
+    m_strOutFolder = outputFolder;
     const QStringList lines = script.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
+    bool ok = true;
+    for (int i = 0; i < lines.size() && ok; ++i) {
         const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
         if (line.isEmpty())
             continue;
-        if (!Execute(line.split(QLatin1Char(' '), Qt::SkipEmptyParts), i + 1))
-            return false;
+        m_nLine = i + 1;
+        ok = Execute(line.split(QLatin1Char(' '), Qt::SkipEmptyParts), line, i + 1);
     }
-    return Relay() && WriteOutputs(outputFolder);
+    ok = Relay() && ok;
+    // The pictures and the log are written also when the script failed.
+    const QString error = m_strError;
+    const bool written = WriteOutputs(outputFolder);
+    if (!error.isEmpty())
+        m_strError = error;
+    return ok && written;
 }
 
-bool CTwinScript::Execute(const QStringList& words, int lineNumber) {
+bool CTwinScript::Execute(const QStringList& words, const QString& line, int lineNumber) {
     const QString& verb = words[0];
     if (verb == QLatin1String("relay") && words.size() == 1)
         return Relay();
+    if (verb == QLatin1String("expect-same") && words.size() == 1)
+        return ExpectSame();
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
     if (side < 0) {
         m_strError = QStringLiteral("line %1: expected a statement and a side").arg(lineNumber);
@@ -181,6 +204,21 @@ bool CTwinScript::Execute(const QStringList& words, int lineNumber) {
     }
     if (verb == QLatin1String("call") && (words.size() == 3 || words.size() == 4))
         return CallMethod(side, words[2], words.size() == 4 ? words[3] : QString());
+    if (verb == QLatin1String("mouse") && words.size() >= 5 && words.size() <= 7)
+        return Mouse(side, words);
+    if (verb == QLatin1String("wheel") && words.size() == 5)
+        return Wheel(side, words);
+    if (verb == QLatin1String("key") && words.size() >= 3 && words.size() <= 5)
+        return Key(side, words);
+    if (verb == QLatin1String("type") && words.size() >= 3) {
+        // The text is the rest of the line after the side, spaces included.
+        const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;
+        return Type(side, line.mid(start));
+    }
+    if (verb == QLatin1String("command") && words.size() == 3)
+        return Command(side, words[2]);
+    if (verb == QLatin1String("save") && words.size() == 3)
+        return Save(side, words[2]);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }
@@ -204,6 +242,210 @@ bool CTwinScript::Relay() {
     return false;
 }
 
+bool CTwinScript::Fail(const QString& reason) {
+    m_strError = QStringLiteral("line %1: %2").arg(m_nLine).arg(reason);
+    return false;
+}
+
+CIkoMain* CTwinScript::Frame(int side) const {
+    return m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetActiveFrame();
+}
+
+namespace {
+
+// An event as the window system delivers it: spontaneous, through the application, so that
+// what the receiver leaves goes on to its parents.
+void Deliver(QWidget* receiver, QEvent* event) {
+    QSpontaneKeyEvent::setSpontaneous(event);
+    QCoreApplication::instance()->notify(receiver, event);
+}
+
+// Modifier words after the fixed arguments of a statement.
+bool ParseModifiers(const QStringList& words, int first, Qt::KeyboardModifiers* modifiers) {
+    for (int i = first; i < words.size(); ++i) {
+        if (words[i] == QLatin1String("ctrl"))
+            *modifiers |= Qt::ControlModifier;
+        else if (words[i] == QLatin1String("shift"))
+            *modifiers |= Qt::ShiftModifier;
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CTwinScript::Mouse(int side, const QStringList& words) {
+    struct Action {
+        QEvent::Type type;
+        Qt::MouseButton button;
+    };
+    static const std::map<QString, Action> actions = {
+        {"down", {QEvent::MouseButtonPress, Qt::LeftButton}},
+        {"move", {QEvent::MouseMove, Qt::NoButton}},
+        {"up", {QEvent::MouseButtonRelease, Qt::LeftButton}},
+        {"dblclick", {QEvent::MouseButtonDblClick, Qt::LeftButton}},
+        {"rdown", {QEvent::MouseButtonPress, Qt::RightButton}},
+        {"rup", {QEvent::MouseButtonRelease, Qt::RightButton}},
+    };
+    const auto action = actions.find(words[2]);
+    bool xOk = false;
+    bool yOk = false;
+    const int x = words[3].toInt(&xOk);
+    const int y = words[4].toInt(&yOk);
+    Qt::KeyboardModifiers modifiers;
+    if (action == actions.end() || !xOk || !yOk || !ParseModifiers(words, 5, &modifiers))
+        return Fail(QStringLiteral("mouse: expected down|move|up|dblclick|rdown|rup X Y "
+                                   "[ctrl] [shift]"));
+    CIkoMain* frame = Frame(side);
+    QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
+    if (!wnd)
+        return Fail(QStringLiteral("mouse: the side shows no page window"));
+    int& held = m_heldButtons[side];
+    const Action a = action->second;
+    if (a.type == QEvent::MouseButtonPress || a.type == QEvent::MouseButtonDblClick)
+        held |= a.button;
+    else if (a.type == QEvent::MouseButtonRelease)
+        held &= ~a.button;
+    const QPointF local(x, y);
+    QMouseEvent event(a.type, local, wnd->mapToGlobal(local), a.button,
+                      Qt::MouseButtons::fromInt(held), modifiers);
+    Deliver(wnd, &event);
+    if (!event.isAccepted() && m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode())
+        return Fail(QStringLiteral("mouse %1: not supported yet (the page window did not take "
+                                   "the event)")
+                        .arg(words[2]));
+    return true;
+}
+
+bool CTwinScript::Wheel(int side, const QStringList& words) {
+    bool ok[3] = {false, false, false};
+    const int delta = words[2].toInt(&ok[0]);
+    const int x = words[3].toInt(&ok[1]);
+    const int y = words[4].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2])
+        return Fail(QStringLiteral("wheel: expected DELTA X Y"));
+    CIkoMain* frame = Frame(side);
+    QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
+    if (!wnd)
+        return Fail(QStringLiteral("wheel: the side shows no page window"));
+    const QPointF local(x, y);
+    QWheelEvent event(local, wnd->mapToGlobal(local), QPoint(), QPoint(0, delta),
+                      Qt::MouseButtons::fromInt(m_heldButtons[side]), Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    Deliver(wnd, &event);
+    return true;
+}
+
+bool CTwinScript::Key(int side, const QStringList& words) {
+    Qt::KeyboardModifiers modifiers;
+    if (!ParseModifiers(words, 3, &modifiers))
+        return Fail(QStringLiteral("key: expected NAME [ctrl] [shift]"));
+    const QString& name = words[2];
+    int key = 0;
+    QString text;
+    if (name.size() == 1 && name[0].isLetterOrNumber() && name[0].unicode() < 128) {
+        const QChar upper = name[0].toUpper();
+        key = upper.unicode();
+        if (modifiers & Qt::ControlModifier)
+            text = upper.isLetter() ? QString(QChar(upper.unicode() - u'A' + 1)) : QString();
+        else
+            text = modifiers & Qt::ShiftModifier ? QString(upper) : QString(name[0].toLower());
+    } else {
+        const QString keyName = name == QLatin1String("Back") ? QStringLiteral("Backspace") : name;
+        bool found = false;
+        key = QMetaEnum::fromType<Qt::Key>().keyToValue(("Key_" + keyName).toLatin1(), &found);
+        if (!found)
+            return Fail(QStringLiteral("key: unknown key %1").arg(name));
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+        else if (key == Qt::Key_Tab)
+            text = QStringLiteral("\t");
+        else if (key == Qt::Key_Space)
+            text = QStringLiteral(" ");
+    }
+    QWidget* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    Deliver(ctrl, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    Deliver(ctrl, &release);
+    return true;
+}
+
+bool CTwinScript::Type(int side, const QString& text) {
+    CIkoMain* frame = Frame(side);
+    CIkoDoc* document = frame ? frame->GetDocument() : nullptr;
+    const QByteArray before = twin::StoredForm(document);
+    QWidget* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    for (const uint code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+        Deliver(ctrl, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+        Deliver(ctrl, &release);
+    }
+    CPageSet* pageSet = frame ? frame->GetActivePageSet() : nullptr;
+    const bool takesText = m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode() &&
+                           pageSet && pageSet->HasActiveTextBlock();
+    if (takesText && !text.isEmpty() && twin::StoredForm(document) == before)
+        return Fail(QStringLiteral("type: not supported yet (the page did not take the text)"));
+    return true;
+}
+
+bool CTwinScript::Command(int side, const QString& id) {
+    bool ok = false;
+    const UINT value = id.toUInt(&ok);
+    CIkoMain* frame = Frame(side);
+    if (!ok || !frame)
+        return Fail(QStringLiteral("command: expected a decimal command id and a page"));
+    frame->PostCommand(value);
+    QCoreApplication::processEvents();
+    Note(QStringLiteral("# %1 command %2")
+             .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
+             .arg(value));
+    return true;
+}
+
+bool CTwinScript::Save(int side, const QString& file) {
+    CIkoMain* frame = Frame(side);
+    const QByteArray form = twin::StoredForm(frame ? frame->GetDocument() : nullptr);
+    if (form.isEmpty())
+        return Fail(QStringLiteral("save: the side shows no board page"));
+    const QString path = QDir(m_strOutFolder).filePath(file);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(form) != form.size())
+        return Fail(QStringLiteral("save: cannot write %1").arg(path));
+    return true;
+}
+
+bool CTwinScript::ExpectSame() {
+    if (!Relay())
+        return false;
+    CFrameList* lists[2] = {m_window.Ctrl(CTwinRelay::left)->GetFrameList(),
+                            m_window.Ctrl(CTwinRelay::right)->GetFrameList()};
+    if (lists[0]->GetCount() != lists[1]->GetCount())
+        return Fail(QStringLiteral("expect-same: %1 documents on the left, %2 on the right")
+                        .arg(lists[0]->GetCount())
+                        .arg(lists[1]->GetCount()));
+    for (int i = 0; i < lists[0]->GetCount(); ++i) {
+        const twin::Difference difference = twin::CompareDocuments(
+            lists[0]->GetAt(i)->GetDocument(), lists[1]->GetAt(i)->GetDocument());
+        if (difference.what.isEmpty())
+            continue;
+        if (difference.page >= 0) {
+            QDir().mkpath(m_strOutFolder);
+            const QString name =
+                QStringLiteral("doc%1-page%2.png").arg(i + 1).arg(difference.page + 1);
+            difference.left.save(QDir(m_strOutFolder).filePath("left-" + name), "PNG");
+            difference.right.save(QDir(m_strOutFolder).filePath("right-" + name), "PNG");
+        }
+        return Fail(QStringLiteral("expect-same: document %1: %2").arg(i + 1).arg(difference.what));
+    }
+    Note(QStringLiteral("# expect-same: %1 documents alike").arg(lists[0]->GetCount()));
+    return true;
+}
+
 bool CTwinScript::WriteOutputs(const QString& folder) {
     if (!QDir().mkpath(folder)) {
         m_strError = QStringLiteral("cannot make %1").arg(folder);
@@ -212,6 +454,8 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
     const QDir dir(folder);
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         const auto which = static_cast<CTwinRelay::Side>(side);
+        if (CIkoMain* frame = Frame(side))
+            frame->UpdateBars();
         const QString path = dir.filePath(CTwinRelay::SideName(which) + ".png");
         if (!m_window.Ctrl(which)->grab().toImage().save(path, "PNG")) {
             m_strError = QStringLiteral("cannot write %1").arg(path);

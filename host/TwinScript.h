@@ -1,17 +1,41 @@
 // CTwinScript: the twin host's headless mode. A small text script drives the two controls,
-// one statement a line ('#' starts a comment):
+// one statement a line ('#' starts a comment, so typed text cannot hold one):
 //   grant left|right                  pass the operating right to that side
 //   call left|right <Method> [arg]    call an automation method; its result goes to the log
 //   fullscreen left|right             switch the shared full screen from that side
 //   switch left|right                 that side asks to pass the operating right
 //   relay                             carry texts until both sides are idle
-// When the script ends the relay runs until idle, and the host writes left.png, right.png
-// and relay.log (every text carried, in order, with its direction) into the output folder.
+//   mouse left|right ACTION X Y [ctrl] [shift]
+//                                     a mouse event at pixel (X, Y) of the side's active page
+//                                     window, delivered as a real one is; ACTION is down,
+//                                     move, up, dblclick (left button) or rdown, rup (right)
+//   wheel left|right DELTA X Y        a wheel event (120 a notch; negative scrolls down)
+//   key left|right NAME [ctrl] [shift]
+//                                     a key pressed and released on the side's control; NAME
+//                                     is a letter, a digit or a Qt key name (Left, Return,
+//                                     Delete, Back, PageDown, Home...)
+//   type left|right TEXT              every character of the rest of the line (UTF-8, Chinese
+//                                     included) typed as a character
+//   command left|right ID             the frame command ID (decimal) posted to the side's
+//                                     current frame as a toolbar or menu click posts it
+//   save left|right FILE              the side's current document in its stored form (see
+//                                     host/TwinCompare.h); a relative FILE is in the output
+//                                     folder
+//   expect-same                       relays, then compares every open document of the two
+//                                     sides: stored forms byte for byte and pages drawn at
+//                                     scale 1 pixel for pixel; the script fails at the first
+//                                     difference and writes the two differing pages
+// A mouse event that no window takes while the side holds the operating right, and typing
+// that leaves the page unchanged although its text holds the caret, fail the script with
+// "not supported yet". When the script ends (or fails) the relay runs until idle, and the host
+// writes left.png, right.png and relay.log (every text carried, in order, with its direction)
+// into the output folder.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+class CIkoMain;
 class CTwinWindow;
 
 class CTwinScript {
@@ -19,20 +43,33 @@ public:
     explicit CTwinScript(CTwinWindow& window) : m_window(window) {}
 
     // Runs the script and writes the outputs; false, with the reason in GetError, on a bad
-    // statement, a relay that does not come to rest, or an output that cannot be written.
+    // statement, a failed expectation, a relay that does not come to rest, or an output that
+    // cannot be written.
     bool Run(const QString& script, const QString& outputFolder);
     const QString& GetError() const { return m_strError; }
     const QStringList& GetLog() const { return m_log; }
 
 private:
-    bool Execute(const QStringList& words, int lineNumber);
+    bool Execute(const QStringList& words, const QString& line, int lineNumber);
     bool CallMethod(int side, const QString& method, const QString& argument);
+    bool Mouse(int side, const QStringList& words);
+    bool Wheel(int side, const QStringList& words);
+    bool Key(int side, const QStringList& words);
+    bool Type(int side, const QString& text);
+    bool Command(int side, const QString& id);
+    bool Save(int side, const QString& file);
+    bool ExpectSame();
     bool Relay();
     bool WriteOutputs(const QString& folder);
+    bool Fail(const QString& reason);
+    CIkoMain* Frame(int side) const;
     void Note(const QString& line) { m_log << line; }
 
     CTwinWindow& m_window;
     QString m_strError;
+    QString m_strOutFolder;
     QStringList m_log;
     int m_nCarried = 0;
+    int m_nLine = 0;
+    int m_heldButtons[2] = {0, 0};
 };

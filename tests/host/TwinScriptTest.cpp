@@ -1,0 +1,164 @@
+// The twin host's script statements on two controls in one window: the first page alike on
+// both sides, view commands, gestures through Qt's event path, saving, and expect-same finding
+// (and only finding) real differences.
+#include "host/TwinScript.h"
+#include "control/VornaZxCtrl.h"
+#include "documents/WordDoc.h"
+#include "documents/WordPageSet.h"
+#include "documents/WordView.h"
+#include "frame/IkoMain.h"
+#include "host/TwinCompare.h"
+#include "host/TwinWindow.h"
+#include "objects/items/GroupItem.h"
+#include "objects/pictures/ImageStore.h"
+#include "richtext/elements/PictureElement.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+using Side = CTwinRelay::Side;
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_window.CreateControls());
+        m_window.show();
+    }
+    CVornaZxCtrl* Ctrl(Side side) { return m_window.Ctrl(side); }
+    CIkoMain* Frame(Side side) { return Ctrl(side)->GetActiveFrame(); }
+    CWordPageSet* Page(Side side) {
+        return static_cast<CWordDoc*>(Frame(side)->GetDocument())->GetWordPageSet();
+    }
+    // Runs a script of its own on the same window; false with the reason in m_error.
+    bool Run(const QString& script) {
+        CTwinScript runner(m_window);
+        const bool ok = runner.Run(script, m_out.path());
+        m_error = runner.GetError();
+        m_log = runner.GetLog();
+        return ok;
+    }
+    void AddItem(Side side, const char16_t* id) {
+        CWordPageSet* page = Page(side);
+        auto item = std::make_unique<CGroupItem>(Frame(side)->GetDocument(), page->GetItems());
+        item->SetRect(2000, 3000, 4000, 4000);
+        item->m_strId = id;
+        page->GetItems()->Add(std::move(item));
+        page->Relayout();
+    }
+
+    CTwinWindow m_window;
+    QTemporaryDir m_out;
+    QString m_error;
+    QStringList m_log;
+};
+
+TEST_F(Script, BothSidesStartWithTheSamePage) {
+    EXPECT_NE(twin::StoredForm(Frame(CTwinRelay::left)->GetDocument()),
+              twin::StoredForm(Frame(CTwinRelay::right)->GetDocument()))
+        << "each side names its own text blocks";
+    ASSERT_TRUE(Run("grant left\nrelay\nexpect-same\n")) << m_error.toStdString();
+    EXPECT_TRUE(m_log.contains("# expect-same: 1 documents alike"));
+    EXPECT_TRUE(QFile::exists(m_out.filePath("left.png")));
+    EXPECT_TRUE(QFile::exists(m_out.filePath("right.png")));
+}
+
+TEST_F(Script, ViewCommandsChangeEachSideAsThePartsSay) {
+    ASSERT_TRUE(Run("grant left\nrelay\ncommand right 35110\nrelay\n")) << m_error.toStdString();
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 0) << "disabled without the right";
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 0);
+    ASSERT_TRUE(Run("command left 35110\nrelay\n")) << m_error.toStdString();
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 1) << "full screen on both sides";
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 1);
+    ASSERT_TRUE(Run("command left 35110\nrelay\ncommand left 35101\ncommand right 35101\n"
+                    "expect-same\n"))
+        << m_error.toStdString();
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->IsFullScreen(), 0);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 0);
+    EXPECT_TRUE(Frame(CTwinRelay::left)->IsResourceDirShown()) << "the side pane is local";
+    EXPECT_FALSE(Frame(CTwinRelay::right)->IsResourceDirShown());
+}
+
+TEST_F(Script, GesturesGoThroughQtsEventPath) {
+    ASSERT_TRUE(Run("grant left\nrelay\n")) << m_error.toStdString();
+    // The page window takes no mouse input yet on the side with the right.
+    EXPECT_FALSE(Run("mouse left down 100 100\n"));
+    EXPECT_TRUE(m_error.contains("not supported yet")) << m_error.toStdString();
+    EXPECT_TRUE(Run("mouse right down 100 100 ctrl\nmouse right up 100 100\n"))
+        << "the follower's page window leaves the mouse to default processing";
+    EXPECT_FALSE(Run("type left 中文 text\n"));
+    EXPECT_TRUE(m_error.contains("type: not supported yet")) << m_error.toStdString();
+    EXPECT_FALSE(Run("key left Nowhere\n"));
+    // The wheel over the page window reaches the view, which scrolls.
+    ASSERT_TRUE(Run("wheel left -240 100 100\n")) << m_error.toStdString();
+    EXPECT_EQ(Frame(CTwinRelay::left)->GetWordView()->GetScrollPosition().y, 240);
+    EXPECT_EQ(Frame(CTwinRelay::right)->GetWordView()->GetScrollPosition().y, 0)
+        << "the scroll commands come with the input work";
+}
+
+TEST_F(Script, KeysMoveTheCaretOfTheSideTheyArePressedOn) {
+    CWordPageSet* left = Page(CTwinRelay::left);
+    left->CTextBlock::InsertText(u"abc", CCharFormat(), u"SimSun", u"Times New Roman");
+    left->SetCaret(left->m_caret);
+    ASSERT_TRUE(Run("key left Left\nkey left Left shift\nkey left Home\nkey left End\n"
+                    "key left Left shift\n"))
+        << m_error.toStdString();
+    EXPECT_EQ(left->m_caret.m_nIndex, 2);
+    EXPECT_EQ(left->m_anchor.m_nIndex, 3);
+}
+
+TEST_F(Script, SaveWritesTheStoredForm) {
+    ASSERT_TRUE(Run("save left pages/left.bin\n")) << m_error.toStdString();
+    QFile saved(m_out.filePath("pages/left.bin"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), twin::StoredForm(Frame(CTwinRelay::left)->GetDocument()));
+    EXPECT_FALSE(Run("save left\n"));
+}
+
+TEST_F(Script, ExpectSameFindsRealDifferencesOnly) {
+    AddItem(CTwinRelay::left, u"same-id");
+    AddItem(CTwinRelay::right, u"same-id");
+    ASSERT_TRUE(Run("expect-same\n")) << m_error.toStdString();
+
+    AddItem(CTwinRelay::left, u"left-only");
+    AddItem(CTwinRelay::right, u"00000000-0000-0000-0000-00000000000a");
+    EXPECT_FALSE(Run("expect-same\n")) << "item ids are compared as they are";
+    EXPECT_TRUE(m_error.contains("document 1: the stored forms differ at byte"))
+        << m_error.toStdString();
+
+    // Text on one side only: the stored forms differ; the pictures are still written.
+    Page(CTwinRelay::right)
+        ->CTextBlock::InsertText(u"x", CCharFormat(), u"SimSun", u"Times New Roman");
+    EXPECT_FALSE(Run("expect-same\n"));
+    EXPECT_TRUE(QFile::exists(m_out.filePath("left.png")));
+}
+
+TEST_F(Script, ExpectSameComparesThePagesPictures) {
+    // Both pages hold the same picture element, but only the left side's store has the
+    // picture: the stored forms are alike and the pages differ in their pixels.
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = m_out.filePath("picture.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    Frame(CTwinRelay::left)
+        ->GetDocument()
+        ->GetImageStore()
+        ->AddImage(CString::FromQString(path), u"picture-1");
+    for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        CWordPageSet* page = Page(side);
+        page->InsertAt(0, std::make_unique<CPictureElement>(Frame(side)->GetDocument(), page,
+                                                            u"picture-1", 450, 300));
+        page->Relayout();
+    }
+    EXPECT_FALSE(Run("expect-same\n"));
+    EXPECT_TRUE(m_error.contains("document 1: page 1 differs at pixel")) << m_error.toStdString();
+    EXPECT_TRUE(QFile::exists(m_out.filePath("left-doc1-page1.png")));
+    EXPECT_TRUE(QFile::exists(m_out.filePath("right-doc1-page1.png")));
+}
+
+} // namespace
