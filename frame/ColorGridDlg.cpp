@@ -1,0 +1,99 @@
+#include "frame/ColorGridDlg.h"
+
+#include "frame/DrawExtStyle.h"
+#include "platform/DC.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The template's size and cell layout in dialog units, and the dialog font's base units.
+constexpr int kWidthUnits = 254;
+constexpr int kHeightUnits = 60;
+constexpr int kCellWidthUnits = 13;
+constexpr int kCellHeightUnits = 10;
+constexpr int kColumns = 16;
+constexpr double kBaseX = 6.0 / 4.0;
+constexpr double kBaseY = 13.0 / 8.0;
+
+int UnitsToX(int units) {
+    return static_cast<int>(std::lround(units * kBaseX));
+}
+
+int UnitsToY(int units) {
+    return static_cast<int>(std::lround(units * kBaseY));
+}
+
+} // namespace
+
+CColorGridDlg::CColorGridDlg(QWidget* parent) : CDrawExtDialog(kTemplateId, parent) {
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setFixedSize(UnitsToX(kWidthUnits), UnitsToY(kHeightUnits));
+}
+
+COLORREF CColorGridDlg::PaletteColor(int index) {
+    const auto step = [](int n) { return static_cast<BYTE>(n * 0x55); };
+    return RGB(step(index / 16), step((index / 4) % 4), step(index % 4));
+}
+
+CRect CColorGridDlg::CellRect(int index) {
+    const int x = 4 + 15 * (index % kColumns);
+    const int y = 3 + 13 * (index / kColumns);
+    return CRect(UnitsToX(x), UnitsToY(y), UnitsToX(x + kCellWidthUnits),
+                 UnitsToY(y + kCellHeightUnits));
+}
+
+int CColorGridDlg::CellAt(const QPoint& point) {
+    for (int i = 0; i < kCells; ++i) {
+        if (CellRect(i).PtInRect(CPoint(point.x(), point.y())))
+            return i;
+    }
+    return -1;
+}
+
+int CColorGridDlg::DoModal() {
+    if (m_nX == 0 && m_nY == 0) {
+        if (QWidget* owner = parentWidget())
+            move(owner->mapToGlobal(owner->rect().center()) - rect().center());
+    } else {
+        move(m_nX, m_nY);
+    }
+    return CDrawExtDialog::DoModal();
+}
+
+void CColorGridDlg::paintEvent(QPaintEvent* event) {
+    CDrawExtDialog::paintEvent(event);
+    QImage cells(size(), QImage::Format_ARGB32_Premultiplied);
+    cells.fill(Qt::transparent);
+    CDC dc;
+    dc.AttachImage(&cells);
+    for (int i = 0; i < kCells; ++i) {
+        const COLORREF color = PaletteColor(i);
+        if (color == m_crColor)
+            DrawSelectedColorCell(&dc, CellRect(i), color);
+        else
+            DrawColorCell(&dc, CellRect(i), color);
+    }
+    dc.DetachImage();
+    QPainter(this).drawImage(0, 0, cells);
+}
+
+// The popup holds the mouse: a click anywhere ends it.
+void CColorGridDlg::mousePressEvent(QMouseEvent* event) {
+    const int cell =
+        rect().contains(event->position().toPoint()) ? CellAt(event->position().toPoint()) : -1;
+    if (cell < 0) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_crColor = PaletteColor(cell);
+    EndDialog(IDOK);
+}
+
+void CColorGridDlg::keyPressEvent(QKeyEvent*) {
+    EndDialog(IDCANCEL);
+}

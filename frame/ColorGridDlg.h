@@ -1,0 +1,35 @@
+// CColorGridDlg: the colour picker: a caption-less popup of 64 colour cells (16 columns, 4
+// rows). It opens at a screen position (centred on its parent for 0, 0) with the current
+// colour's cell drawn selected, and ends at the first click: on a cell with IDOK and that
+// colour, anywhere else, or at any key, with IDCANCEL and the colour unchanged.
+#pragma once
+
+#include "frame/DrawExtDialog.h"
+#include "platform/Rect.h"
+
+class CColorGridDlg : public CDrawExtDialog {
+public:
+    static constexpr UINT kTemplateId = 711;
+    static constexpr int kCells = 64;
+    static constexpr UINT kFirstCellId = 5001;
+
+    explicit CColorGridDlg(QWidget* parent = nullptr);
+
+    int DoModal() override;
+    // The colour of cell i (0..63): red from i / 16, green from (i / 4) mod 4, blue from
+    // i mod 4, each in steps of 0x55.
+    static COLORREF PaletteColor(int index);
+    // The cell's rectangle in client pixels.
+    static CRect CellRect(int index);
+    // The cell under a client point, or -1.
+    static int CellAt(const QPoint& point);
+
+    COLORREF m_crColor = 0xFF0000;
+    int m_nX = 0;
+    int m_nY = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,42 @@
+#include "frame/DrawExtDialog.h"
+
+#include "frame/DrawExtStyle.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+CDrawExtDialog::CDrawExtDialog(UINT templateId, QWidget* parent)
+    : QDialog(parent), m_nTemplateId(templateId) {}
+
+int CDrawExtDialog::DoModal() {
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CDrawExtDialog::EndDialog(int result) {
+    done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
+}
+
+COLORREF CDrawExtDialog::PositionColor(int y, int clientHeight) {
+    const double t = clientHeight > 0 ? static_cast<double>(y) / clientHeight : 0.0;
+    auto blend = [t](BYTE top, BYTE bottom) {
+        return static_cast<BYTE>((1 - t) * top + t * bottom);
+    };
+    return RGB(blend(GetRValue(kStyleBlue), GetRValue(kStylePale)),
+               blend(GetGValue(kStyleBlue), GetGValue(kStylePale)),
+               blend(GetBValue(kStyleBlue), GetBValue(kStylePale)));
+}
+
+void CDrawExtDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.0, StyleBlue());
+    gradient.setColorAt(1.0, StylePale());
+    painter.fillRect(rect(), gradient);
+}
+
+CDrawExtButton2::CDrawExtButton2(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    QPalette face = palette();
+    face.setColor(QPalette::Button, StyleBlue());
+    setPalette(face);
+    update();
+}

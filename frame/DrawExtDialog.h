@@ -1,0 +1,38 @@
+// CDrawExtDialog: the base of the control's own dialogs, in the style's look: a vertical
+// gradient from style blue at the top to style pale at the bottom, with labels and option
+// buttons drawn straight on it. CDrawExtButton2 is the push button (OK, Cancel) of these
+// dialogs, with a style-blue face.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+class CDrawExtDialog : public QDialog {
+public:
+    CDrawExtDialog(UINT templateId, QWidget* parent = nullptr);
+
+    UINT GetTemplateId() const { return m_nTemplateId; }
+    // Runs the dialog modally: IDOK or IDCANCEL.
+    virtual int DoModal();
+    // Ends a modal run with the given result.
+    void EndDialog(int result);
+    // The gradient's colour behind a child whose top lies at y (client pixels): it blends
+    // from style blue at the top to style pale at the bottom, each channel truncated.
+    static COLORREF PositionColor(int y, int clientHeight);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    UINT m_nTemplateId;
+};
+
+class CDrawExtButton2 : public QPushButton {
+public:
+    explicit CDrawExtButton2(const QString& text = QString(), QWidget* parent = nullptr);
+};
