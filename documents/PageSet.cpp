@@ -90,6 +90,12 @@ BOOL CPageSet::CanFormatItemText() {
     return FALSE;
 }
 
+// Without an active text the selected tables' cells answer; they join with the table item.
+BOOL CPageSet::HasTextSelection() {
+    CTextBlock* text = GetActiveTextBlock();
+    return text ? text->HasTextFrame(FALSE) : FALSE;
+}
+
 CBoardObject* CPageSet::HitTest(int x, int y, int* hitCode) {
     *hitCode = 0;
     if (CItemList* items = GetItemList()) {

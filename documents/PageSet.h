@@ -72,6 +72,8 @@ public:
     BOOL HasMultiSelection();
     // Selected items take the keyboard (the vertical-alignment commands).
     BOOL CanFormatItemText();
+    // The active text's selection holds a text frame of style 1, 2 or 8.
+    BOOL HasTextSelection();
 
     // A press at a point (twips): the item list takes it first; else the item selection is
     // cleared and, on a board page, the caret goes to the point in the page text. Returns the

@@ -15,8 +15,6 @@ class CWordView : public CIkoView {
 public:
     // The documents' pixel heights above this need a scroll divisor above 1.
     static constexpr int kScrollLimit = 30000;
-    // The control id of the page window.
-    static constexpr UINT kPageWndId = 8803;
 
     explicit CWordView(CIkoMain* frame, QWidget* parent = nullptr);
     ~CWordView() override;

@@ -2,6 +2,8 @@
 // of the caret and of selected items, and the batch text insertion.
 #include "BoardFixture.h"
 
+#include "richtext/elements/TextFrameElement.h"
+
 #include <gtest/gtest.h>
 
 using vzxtest::Board;
@@ -143,6 +145,22 @@ TEST(PageSet, TypingIsAllowedWhereTheCaretCanTakeIt) {
     item->m_bSelected = 0;
     b.Page().GetPageAttributes()->SetActiveText(nullptr);
     EXPECT_FALSE(b.Page().CanTypeText());
+}
+
+TEST(PageSet, TextSelectionWithAFrame) {
+    Board b;
+    b.Type(u"ab");
+    auto frame = std::make_unique<CTextFrameElement>(&b.Doc(), &b.Page());
+    frame->m_nStyle = 8;
+    b.Page().InsertAt(1, std::move(frame));
+    b.Flow();
+    const CString name = b.Page().GetName();
+    b.Page().SetSelection(CTextPosition(0, name), CTextPosition(1, name));
+    EXPECT_FALSE(b.Page().HasTextSelection()) << "the frame lies outside the selection";
+    b.Page().SetSelection(CTextPosition(0, name), CTextPosition(3, name));
+    EXPECT_TRUE(b.Page().HasTextSelection());
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+    EXPECT_FALSE(b.Page().HasTextSelection());
 }
 
 TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
