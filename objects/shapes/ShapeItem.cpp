@@ -190,17 +190,14 @@ BOOL CShapeItem::HitTestPixels(int x, int y) {
     const CPoint size = TwipsToPixelsPt(ref, 1.0, m_szSize.cx, m_szSize.cy);
     const CPoint at = TwipsToPixelsPt(ref, 1.0, x, y);
     // Only the 7 by 7 pixels around the point matter: the shape is drawn shifted so that
-    // they land in a small bitmap, and pixels outside the item's own bitmap do not count.
+    // they land in a small bitmap, and pixels outside the item's own bitmap do not count. The
+    // shift goes through the viewport origin, not a world transform, which would switch to the
+    // advanced graphics mode whose boxes include their right and bottom edges: the test must
+    // see exactly the pixels of an item-sized bitmap drawn in the default mode.
     constexpr int kReach = 3;
     constexpr int kSide = 2 * kReach + 1;
     CMemoryDC mem(ref, kSide, kSide, 0xFFFFFF);
-    XFORM shift{};
-    shift.eM11 = 1.0f;
-    shift.eM22 = 1.0f;
-    shift.eDx = static_cast<float>(kReach - at.x);
-    shift.eDy = static_cast<float>(kReach - at.y);
-    const int savedMode = mem.SetGraphicsMode(GM_ADVANCED);
-    mem.SetWorldTransform(&shift);
+    const CPoint savedOrigin = mem.SetViewportOrg(kReach - at.x, kReach - at.y);
     CPointList device;
     for (int i = 0; i < m_points.GetCount(); ++i) {
         const CPointEntry e = m_points.GetEntry(i);
@@ -208,11 +205,7 @@ BOOL CShapeItem::HitTestPixels(int x, int y) {
         device.Add(p.x, p.y);
     }
     DrawShape(&mem, 1.0, &device, m_nLineStyle, m_crLine, 1001, m_crFill);
-    XFORM identity{};
-    identity.eM11 = 1.0f;
-    identity.eM22 = 1.0f;
-    mem.SetWorldTransform(&identity);
-    mem.SetGraphicsMode(savedMode);
+    mem.SetViewportOrg(savedOrigin);
     for (int j = 0; j < kSide; ++j) {
         for (int i = 0; i < kSide; ++i) {
             const int bx = at.x - kReach + i;

@@ -136,6 +136,46 @@ TEST(BasicShapes, PixelHitTestTreatsTheInsideAsFilled) {
     EXPECT_EQ(ellipse->HitTest(1000 + 720, 1000 + 30, &code), ellipse.get());
 }
 
+// The pixel hit test sees what the shape paints in the default graphics mode, where boxes leave
+// out their right and bottom edges: a box from pixel 16 to 112 paints columns and rows 16..111,
+// and a click hits up to 3 pixels beyond them, never 4.
+TEST(BasicShapes, PixelHitTestReachesThreePixelsBeyondEachPaintedEdge) {
+    struct Click {
+        int x; // pixels, item-local
+        int y;
+        bool hits;
+    };
+    const Click clicks[] = {
+        {16, 64, true},  {13, 64, true},  {12, 64, false},  // left edge
+        {111, 64, true}, {114, 64, true}, {115, 64, false}, // right edge
+        {64, 16, true},  {64, 13, true},  {64, 12, false},  // top edge
+        {64, 111, true}, {64, 114, true}, {64, 115, false}, // bottom edge
+    };
+    for (WORD kind : {0x300C, 0x1201, 0x300A}) {
+        SCOPED_TRACE(testing::Message() << std::hex << kind);
+        TestDoc doc;
+        auto shape = BoxShape(doc, kind, {1920, 1920});
+        shape->m_points.RemoveAll();
+        shape->m_points.Add(240, 240);
+        shape->m_points.Add(1680, 1680);
+        // What the shape paints there: the outline's outermost pixels on the middle lines.
+        Canvas canvas(128, 128);
+        CPointList device;
+        device.Add(16, 16);
+        device.Add(112, 112);
+        shape->DrawShape(canvas.dc(), 1.0, &device, 2, 0, 1001, kFill);
+        EXPECT_FALSE(canvas.IsWhite(16, 64));
+        EXPECT_FALSE(canvas.IsWhite(111, 64));
+        EXPECT_TRUE(canvas.IsWhite(112, 64));
+        EXPECT_TRUE(canvas.IsWhite(64, 112));
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+            int code = 0;
+            EXPECT_EQ(shape->HitTest(c.x * 15 + 7, c.y * 15 + 7, &code) != nullptr, c.hits);
+        }
+    }
+}
+
 TEST(ShapeItem, RecalcBoundsFollowsThePaintedPixelsAndAResize) {
     TestDoc doc;
     CShapeRectangle shape(&doc, &doc.List());
