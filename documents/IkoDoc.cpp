@@ -16,14 +16,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-int TruncateToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(std::clamp(value, lo, hi)));
-}
-
 } // namespace
 
 CIkoDoc::CIkoDoc() {

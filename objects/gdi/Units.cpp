@@ -2,6 +2,10 @@
 
 #include "platform/DC.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Resolution of a context; a missing context counts as the screen.
@@ -9,18 +13,22 @@ int Dpi(CDC* dc) {
     return dc ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
 }
 
-int Truncate(double v) {
-    return static_cast<int>(v);
-}
-
 } // namespace
 
+int TruncateToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lo, hi)));
+}
+
 int TwipsToPixels(CDC* dc, double zoom, int twips) {
-    return Truncate(twips * Dpi(dc) * zoom * (1.0 / 1440));
+    return TruncateToInt(static_cast<double>(twips) * Dpi(dc) * zoom * (1.0 / 1440));
 }
 
 int PixelsToTwips(CDC* dc, double zoom, int pixels) {
-    return Truncate((pixels / zoom * 1440) / Dpi(dc));
+    return TruncateToInt((pixels / zoom * 1440) / Dpi(dc));
 }
 
 CPoint TwipsToPixelsPt(CDC* dc, double zoom, int x, int y) {
@@ -50,7 +58,7 @@ CRect TwipsToPixelsRectWnd(CWnd*, double zoom, int left, int top, int right, int
 }
 
 int TwipsToMm(int twips) {
-    return Truncate(twips * 0.017638888888888888);
+    return TruncateToInt(twips * 0.017638888888888888);
 }
 
 CPoint TwipsToMmPt(int a, int b) {
@@ -58,7 +66,7 @@ CPoint TwipsToMmPt(int a, int b) {
 }
 
 int MmToTwips(int mm) {
-    return Truncate(mm * 56.69291338582677);
+    return TruncateToInt(mm * 56.69291338582677);
 }
 
 CPoint MmToTwipsPt(int a, int b) {
@@ -70,7 +78,7 @@ CRect MmToTwipsRect(int left, int top, int right, int bottom) {
 }
 
 int ScreenPixelsToDevice(CDC* dc, double zoom, int value) {
-    return Truncate(value * Dpi(dc) * zoom * 0.010416666666666666);
+    return TruncateToInt(static_cast<double>(value) * Dpi(dc) * zoom * 0.010416666666666666);
 }
 
 CSize GetScreenSize() {

@@ -1,12 +1,16 @@
 // Conversions between twips (1440 per inch), device pixels and millimetres, screen metrics,
 // fitting a picture into a box and the handle box of a point. A context's resolution is its
-// LOGPIXELSY, used for both axes; every real-to-int conversion truncates toward zero.
+// LOGPIXELSY, used for both axes; every real-to-int conversion truncates toward zero and
+// saturates at the int range (loaded items can lie far out), computed in double precision.
 #pragma once
 
 #include "platform/Rect.h"
 
 class CDC;
 class CWnd;
+
+// Truncates toward zero, saturating at the int range; NaN gives 0.
+int TruncateToInt(double value);
 
 int TwipsToPixels(CDC* dc, double zoom, int twips);
 int PixelsToTwips(CDC* dc, double zoom, int pixels);

@@ -8,6 +8,7 @@
 #include "platform/DC.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,25 @@ TEST(Units, TwipsPixelsAndMillimetres) {
     EXPECT_EQ(ScreenPixelsToDevice(ScreenDC(), 1.5, 3), 4);
     EXPECT_EQ(GetScreenDpi(), 96);
     EXPECT_GT(GetScreenSize().cx, 0);
+}
+
+// A loaded item may lie up to 0x3FFFFFFF twips out: the products pass 32 bits and must neither
+// wrap nor leave the int range.
+TEST(Units, FarCoordinatesNeitherWrapNorOverflow) {
+    const struct {
+        double zoom;
+        int twips;
+        int pixels;
+    } cases[] = {
+        {1.0, 30000000, 2000000},         {1.0, 0x3FFFFFFF, 71582788},
+        {1.0, -0x3FFFFFFF, -71582788},    {4.0, 0x3FFFFFFF, 286331152},
+        {1000.0, 0x7FFFFFFF, 0x7FFFFFFF}, {1000.0, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TwipsToPixels(ScreenDC(), c.zoom, c.twips), c.pixels) << c.zoom << " " << c.twips;
+    EXPECT_EQ(PixelsToTwips(ScreenDC(), 0.001, 0x7FFFFFFF), 0x7FFFFFFF);
+    EXPECT_EQ(ScreenPixelsToDevice(ScreenDC(), 1000.0, 0x7FFFFFFF), 0x7FFFFFFF);
+    EXPECT_EQ(TruncateToInt(std::nan("")), 0);
 }
 
 TEST(Units, FitSizeInBoxAndHandleBoxes) {
