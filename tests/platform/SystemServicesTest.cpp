@@ -28,6 +28,37 @@ TEST(Codepage936, RoundTripAndReplacements) {
     EXPECT_TRUE(Cp936ToUtf16(invalid, 2, &lossless) == u"\uFFFDy");
 }
 
+// The codes where Windows' table differs from glibc's: pinyin letters, the euro sign and the
+// first and last codes of each user-defined area, both ways and inside other text.
+TEST(Codepage936, WindowsMappingsBothWays) {
+    const struct {
+        const char* bytes;
+        char16_t ch;
+    } cases[] = {
+        {"\xA8\xBF", u'\u01F9'}, {"\xA8\xBC", u'\uE7C7'}, {"\x80", u'\u20AC'},
+        {"\xAA\xA1", u'\uE000'}, {"\xAA\xFE", u'\uE05D'}, {"\xAB\xA1", u'\uE05E'},
+        {"\xAF\xFE", u'\uE233'}, {"\xF8\xA1", u'\uE234'}, {"\xFE\xFE", u'\uE4C5'},
+        {"\xA1\x40", u'\uE4C6'}, {"\xA1\x7E", u'\uE504'}, {"\xA1\x80", u'\uE505'},
+        {"\xA1\xA0", u'\uE525'}, {"\xA2\x40", u'\uE526'}, {"\xA7\xA0", u'\uE765'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<int>(c.ch));
+        const std::string bytes = std::string("a") + c.bytes + "\xD6\xD0";
+        const std::u16string text = std::u16string(u"a") + c.ch + u"中";
+        bool lossless = false;
+        EXPECT_TRUE(Cp936ToUtf16(bytes.data(), bytes.size(), &lossless).Str() == text);
+        EXPECT_TRUE(lossless);
+        EXPECT_EQ(Utf16ToCp936(CString(std::u16string_view(text)), &lossless), bytes);
+        EXPECT_TRUE(lossless);
+    }
+    // Just past the areas: private-use characters Windows does not map, and a row's gap.
+    bool lossless = true;
+    EXPECT_EQ(Utf16ToCp936(CString(u"\uE766"), &lossless), "?");
+    EXPECT_FALSE(lossless);
+    const char gap[] = {'\xA1', '\x7F'};
+    EXPECT_TRUE(Cp936ToUtf16(gap, 2, &lossless) == u"\uFFFD\u007F");
+}
+
 TEST(Guid, TextIs36LowerCaseCharactersAndFresh) {
     const CString a = NewGuidText();
     const CString b = NewGuidText();
