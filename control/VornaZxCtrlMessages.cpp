@@ -108,8 +108,9 @@ void CVornaZxCtrl::PackageFinish() {
 }
 
 void CVornaZxCtrl::PutPackageLength(const CString& text) {
-    if (m_bPackageBusy) {
-        qWarning("VornaZx: a package is already travelling; the announced one is ignored");
+    // The outgoing text and the incoming buffer are one: nothing is received while sending.
+    if (m_ePackageRole == PackageRole::sending) {
+        qWarning("VornaZx: this control is sending a package; the announced one is ignored");
         return;
     }
     const int total = ParsePackageLength(text);
@@ -117,6 +118,10 @@ void CVornaZxCtrl::PutPackageLength(const CString& text) {
         qWarning("VornaZx: a package announcement without a valid length is ignored");
         return;
     }
+    // A new announcement replaces a reception that never finished (a lost chunk, a peer that
+    // stopped), which would otherwise swallow every later package.
+    if (m_ePackageRole == PackageRole::receiving)
+        CloseTransferDlg();
     m_strPackageText.clear();
     m_nPackageTotal = total;
     m_nPackageOffset = 0;

@@ -133,11 +133,34 @@ TEST(Package, HostileOrStrayPackageTextsAreIgnored) {
     const QString text = EncodeCommandText(on, 0).ToQString();
     ctrl.PutPackageLength(
         CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
-    ctrl.PutPackageLength(u"IKOZXPLN00000100");
+    ctrl.PutPackageLength(u"IKOZXPLN");
     EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text + "garbage")), -1);
     EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
     Drain();
     EXPECT_EQ(ctrl.IsFullScreen(), 1);
+    ctrl.LeaveFullScreen();
+}
+
+// A reception that never finishes is replaced by the next announcement instead of swallowing
+// every later package.
+TEST(Package, ANewAnnouncementReplacesAnUnfinishedReception) {
+    CCmdFullScreenOn on;
+    const QString text = EncodeCommandText(on, 0).ToQString();
+    const CString length =
+        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0')));
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    EXPECT_EQ(ctrl.PutPackage(u"IKOZXPAK00000000AAAA"), 0);
+    // The rest of that transfer is lost; the next package arrives whole.
+    ctrl.PutPackageLength(length);
+    EXPECT_TRUE(ctrl.IsPackageBusy());
+    ASSERT_NE(ctrl.GetTransferDlg(), nullptr);
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text)), -1);
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.GetTransferDlg(), nullptr);
+    Drain();
+    EXPECT_EQ(ctrl.IsFullScreen(), 1) << "the replacing package's command ran";
     ctrl.LeaveFullScreen();
 }
 
