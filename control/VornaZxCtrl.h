@@ -82,6 +82,8 @@ public:
     short IsEnableMode() const { return m_bEnableMode ? -1 : 0; }
     short HasNextMessage() const;
     CString GetNextMessage();
+    // A message text from the host; texts longer than kMaxMessageChars are refused (larger
+    // content travels as a package).
     short PutMessage(const CString& message);
     short SetPackageSize(long packageSize);
     CString GetPackageLength();
@@ -182,6 +184,8 @@ private:
     void DrainDeferred();
     void EndPackageTransfer();
     void ResetPackageState();
+    // Decodes a message text (from the host or a completed package) and posts its command.
+    short AcceptMessage(const CString& message);
     // Runs a nested event loop; received commands wait until the outermost one has ended.
     void RunNestedLoop(QEventLoop& loop);
 

@@ -31,6 +31,15 @@ CString CVornaZxCtrl::EncodeCommand(CPeerCommand* command) {
 }
 
 short CVornaZxCtrl::PutMessage(const CString& message) {
+    if (message.GetLength() > kMaxMessageChars) {
+        qWarning("VornaZx: a message text above the limit is refused; large content travels "
+                 "as a package");
+        return 0;
+    }
+    return AcceptMessage(message);
+}
+
+short CVornaZxCtrl::AcceptMessage(const CString& message) {
     std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this);
     if (!command)
         return 0;
@@ -145,7 +154,7 @@ short CVornaZxCtrl::PutPackage(const CString& text) {
     const CString message{std::u16string_view(m_strPackageText)};
     CloseTransferDlg();
     ResetPackageState();
-    PutMessage(message);
+    AcceptMessage(message);
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Codepage936.h"
 
 #include <bit>
+#include <climits>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
@@ -98,8 +99,15 @@ UINT CArchive::ReadStringLength(bool& wide) {
 }
 
 CArchive& CArchive::operator>>(CString& v) {
+    ReadString(v, UINT_MAX);
+    return *this;
+}
+
+void CArchive::ReadString(CString& v, UINT maxLength) {
     bool wide = false;
     const UINT length = ReadStringLength(wide);
+    if (length > maxLength)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     const ULONGLONG bytes = ULONGLONG(length) * (wide ? 2 : 1);
     if (bytes > RemainingBytes())
         AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -112,5 +120,4 @@ CArchive& CArchive::operator>>(CString& v) {
         ReadExact(narrow.data(), length);
         v = Cp936ToUtf16(narrow.data(), narrow.size());
     }
-    return *this;
 }

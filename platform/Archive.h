@@ -58,6 +58,9 @@ public:
     CArchive& operator>>(float& v) { return ReadScalar(v); }
     CArchive& operator>>(double& v) { return ReadScalar(v); }
     CArchive& operator>>(CString& v);
+    // Reads a string of at most maxLength characters; a longer one raises badIndex before
+    // anything is allocated.
+    void ReadString(CString& v, UINT maxLength);
 
 private:
     template <typename T>

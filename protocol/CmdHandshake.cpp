@@ -15,7 +15,14 @@ CCmdHandshake::CCmdHandshake() : m_strVersion(GetVersionString()) {
 
 void CCmdHandshake::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     CPeerCommand::Load(ar, ctrl);
-    ar >> m_strVersion >> m_nScreenWidth >> m_nScreenHeight;
+    CString version;
+    ar.ReadString(version, kMaxVersionLength);
+    int width = 0;
+    int height = 0;
+    ar >> width >> height;
+    m_strVersion = version;
+    m_nScreenWidth = width;
+    m_nScreenHeight = height;
 }
 
 void CCmdHandshake::Store(CArchive& ar) {

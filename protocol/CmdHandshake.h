@@ -9,6 +9,9 @@
 class CCmdHandshake : public CPeerCommand {
 public:
     // Carries this side's version and screen size.
+    // A version text is a few dotted numbers; anything longer is damage.
+    static constexpr UINT kMaxVersionLength = 64;
+
     CCmdHandshake();
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;

@@ -17,6 +17,9 @@ inline constexpr char16_t kPackageChunkTag[] = u"IKOZXPAK";
 inline constexpr int kFrameHeaderLength = 16;
 // The largest package a control accepts: 256 MB of UTF-16 text.
 inline constexpr int kMaxPackageChars = 128 * 1024 * 1024;
+// The longest single message text a control accepts from the host: 8 MB of UTF-16 text, about
+// 3 MB of archived command. Commands that carry more (files, pictures, pastes) go as packages.
+inline constexpr int kMaxMessageChars = 4 * 1024 * 1024;
 
 // The command's header and payload followed by the 16-byte zero trailer.
 std::vector<BYTE> ArchiveCommand(CPeerCommand& command);

@@ -116,6 +116,35 @@ TEST(Control, HandshakeWithoutTheRightAnswersOnceAndClamps) {
     EXPECT_TRUE(boxes.empty()) << "only the side with the right reports versions";
 }
 
+// A single message text has a stated limit; larger content travels as a package, which the
+// limit does not touch. Line breaks pad a valid command text to the sizes tried (the decoder
+// skips them).
+TEST(Control, MessageTextsAboveTheLimitAreRefusedButPackagesAreNot) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    const CString text = HandshakeText(u"1.0.2.0", 800, 600);
+    const auto padded = [&](int length) {
+        return text +
+               CString(std::u16string(static_cast<size_t>(length - text.GetLength()), u'\n'));
+    };
+    EXPECT_EQ(ctrl.PutMessage(padded(kMaxMessageChars)), -1);
+    EXPECT_EQ(ctrl.PutMessage(padded(kMaxMessageChars + 1)), 0);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
+
+    const CString big = padded(kMaxMessageChars + 100);
+    ctrl.PutPackageLength(PackageLengthText(big.GetLength()));
+    EXPECT_EQ(ctrl.PutPackage(PackageChunkText(0, big.GetString(), big.GetLength())), -1);
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 2);
+    Drain();
+}
+
+// The handshake's version text is bounded: a longer one makes the message a damaged one.
+TEST(Control, HandshakeVersionTextIsBounded) {
+    const CString longest(std::u16string(CCmdHandshake::kMaxVersionLength, u'9'));
+    EXPECT_TRUE(DecodeCommandText(HandshakeText(longest, 1, 1), nullptr));
+    EXPECT_FALSE(DecodeCommandText(HandshakeText(longest + u"9", 1, 1), nullptr));
+}
+
 TEST(Control, HandshakeWithTheRightReportsADifferentVersion) {
     CVornaZxCtrl ctrl;
     ctrl.OnCreate();

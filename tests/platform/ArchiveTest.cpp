@@ -99,6 +99,32 @@ TEST(Archive, NarrowFormLoadsCodePage936) {
     });
 }
 
+// A bounded read refuses a longer announced string, in either form, before reading it.
+TEST(Archive, BoundedStringReadRefusesLongerStrings) {
+    const Bytes wide = WideStr(u"12345");
+    const Bytes narrow = {5, '1', '2', '3', '4', '5'};
+    for (const Bytes& bytes : {wide, narrow}) {
+        LoadBytes(bytes, [](CArchive& ar) {
+            CString s;
+            ar.ReadString(s, 5);
+            EXPECT_TRUE(s == u"12345");
+        });
+        EXPECT_EQ(LoadFailure(bytes,
+                              [](CArchive& ar) {
+                                  CString s;
+                                  ar.ReadString(s, 4);
+                              }),
+                  CArchiveException::badIndex);
+    }
+    // A huge announced length is refused on the bound, whatever follows.
+    EXPECT_EQ(LoadFailure(Cat({{0xFF}, Le16(0xFFFE), {0xFF}, Le16(0xFFFF), Le32(0x7FFFFFFF)}),
+                          [](CArchive& ar) {
+                              CString s;
+                              ar.ReadString(s, 64);
+                          }),
+              CArchiveException::badIndex);
+}
+
 TEST(Archive, TruncatedDataRaisesEndOfFile) {
     struct Case {
         const char* name;
