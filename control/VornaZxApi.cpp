@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -31,11 +32,13 @@ VornaZxChar* ToC(const CString& text) {
 extern "C" {
 
 int VornaZx_Initialize(void) {
+    // An application the library had to create is its own: deleted when the process ends.
+    static std::unique_ptr<QApplication> ownApplication;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "VornaZx";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        ownApplication = std::make_unique<QApplication>(argc, argv);
     }
     return TheVornaZxApp().InitInstance();
 }

@@ -29,6 +29,15 @@ CCursorManager* GetCursorManager() {
     return &g_cursorManager;
 }
 
+CCursorManager::CCursorManager() = default;
+
+CCursorManager::~CCursorManager() = default;
+
+void CCursorManager::FreeCursors() {
+    for (auto& cursor : m_cursors)
+        cursor.reset();
+}
+
 void CCursorManager::LoadCursors() {
     if (m_cursors[kArrow])
         return;
@@ -62,10 +71,15 @@ void CCursorManager::LoadCursors() {
     };
     // Shared for the rest of the process, like the module's cursor resources: never freed.
     for (const Picture& p : kPictures)
-        m_cursors[p.slot] = new QCursor(LoadCursorPicture(p.id));
-    m_cursors[kArrow] = new QCursor(Qt::ArrowCursor);
-    m_cursors[kSizeNwse] = new QCursor(Qt::SizeFDiagCursor);
-    m_cursors[kSizeAll] = new QCursor(Qt::SizeAllCursor);
+        m_cursors[p.slot] = std::make_unique<QCursor>(LoadCursorPicture(p.id));
+    m_cursors[kArrow] = std::make_unique<QCursor>(Qt::ArrowCursor);
+    m_cursors[kSizeNwse] = std::make_unique<QCursor>(Qt::SizeFDiagCursor);
+    m_cursors[kSizeAll] = std::make_unique<QCursor>(Qt::SizeAllCursor);
+    // The process's manager frees its cursors while the application still stands, before its
+    // platform layer goes; other managers free theirs when they are destroyed.
+    static const bool freedAtExit =
+        (qAddPostRoutine([] { GetCursorManager()->FreeCursors(); }), true);
+    static_cast<void>(freedAtExit);
 }
 
 HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
@@ -73,13 +87,13 @@ HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
     switch (hitCode >> 24) {
     case 0x10:
         *resolvedCode = 0x10000000;
-        return m_cursors[kPicturePoint];
+        return m_cursors[kPicturePoint].get();
     case 0x20:
         *resolvedCode = 0x20000000;
-        return m_cursors[kShapePoint];
+        return m_cursors[kShapePoint].get();
     case 0x30:
         *resolvedCode = 0x30000000;
-        return m_cursors[kTextPoint];
+        return m_cursors[kTextPoint].get();
     default:
         break;
     }
@@ -96,11 +110,11 @@ HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
     for (const CodeSlot& c : kCodes) {
         if (c.code == hitCode) {
             *resolvedCode = hitCode;
-            return m_cursors[static_cast<size_t>(c.slot)];
+            return m_cursors[static_cast<size_t>(c.slot)].get();
         }
     }
     *resolvedCode = 0;
-    return m_cursors[kArrow];
+    return m_cursors[kArrow].get();
 }
 
 BOOL CCursorManager::SetHitCursor(DWORD hitCode, BOOL force) {

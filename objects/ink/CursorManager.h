@@ -5,22 +5,25 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <memory>
 
 class QCursor;
 
-// A cursor handle: the cursors are shared for the process and never destroyed.
+// A cursor handle: the manager owns the cursors; they live until the Qt application ends.
 using HCURSOR = const QCursor*;
 
 class CCursorManager {
 public:
-    CCursorManager() = default;
-    virtual ~CCursorManager() = default;
+    CCursorManager();
+    virtual ~CCursorManager();
     CCursorManager(const CCursorManager&) = delete;
     CCursorManager& operator=(const CCursorManager&) = delete;
 
     // Draws the cursor pictures and takes the system cursors; once, after the Qt application
-    // exists. Later calls keep the cursors already loaded.
+    // exists. Later calls keep the cursors already loaded. The cursors are freed when the Qt
+    // application ends (a later application loads them again).
     void LoadCursors();
+    void FreeCursors();
     // The cursor for a hit code and the code it resolves to (0 for the standard arrow). Null
     // before LoadCursors.
     HCURSOR GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const;
@@ -58,7 +61,7 @@ private:
         kSlotCount
     };
 
-    std::array<HCURSOR, kSlotCount> m_cursors{};
+    std::array<std::unique_ptr<QCursor>, kSlotCount> m_cursors;
     DWORD m_lastResolved = 0;
 };
 

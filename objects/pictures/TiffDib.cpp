@@ -28,6 +28,10 @@ tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count) {
         return -1;
     const toff_t left = src->position < src->size ? src->size - src->position : 0;
     const toff_t n = std::min<toff_t>(left, static_cast<toff_t>(count));
+    // An empty file has no data pointer, and memcpy may not be given a null source even for
+    // zero bytes.
+    if (n == 0)
+        return 0;
     std::memcpy(buffer, src->data + src->position, static_cast<size_t>(n));
     src->position += n;
     return static_cast<tmsize_t>(n);

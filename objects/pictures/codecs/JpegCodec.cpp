@@ -8,7 +8,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -65,15 +64,21 @@ void ReadPixels(DecodeState* s) {
     jpeg_decompress_struct& cinfo = s->cinfo;
     const bool cmyk = cinfo.out_color_space == JCS_CMYK;
     const int width = static_cast<int>(cinfo.output_width);
-    std::vector<JSAMPLE> cmykRow(cmyk ? static_cast<size_t>(width) * 4 : 0);
+    // The error handler leaves this function by longjmp, which would skip any destructor: the
+    // CMYK row comes from libjpeg's image pool, which destroying the decoder frees.
+    JSAMPROW cmykRow = nullptr;
+    if (cmyk) {
+        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             static_cast<JDIMENSION>(width) * 4, 1)[0];
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = static_cast<int>(cinfo.output_scanline);
         auto* dst = reinterpret_cast<QRgb*>(s->image.scanLine(y));
-        JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(dst);
+        JSAMPROW row = cmyk ? cmykRow : reinterpret_cast<JSAMPROW>(dst);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
             OnJpegError(reinterpret_cast<j_common_ptr>(&cinfo));
         if (cmyk)
-            CmykRowToRgb(cmykRow.data(), dst, width);
+            CmykRowToRgb(cmykRow, dst, width);
     }
 }
 

@@ -123,6 +123,11 @@ TEST(CursorManager, HitCodesResolveToTheirCursors) {
     const HCURSOR arrow = manager.GetHitCursor(0, &resolved);
     manager.LoadCursors(); // a second load keeps the same cursors
     EXPECT_EQ(manager.GetHitCursor(0, &resolved), arrow);
+    // The manager owns what it loaded: freed, the cursors are gone and load again.
+    manager.FreeCursors();
+    EXPECT_EQ(manager.GetHitCursor(0, &resolved), nullptr);
+    manager.LoadCursors();
+    EXPECT_NE(manager.GetHitCursor(0, &resolved), nullptr);
 
     for (const Row& row : Table()) {
         SCOPED_TRACE(testing::Message() << std::hex << row.hit);

@@ -214,6 +214,24 @@ Bytes OversizedTiff() {
 
 } // namespace
 
+// A damaged CMYK JPEG fails inside the row loop, where libjpeg's error handler jumps out: the
+// decoder's row buffer must not be lost (the sanitizer build checks for leaks). An empty TIFF
+// never hands a null source to memcpy.
+TEST(ImageCodec, CmykJpegAndEmptyTiffFailCleanly) {
+    const Bytes cmyk = MakeCmykJpeg();
+    QImage image;
+    ASSERT_TRUE(DecodeJpeg(cmyk.data(), cmyk.size(), &image));
+    EXPECT_NEAR(qRed(image.pixel(2, 8)), 0, 40) << "cyan has no red";
+    EXPECT_NEAR(qBlue(image.pixel(2, 8)), 255, 40);
+    EXPECT_NEAR(qGreen(image.pixel(13, 8)), 0, 40) << "black";
+    for (const auto& [what, bytes] : DamagedVariants(cmyk)) {
+        QImage damaged;
+        EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), &damaged)) << what;
+    }
+    CTiffDib empty;
+    EXPECT_FALSE(empty.LoadFromMemory(nullptr, 0));
+}
+
 TEST(ImageCodec, RefusesOversizedDeclaredSizes) {
     Bytes bmp = MakeBmp();
     PutLe32(bmp, 18, 20000);

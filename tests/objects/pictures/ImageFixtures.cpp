@@ -6,6 +6,10 @@
 #include "objects/pictures/codecs/QtImageCodec.h"
 #include "platform/TempFolder.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -87,6 +91,41 @@ Bytes MakeJpeg() {
     QByteArray out;
     EncodeJpeg(SampleImage().scaled(64, 32), 90, &out);
     return ToBytes(out);
+}
+
+Bytes MakeCmykJpeg() {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE); // CMYK gets the Adobe marker from the defaults
+    jpeg_start_compress(&cinfo, TRUE);
+    unsigned char row[16 * 4];
+    for (int x = 0; x < 16; ++x) {
+        // Inverted: 255 means no ink. Cyan: C full; black: K full.
+        const bool cyan = x < 8;
+        row[4 * x] = cyan ? 0 : 255;
+        row[4 * x + 1] = 255;
+        row[4 * x + 2] = 255;
+        row[4 * x + 3] = cyan ? 255 : 0;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
 }
 
 Bytes MakeGif() {

@@ -16,6 +16,9 @@ QByteArray ToQBytes(const Bytes& bytes);
 Bytes MakeBmp();
 Bytes MakePng();
 Bytes MakeJpeg();
+// 16 x 16 Adobe CMYK JPEG: cyan left half, black right half (inverted samples, as Adobe
+// writes them).
+Bytes MakeCmykJpeg();
 // 4 x 2, palette of the sample's eight colours.
 Bytes MakeGif();
 Bytes MakeIco();
