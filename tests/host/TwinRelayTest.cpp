@@ -2,6 +2,7 @@
 #include "control/VornaZxCtrl.h"
 #include "host/TwinWindow.h"
 #include "platform/Archive.h"
+#include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
@@ -118,14 +119,23 @@ TEST_F(Twin, PassingTheRightGoesThroughTheHost) {
     EXPECT_EQ(Carried().back().from, CTwinRelay::left);
 }
 
+// A full-screen command followed by bytes its receiver reads past.
+class PaddedFullScreenOn : public CCmdFullScreenOn {
+public:
+    explicit PaddedFullScreenOn(size_t padding) : m_padding(padding, 0x5A) {}
+    void Store(CArchive& ar) override {
+        CCmdFullScreenOn::Store(ar);
+        ar.Write(m_padding.data(), static_cast<UINT>(m_padding.size()));
+    }
+    std::vector<BYTE> m_padding;
+};
+
 // A package of about 3 MB of message text travels in order and completes on the peer.
 TEST_F(Twin, ALargePackageTravelsInOrder) {
     Relay()->GrantRight(CTwinRelay::left);
     ASSERT_TRUE(Relay()->RunUntilIdle());
     const size_t before = Carried().size();
-    auto* big = new CCmdHandshake;
-    big->m_strVersion = CString(u'v', 1100000);
-    EXPECT_TRUE(Ctrl(CTwinRelay::left)->SendCommandAsPackage(big));
+    EXPECT_TRUE(Ctrl(CTwinRelay::left)->SendCommandAsPackage(new PaddedFullScreenOn(2200000)));
     ASSERT_TRUE(Relay()->RunUntilIdle(60000));
     const auto log = Carried();
     ASSERT_GT(log.size(), before + 2);
@@ -141,14 +151,13 @@ TEST_F(Twin, ALargePackageTravelsInOrder) {
     }
     EXPECT_EQ(offset, total);
     EXPECT_EQ(i - before - 1, static_cast<size_t>((total + 2047) / 2048));
-    // The right side ran the handshake: the versions differ, but it does not hold the right,
-    // so it answers with its own.
-    ASSERT_EQ(i + 1, log.size());
-    EXPECT_EQ(log[i].from, CTwinRelay::right);
-    EXPECT_EQ(TypeOf(log[i].text), cmdHandshake);
+    // The right side ran the command.
+    EXPECT_EQ(i, log.size());
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 1);
+    Ctrl(CTwinRelay::right)->LeaveFullScreen();
     EXPECT_FALSE(Ctrl(CTwinRelay::left)->IsPackageBusy());
     EXPECT_FALSE(Ctrl(CTwinRelay::right)->IsPackageBusy());
-    ASSERT_EQ(m_boxes[0].size(), 0u) << "the answer carries the same version";
+    EXPECT_EQ(m_boxes[0].size(), 0u);
 }
 
 } // namespace
