@@ -27,20 +27,30 @@ VornaZxChar* ToC(const CString& text) {
     return copy;
 }
 
+// The application the library created because the host had none; the host ends it with
+// VornaZx_Shutdown (Qt's own statics are gone by the time static destructors would run).
+std::unique_ptr<QApplication> g_ownApplication;
+
 } // namespace
 
 extern "C" {
 
 int VornaZx_Initialize(void) {
-    // An application the library had to create is its own: deleted when the process ends.
-    static std::unique_ptr<QApplication> ownApplication;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "VornaZx";
         static char* argv[] = {name, nullptr};
-        ownApplication = std::make_unique<QApplication>(argc, argv);
+        g_ownApplication = std::make_unique<QApplication>(argc, argv);
     }
     return TheVornaZxApp().InitInstance();
+}
+
+void VornaZx_Shutdown(void) {
+    if (!g_ownApplication)
+        return;
+    // Destroyed controls are deleted on their next turn of the event loop: give it to them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_ownApplication.reset();
 }
 
 void VornaZx_ProcessEvents(void) {

@@ -20,6 +20,9 @@ typedef void (*VornaZxEvent)(VornaZxControl* control, void* context);
 /* Makes sure a Qt application object exists (creating one when the host has none) and
  * starts the module. Non-zero on success. */
 VORNAZX_EXPORT int VornaZx_Initialize(void);
+/* Deletes the Qt application that VornaZx_Initialize created, after the controls have been
+ * destroyed; nothing when the host brought its own application. */
+VORNAZX_EXPORT void VornaZx_Shutdown(void);
 /* Handles the events that wait, for a host that runs no Qt event loop of its own (received
  * commands execute here). */
 VORNAZX_EXPORT void VornaZx_ProcessEvents(void);

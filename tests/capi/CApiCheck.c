@@ -51,5 +51,6 @@ int main(void) {
 
     VornaZx_Destroy(left);
     VornaZx_Destroy(right);
+    VornaZx_Shutdown();
     return failures;
 }
