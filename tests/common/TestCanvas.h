@@ -18,6 +18,7 @@ public:
         const QRgb p = bitmap.Image().pixel(x, y);
         return RGB(qRed(p), qGreen(p), qBlue(p));
     }
+    bool IsWhite(int x, int y) const { return At(x, y) == RGB(255, 255, 255); }
     // How many pixels of the colour lie in the rectangle.
     int Count(COLORREF color, int left, int top, int right, int bottom) const {
         int n = 0;

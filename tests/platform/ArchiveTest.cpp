@@ -44,8 +44,10 @@ TEST(Archive, ScalarsAreLittleEndianGolden) {
     });
 }
 
+namespace {
+
 // The wide prefix for a string of the given length, as the stored layout defines it.
-static Bytes WidePrefix(unsigned long length) {
+Bytes WidePrefix(unsigned long length) {
     const Bytes marker = {0xFF, 0xFE, 0xFF};
     if (length <= 254)
         return Cat({marker, {static_cast<unsigned char>(length)}});
@@ -53,6 +55,8 @@ static Bytes WidePrefix(unsigned long length) {
         return Cat({marker, {0xFF}, Le16(static_cast<unsigned>(length))});
     return Cat({marker, {0xFF, 0xFF, 0xFF}, Le32(length)});
 }
+
+} // namespace
 
 TEST(Archive, WideStringLengthFormsRoundTrip) {
     for (unsigned long length : {0ul, 1ul, 254ul, 255ul, 0xFFFDul, 0xFFFEul, 0x10000ul}) {

@@ -38,7 +38,7 @@ TEST(AutoShape, RulerDrawsABandTicksAndLabels) {
     TestDoc doc;
     CAutoShape shape(&doc, &doc.List(), 0x1101);
     Canvas canvas(300, 120);
-    shape.DrawRuler(canvas.dc(), 1.0, 20, 20, 220, 20, FALSE);
+    shape.DrawRuler(&canvas.dc, 1.0, 20, 20, 220, 20, FALSE);
     // The band lies below a left-to-right segment, filled in the ruler colour.
     EXPECT_EQ(canvas.At(120, 35), 0xFFF1D6u);
     EXPECT_TRUE(canvas.IsWhite(120, 5));
@@ -50,7 +50,7 @@ TEST(AutoShape, RulerDrawsABandTicksAndLabels) {
 TEST(AutoShape, PolygonPathOutlinesAndFills) {
     Canvas canvas(100, 100);
     const CPoint square[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
-    CAutoShape::DrawPolygonPath(canvas.dc(), 1.0, 2, 0x00FF00, 1001, 0x0000FF, square, 4);
+    CAutoShape::DrawPolygonPath(&canvas.dc, 1.0, 2, 0x00FF00, 1001, 0x0000FF, square, 4);
     EXPECT_EQ(canvas.At(50, 50), 0x0000FFu);
     EXPECT_EQ(canvas.At(10, 50), 0x00FF00u);
     EXPECT_TRUE(canvas.IsWhite(5, 5));

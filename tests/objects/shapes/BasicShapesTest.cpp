@@ -68,7 +68,7 @@ TEST(BasicShapes, EachKindCoversItsOutline) {
         if (k.kind == 0x3009)
             *shape->m_points.GetPointPtr(0) = 720; // apex at the top middle
         Canvas canvas(120, 120);
-        shape->Draw(canvas.dc(), 1.0, kOff, kOff, 0, nullptr);
+        shape->Draw(&canvas.dc, 1.0, kOff, kOff, 0, nullptr);
         for (const Probe& p : k.probes) {
             SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
             EXPECT_EQ(!canvas.IsWhite(kOff + p.x, kOff + p.y), p.painted);
@@ -83,13 +83,13 @@ TEST(BasicShapes, FillAndOutlineTakeTheirOwnColours) {
     auto shape = BoxShape(doc, 0x300C);
     shape->m_crLine = 0x00FF00;
     Canvas canvas(120, 120);
-    shape->Draw(canvas.dc(), 1.0, kOff, kOff, 0, nullptr);
+    shape->Draw(&canvas.dc, 1.0, kOff, kOff, 0, nullptr);
     EXPECT_EQ(canvas.At(kOff + 48, kOff + 48), kFill);
     EXPECT_EQ(canvas.At(kOff, kOff + 48), 0x00FF00u);
     // No fill: the inside stays white.
     shape->m_nFillStyle = 1000;
     Canvas hollow(120, 120);
-    shape->Draw(hollow.dc(), 1.0, kOff, kOff, 0, nullptr);
+    shape->Draw(&hollow.dc, 1.0, kOff, kOff, 0, nullptr);
     EXPECT_TRUE(hollow.IsWhite(kOff + 48, kOff + 48));
 }
 
@@ -100,7 +100,7 @@ TEST(BasicShapes, RotatedShapeDrawsAndHitsAroundItsOrigin) {
     shape->m_dAngle = 1.5707963; // a quarter turn counter-clockwise on screen
     // The local x axis now points up the page: local (x, y) is at page origin + (y, -x).
     Canvas canvas(400, 400);
-    shape->Draw(canvas.dc(), 1.0, 0, 0, 0, nullptr);
+    shape->Draw(&canvas.dc, 1.0, 0, 0, 0, nullptr);
     EXPECT_FALSE(canvas.IsWhite(200 + 16, 200 - 48)); // local (720, 240)
     EXPECT_TRUE(canvas.IsWhite(200 + 48, 200 + 16));  // where the unrotated shape would be
 
@@ -163,7 +163,7 @@ TEST(BasicShapes, PixelHitTestReachesThreePixelsBeyondEachPaintedEdge) {
         CPointList device;
         device.Add(16, 16);
         device.Add(112, 112);
-        shape->DrawShape(canvas.dc(), 1.0, &device, 2, 0, 1001, kFill);
+        shape->DrawShape(&canvas.dc, 1.0, &device, 2, 0, 1001, kFill);
         EXPECT_FALSE(canvas.IsWhite(16, 64));
         EXPECT_FALSE(canvas.IsWhite(111, 64));
         EXPECT_TRUE(canvas.IsWhite(112, 64));
@@ -245,7 +245,7 @@ TEST(ShapeItem, HandlesAreHiddenWhileTheSizeHandleIsDragged) {
     auto shape = BoxShape(doc, 0x1204); // hexagon: has a size handle
     shape->m_ptOrigin = CPoint(300, 300);
     Canvas canvas(200, 200);
-    shape->DrawHandles(canvas.dc(), 1.0, 0, 0);
+    shape->DrawHandles(&canvas.dc, 1.0, 0, 0);
     EXPECT_FALSE(canvas.IsWhite(20 + 96, 20 + 96)); // size handle at (width, height)
     EXPECT_FALSE(canvas.IsWhite(20 - 4, 20));       // point 0's square
 
@@ -253,7 +253,7 @@ TEST(ShapeItem, HandlesAreHiddenWhileTheSizeHandleIsDragged) {
     doc.Attrs().m_pHitObject = shape.get();
     doc.Attrs().m_nHitCode = HitCode::shapeSize;
     Canvas resizing(200, 200);
-    shape->DrawHandles(resizing.dc(), 1.0, 0, 0);
+    shape->DrawHandles(&resizing.dc, 1.0, 0, 0);
     EXPECT_TRUE(resizing.IsWhite(20 + 96, 20 + 96));
     EXPECT_TRUE(resizing.IsWhite(20 - 4, 20));
 }
@@ -346,11 +346,11 @@ TEST(BasicShapes, DimensionLabelsOnlyWhileMeasuring) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x300C);
     Canvas plain(160, 160);
-    shape->Draw(plain.dc(), 1.0, 40, 40, 0, nullptr);
+    shape->Draw(&plain.dc, 1.0, 40, 40, 0, nullptr);
     EXPECT_TRUE(plain.IsWhite(40 + 48, 40 - 10));
     shape->m_bMeasuring = 1;
     Canvas measuring(160, 160);
-    shape->Draw(measuring.dc(), 1.0, 40, 40, 0, nullptr);
+    shape->Draw(&measuring.dc, 1.0, 40, 40, 0, nullptr);
     // The width ruler's band lies just above the box, the height ruler's just left of it.
     EXPECT_EQ(measuring.At(40 + 48, 40 - 10), 0xFFF1D6u);
     EXPECT_EQ(measuring.At(40 - 10, 40 + 48), 0xFFF1D6u);
@@ -389,10 +389,10 @@ TEST(BasicShapes, ResizePreviewScalesTheDrawingOfThisShapeOnly) {
         doc.Attrs().m_nHitCode = HitCode::shapeSize;
         doc.Attrs().m_szNewSize = CSize(2880, 2880);
         Canvas canvas(240, 240);
-        shape->Draw(canvas.dc(), 1.0, kOff, kOff, 0, nullptr);
+        shape->Draw(&canvas.dc, 1.0, kOff, kOff, 0, nullptr);
         EXPECT_FALSE(canvas.IsWhite(kOff + 150, kOff + 96)); // right half of the doubled shape
         Canvas still(240, 240);
-        other->Draw(still.dc(), 1.0, kOff, kOff, 0, nullptr);
+        other->Draw(&still.dc, 1.0, kOff, kOff, 0, nullptr);
         EXPECT_TRUE(still.IsWhite(kOff + 150, kOff + 96));
         doc.Attrs().m_pHitObject = nullptr;
     }

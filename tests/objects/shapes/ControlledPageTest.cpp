@@ -75,10 +75,10 @@ TEST_F(ControlledPage, DimensionLabelsFollowTheShowDimensionsOption) {
     shape->m_bMeasuring = 1;
     m_ctrl.m_bShowDimensions = 0;
     Canvas off(160, 160);
-    shape->Draw(off.dc(), 1.0, 40, 40, 0, nullptr);
+    shape->Draw(&off.dc, 1.0, 40, 40, 0, nullptr);
     EXPECT_TRUE(off.IsWhite(40 + 48, 40 - 10));
     m_ctrl.m_bShowDimensions = 1;
     Canvas on(160, 160);
-    shape->Draw(on.dc(), 1.0, 40, 40, 0, nullptr);
+    shape->Draw(&on.dc, 1.0, 40, 40, 0, nullptr);
     EXPECT_EQ(on.At(40 + 48, 40 - 10), 0xFFF1D6u);
 }

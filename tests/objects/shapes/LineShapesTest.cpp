@@ -15,7 +15,7 @@ void DrawLine(CShapeItem& shape, Canvas& canvas) {
     CPointList pts;
     pts.Add(10, 50);
     pts.Add(100, 50);
-    shape.DrawShape(canvas.dc(), 1.0, &pts, shape.m_nLineStyle, 0, 1001, 0xFFFFFF);
+    shape.DrawShape(&canvas.dc, 1.0, &pts, shape.m_nLineStyle, 0, 1001, 0xFFFFFF);
 }
 
 } // namespace
@@ -82,12 +82,12 @@ TEST(LineShapes, CurveWithoutFlagsIsAPolylineAndFlagsRoundCorners) {
     pts.Add(90, 10);
     pts.Add(90, 90);
     Canvas sharp(120, 120);
-    curve.DrawShape(sharp.dc(), 1.0, &pts, 2, 0, 1000, 0);
+    curve.DrawShape(&sharp.dc, 1.0, &pts, 2, 0, 1000, 0);
     EXPECT_FALSE(sharp.IsWhite(89, 10)); // the corner itself
     curve.m_points = pts;
     curve.SetSmoothFlags({0, 1, 0});
     Canvas round(120, 120);
-    curve.DrawShape(round.dc(), 1.0, &pts, 2, 0, 1000, 0);
+    curve.DrawShape(&round.dc, 1.0, &pts, 2, 0, 1000, 0);
     EXPECT_TRUE(round.IsWhite(89, 11)); // the corner is cut by the Bezier
     EXPECT_FALSE(round.IsWhite(30, 10));
 }
