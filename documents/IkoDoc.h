@@ -48,7 +48,7 @@ public:
     };
     BOOL HoldsOperatingRight() const;
     // After a dialog: the control takes the focus again, on the side that holds the right.
-    void ReactivateControl() const;
+    virtual void ReactivateControl() const;
     BOOL ShowsDimensions() const;
     // The current drawing attributes of the frame; FALSE without a frame.
     BOOL GetDrawingAttributes(DrawingAttributes* out) const;

@@ -151,9 +151,14 @@ void CBoardItem::DeleteCaptionBlock() {
 
 void CBoardItem::DrawCaption(CDC* pDC, double scale, int dx, int dy, int flags,
                              CTextMeasure* measure) {
-    m_pCaptionBlock->Draw(pDC, scale, dx + TwipsToPixels(pDC, scale, m_ptOrigin.x),
-                          dy + TwipsToPixels(pDC, scale, m_ptOrigin.y + m_szSize.cy), flags,
-                          measure);
+    DrawCaptionAt(pDC, scale, dx + TwipsToPixels(pDC, scale, m_ptOrigin.x),
+                  dy + TwipsToPixels(pDC, scale, m_ptOrigin.y + m_szSize.cy), flags, measure);
+}
+
+void CBoardItem::DrawCaptionAt(CDC* pDC, double scale, int x, int y, int flags,
+                               CTextMeasure* measure) {
+    if (m_pCaptionBlock)
+        m_pCaptionBlock->Draw(pDC, scale, x, y, flags, measure);
 }
 
 void CBoardItem::RegisterCaptionFormats(int mode) {

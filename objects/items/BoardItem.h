@@ -183,6 +183,8 @@ protected:
 
     // One step of moving the item by the mouse within the layout bounds.
     void MoveStep(int x, int y, const CRect& rect);
+    // Draws the caption, when there is one, with its top left at the device point (x, y).
+    void DrawCaptionAt(CDC* pDC, double scale, int x, int y, int flags, CTextMeasure* measure);
 
 private:
     // The caption block (its class comes with the text blocks): built, deleted, drawn and asked

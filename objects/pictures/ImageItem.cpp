@@ -167,9 +167,9 @@ void CImageItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMe
         pDC->FillSolidRect(picture.left, picture.top, picture.Width(), picture.Height(),
                            0xFFFFFF); // a missing picture shows as a white area
     }
-    // The caption sits below the picture, turning with it: the base draws it at the item's
-    // position plus (dx, dy), which the transform has already moved to.
-    CBoardItem::Draw(pDC, scale, -x, -y, flags, measure);
+    // The caption sits right below the picture, turning with it. Converting the item's bottom
+    // edge as a whole could land a pixel lower than the picture's converted height.
+    DrawCaptionAt(pDC, scale, 0, h, flags, measure);
     EndTransform(pDC);
 }
 
@@ -238,6 +238,7 @@ BOOL CImageItem::EditProperties() {
     const BOOL ok = m_pDocument->EditTableProperties(u"图像属性", &m_nWrap, &caption);
     if (ok)
         SetCaption(caption, FALSE);
+    m_pDocument->ReactivateControl();
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/pictures/ImageStore.h"
+#include "richtext/text/TextMeasure.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,47 @@ TEST(ImageItem, DrawsMirroredAndWhiteTransparent) {
     }
 }
 
+// The caption hangs right below the picture wherever the item lies: at y = 10 twips the
+// item's top converts to pixel 0 as at y = 0, and its caption must land on the same rows,
+// although 10 + 1435 twips convert one pixel further than 1435 alone.
+TEST(ImageItem, CaptionSitsRightBelowThePicture) {
+    CIkoDoc doc;
+    QImage drawn[2];
+    for (int top : {0, 10}) {
+        auto item = MakeItem(&doc, HalfRedFile());
+        item->SetRect(0, top, 1440, top + 1435);
+        item->SetCaption(u"图1 caption", FALSE);
+        CMemoryDC dc(200, 160, 0x00FF00);
+        CTextMeasure measure(&doc, &dc);
+        item->Draw(&dc, 1.0, 0, 0, 0, &measure);
+        measure.Restore(&dc);
+        drawn[top ? 1 : 0] = dc.GetBitmap()->Image().copy();
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+// The properties dialog gives the focus back to the control afterwards, confirmed or not.
+TEST(ImageItem, PropertiesDialogReactivatesTheControl) {
+    class Doc : public CIkoDoc {
+    public:
+        BOOL EditTableProperties(CString, BYTE* wrap, CString* caption) override {
+            *wrap = 2;
+            *caption = u"new";
+            return m_confirm;
+        }
+        void ReactivateControl() const override { ++m_reactivated; }
+        BOOL m_confirm = TRUE;
+        mutable int m_reactivated = 0;
+    } doc;
+    auto item = MakeItem(&doc, CString());
+    EXPECT_TRUE(item->EditProperties());
+    EXPECT_EQ(item->GetCaption(), CString(u"new"));
+    EXPECT_EQ(doc.m_reactivated, 1);
+    doc.m_confirm = FALSE;
+    EXPECT_FALSE(item->EditProperties());
+    EXPECT_EQ(doc.m_reactivated, 2);
+}
+
 TEST(ImageItem, MissingPictureDrawsWhite) {
     CIkoDoc doc;
     auto item = MakeItem(&doc, CString());
@@ -237,7 +279,7 @@ TEST(ImageItem, RefusesDamagedFields) {
 TEST(ImageItem, FailedLoadsChangeNothing) {
     CIkoDoc doc;
     const auto own = [&] {
-        auto item = MakeItem(&doc, WriteTempFile(MakePng(), "own.png"));
+        auto item = MakeItem(&doc, WriteTempFile(MakeBmp(), "own.bmp"));
         item->Offset(7, 9);
         item->m_dAngle = 0.25;
         item->m_bTransparentWhite = 1;
@@ -253,7 +295,7 @@ TEST(ImageItem, FailedLoadsChangeNothing) {
     ExpectFailedLoadsChangeNothing(item, Cat({base, {1}, fields}));
 
     CIkoDoc sender;
-    auto picture = MakeItem(&sender, WriteTempFile(MakePng(), "sent.png"));
+    auto picture = MakeItem(&sender, WriteTempFile(MakeBmp(), "sent.bmp"));
     picture->Offset(50, 60);
     const Bytes record = StoreBytes([&](CArchive& ar) { picture->StoreGeometry(ar); });
     StoredForm<CImageItem> geometry{own, [](CImageItem& i, CArchive& ar) { i.LoadGeometry(ar); },
