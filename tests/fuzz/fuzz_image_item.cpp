@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the loading of a picture item (the first byte picks the schema) and
 // of its geometry record, as a peer or the clipboard could send them: each must load or raise
 // an exception of the archive or file classes, never crash.
+#include "FuzzSupport.h"
+
 #include "documents/IkoDoc.h"
 #include "objects/pictures/ImageItem.h"
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vzxfuzz::EnsureApplication();
     if (size < 1)
         return 0;
     CIkoDoc doc;

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the loading of an image-store entry, as received from the peer: it
 // must load or raise the archive exception, never crash nor write outside the private folder.
+#include "FuzzSupport.h"
+
 #include "objects/pictures/ImageStore.h"
 #include "platform/TempFolder.h"
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vzxfuzz::EnsureApplication();
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
     CImageStoreEntry entry;

@@ -1,0 +1,34 @@
+// What the fuzz targets share: the Qt application that picture readers, fonts and controls
+// need (created once, offscreen), and small documents that loaders can fill.
+#pragma once
+
+#include "documents/IkoDoc.h"
+#include "documents/PageSet.h"
+#include "objects/items/ItemList.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vzxfuzz {
+
+// Creates the offscreen Qt application once, unless one exists (the replay driver makes its
+// own).
+void EnsureApplication();
+
+// A board document whose page set's item list is the parent of loaded items.
+class FuzzPageSet : public CPageSet {
+public:
+    explicit FuzzPageSet(CIkoDoc* doc) : m_list(doc, nullptr) {}
+    CBoardObject* GetParent() override { return &m_list; }
+    CItemList m_list;
+};
+
+class FuzzDoc : public CIkoDoc {
+public:
+    FuzzDoc() : m_pageSet(this) {}
+    CPageSet* GetPageSet() override { return &m_pageSet; }
+    BOOL IsWordDoc() override { return TRUE; }
+    FuzzPageSet m_pageSet;
+};
+
+} // namespace vzxfuzz
