@@ -1,5 +1,9 @@
 #include "objects/gdi/MemoryDC.h"
 
+#include <QImage>
+
+#include <algorithm>
+
 CMemoryDC::CMemoryDC(int cx, int cy, COLORREF fill) {
     Build(nullptr, cx, cy, fill);
 }
@@ -41,4 +45,23 @@ void CMemoryDC::Release() {
     m_bitmap.reset();
     DeleteDC();
     m_window = nullptr;
+}
+
+bool FindPaintedBox(const CDC& dc, CRect* box) {
+    const QImage* image = dc.GetSurface();
+    if (!image)
+        return false;
+    bool any = false;
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            *box = any ? CRect(std::min(box->left, x), std::min(box->top, y),
+                               std::max(box->right, x), std::max(box->bottom, y))
+                       : CRect(x, y, x, y);
+            any = true;
+        }
+    }
+    return any;
 }

@@ -38,3 +38,18 @@ private:
     int m_cx = 0;
     int m_cy = 0;
 };
+
+// An information context of the screen (96 pixels per inch, like every context) for measuring
+// where no window is at hand, as while loading or in a test.
+class CReferenceDC : public CDC {
+public:
+    CReferenceDC() { CreateDC(u"DISPLAY", nullptr, nullptr, nullptr); }
+};
+
+// Off-screen renders that measure what an item paints are refused beyond this many pixels; such
+// an item can only come from damaged or hostile data, and it keeps the box of its points.
+constexpr long long kMaxMeasurePixels = 16LL * 1024 * 1024;
+
+// The smallest box (pixels, inclusive) holding every pixel of the context's surface that is not
+// white; false when the surface shows nothing.
+bool FindPaintedBox(const CDC& dc, CRect* box);

@@ -369,3 +369,12 @@ void CBoardItem::DrawSizeHandle(CDC* pDC, double scale, int x, int y) {
     brush.Restore(pDC);
     pen.Restore(pDC);
 }
+
+BOOL CBoardItem::EditFigure(const CString& title) {
+    CIkoDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    const BOOL result = doc->EditFigureProperties(title, &m_nWrap);
+    doc->ReactivateControl();
+    return result;
+}

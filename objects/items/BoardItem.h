@@ -185,6 +185,9 @@ protected:
     void MoveStep(int x, int y, const CRect& rect);
     // Draws the caption, when there is one, with its top left at the device point (x, y).
     void DrawCaptionAt(CDC* pDC, double scale, int x, int y, int flags, CTextMeasure* measure);
+    // The figure-properties dialog for the wrap mode under the title, then the control made
+    // active again whatever the answer; the dialog's result.
+    BOOL EditFigure(const CString& title);
 
 private:
     // The caption block (its class comes with the text blocks): built, deleted, drawn and asked

@@ -3,7 +3,13 @@
 #include "objects/items/GroupItem.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/BasicShapes.h"
+#include "objects/shapes/BlockArrows.h"
+#include "objects/shapes/BracketShapes.h"
+#include "objects/shapes/FlowchartShapes.h"
+#include "objects/shapes/LineArrowShapes.h"
 #include "objects/shapes/LineShapes.h"
+#include "objects/shapes/OutlineShapes.h"
+#include "objects/shapes/PolygonShapes.h"
 
 std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent) {
     CIkoDoc* document = parent ? parent->GetDocument() : nullptr;
@@ -18,8 +24,15 @@ std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent) {
 }
 
 std::unique_ptr<CShapeItem> CreateShape(WORD kind, CBoardObject* parent) {
+    using Family = std::unique_ptr<CShapeItem> (*)(WORD, CIkoDoc*, CBoardObject*);
+    static constexpr Family kFamilies[] = {
+        CreateLineShape,      CreateBasicShape,      CreateBracketShape,   CreatePolygonShape,
+        CreateLineArrowShape, CreateBlockArrowShape, CreateFlowchartShape, CreateOutlineShape,
+    };
     CIkoDoc* document = parent ? parent->GetDocument() : nullptr;
-    if (auto shape = CreateLineShape(kind, document, parent))
-        return shape;
-    return CreateBasicShape(kind, document, parent);
+    for (Family create : kFamilies) {
+        if (auto shape = create(kind, document, parent))
+            return shape;
+    }
+    return nullptr;
 }

@@ -14,5 +14,6 @@ class CShapeItem;
 // Page item types other than shapes: 18 picture and 50 group (21 table and 48 text box join
 // with their classes).
 std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent);
-// Shape kinds: each kind family answers for its own codes.
+// Shape kinds: each kind family answers for its own codes. Kinds that exist only while they
+// are created (polyline, free polygon, star outline, burst) are never stored and have none.
 std::unique_ptr<CShapeItem> CreateShape(WORD kind, CBoardObject* parent);

@@ -38,35 +38,20 @@ CImageStoreEntry* CImageItem::FindEntry() const {
 }
 
 CPoint* CImageItem::RotatePoint(CPoint* out, int x, int y) {
-    const double c = std::cos(m_dAngle);
-    const double s = std::sin(m_dAngle);
-    out->SetPoint(static_cast<int>(x * c + y * s), static_cast<int>(y * c - x * s));
+    *out = CItemRotation::Rotate(m_dAngle, x, y);
     return out;
 }
 
 CPoint CImageItem::PageToLocal(int x, int y) const {
-    const double u = static_cast<double>(x) - m_ptOrigin.x;
-    const double v = static_cast<double>(y) - m_ptOrigin.y;
-    const double c = std::cos(m_dAngle);
-    const double s = std::sin(m_dAngle);
-    return CPoint(static_cast<int>(u * c - v * s), static_cast<int>(v * c + u * s));
+    return CItemRotation::ToLocal(m_dAngle, m_ptOrigin, x, y);
 }
 
 void CImageItem::BeginTransform(CDC* pDC, int x, int y) {
-    pDC->GetWorldTransform(&m_savedTransform);
-    m_nSavedGraphicsMode = pDC->SetGraphicsMode(GM_ADVANCED);
-    XFORM xf;
-    xf.eM11 = xf.eM22 = static_cast<float>(std::cos(m_dAngle));
-    xf.eM12 = static_cast<float>(-std::sin(m_dAngle));
-    xf.eM21 = static_cast<float>(std::sin(m_dAngle));
-    xf.eDx = static_cast<float>(x);
-    xf.eDy = static_cast<float>(y);
-    pDC->SetWorldTransform(&xf);
+    m_rotation.Begin(pDC, m_dAngle, x, y);
 }
 
 void CImageItem::EndTransform(CDC* pDC) {
-    pDC->SetWorldTransform(&m_savedTransform);
-    pDC->SetGraphicsMode(m_nSavedGraphicsMode);
+    m_rotation.End(pDC);
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------

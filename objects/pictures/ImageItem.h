@@ -5,6 +5,7 @@
 #pragma once
 
 #include "objects/items/BoardItem.h"
+#include "objects/items/ItemRotation.h"
 #include "objects/items/PointList.h"
 #include "platform/GdiDefs.h"
 
@@ -61,6 +62,5 @@ public:
 private:
     CImageStoreEntry* FindEntry() const;
 
-    int m_nSavedGraphicsMode = 0;
-    XFORM m_savedTransform;
+    CItemRotation m_rotation;
 };

@@ -7,6 +7,8 @@
 #include "objects/shapes/ShapeGeometry.h"
 #include "objects/shapes/ShapeItem.h"
 
+#include <memory>
+
 // 1 when a one-pixel line style (codes 2 to 6) carries an arrowhead of code 2, 3 or 4: such
 // arrowheads are drawn one pixel larger. Text-box frames use the same rule.
 int ArrowSizeExtra(WORD lineStyle, int arrowCode);
@@ -20,6 +22,20 @@ CPointVec SquareMarkPolyline(const CPoint& f, const CPoint& e, int h);     // co
 // for a segment of len pixels.
 double RulerUnitsPerMm(int dpi, double zoom);
 int RulerTickCount(int len, double upm);
+
+// A kind class built for the factory with (document, parent).
+template <typename T>
+std::unique_ptr<CShapeItem> NewKind(CIkoDoc* document, CBoardObject* parent) {
+    return std::make_unique<T>(document, parent);
+}
+
+// For families whose kind classes are Family<code>: the class of that code among Kinds, or null.
+template <template <WORD> class Family, WORD... Kinds>
+std::unique_ptr<CShapeItem> NewKindOf(WORD kind, CIkoDoc* document, CBoardObject* parent) {
+    std::unique_ptr<CShapeItem> shape;
+    (void)((kind == Kinds && (shape = std::make_unique<Family<Kinds>>(document, parent))) || ...);
+    return shape;
+}
 
 class CAutoShape : public CShapeItem {
 public:

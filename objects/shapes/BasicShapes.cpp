@@ -5,6 +5,7 @@
 #include "objects/gdi/Hls.h"
 #include "objects/gdi/PenSelector.h"
 #include "objects/items/HitCodes.h"
+#include "objects/shapes/KindPaint.h"
 #include "platform/DC.h"
 
 #include <algorithm>
@@ -13,66 +14,11 @@ using namespace ShapeOutline;
 
 namespace {
 
-template <typename T>
-std::unique_ptr<CShapeItem> Make(CIkoDoc* d, CBoardObject* p) {
-    return std::make_unique<T>(d, p);
-}
-
-// Pen and brush of a kind, selected for the duration of one drawing call.
-class KindPaint {
-public:
-    KindPaint(CDC* dc, double zoom, WORD lineStyle, COLORREF lineColor, WORD fillCode,
-              COLORREF fillColor)
-        : m_dc(dc), m_brush(dc, static_cast<int>(fillCode), fillColor),
-          m_pen(dc, zoom, lineStyle, lineColor) {}
-    ~KindPaint() {
-        m_brush.Restore(m_dc);
-        m_pen.Restore(m_dc);
-    }
-    KindPaint(const KindPaint&) = delete;
-    KindPaint& operator=(const KindPaint&) = delete;
-
-private:
-    CDC* m_dc;
-    CBrushSelector m_brush;
-    CPenSelector m_pen;
-};
-
-// Fill mode and arc direction of a path, put back when the path is done.
-class PathModes {
-public:
-    PathModes(CDC* dc, int arcDirection)
-        : m_dc(dc), m_fill(dc->SetPolyFillMode(WINDING)), m_arc(dc->SetArcDirection(arcDirection)) {
-    }
-    ~PathModes() {
-        m_dc->SetArcDirection(m_arc);
-        m_dc->SetPolyFillMode(m_fill);
-    }
-    PathModes(const PathModes&) = delete;
-    PathModes& operator=(const PathModes&) = delete;
-
-private:
-    CDC* m_dc;
-    int m_fill;
-    int m_arc;
-};
-
 CRect WithMin4(CRect box) {
     if (box.Width() < 4)
         box.right = box.left + 4;
     if (box.Height() < 4)
         box.bottom = box.top + 4;
-    return box;
-}
-
-CRect BoxOfAll(const CPointVec& pts) {
-    CRect box(pts[0], pts[0]);
-    for (const CPoint& p : pts) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
     return box;
 }
 
@@ -88,37 +34,37 @@ CPoint RightAngleCorner(const CPoint& p0, const CPoint& p1, const CPoint& p2) {
 std::unique_ptr<CShapeItem> CreateBasicShape(WORD kind, CIkoDoc* d, CBoardObject* p) {
     switch (kind) {
     case SHAPE_ROUNDRECT:
-        return Make<CShapeRoundRect>(d, p);
+        return NewKind<CShapeRoundRect>(d, p);
     case SHAPE_HEXAGON:
-        return Make<CShapeHexagon>(d, p);
+        return NewKind<CShapeHexagon>(d, p);
     case SHAPE_OCTAGON:
-        return Make<CShapeOctagon>(d, p);
+        return NewKind<CShapeOctagon>(d, p);
     case SHAPE_CROSS:
-        return Make<CShapeCross>(d, p);
+        return NewKind<CShapeCross>(d, p);
     case SHAPE_PENTAGON:
-        return Make<CShapePentagon>(d, p);
+        return NewKind<CShapePentagon>(d, p);
     case SHAPE_CYLINDER:
-        return Make<CShapeCylinder>(d, p);
+        return NewKind<CShapeCylinder>(d, p);
     case SHAPE_CUBE:
-        return Make<CShapeCube>(d, p);
+        return NewKind<CShapeCube>(d, p);
     case SHAPE_PLAQUE:
-        return Make<CShapePlaque>(d, p);
+        return NewKind<CShapePlaque>(d, p);
     case SHAPE_DIAMOND:
-        return Make<CShapeDiamond>(d, p);
+        return NewKind<CShapeDiamond>(d, p);
     case SHAPE_ISOSCELES_TRIANGLE:
-        return Make<CShapeIsoscelesTriangle>(d, p);
+        return NewKind<CShapeIsoscelesTriangle>(d, p);
     case SHAPE_ELLIPSE:
-        return Make<CShapeEllipse>(d, p);
+        return NewKind<CShapeEllipse>(d, p);
     case SHAPE_PARALLELOGRAM:
-        return Make<CShapeParallelogram>(d, p);
+        return NewKind<CShapeParallelogram>(d, p);
     case SHAPE_RECTANGLE:
-        return Make<CShapeRectangle>(d, p);
+        return NewKind<CShapeRectangle>(d, p);
     case SHAPE_TRAPEZOID:
-        return Make<CShapeTrapezoid>(d, p);
+        return NewKind<CShapeTrapezoid>(d, p);
     case SHAPE_RING:
-        return Make<CShapeRing>(d, p);
+        return NewKind<CShapeRing>(d, p);
     case SHAPE_RIGHT_TRIANGLE:
-        return Make<CShapeRightTriangle>(d, p);
+        return NewKind<CShapeRightTriangle>(d, p);
     default:
         return nullptr;
     }
@@ -463,7 +409,7 @@ int CShapeIsoscelesTriangle::Normalize() {
     if (m_points.GetCount() < 2)
         return CShapeItem::Normalize();
     const CPointVec pts = PointsOf(m_points);
-    NormalizeToBox(WithMin4(BoxOfAll(IsoscelesTriangle(pts[0], pts[1]))));
+    NormalizeToBox(WithMin4(BoundsOf(IsoscelesTriangle(pts[0], pts[1]))));
     return 1;
 }
 
@@ -547,7 +493,7 @@ int CQuadAutoShape::Normalize() {
     pts.resize(3);
     CPointVec all = pts;
     all.push_back(FourthCorner(pts));
-    NormalizeToBox(WithMin4(BoxOfAll(all)));
+    NormalizeToBox(WithMin4(BoundsOf(all)));
     return 1;
 }
 
@@ -563,7 +509,7 @@ void CQuadAutoShape::DrawShape(CDC* dc, double zoom, CPointList* points, WORD ls
 }
 
 void CQuadAutoShape::DrawTopAndHeightRulers(CDC* dc, double zoom, const CPointVec& o) {
-    const CRect box = BoxOfAll(o);
+    const CRect box = BoundsOf(o);
     const bool topHighest = o[0].y == box.top;
     const int topY = topHighest ? o[0].y - 21 : o[0].y + 1;
     DrawRuler(dc, zoom, std::min(o[0].x, o[3].x), topY, std::max(o[0].x, o[3].x), topY, FALSE);
@@ -594,7 +540,7 @@ CPoint CShapeTrapezoid::FourthCorner(const CPointVec& pts) const {
 
 void CShapeTrapezoid::DrawDimensions(CDC* dc, double zoom, const CPointVec& o) {
     DrawTopAndHeightRulers(dc, zoom, o);
-    const CRect box = BoxOfAll(o);
+    const CRect box = BoundsOf(o);
     const int bottomY = o[1].y == box.top ? o[1].y - 21 : o[1].y + 1;
     DrawRuler(dc, zoom, std::min(o[1].x, o[2].x), bottomY, std::max(o[1].x, o[2].x), bottomY,
               FALSE);

@@ -10,25 +10,20 @@ namespace {
 
 constexpr int kInsertOffset = 60;
 
-template <typename T>
-std::unique_ptr<CShapeItem> Make(CIkoDoc* d, CBoardObject* p) {
-    return std::make_unique<T>(d, p);
-}
-
 } // namespace
 
 std::unique_ptr<CShapeItem> CreateLineShape(WORD kind, CIkoDoc* d, CBoardObject* p) {
     switch (kind) {
     case SHAPE_ARROW_LINE:
-        return Make<CShapeArrowLine>(d, p);
+        return NewKind<CShapeArrowLine>(d, p);
     case SHAPE_CURVE:
-        return Make<CShapeCurve>(d, p);
+        return NewKind<CShapeCurve>(d, p);
     case SHAPE_CLOSED_CURVE:
-        return Make<CShapeClosedCurve>(d, p);
+        return NewKind<CShapeClosedCurve>(d, p);
     case SHAPE_DOUBLE_LINE:
-        return Make<CShapeDoubleLine>(d, p);
+        return NewKind<CShapeDoubleLine>(d, p);
     case SHAPE_LINE:
-        return Make<CShapeLine>(d, p);
+        return NewKind<CShapeLine>(d, p);
     default:
         return nullptr;
     }

@@ -14,6 +14,17 @@ CPointVec PointsOf(const CPointList& list) {
     return out;
 }
 
+CRect BoundsOf(const CPointVec& pts) {
+    CRect box(pts.front(), pts.front());
+    for (const CPoint& p : pts) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
 ShapeBox ShapeBox::Of(const CPoint& a, const CPoint& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }

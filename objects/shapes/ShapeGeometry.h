@@ -13,6 +13,9 @@
 using CPointVec = std::vector<CPoint>;
 
 CPointVec PointsOf(const CPointList& list);
+// The smallest box holding every point (its right and bottom are the largest x and y); the
+// points must not be empty.
+CRect BoundsOf(const CPointVec& points);
 
 // The box of points 0 and 1: left/right the smaller/larger x, top/bottom likewise.
 struct ShapeBox {

@@ -5,20 +5,18 @@
 #include "objects/gdi/Geometry.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
+#include "objects/items/ItemGeometry.h"
 #include "objects/items/PageAttributes.h"
+#include "objects/shapes/ShapeGeometry.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr int kMinResize = 100;
-// Off-screen measurement beyond this many pixels is refused; such a shape can only come from
-// damaged or hostile data, and it keeps the box of its points instead.
-constexpr long long kMaxMeasurePixels = 16LL * 1024 * 1024;
 constexpr int kBoundsPadding = 105;
 
 int AwayFromZero(int v) {
@@ -27,38 +25,6 @@ int AwayFromZero(int v) {
     if (v < 0 && v > -kMinResize)
         return -kMinResize;
     return v;
-}
-
-// A device context at the screen's resolution for measuring when the document shows no page
-// window (as while loading, or in a test).
-class ReferenceDC {
-public:
-    ReferenceDC() { m_dc.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr); }
-    CDC* Get() { return &m_dc; }
-
-private:
-    CDC m_dc;
-};
-
-// The smallest box (pixels, inclusive) holding every pixel that is not white; false when
-// the surface shows nothing.
-bool PaintedBox(const CDC& dc, CRect* box) {
-    const QImage* image = dc.GetSurface();
-    if (!image)
-        return false;
-    bool any = false;
-    for (int y = 0; y < image->height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        for (int x = 0; x < image->width(); ++x) {
-            if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            *box = any ? CRect(std::min(box->left, x), std::min(box->top, y),
-                               std::max(box->right, x), std::max(box->bottom, y))
-                       : CRect(x, y, x, y);
-            any = true;
-        }
-    }
-    return any;
 }
 
 } // namespace
@@ -119,12 +85,7 @@ void CShapeItem::EndTransform(CDC* dc) {
 void CShapeItem::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure*) {
     BeginTransform(dc, dx + TwipsToPixels(dc, scale, m_ptOrigin.x),
                    dy + TwipsToPixels(dc, scale, m_ptOrigin.y));
-    CPointList device;
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry e = m_points.GetEntry(i);
-        const CPoint p = TwipsToPixelsPt(dc, scale, e.x, e.y);
-        device.Add(p.x, p.y);
-    }
+    CPointList device = DevicePoints(dc, scale, m_points);
     DrawShape(dc, scale, &device, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill);
     EndTransform(dc);
 }
@@ -185,8 +146,8 @@ CBoardObject* CShapeItem::HitTest(int x, int y, int* hitCode) {
 }
 
 BOOL CShapeItem::HitTestPixels(int x, int y) {
-    ReferenceDC reference;
-    CDC* ref = reference.Get();
+    CReferenceDC reference;
+    CDC* ref = &reference;
     const CPoint size = TwipsToPixelsPt(ref, 1.0, m_szSize.cx, m_szSize.cy);
     const CPoint at = TwipsToPixelsPt(ref, 1.0, x, y);
     // Only the 7 by 7 pixels around the point matter: the shape is drawn shifted so that
@@ -198,12 +159,7 @@ BOOL CShapeItem::HitTestPixels(int x, int y) {
     constexpr int kSide = 2 * kReach + 1;
     CMemoryDC mem(ref, kSide, kSide, 0xFFFFFF);
     const CPoint savedOrigin = mem.SetViewportOrg(kReach - at.x, kReach - at.y);
-    CPointList device;
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry e = m_points.GetEntry(i);
-        const CPoint p = TwipsToPixelsPt(ref, 1.0, e.x, e.y);
-        device.Add(p.x, p.y);
-    }
+    CPointList device = DevicePoints(ref, 1.0, m_points);
     DrawShape(&mem, 1.0, &device, m_nLineStyle, m_crLine, 1001, m_crFill);
     mem.SetViewportOrg(savedOrigin);
     for (int j = 0; j < kSide; ++j) {
@@ -268,29 +224,11 @@ void CShapeItem::ResizeFromHandle() {
 }
 
 CRect CShapeItem::PointsBox() const {
-    if (m_points.GetCount() == 0)
-        return {};
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry e = m_points.GetEntry(i);
-        box.left = std::min(box.left, e.x);
-        box.top = std::min(box.top, e.y);
-        box.right = std::max(box.right, e.x);
-        box.bottom = std::max(box.bottom, e.y);
-    }
-    return box;
+    return m_points.GetCount() == 0 ? CRect() : BoundsOf(PointsOf(m_points));
 }
 
 void CShapeItem::ApplyBox(const CRect& box) {
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        int* pt = m_points.GetPointPtr(i);
-        pt[0] -= box.left;
-        pt[1] -= box.top;
-    }
-    CPoint shift;
-    RotatePoint(&shift, box.left, box.top);
-    m_ptOrigin.Offset(shift.x, shift.y);
-    m_szSize = CSize(box.Width(), box.Height());
+    MoveItemBox(*this, m_points, box);
 }
 
 void CShapeItem::NormalizeToBox(const CRect& box) {
@@ -316,14 +254,7 @@ int CShapeItem::SetPointsFromInput(CPointList* input) {
     CIkoDoc* doc = GetDocument();
     if (!doc || input->GetCount() == 0)
         return 0;
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int i = 0; i < input->GetCount(); ++i) {
-        const CPointEntry e = input->GetEntry(i);
-        box.left = std::min(box.left, e.x);
-        box.top = std::min(box.top, e.y);
-        box.right = std::max(box.right, e.x);
-        box.bottom = std::max(box.bottom, e.y);
-    }
+    const CRect box = BoundsOf(PointsOf(*input));
     for (int i = 0; i < input->GetCount(); ++i) {
         const CPointEntry e = input->GetEntry(i);
         CPoint t;
@@ -345,47 +276,21 @@ int CShapeItem::SetPointsFromInput(CPointList* input) {
 
 void CShapeItem::RecalcBounds(int margin) {
     m_bMeasuring = 0;
-    ReferenceDC reference;
-    CDC* ref = reference.Get();
-    const int w = TwipsToPixels(ref, 1.0, m_szSize.cx);
-    const int h = TwipsToPixels(ref, 1.0, m_szSize.cy);
-    const long long cx = ((static_cast<long long>(w) + 2 * margin + 31) / 32) * 32;
-    const long long cy = static_cast<long long>(h) + 2 * margin;
-
-    CRect box;
-    bool painted = false;
-    if (cx > 0 && cy > 0 && cx * cy <= kMaxMeasurePixels) {
-        const double angle = m_dAngle;
-        const CPoint origin = m_ptOrigin;
-        const WORD lineStyle = m_nLineStyle;
-        const WORD fillStyle = m_nFillStyle;
-        m_dAngle = 0.0;
-        m_ptOrigin = CPoint();
-        if (m_nLineStyle == 1)
-            m_nLineStyle = 2;
-        m_nFillStyle = 1001;
-        CMemoryDC mem(ref, static_cast<int>(cx), static_cast<int>(cy), 0xFFFFFF);
-        Draw(&mem, 1.0, margin, margin, 1, nullptr);
-        m_dAngle = angle;
-        m_ptOrigin = origin;
-        m_nLineStyle = lineStyle;
-        m_nFillStyle = fillStyle;
-        painted = PaintedBox(mem, &box);
-        if (painted) {
-            box.SetRect(PixelsToTwips(ref, 1.0, box.left - margin),
-                        PixelsToTwips(ref, 1.0, box.top - margin),
-                        PixelsToTwips(ref, 1.0, box.right - margin),
-                        PixelsToTwips(ref, 1.0, box.bottom - margin));
-        }
-    }
-    if (m_points.GetCount() > 0) {
-        const CRect points = PointsBox();
-        box = painted
-                  ? CRect(std::min(box.left, points.left), std::min(box.top, points.top),
-                          std::max(box.right, points.right), std::max(box.bottom, points.bottom))
-                  : CRect(std::min(0, points.left), std::min(0, points.top),
-                          std::max(0, points.right), std::max(0, points.bottom));
-    }
+    const double angle = m_dAngle;
+    const CPoint origin = m_ptOrigin;
+    const WORD lineStyle = m_nLineStyle;
+    const WORD fillStyle = m_nFillStyle;
+    m_dAngle = 0.0;
+    m_ptOrigin = CPoint();
+    if (m_nLineStyle == 1)
+        m_nLineStyle = 2;
+    m_nFillStyle = 1001;
+    CRect box = MeasurePaintedBox(m_szSize, margin, m_points,
+                                  [this](CDC* mem, int at) { Draw(mem, 1.0, at, at, 1, nullptr); });
+    m_dAngle = angle;
+    m_ptOrigin = origin;
+    m_nLineStyle = lineStyle;
+    m_nFillStyle = fillStyle;
     box.InflateRect(kBoundsPadding, kBoundsPadding);
     ApplyBox(box);
 }
@@ -440,12 +345,7 @@ void CShapeItem::SetWrapAndCaption(BYTE wrap, CString) {
 }
 
 BOOL CShapeItem::EditProperties() {
-    CIkoDoc* doc = GetDocument();
-    if (!doc)
-        return FALSE;
-    const BOOL result = doc->EditFigureProperties(u"图形属性", &m_nWrap);
-    doc->ReactivateControl();
-    return result;
+    return EditFigure(u"图形属性");
 }
 
 void CShapeItem::DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) {}

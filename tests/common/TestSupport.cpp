@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vzxtest {
 
@@ -12,6 +13,12 @@ Bytes Le16(unsigned v) {
 Bytes Le32(unsigned long v) {
     return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
             static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+}
+
+Bytes LeDouble(double v) {
+    Bytes out(sizeof v);
+    std::memcpy(out.data(), &v, sizeof v);
+    return out;
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {

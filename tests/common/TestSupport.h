@@ -48,6 +48,8 @@ CArchiveException::Cause LoadFailure(const Bytes& bytes, Fn&& load) {
 // Little-endian byte builders for golden data.
 Bytes Le16(unsigned v);
 Bytes Le32(unsigned long v);
+// The eight bytes of a double as the archive writes it.
+Bytes LeDouble(double v);
 Bytes Cat(std::initializer_list<Bytes> parts);
 std::string Hex(const Bytes& bytes);
 // A copy of bytes with value written over them at offset.
