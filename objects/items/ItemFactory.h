@@ -11,8 +11,8 @@ class CBoardItem;
 class CBoardObject;
 class CShapeItem;
 
-// Page item types other than shapes: 18 picture and 50 group (21 table and 48 text box join
-// with their classes).
+// Page item types other than shapes: 18 picture, 48 text box and 50 group (21 table joins with
+// its class).
 std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent);
 // Shape kinds: each kind family answers for its own codes. Kinds that exist only while they
 // are created (polyline, free polygon, star outline, burst) are never stored and have none.

@@ -2,6 +2,7 @@
 
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemFactory.h"
@@ -10,8 +11,6 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
-
-class CTextBlock;
 
 namespace {
 
@@ -46,9 +45,9 @@ bool IsTextAreaCode(int code) {
     return code == 0x3000002 || code == 0x3000004 || code == 0x3000005 || code == 0x30000000;
 }
 
-// The text block of a text box item; no item class with text is part of the system yet.
-CTextBlock* TextOf(CBoardItem*) {
-    return nullptr;
+// The text block of a text box item; other items hold no text the press can activate.
+CTextBlock* TextOf(CBoardItem* item) {
+    return item->IsTextBox() ? static_cast<CTextBoxItem*>(item)->GetText() : nullptr;
 }
 
 // Whether the local side holds the operating right; without a frame or control it does not.

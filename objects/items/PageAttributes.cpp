@@ -1,5 +1,6 @@
 #include "objects/items/PageAttributes.h"
 
+#include "objects/boxes/TextBoxItem.h"
 #include "richtext/text/TextBlock.h"
 
 #include <cmath>
@@ -84,9 +85,12 @@ WORD CPageAttributes::TrackerItemType() const {
     return 0;
 }
 
-// The block's current formats become the page's. Table cells and text boxes are not part of
-// the system yet: once they are, their vertical alignment is copied here too.
+// The block's current formats become the page's; a text box's text also brings the box's
+// vertical alignment. Table cells are not part of the system yet: once they are, their
+// vertical alignment is copied here too.
 void CPageAttributes::CopyActiveTextFormats() {
     m_charFormat = m_pActiveText->m_charFormat;
     m_paraFormat = m_pActiveText->m_paraFormat;
+    if (const CTextBoxItem* box = TextBoxOf(m_pActiveText))
+        m_nVAlign = box->m_nVAlign;
 }

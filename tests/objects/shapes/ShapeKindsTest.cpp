@@ -3,6 +3,7 @@
 // found it, and survives a box of no width or height.
 #include "ShapeKinds.h"
 
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemFactory.h"
 
@@ -34,6 +35,16 @@ TEST(ShapeKinds, FactoryMakesEveryStoredKindAndNothingElse) {
             EXPECT_EQ(CreateShape(static_cast<WORD>(kind), &doc.List()), nullptr) << kind;
         }
     }
+}
+
+TEST(ShapeKinds, ItemFactoryBuildsTextBoxesButNotShapes) {
+    TestDoc doc;
+    auto box = CreateBoardItem(CBoardItem::typeTextBox, &doc.List());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsTextBox());
+    EXPECT_EQ(box->GetType(), CBoardItem::typeTextBox);
+    EXPECT_EQ(CreateBoardItem(CBoardItem::typeShape, &doc.List()), nullptr);
+    EXPECT_EQ(CreateBoardItem(CBoardItem::typeSelectBox, &doc.List()), nullptr);
 }
 
 TEST(ShapeKinds, EachKindAnswersItsCapabilities) {
