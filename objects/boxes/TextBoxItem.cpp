@@ -180,7 +180,7 @@ int CTextBoxItem::OnLButtonDblClk(int x, int y, int*) {
 // ---- Storing ----
 
 void CTextBoxItem::Load(CArchive& ar, int schema) {
-    CBoardItem::Load(ar, schema);
+    const ItemRecord item = ReadItem(ar, schema);
     WORD kind = 0;
     CPointList points;
     BYTE startEnd = 0, endEnd = 0, vAlign = 0;
@@ -203,6 +203,7 @@ void CTextBoxItem::Load(CArchive& ar, int schema) {
         std::make_unique<CBoxTextBlock>(GetDocument(), this, CBoxTextBlock::typeTextBox, 0, 0, 1);
     text->Load(ar, schema);
     text->Layout(1);
+    CommitItem(item, schema);
     m_nFrameKind = kind;
     m_points = std::move(points);
     m_nStartLineEnd = startEnd;

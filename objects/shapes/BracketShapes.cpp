@@ -126,9 +126,10 @@ void CBracketShape::DrawShape(CDC* dc, double zoom, CPointList* points, WORD ls,
 // ---- Pair ----
 
 void CShapeBracketPair::Load(CArchive& ar, int schema) {
-    CShapeItem::Load(ar, schema);
+    const ShapeRecord shape = ReadShape(ar, schema);
     short form = 0;
     ar >> form;
+    CommitShape(shape, schema);
     m_nForm = form;
 }
 

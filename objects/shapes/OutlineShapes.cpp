@@ -205,8 +205,10 @@ void CShapeTextOutline::StoreOutline(CArchive& ar) {
 }
 
 void CShapeTextOutline::Load(CArchive& ar, int schema) {
-    CShapeItem::Load(ar, schema);
-    SetOutline(LoadOutline(ar));
+    const ShapeRecord shape = ReadShape(ar, schema);
+    OutlineRecord outline = LoadOutline(ar);
+    CommitShape(shape, schema);
+    SetOutline(std::move(outline));
 }
 
 void CShapeTextOutline::Store(CArchive& ar, int schema) {
@@ -373,7 +375,7 @@ void CShapeTextPath::DrawShape(CDC* dc, double zoom, CPointList* points, WORD, C
 }
 
 void CShapeTextPath::Load(CArchive& ar, int schema) {
-    CShapeItem::Load(ar, schema);
+    const ShapeRecord shape = ReadShape(ar, schema);
     OutlineRecord outline = LoadOutline(ar);
     CString face;
     int bold = 0;
@@ -382,6 +384,7 @@ void CShapeTextPath::Load(CArchive& ar, int schema) {
     ar >> face >> bold >> text >> count;
     if (count < 0 || count > kMaxCharacters)
         AfxThrowArchiveException(CArchiveException::badClass);
+    CommitShape(shape, schema);
     SetOutline(std::move(outline));
     m_strFace = face;
     m_bBold = bold;

@@ -104,11 +104,12 @@ CPointVec CShapeRegularPolygon::Corners(const CPointVec& pts) const {
 }
 
 void CShapeRegularPolygon::Load(CArchive& ar, int schema) {
-    CShapeItem::Load(ar, schema);
+    const ShapeRecord shape = ReadShape(ar, schema);
     int corners = 0;
     ar >> corners;
     if (corners < MinCorners() || corners > kMaxCorners)
         AfxThrowArchiveException(CArchiveException::badClass);
+    CommitShape(shape, schema);
     m_nCorners = corners;
 }
 

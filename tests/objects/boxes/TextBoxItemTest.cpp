@@ -1,3 +1,4 @@
+#include "FailedLoad.h"
 #include "TestSupport.h"
 #include "TextBoxFixture.h"
 
@@ -138,31 +139,25 @@ TEST(TextBoxItem, DamagedRecordsAreRefusedAndChangeNothing) {
         {"text record damaged", Patch(good, text + 12, Bytes{0xFF, 0xFF, 0xFF})},
         {"point count beyond the record", Patch(good, points, Le32(0x10000000))},
     };
-    auto target = MakeTextBox(doc, CTextBoxItem::frameEllipse, {0, 0, 50, 40});
-    target->m_dAngle = 1.0;
-    auto ownFields = [&](CTextBoxItem& box) {
-        const Bytes all = StoreBytes([&](CArchive& ar) { box.Store(ar, 2); });
-        const size_t at = StoreBytes([&](CArchive& ar) { box.CBoardItem::Store(ar, 2); }).size();
-        return Bytes(all.begin() + static_cast<long>(at), all.end());
-    };
-    const Bytes targetFields = ownFields(*target);
+    StoredForm<CTextBoxItem> form{
+        [&] {
+            auto other = MakeTextBox(doc, CTextBoxItem::frameEllipse, {0, 0, 50, 40});
+            other->m_strId = u"other";
+            other->m_dAngle = 1.0;
+            return other;
+        },
+        [](CTextBoxItem& box, CArchive& ar) { box.Load(ar, 2); },
+        [](CTextBoxItem& box, CArchive& ar) { box.Store(ar, 2); }};
     for (const auto& d : damaged) {
+        auto target = form.make();
+        const Bytes before = StoreBytes([&](CArchive& ar) { form.store(*target, ar); });
         EXPECT_NE(LoadFailure(d.bytes, [&](CArchive& ar) { target->Load(ar, 2); }),
                   CArchiveException::none)
             << d.what;
-        EXPECT_EQ(Hex(ownFields(*target)), Hex(targetFields)) << d.what;
+        EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { form.store(*target, ar); })), Hex(before))
+            << d.what;
     }
-    // Every truncation fails; cut inside the box's own fields or its text, the box keeps its
-    // own fields and text.
-    for (size_t n = 0; n < good.size(); ++n) {
-        const Bytes cut(good.begin(), good.begin() + static_cast<long>(n));
-        ASSERT_NE(LoadFailure(cut, [&](CArchive& ar) { target->Load(ar, 2); }),
-                  CArchiveException::none)
-            << n;
-        if (n > base) {
-            ASSERT_EQ(Hex(ownFields(*target)), Hex(targetFields)) << n;
-        }
-    }
+    ExpectFailedLoadsChangeNothing(form, good);
 }
 
 TEST(TextBoxItem, FrameKindsGainTheirPoints) {

@@ -1,5 +1,6 @@
 // Stored forms of one shape of every family inside an item list: round trips in the three
 // schemas, every truncation refused, damaged fields refused.
+#include "FailedLoad.h"
 #include "ShapeKinds.h"
 #include "TestSupport.h"
 
@@ -14,7 +15,8 @@ using namespace vzxtest;
 namespace {
 
 // One kind of each family, made by a drag and turned, so that every stored field is set.
-const WORD kOnePerFamily[] = {0x1103, 0x1204, 0x3007, 0x3011, 0x131B, 0x1305, 0x1514, 0x1702};
+const WORD kOnePerFamily[] = {0x1103, 0x1204, 0x3007, 0x3011, 0x131B,
+                              0x1305, 0x1514, 0x1702, 0x1706};
 
 void Fill(TestDoc& doc, WORD kind) {
     auto shape = CreateKind(doc, kind, {10, 10}, {74, 54});
@@ -58,19 +60,21 @@ TEST(ShapeStore, OneShapeOfEachFamilyRoundTrips) {
     }
 }
 
-TEST(ShapeStore, EveryTruncationIsRefused) {
+TEST(ShapeStore, FailedLoadsChangeNothing) {
     for (WORD kind : kOnePerFamily) {
         SCOPED_TRACE(testing::Message() << std::hex << kind);
         TestDoc doc;
         Fill(doc, kind);
-        const Bytes bytes = StoreList(doc, 2);
-        for (size_t n = 0; n < bytes.size(); ++n) {
-            TestDoc other;
-            const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
-            ASSERT_NE(LoadFailure(cut, [&](CArchive& ar) { other.List().Load(ar, 2); }),
-                      CArchiveException::none)
-                << n;
-        }
+        auto* shape = static_cast<CShapeItem*>(doc.List().GetAt(0));
+        const Bytes golden = StoreBytes([&](CArchive& ar) { shape->Store(ar, 2); });
+        StoredForm<CShapeItem> form{[&] {
+                                        auto other = CreateKind(doc, kind, {0, 0}, {30, 80});
+                                        other->m_strId = u"other";
+                                        return other;
+                                    },
+                                    [](CShapeItem& s, CArchive& ar) { s.Load(ar, 2); },
+                                    [](CShapeItem& s, CArchive& ar) { s.Store(ar, 2); }};
+        ExpectFailedLoadsChangeNothing(form, golden);
     }
 }
 
