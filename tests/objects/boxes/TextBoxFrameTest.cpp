@@ -26,7 +26,7 @@ Canvas& DrawFrame(Canvas& canvas, WORD kind, std::initializer_list<CPoint> point
     CPointList list;
     for (const CPoint& p : points)
         list.Add(p.x, p.y);
-    box.DrawFrame(canvas.dc(), 1.0, &list, lineStyle, line, 1001, 0x80FFFF);
+    box.DrawFrame(&canvas.dc, 1.0, &list, lineStyle, line, 1001, 0x80FFFF);
     return canvas;
 }
 

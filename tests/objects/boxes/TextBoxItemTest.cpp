@@ -372,7 +372,7 @@ TEST(TextBoxItem, DrawsItsFrameAndTextTurnedAboutItsOrigin) {
     box->AlignText();
     box->m_ptOrigin = CPoint(300, 300);
     Canvas upright(200, 200);
-    box->Draw(upright.dc(), 1.0, 0, 0, 0, nullptr);
+    box->Draw(&upright.dc, 1.0, 0, 0, 0, nullptr);
     const CRect r = box->GetTextRect();
     const int cx = 20 + (r.left + r.right) / 30;
     const int cy = 20 + (r.top + r.bottom) / 30;
@@ -390,7 +390,7 @@ TEST(TextBoxItem, DrawsItsFrameAndTextTurnedAboutItsOrigin) {
     // stands above and right of its origin at (120, 170).
     box->m_dAngle = 1.5707963;
     Canvas turned(200, 200);
-    box->Draw(turned.dc(), 1.0, 100, 150, 0, nullptr);
+    box->Draw(&turned.dc, 1.0, 100, 150, 0, nullptr);
     EXPECT_EQ(turned.At(120 + 15, 170 - 15), 0xFFFF00u);
     EXPECT_TRUE(turned.IsWhite(120 + 15, 170 + 15));
 }

@@ -123,12 +123,12 @@ TEST(BlockArrows, OutlineFollowsTheSizeHandleWhileItIsDragged) {
     attrs.m_nHitCode = 0x2000004;
     attrs.m_szNewSize = CSize(3000, 1800);
     Canvas canvas(260, 160);
-    arrow->Draw(canvas.dc(), 1.0, 10, 10, 0, nullptr);
+    arrow->Draw(&canvas.dc, 1.0, 10, 10, 0, nullptr);
     // 100 by 60 pixels doubled: the tip is at (200, 60) from the origin.
     EXPECT_EQ(canvas.At(10 + 195, 10 + 60), 0x0000FFu);
     attrs.m_bMouseDown = 0;
     Canvas still(260, 160);
-    arrow->Draw(still.dc(), 1.0, 10, 10, 0, nullptr);
+    arrow->Draw(&still.dc, 1.0, 10, 10, 0, nullptr);
     EXPECT_TRUE(still.IsWhite(10 + 195, 10 + 60));
     EXPECT_EQ(still.At(10 + 95, 10 + 30), 0x0000FFu);
 }

@@ -29,7 +29,7 @@ struct PairCanvas {
         points.Add(110, 90);
         if (adjustX)
             points.Add(*adjustX, 90);
-        pair.DrawShape(canvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+        pair.DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     }
     bool Painted(int x, int y) const { return !canvas.IsWhite(x, y); }
 

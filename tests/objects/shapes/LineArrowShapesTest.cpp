@@ -20,7 +20,7 @@ void DrawKind(Canvas& canvas, const CPoint& a, const CPoint& b, WORD lineStyle =
     CPointList points;
     points.Add(a.x, a.y);
     points.Add(b.x, b.y);
-    shape.DrawShape(canvas.dc(), 1.0, &points, lineStyle, 0, 1001, 0x0000FF);
+    shape.DrawShape(&canvas.dc, 1.0, &points, lineStyle, 0, 1001, 0x0000FF);
 }
 
 } // namespace
@@ -108,10 +108,10 @@ TEST(LineArrowShapes, ConnectorsEndInAnArrowhead) {
     points.Add(10, 10);
     points.Add(100, 70);
     Canvas canvas(120, 80);
-    elbow.DrawShape(canvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+    elbow.DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(canvas.IsWhite(95, 68)); // the arrowhead at (x1, y1)
     EXPECT_TRUE(canvas.IsWhite(95, 8));   // none at (x1, y0)
     elbow.m_nStartArrow = 4;
-    elbow.DrawShape(canvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+    elbow.DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(canvas.IsWhite(95, 8));
 }

@@ -76,7 +76,7 @@ TEST(OutlineShapes, GridLinesDivideEveryCellInFour) {
     auto grid = MakeKind(doc, SHAPE_TEXT_PATH); // two cells, outline box 7200 by 3600
     CPointList points = Points({{10, 10}, {82, 46}});
     Canvas canvas(100, 60);
-    grid->DrawShape(canvas.dc(), 1.0, &points, 2, 0x000000, 1000, 0xFF);
+    grid->DrawShape(&canvas.dc, 1.0, &points, 2, 0x000000, 1000, 0xFF);
     for (int x : {10, 28, 46, 64})
         EXPECT_FALSE(canvas.IsWhite(x, 20)) << x;
     EXPECT_TRUE(canvas.IsWhite(37, 20));
@@ -93,7 +93,7 @@ TEST(OutlineShapes, GlyphKeyBevelAndGlyphPlace) {
     // (10 + 10 + 30 + 10, 10 + 10 + 63 + 76).
     CPointList points = Points({{10, 10}, {210, 410}, {20, 410}});
     Canvas canvas(230, 430);
-    key.DrawShape(canvas.dc(), 1.0, &points, 2, 0x0000FF, 1001, 0);
+    key.DrawShape(&canvas.dc, 1.0, &points, 2, 0x0000FF, 1001, 0);
     EXPECT_EQ(canvas.At(60, 159), glyph);
     EXPECT_EQ(canvas.At(159, 258), glyph);
     EXPECT_NE(canvas.At(57, 159), glyph);
@@ -102,7 +102,7 @@ TEST(OutlineShapes, GlyphKeyBevelAndGlyphPlace) {
     // Without the adjust point the bevel is 25 wide.
     CPointList plain = Points({{10, 10}, {210, 410}});
     Canvas wide(230, 430);
-    key.DrawShape(wide.dc(), 1.0, &plain, 2, 0x0000FF, 1001, 0);
+    key.DrawShape(&wide.dc, 1.0, &plain, 2, 0x0000FF, 1001, 0);
     EXPECT_EQ(wide.At(25, 200), ScaleLightness(0x0000FF, 0.9));
 }
 
@@ -118,10 +118,10 @@ TEST(OutlineShapes, TextOutlineMirrorsWithTheDrag) {
     text.m_rcOutline = CRect(0, 0, 100, 100);
     Canvas upright(120, 120);
     CPointList forward = Points({{10, 10}, {110, 110}});
-    text.DrawShape(upright.dc(), 1.0, &forward, 2, 0, 1001, 0xFF);
+    text.DrawShape(&upright.dc, 1.0, &forward, 2, 0, 1001, 0xFF);
     Canvas mirrored(120, 120);
     CPointList backward = Points({{110, 10}, {10, 110}});
-    text.DrawShape(mirrored.dc(), 1.0, &backward, 2, 0, 1001, 0xFF);
+    text.DrawShape(&mirrored.dc, 1.0, &backward, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(upright.IsWhite(15, 40));
     EXPECT_TRUE(upright.IsWhite(105, 40));
     EXPECT_FALSE(mirrored.IsWhite(105, 40));
@@ -140,11 +140,11 @@ TEST(OutlineShapes, EmptyOutlineBoxDrawsNoOutline) {
             CPointList points = Points({{10, 10}, {90, 90}});
             outline->m_rcOutline = box;
             Canvas without(100, 100);
-            shape->DrawShape(without.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+            shape->DrawShape(&without.dc, 1.0, &points, 2, 0, 1001, 0xFF);
             SetSquare(*outline);
             outline->m_rcOutline = box;
             Canvas with(100, 100);
-            shape->DrawShape(with.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+            shape->DrawShape(&with.dc, 1.0, &points, 2, 0, 1001, 0xFF);
             for (int y = 0; y < 100; ++y)
                 for (int x = 0; x < 100; ++x)
                     ASSERT_EQ(with.At(x, y), without.At(x, y)) << x << "," << y;

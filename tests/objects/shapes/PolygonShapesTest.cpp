@@ -100,13 +100,13 @@ TEST(PolygonShapes, SmallStarDrawsNothingButAPolygonStillDraws) {
     points.Add(50, 50);
     points.Add(55, 54); // 9 pixels away in |dx| + |dy|
     Canvas starCanvas(100, 100);
-    star.DrawShape(starCanvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+    star.DrawShape(&starCanvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     Canvas polygonCanvas(100, 100);
-    pentagon.DrawShape(polygonCanvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+    pentagon.DrawShape(&polygonCanvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_TRUE(starCanvas.IsWhite(50, 50) && starCanvas.IsWhite(55, 54));
     EXPECT_FALSE(polygonCanvas.IsWhite(55, 54));
     *points.GetPointPtr(1) = 56; // 10 pixels: the star draws
-    star.DrawShape(starCanvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
+    star.DrawShape(&starCanvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(starCanvas.IsWhite(50, 50));
 }
 

@@ -142,7 +142,7 @@ TEST(ShapeKinds, AdjustPointsStartWhereTheirKindPutsThem) {
 
 TEST(ShapeKinds, DrawingPutsBackTheContextsState) {
     vzxtest::Canvas canvas(200, 200);
-    CDC* dc = canvas.dc();
+    CDC* dc = &canvas.dc;
     dc->SetArcDirection(AD_CLOCKWISE);
     dc->SetPolyFillMode(ALTERNATE);
     CPen* pen = dc->GetCurrentPen();
@@ -172,8 +172,8 @@ TEST(ShapeKinds, BoxesWithoutWidthOrHeightDrawWithoutFailing) {
             points.Add(20 + far.x, 20 + far.y);
             points.Add(20, 20 + far.y);
             vzxtest::Canvas canvas(100, 100);
-            shape->DrawShape(canvas.dc(), 1.0, &points, 2, 0, 1001, 0xFF);
-            shape->DrawRubberBand(canvas.dc(), 1.0, &points);
+            shape->DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
+            shape->DrawRubberBand(&canvas.dc, 1.0, &points);
         }
     }
 }
