@@ -301,7 +301,8 @@ void CShapeItem::Load(CArchive& ar, int schema) {
 }
 
 CShapeItem::ShapeRecord CShapeItem::ReadShape(CArchive& ar, int schema) {
-    ShapeRecord r{ReadItem(ar, schema)};
+    ShapeRecord r;
+    r.item = ReadItem(ar, schema);
     WORD kind = 0;
     ar >> kind;
     if (kind != m_nKind)
