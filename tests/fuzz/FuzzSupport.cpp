@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "platform/Archive.h"
+
 #include <QApplication>
 
 namespace vzxfuzz {
@@ -13,6 +15,20 @@ void EnsureApplication() {
     static char name[] = "vornazx-fuzz";
     static char* argv[] = {name, nullptr};
     static QApplication application(argc, argv);
+}
+
+int LoadItemList(FuzzDoc& doc, const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const int schema = data[0] % 3 + 1;
+    try {
+        CMemFile file(data + 1, size - 1);
+        CArchive ar(&file, CArchive::load);
+        doc.m_pageSet.m_list.Load(ar, schema);
+    } catch (const CException&) {
+        return 0;
+    }
+    return schema;
 }
 
 } // namespace vzxfuzz

@@ -31,4 +31,8 @@ public:
     FuzzPageSet m_pageSet;
 };
 
+// Loads data into the page set's item list, the first byte picking the schema (1 to 3); returns
+// the schema, or 0 when the list did not load.
+int LoadItemList(FuzzDoc& doc, const uint8_t* data, size_t size);
+
 } // namespace vzxfuzz

@@ -5,19 +5,15 @@
 #include "platform/Archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
     vzxfuzz::EnsureApplication();
     vzxfuzz::FuzzDoc doc;
-    CItemList& list = doc.m_pageSet.m_list;
-    const int schema = data[0] % 3 + 1;
+    const int schema = vzxfuzz::LoadItemList(doc, data, size);
+    if (schema == 0)
+        return 0;
     try {
-        CMemFile file(data + 1, size - 1);
-        CArchive ar(&file, CArchive::load);
-        list.Load(ar, schema);
         CMemFile out;
         CArchive back(&out, CArchive::store);
-        list.Store(back, schema);
+        doc.m_pageSet.m_list.Store(back, schema);
         back.Close();
     } catch (const CException&) {
     }
