@@ -146,8 +146,10 @@ BOOL CIkoMain::OnCreateClient() {
     m_wndSplitter.setParent(this);
     m_wndSplitter.setObjectName(QStringLiteral("59648"));
     auto* cat = new CWordCat(this);
-    auto* view = new CWordView(this);
     m_wndSplitter.addWidget(cat);
+    if (cat->OnCreate() != 0)
+        return FALSE;
+    auto* view = new CWordView(this);
     m_wndSplitter.addWidget(view);
     m_wndSplitter.setStretchFactor(1, 1);
     m_wndSplitter.setSizes({200, 200});

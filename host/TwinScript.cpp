@@ -1,10 +1,13 @@
 #include "host/TwinScript.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/IkoCat.h"
 #include "documents/PageSet.h"
 #include "documents/PageWnd.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "frame/WsGraphList.h"
+#include "frame/WsGraphTree.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -217,6 +221,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     }
     if (verb == QLatin1String("command") && words.size() == 3)
         return Command(side, words[2]);
+    if (verb == QLatin1String("gallery") && words.size() == 4)
+        return Gallery(side, words[2], words[3]);
     if (verb == QLatin1String("save") && words.size() == 3)
         return Save(side, words[2]);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
@@ -403,6 +409,60 @@ bool CTwinScript::Command(int side, const QString& id) {
     Note(QStringLiteral("# %1 command %2")
              .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
              .arg(value));
+    return true;
+}
+
+namespace {
+
+// A left click (press and release) at a point of a window.
+void Click(QWidget* window, const QPoint& point) {
+    const QPointF local(point);
+    QMouseEvent press(QEvent::MouseButtonPress, local, window->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    Deliver(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, window->mapToGlobal(local),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    Deliver(window, &release);
+}
+
+} // namespace
+
+bool CTwinScript::Gallery(int side, const QString& group, const QString& index) {
+    bool ok = false;
+    const int cell = index.toInt(&ok);
+    CIkoMain* frame = Frame(side);
+    CIkoCat* cat = frame ? frame->GetCatView() : nullptr;
+    CWsGraphList* list = cat ? cat->GetGalleryList() : nullptr;
+    auto* tree = list ? dynamic_cast<CWsGraphTree*>(cat->GetGallerySplitter()->widget(0)) : nullptr;
+    if (!ok || !tree)
+        return Fail(QStringLiteral("gallery: expected a group and a cell index of a board page"));
+    if (!frame->IsResourceDirShown())
+        return Fail(QStringLiteral("gallery: the side pane is hidden"));
+    QTreeWidgetItem* node = tree->FindNode(group);
+    CGraphGroup* shown = CWsGraphTree::GroupOf(node);
+    if (!shown || cell < 0 || cell >= shown->GetCount())
+        return Fail(QStringLiteral("gallery: no cell %1 in a group \"%2\"").arg(cell).arg(group));
+    if (node->parent())
+        node->parent()->setExpanded(true);
+    tree->scrollToItem(node);
+    Click(tree->viewport(), tree->visualItemRect(node).center());
+    if (list->GetGroup() != shown)
+        return Fail(QStringLiteral("gallery: the click on \"%1\" did not show it").arg(group));
+    const CRect rect = list->GetCellRect(cell, list->viewport()->width());
+    QScrollBar* bar = list->verticalScrollBar();
+    if (rect.top < bar->value() || rect.bottom > bar->value() + list->viewport()->height())
+        bar->setValue(rect.top);
+    const CPoint scroll = list->GetScrollPosition();
+    Click(list->viewport(),
+          QPoint(rect.CenterPoint().x - scroll.x, rect.CenterPoint().y - scroll.y));
+    if (list->GetSelectedIndex() != cell)
+        return Fail(
+            QStringLiteral("gallery: cell %1 of \"%2\" cannot be clicked").arg(cell).arg(group));
+    QCoreApplication::processEvents();
+    Note(QStringLiteral("# %1 gallery %2 %3")
+             .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
+             .arg(group)
+             .arg(cell));
     return true;
 }
 

@@ -18,6 +18,9 @@
 //                                     included) typed as a character
 //   command left|right ID             the frame command ID (decimal) posted to the side's
 //                                     current frame as a toolbar or menu click posts it
+//   gallery left|right GROUP INDEX    in the side pane (shown first with command 35101): a
+//                                     click on the gallery group named GROUP ("基本形状"...),
+//                                     then on its cell INDEX (from 0), scrolled into view
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -57,6 +60,7 @@ private:
     bool Key(int side, const QStringList& words);
     bool Type(int side, const QString& text);
     bool Command(int side, const QString& id);
+    bool Gallery(int side, const QString& group, const QString& index);
     bool Save(int side, const QString& file);
     bool ExpectSame();
     bool Relay();

@@ -24,6 +24,8 @@ const std::pair<const char16_t*, const char*> kSubstitutes[] = {
     {u"Symbol", "Standard Symbols PS"},
     {u"Wingdings", "D050000L"},
     {u"Webdings", "D050000L"},
+    {u"Wingdings 2", "D050000L"},
+    {u"Wingdings 3", "D050000L"},
     {u"Lucida Sans Unicode", "DejaVu Sans"},
 };
 
@@ -50,6 +52,15 @@ QString ResolveFontFamily(const QString& faceName) {
     if (!faceName.isEmpty() && InstalledFamilies().contains(faceName))
         return faceName;
     return QString::fromLatin1(kDefaultFamily);
+}
+
+bool IsSymbolFace(const QString& faceName) {
+    for (const char16_t* face :
+         {u"Symbol", u"Wingdings", u"Webdings", u"Wingdings 2", u"Wingdings 3"}) {
+        if (faceName.compare(QString::fromUtf16(face), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 CFont::~CFont() = default;

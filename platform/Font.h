@@ -41,10 +41,12 @@ private:
 
 // Registers the face substitutions with Qt ("Times New Roman" -> Liberation Serif, "Arial" ->
 // Liberation Sans, "SimSun" and its Chinese name -> AR PL UMing, "Symbol" -> Standard Symbols
-// PS, "Wingdings"/"Webdings" -> D050000L...). Safe to call more than once; the control and
-// the test main call it at start-up.
+// PS, "Wingdings"/"Webdings" and "Wingdings 2"/"Wingdings 3" -> D050000L...). Safe to call more
+// than once; the control and the test main call it at start-up.
 void RegisterFontSubstitutions();
 
 // The installed family that stands for a face name: its substitute when it has one, the face
 // itself when installed, otherwise the default family (Liberation Sans).
 QString ResolveFontFamily(const QString& faceName);
+// Whether a face name is one of the symbol faces ("Symbol", "Wingdings", "Webdings"...).
+bool IsSymbolFace(const QString& faceName);

@@ -46,8 +46,9 @@ void CFontFace::Realise() {
         return true;
     }();
     (void)registered;
-    const QString family =
-        ResolveFontFamily(QString::fromUtf16(m_logFont.lfFaceName).left(LF_FACESIZE));
+    const QString face = QString::fromUtf16(m_logFont.lfFaceName).left(LF_FACESIZE);
+    const QString family = ResolveFontFamily(face);
+    m_bSymbolFace = IsSymbolFace(face);
     // A positive height is the cell height (ascent + descent), a negative one the character
     // (em) height.
     if (m_logFont.lfHeight < 0) {
@@ -90,19 +91,32 @@ void CFontFace::Realise() {
     m_strikePos = std::max(1, static_cast<int>(std::lround(raw.xHeight() / 2)));
 }
 
+// Symbol faces take the private-use codes U+F020 to U+F0FF as their codes 0x20 to 0xFF (the
+// form in which symbol characters are usually written); a font that has the code itself keeps it.
+char32_t CFontFace::SymbolCode(char32_t ch) const {
+    if (!m_bSymbolFace || ch < 0xF020 || ch > 0xF0FF)
+        return ch;
+    const QRawFont& primary = m_fonts.front();
+    if (!primary.isValid() || primary.supportsCharacter(static_cast<uint>(ch)) ||
+        !primary.supportsCharacter(static_cast<uint>(ch - 0xF000)))
+        return ch;
+    return ch - 0xF000;
+}
+
 CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
         return it->second;
     Realised();
     Glyph glyph;
+    const char32_t found = SymbolCode(ch);
     for (size_t i = 0; i < m_fonts.size(); ++i) {
-        if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(ch))) {
+        if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(found))) {
             glyph.font = static_cast<int>(i);
             break;
         }
     }
     const QRawFont& raw = m_fonts[static_cast<size_t>(glyph.font)];
-    QVector<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+    QVector<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&found, 1));
     if (!indexes.isEmpty()) {
         glyph.index = indexes.front();
         const QVector<QPointF> advances =

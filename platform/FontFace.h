@@ -46,9 +46,12 @@ public:
 private:
     const CFontFace& Realised() const;
     void Realise();
+    // The code to look up for a character: symbol faces take U+F020-U+F0FF as 0x20-0xFF.
+    char32_t SymbolCode(char32_t ch) const;
 
     LOGFONT m_logFont;
     bool m_realised = false;
+    bool m_bSymbolFace = false;
     int m_em = 16;
     std::vector<QRawFont> m_fonts;
     TEXTMETRIC m_metrics;

@@ -1,11 +1,13 @@
 // The inner frame: its bars and their buttons, the update pass, the routing of posted and
 // immediate commands, the view commands, clipboard formats and clean-up.
-#include "frame/IkoMain.h"
+#include "FrameFixture.h"
+
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoCat.h"
 #include "documents/WordDoc.h"
 #include "documents/WordView.h"
 #include "frame/DrawExtButtons.h"
+#include "frame/IkoMain.h"
 #include "platform/Clipboard.h"
 #include "resources/Toolbars.h"
 
@@ -22,43 +24,17 @@
 
 namespace {
 
-void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using vzxtest::Drain;
+using vzxtest::RecordingDoc;
 
-// A board document that records the commands the frame leaves to it.
-class RecordingDoc : public CWordDoc {
-public:
-    explicit RecordingDoc(std::vector<UINT>* log, bool* deleted = nullptr) : m_pDeleted(deleted) {
-        MapCommandRange(30000, 60000, [log](UINT id) { log->push_back(id); });
-    }
-    ~RecordingDoc() override {
-        if (m_pDeleted)
-            *m_pDeleted = true;
-    }
-
-private:
-    bool* m_pDeleted;
-};
-
-class Frame : public ::testing::Test {
+class Frame : public vzxtest::FrameTest {
 protected:
-    void SetUp() override {
-        m_ctrl.resize(710, 500);
-        m_ctrl.show();
-        ASSERT_EQ(m_ctrl.OnCreate(), 0);
-        Drain();
-    }
-    CIkoMain* F() { return m_ctrl.GetActiveFrame(); }
     QWidget* Button(UINT id) {
         CDrawExtToolBar* bar = F()->GetMainToolBar();
         return bar->GetButtonWidget(bar->CommandToIndex(id));
     }
     // The update pass the refresh timer runs.
     void Update() { F()->GetMainToolBar()->OnUpdateCmdUI(F(), TRUE); }
-
-    CVornaZxCtrl m_ctrl;
 };
 
 TEST_F(Frame, BoardFrameBarsAndPanes) {

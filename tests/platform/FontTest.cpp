@@ -30,6 +30,7 @@ TEST(CFont, FacesResolveToTheSubstituteFonts) {
         {u"\x5B8B\x4F53", "AR PL UMing CN"},
         {u"Symbol", "Standard Symbols PS"},
         {u"Wingdings", "D050000L"},
+        {u"Wingdings 3", "D050000L"},
         {u"No Such Face", "Liberation Sans"},
     };
     for (const Case& c : cases) {
@@ -39,6 +40,24 @@ TEST(CFont, FacesResolveToTheSubstituteFonts) {
         // Families installed from more than one foundry carry the foundry in brackets.
         EXPECT_TRUE(font.GetFace()->GetFamily().startsWith(QString::fromLatin1(c.family)))
             << font.GetFace()->GetFamily().toStdString();
+    }
+}
+
+// Symbol characters are often written as U+F0xx: a symbol face draws them as its code xx, any
+// other face as the character itself.
+TEST(CFont, SymbolFacesTakePrivateUseCodesAsTheirOwn) {
+    const struct {
+        const char16_t* face;
+        bool mapped;
+    } cases[] = {{u"Webdings", true}, {u"Wingdings 3", true}, {u"Symbol", true}, {u"Arial", false}};
+    for (const auto& c : cases) {
+        CFont font;
+        const LOGFONT lf = MakeLogFont(c.face, -20);
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        const CFontFace::Glyph own = font.GetFace()->GetGlyph(0x48);
+        const CFontFace::Glyph privateUse = font.GetFace()->GetGlyph(0xF048);
+        const bool same = own.font == privateUse.font && own.index == privateUse.index;
+        EXPECT_EQ(same, c.mapped) << QString::fromUtf16(c.face).toStdString();
     }
 }
 

@@ -1,0 +1,17 @@
+// The pictures of the gallery's shape groups: one strip per group bitmap id (8194, 8196, 8197,
+// 8202, 8204, 8205), a 32 by 32 picture per cell, drawn once from the shapes the cells insert
+// on a background of the image lists' mask colour.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QImage>
+
+#include <vector>
+
+inline constexpr int kGalleryImageSize = 32;
+
+// The command ids of a group's cells in order, by the group's bitmap id (empty for others).
+const std::vector<UINT>& GetGalleryCommands(UINT bitmapId);
+// The strip of a group's pictures (null image for an unknown bitmap id).
+const QImage& GetGalleryStrip(UINT bitmapId);
