@@ -3,10 +3,13 @@
 // (and only finding) real differences.
 #include "host/TwinScript.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/IkoCat.h"
 #include "documents/WordDoc.h"
 #include "documents/WordPageSet.h"
 #include "documents/WordView.h"
+#include "frame/GraphItem.h"
 #include "frame/IkoMain.h"
+#include "frame/WsGraphList.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 #include "objects/items/GroupItem.h"
@@ -110,6 +113,30 @@ TEST_F(Script, KeysMoveTheCaretOfTheSideTheyArePressedOn) {
         << m_error.toStdString();
     EXPECT_EQ(left->m_caret.m_nIndex, 2);
     EXPECT_EQ(left->m_anchor.m_nIndex, 3);
+}
+
+TEST_F(Script, GalleryClicksAGroupAndOneOfItsCells) {
+    EXPECT_FALSE(Run("gallery left 基本形状 0\n"));
+    EXPECT_TRUE(m_error.contains("hidden")) << m_error.toStdString();
+    ASSERT_TRUE(Run("grant left\nrelay\ncommand left 35101\ngallery left 其他 70\n"))
+        << m_error.toStdString();
+    CWsGraphList* list = Frame(CTwinRelay::left)->GetCatView()->GetGalleryList();
+    ASSERT_NE(list->GetGroup(), nullptr);
+    EXPECT_EQ(list->GetGroup()->GetCount(), 71);
+    EXPECT_EQ(list->GetSelectedIndex(), 70) << "the last cell, scrolled into view";
+    const struct {
+        const char* statement;
+        const char* error;
+    } refused[] = {
+        {"gallery left 基本图形 0", "no cell 0"}, // a root node carries no group
+        {"gallery left 天气 14", "no cell 14"},
+        {"gallery left 天气 -1", "no cell -1"},
+        {"gallery left 天气 x", "expected a group"},
+    };
+    for (const auto& row : refused) {
+        EXPECT_FALSE(Run(QString::fromUtf8(row.statement) + "\n")) << row.statement;
+        EXPECT_TRUE(m_error.contains(row.error)) << m_error.toStdString();
+    }
 }
 
 TEST_F(Script, SaveWritesTheStoredForm) {
