@@ -14,14 +14,17 @@ public:
         alignJustify = 4
     };
     static constexpr BYTE kMaxLineSpacing = 5;
+    // Indents beyond this many twips (about 74 metres) are refused on load, so that layout
+    // sums of a box width and indents stay within an int.
+    static constexpr int kMaxIndent = 0x3FFFFF;
 
     CParaFormat() = default;
     CParaFormat(const CParaFormat& other) = default;
     CParaFormat& operator=(const CParaFormat& other) = default;
     virtual ~CParaFormat() = default;
 
-    // Loading refuses an alignment or line-spacing kind outside its range (badClass) and
-    // leaves the format unchanged when it fails.
+    // Loading refuses an alignment or line-spacing kind outside its range and an indent beyond
+    // kMaxIndent either way (badClass), and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
 

@@ -211,3 +211,37 @@ TEST(FormatTable, SchemaOneIndexesWriteAndReadBack) {
     EXPECT_THROW(LoadBytes(Le16(1), [&](CArchive& ar) { table.LoadIndex(ar, kept); }),
                  CArchiveException);
 }
+
+// A hostile indent would overflow the layout's sums of box width and indents: each indent is
+// refused beyond 0x3FFFFF twips either way and kept at the bound.
+TEST(ParaFormat, IndentsBeyondTheirBoundAreRefused) {
+    struct Case {
+        int first, left, right;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0x3FFFFF, -0x3FFFFF, 0x3FFFFF, true},
+        {-0x400000, 0, 0, false},
+        {0, 0x400000, 0, false},
+        {0, 0, -0x400000, false},
+        {0, static_cast<int>(0x80000000u), 0, false},
+        {0x7FFFFFFF, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.left << " " << c.right);
+        const Bytes bytes = Cat({{1, 0},
+                                 Le32(static_cast<unsigned>(c.first)),
+                                 Le32(static_cast<unsigned>(c.left)),
+                                 Le32(static_cast<unsigned>(c.right))});
+        CParaFormat f;
+        f.m_nLeftIndent = 77;
+        bool loaded = true;
+        try {
+            LoadBytes(bytes, [&](CArchive& ar) { f.Load(ar, 2); });
+        } catch (const CArchiveException&) {
+            loaded = false;
+        }
+        EXPECT_EQ(loaded, c.loads);
+        EXPECT_EQ(f.m_nLeftIndent, c.loads ? c.left : 77);
+    }
+}
