@@ -7,15 +7,13 @@
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/BoardItem.h"
+#include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
 
 #include <algorithm>
 
 namespace {
 
-// Hit codes the page set treats specially.
-constexpr int kTextBoxText = 0x3000005;
-constexpr int kTableCellText = 0x4000008;
 // The frame's object-properties command, sent to the view after a double click on an item.
 constexpr UINT kObjectPropertiesCommand = 51001;
 
@@ -130,10 +128,10 @@ BOOL CPageSet::OnDoubleClick(int x, int y) {
     int code = 0;
     CItemList* items = GetItemList();
     CBoardObject* hit = items ? items->HitTest(x, y, &code) : nullptr;
-    if (code == kTextBoxText || code == kTableCellText) {
+    if (code == HitCode::textBoxText || code == HitCode::tableCell) {
         int inner = code;
         if (hit->OnLButtonDblClk(x, y, &inner)) {
-            if (code == kTableCellText)
+            if (code == HitCode::tableCell)
                 Relayout();
             return TRUE;
         }

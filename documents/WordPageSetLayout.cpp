@@ -140,9 +140,17 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
     int lineStart = index;
     // Places the pending line; TRUE when it found the rest of the text already in place.
     auto place = [&](int end, int kind) {
-        return PlaceLine(fromStart ? 1 : 0, rangeEnd, lineStart, end, line.width, line.height,
-                         line.ascent, kind, line.others, line.spaces, *pParaStart, frame.start,
-                         lineTop, format.m_nAlign, frame.width) != 0;
+        LinePlacement placement;
+        placement.start = lineStart;
+        placement.end = end;
+        placement.metrics = line;
+        placement.endKind = kind;
+        placement.firstLine = *pParaStart != 0;
+        placement.x = frame.start;
+        placement.y = lineTop;
+        placement.alignment = format.m_nAlign;
+        placement.availableWidth = frame.width;
+        return PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0;
     };
     auto nextLine = [&](int start) {
         lineTop += line.height + gap;
@@ -162,19 +170,19 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         lineStart = start;
         line = LineState();
     };
-    // After a line that ends with a mark (kind 0, 1, 2) or inside a paragraph (3): TRUE when
-    // the text is finished; sets done when the region ends.
+    // After a line that ends with a mark or inside a paragraph: TRUE when the text is
+    // finished; sets done when the region ends.
     auto afterLine = [&](int next, int kind, bool* done) {
-        if (kind == 0) {
+        if (kind == lineEndText) {
             *pIndex = next;
             return TRUE;
         }
-        if (kind == 3) {
+        if (kind == lineEndWrap) {
             nextLine(next);
             return FALSE;
         }
         nextParagraph(next, kind);
-        if (kind == 2) {
+        if (kind == lineEndPage) {
             *pIndex = next;
             *done = true;
         }
@@ -187,7 +195,7 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         if (h + gap >= pageHeight) {
             // A run as high as a page: alone on a line of a whole-page region, or not at all.
             if (pending) {
-                if (place(index, 3))
+                if (place(index, lineEndWrap))
                     return TRUE;
                 *pIndex = index;
                 *pParaStart = 0;
@@ -201,9 +209,9 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
             if (place(next, kind))
                 return TRUE;
             *pIndex = next;
-            if (kind == 0)
+            if (kind == lineEndText)
                 return TRUE;
-            *pParaStart = kind == 3 ? 0 : kind;
+            *pParaStart = kind == lineEndWrap ? 0 : kind;
             return FALSE;
         }
         if (lineTop + h + gap / 2 > region.bottom) {
@@ -212,14 +220,14 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         }
         if (w <= frame.width) {
             if (line.width + w > frame.width) {
-                if (place(index, 3))
+                if (place(index, lineEndWrap))
                     return TRUE;
                 nextLine(index);
                 continue;
             }
             line.Join(w, h, a, others, spaces);
             index = next;
-            if (kind == 3)
+            if (kind == lineEndWrap)
                 continue;
             if (place(next, kind))
                 return TRUE;
@@ -232,7 +240,7 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         }
         if (w > columnWidth || frame.indented) {
             if (pending) {
-                if (place(index, 3))
+                if (place(index, lineEndWrap))
                     return TRUE;
                 nextLine(index);
             }
@@ -263,7 +271,7 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         return FALSE;
     }
     if (index > lineStart)
-        place(count, 0);
+        place(count, lineEndText);
     *pIndex = count;
     return TRUE;
 }

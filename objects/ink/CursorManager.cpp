@@ -1,6 +1,7 @@
 #include "objects/ink/CursorManager.h"
 
 #include "objects/ink/CursorPictures.h"
+#include "objects/items/HitCodes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -85,27 +86,45 @@ void CCursorManager::LoadCursors() {
 HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
     // Point handles of pictures, shapes and text boxes: the whole class shares one cursor.
     switch (hitCode >> 24) {
-    case 0x10:
-        *resolvedCode = 0x10000000;
+    case HitCode::picturePoint >> 24:
+        *resolvedCode = HitCode::picturePoint;
         return m_cursors[kPicturePoint].get();
-    case 0x20:
-        *resolvedCode = 0x20000000;
+    case HitCode::shapePoint >> 24:
+        *resolvedCode = HitCode::shapePoint;
         return m_cursors[kShapePoint].get();
-    case 0x30:
-        *resolvedCode = 0x30000000;
+    case HitCode::textBoxPoint >> 24:
+        *resolvedCode = HitCode::textBoxPoint;
         return m_cursors[kTextPoint].get();
     default:
         break;
     }
+    // Besides the hit codes, 1 is the selection box, 0xB000001 the pen and 0xC000001..4 the
+    // erasers.
+    using namespace HitCode;
     static constexpr CodeSlot kCodes[] = {
-        {1, kSelectBox},           {0x1000001, kPictureMove}, {0x1000002, kPictureRotate},
-        {0x2000001, kShapeMove},   {0x2000002, kShapeRotate}, {0x2000004, kSizeNwse},
-        {0x3000001, kTextMove},    {0x3000002, kTextRotate},  {0x3000004, kTextPoint},
-        {0x4000001, kTableMove},   {0x4000002, kTableRight},  {0x4000003, kTableLeft},
-        {0x4000004, kTableDown},   {0x4000005, kTableUp},     {0x4000006, kTableRow},
-        {0x4000007, kTableColumn}, {0x9000001, kSizeAll},     {0xB000001, kPen},
-        {0xC000001, kEraserRect},  {0xC000002, kEraserSmall}, {0xC000003, kEraserLarge},
-        {0xC000004, kEraserCross}, {0xF000001, kSizeAll},
+        {1, kSelectBox},
+        {pictureMove, kPictureMove},
+        {pictureRotate, kPictureRotate},
+        {shapeMove, kShapeMove},
+        {shapeRotate, kShapeRotate},
+        {shapeSize, kSizeNwse},
+        {textBoxMove, kTextMove},
+        {textBoxRotate, kTextRotate},
+        {textBoxSize, kTextPoint},
+        {tableMove, kTableMove},
+        {tableLeftStrip, kTableRight},
+        {tableRightStrip, kTableLeft},
+        {tableTopStrip, kTableDown},
+        {tableBottomStrip, kTableUp},
+        {tableRowLine, kTableRow},
+        {tableColumnLine, kTableColumn},
+        {groupMove, kSizeAll},
+        {0xB000001, kPen},
+        {0xC000001, kEraserRect},
+        {0xC000002, kEraserSmall},
+        {0xC000003, kEraserLarge},
+        {0xC000004, kEraserCross},
+        {multiMove, kSizeAll},
     };
     for (const CodeSlot& c : kCodes) {
         if (c.code == hitCode) {

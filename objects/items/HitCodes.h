@@ -13,8 +13,20 @@ constexpr int shapeRotate = 0x2000002;
 constexpr int shapeSize = 0x2000004;
 constexpr int shapePoint = 0x20000000;
 constexpr int textBoxMove = 0x3000001;
+constexpr int textBoxRotate = 0x3000002;
+constexpr int textBoxSize = 0x3000004;
+constexpr int textBoxText = 0x3000005;
 constexpr int textBoxPoint = 0x30000000;
 constexpr int tableMove = 0x4000001;
+// Inside a table: the margin strips (rows and columns), a row or column line held for a
+// drag, and the cells.
+constexpr int tableLeftStrip = 0x4000002;
+constexpr int tableRightStrip = 0x4000003;
+constexpr int tableTopStrip = 0x4000004;
+constexpr int tableBottomStrip = 0x4000005;
+constexpr int tableRowLine = 0x4000006;
+constexpr int tableColumnLine = 0x4000007;
+constexpr int tableCell = 0x4000008;
 constexpr int groupMove = 0x9000001;
 constexpr int multiMove = 0xF000001;
 

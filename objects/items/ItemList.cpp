@@ -38,11 +38,12 @@ bool IsWholeItemCode(int code) {
 }
 
 bool IsTableInnerCode(int code) {
-    return code >= 0x4000002 && code <= 0x4000008;
+    return code >= HitCode::tableLeftStrip && code <= HitCode::tableCell;
 }
 
 bool IsTextAreaCode(int code) {
-    return code == 0x3000002 || code == 0x3000004 || code == 0x3000005 || code == 0x30000000;
+    return code == HitCode::textBoxRotate || code == HitCode::textBoxSize ||
+           code == HitCode::textBoxText || code == HitCode::textBoxPoint;
 }
 
 // The text block of a text box item; other items hold no text the press can activate.
@@ -214,7 +215,7 @@ CBoardObject* CItemList::Press(int x, int y, int* hitCode) {
         item->m_bSelected = 1;
         if (attrs)
             attrs->SetActiveText(TextOf(item));
-        if (code == 0x3000005)
+        if (code == HitCode::textBoxText)
             item->OnLButtonDown(x, y, hitCode);
         return item;
     }

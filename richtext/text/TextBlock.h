@@ -32,6 +32,25 @@ public:
         static void TakeIn(int* height, int* ascent, int h, int a);
     };
 
+    // How a line ends: at the end-of-text mark, a paragraph mark or a page break (the mark is
+    // the line's last element), or inside a paragraph before a word that does not fit.
+    enum LineEnd { lineEndText = 0, lineEndParagraph = 1, lineEndPage = 2, lineEndWrap = 3 };
+
+    // One line for PlaceLine: its elements start .. end-1 with their gathered metrics, how it
+    // ends, whether it is its paragraph's first line, its top-left corner and its room (block
+    // twips) and its paragraph's alignment.
+    struct LinePlacement {
+        int start = 0;
+        int end = 0;
+        LineState metrics;
+        int endKind = lineEndWrap;
+        bool firstLine = false;
+        int x = 0;
+        int y = 0;
+        int alignment = CParaFormat::alignLeft;
+        int availableWidth = 0;
+    };
+
     CTextBlock(CIkoDoc* document, CBoardObject* parent);
     ~CTextBlock() override;
 
@@ -88,9 +107,10 @@ public:
                  int* spaceCount);
     int MeasureWord(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
                     int* spaceCount, int maxWidth);
-    int PlaceLine(int force, int stableFrom, int start, int end, int lineWidth, int lineHeight,
-                  int lineAscent, int endKind, int otherCount, int spaceCount, int firstLine, int x,
-                  int y, int alignment, int availableWidth);
+    // Positions the line's elements. Unless forced, a line whose first element (at or after
+    // stableFrom) already stands at the line's place is left alone and 1 is returned: the
+    // text from there on is in place. Otherwise 0.
+    int PlaceLine(const LinePlacement& line, bool force = true, int stableFrom = 0);
     // Lays the whole block out into a box of the given width; returns the content height.
     int LayoutBox(int boxWidth);
     CParaFormat GetParagraphFormat(int index);

@@ -18,7 +18,7 @@ bool IsParagraphEnd(WORD kind) {
 }
 
 double StretchFactor(int alignment, int fill, int stretchable) {
-    return alignment == 4 && fill > 0 && stretchable > 0
+    return alignment == CParaFormat::alignJustify && fill > 0 && stretchable > 0
                ? static_cast<double>(fill) / static_cast<double>(stretchable)
                : 1.0;
 }
@@ -140,12 +140,14 @@ int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* e
         if (IsBreakMark(kind)) {
             *width += 1;
             LineState::TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
-            *endKind = kind == kElemEndOfText ? 0 : kind == kElemParagraph ? 1 : 2;
+            *endKind = kind == kElemEndOfText   ? lineEndText
+                       : kind == kElemParagraph ? lineEndParagraph
+                                                : lineEndPage;
             return i + 1;
         }
         if (element->m_bBreakBefore) {
             if (flagMet) {
-                *endKind = 3;
+                *endKind = lineEndWrap;
                 return i;
             }
             flagMet = true;
@@ -170,12 +172,12 @@ int CTextBlock::MeasureWord(int start, int* width, int* height, int* ascent, int
         CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
         if (IsBreakMark(kind)) {
-            *endKind = 3;
+            *endKind = lineEndWrap;
             return i;
         }
         if (*width + element->m_nWidth >= maxWidth) {
             element->m_bBreakBefore = 1;
-            *endKind = 3;
+            *endKind = lineEndWrap;
             return i;
         }
         *width += element->m_nWidth;
@@ -185,26 +187,30 @@ int CTextBlock::MeasureWord(int start, int* width, int* height, int* ascent, int
     return i;
 }
 
-int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lineWidth,
-                          int lineHeight, int lineAscent, int endKind, int otherCount,
-                          int spaceCount, int firstLine, int x, int y, int alignment,
-                          int availableWidth) {
-    int stretchable = lineWidth;
-    int fill = availableWidth;
-    if (alignment == 2)
+int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom) {
+    const int start = line.start;
+    const int end = line.end;
+    const int otherCount = line.metrics.others;
+    const int spaceCount = line.metrics.spaces;
+    int alignment = line.alignment;
+    int x = line.x;
+    const int y = line.y;
+    int stretchable = line.metrics.width;
+    int fill = line.availableWidth;
+    if (alignment == CParaFormat::alignRight)
         x += fill - stretchable;
-    else if (alignment == 3)
+    else if (alignment == CParaFormat::alignCenter)
         x += (fill - stretchable) / 2;
-    else if (alignment == 4 && endKind >= 0 && endKind <= 2)
-        alignment = 1;
+    else if (alignment == CParaFormat::alignJustify && line.endKind != lineEndWrap)
+        alignment = CParaFormat::alignLeft; // a paragraph's last line is not stretched
 
-    if (force == 0 && firstLine != 0 && start >= stableFrom && start < end) {
+    if (!force && line.firstLine && start >= stableFrom && start < end) {
         const CInlineElement* first = GetElement(start);
         if (first->m_x == x && first->m_nLineTop == y)
             return 1;
     }
 
-    if (alignment >= 2 && alignment <= 4) {
+    if (alignment >= CParaFormat::alignRight && alignment <= CParaFormat::alignJustify) {
         int letters = 0;
         for (int i = start; i < end; ++i) {
             const CInlineElement* element = GetElement(i);
@@ -229,9 +235,9 @@ int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lin
                         const int w = element->m_nWidth;
                         element->m_nWidth = 0;
                         stretchable -= w;
-                        if (alignment == 2)
+                        if (alignment == CParaFormat::alignRight)
                             x += w;
-                        else if (alignment == 3)
+                        else if (alignment == CParaFormat::alignCenter)
                             x += w / 2;
                     } else if (IsLetterOrDigit(kind)) {
                         stretchable -= element->m_nWidth;
@@ -252,8 +258,9 @@ int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lin
         fill -= letters;
     }
 
-    if (otherCount >= 1 && firstLine == 0 &&
-        (m_paraFormat.m_nAlign == 1 || m_paraFormat.m_nAlign == 4)) {
+    if (otherCount >= 1 && !line.firstLine &&
+        (m_paraFormat.m_nAlign == CParaFormat::alignLeft ||
+         m_paraFormat.m_nAlign == CParaFormat::alignJustify)) {
         for (int i = start; i < end && GetElement(i)->GetKind() == kElemSpace; ++i) {
             stretchable -= GetElement(i)->m_nWidth;
             GetElement(i)->m_nWidth = 0;
@@ -264,9 +271,9 @@ int CTextBlock::PlaceLine(int force, int stableFrom, int start, int end, int lin
     for (int i = start; i < end; ++i) {
         CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
-        const int top = y + lineAscent - element->m_nAscent;
+        const int top = y + line.metrics.ascent - element->m_nAscent;
         element->m_nLineTop = y;
-        element->m_nLineHeight = static_cast<WORD>(lineHeight);
+        element->m_nLineHeight = static_cast<WORD>(line.metrics.height);
         if (IsBreakMark(kind)) {
             element->m_x = x;
             element->m_y = top;
@@ -322,61 +329,66 @@ int CTextBlock::LayoutBox(int boxWidth) {
     ComputeBreakClasses(0, count);
     CParaFormat format = GetParagraphFormat(0);
     int gap = GetLineGap(format.m_nLineSpacing);
-    int y = gap / 2;
-    int lineStart = 0;
-    int lineX = format.m_nFirstIndent;
-    int available = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
-    int firstLine = 1;
-    LineState line;
+    // The pending line: its start, metrics, position and room; the rest is filled when it is
+    // placed.
+    LinePlacement line;
+    line.y = gap / 2;
+    line.firstLine = true;
+    line.x = format.m_nFirstIndent;
+    line.alignment = format.m_nAlign;
+    line.availableWidth = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
+    auto place = [&](int end, int endKind) {
+        line.end = end;
+        line.endKind = endKind;
+        PlaceLine(line);
+    };
     int i = 0;
     while (i < count) {
-        int w = 0, h = 0, a = 0, endKind = 0, others = 0, spaces = 0;
+        int w = 0, h = 0, a = 0, endKind = lineEndText, others = 0, spaces = 0;
         int next = ScanLine(i, &w, &h, &a, &endKind, &others, &spaces);
-        if (line.width + w > available) {
-            if (lineStart < i) {
-                PlaceLine(1, 0, lineStart, i, line.width, line.height, line.ascent, 3, line.others,
-                          line.spaces, firstLine, lineX, y, format.m_nAlign, available);
-                y += line.height + gap;
-                lineX = format.m_nLeftIndent;
-                firstLine = 0;
-                available = boxWidth - format.m_nLeftIndent - format.m_nRightIndent;
+        if (line.metrics.width + w > line.availableWidth) {
+            if (line.start < i) {
+                place(i, lineEndWrap);
+                line.y += line.metrics.height + gap;
+                line.x = format.m_nLeftIndent;
+                line.firstLine = false;
+                line.availableWidth = boxWidth - format.m_nLeftIndent - format.m_nRightIndent;
             }
-            lineStart = i;
-            line = LineState();
-            if (w < available)
+            line.start = i;
+            line.metrics = LineState();
+            if (w < line.availableWidth)
                 continue;
             // Too long for any line: the part that fits starts the line.
-            next = MeasureWord(i, &w, &h, &a, &endKind, &others, &spaces, available);
-            line.Join(w, h, a, others, spaces);
+            next = MeasureWord(i, &w, &h, &a, &endKind, &others, &spaces, line.availableWidth);
+            line.metrics.Join(w, h, a, others, spaces);
             i = next;
             continue;
         }
-        line.Join(w, h, a, others, spaces);
-        if (endKind == 3) {
+        line.metrics.Join(w, h, a, others, spaces);
+        if (endKind == lineEndWrap) {
             i = next;
             continue;
         }
-        PlaceLine(1, 0, lineStart, next, line.width, line.height, line.ascent, endKind, line.others,
-                  line.spaces, firstLine, lineX, y, format.m_nAlign, available);
-        if (endKind == 0)
-            return y + line.height + gap / 2;
-        y += line.height + gap / 2;
+        place(next, endKind);
+        if (endKind == lineEndText)
+            return line.y + line.metrics.height + gap / 2;
+        line.y += line.metrics.height + gap / 2;
         format = GetParagraphFormat(next);
         gap = GetLineGap(format.m_nLineSpacing);
-        y += gap / 2;
-        lineX = format.m_nFirstIndent;
-        available = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
-        firstLine = 1;
-        lineStart = next;
-        line = LineState();
+        line.y += gap / 2;
+        line.x = format.m_nFirstIndent;
+        line.alignment = format.m_nAlign;
+        line.availableWidth = boxWidth - format.m_nRightIndent - format.m_nFirstIndent;
+        line.firstLine = true;
+        line.start = next;
+        line.metrics = LineState();
         i = next;
     }
     // Only damaged or degenerate input gets here (a mark swallowed by a cut word, or no
     // end-of-text mark): the rest becomes the last line.
-    if (lineStart < count)
-        PlaceLine(1, 0, lineStart, count, line.width, line.height, line.ascent, 0, line.others,
-                  line.spaces, firstLine, lineX, y, format.m_nAlign, available);
-    return y + line.height + gap / 2;
+    if (line.start < count)
+        place(count, lineEndText);
+    return line.y + line.metrics.height + gap / 2;
 }
 
 CParaFormat CTextBlock::GetParagraphFormat(int index) {

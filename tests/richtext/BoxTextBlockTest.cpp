@@ -53,7 +53,7 @@ TEST(BoxTextBlock, CaptionTakesItsTextAndFont) {
     TestDoc doc;
     CCaptionTextBlock caption(&doc, nullptr, u"图 1", 3000, 500, 3);
     EXPECT_EQ(caption.GetType(), 31);
-    EXPECT_EQ(Kinds(caption), "1A 13 17 11");
+    EXPECT_EQ(Kinds(caption), "Cjk Space Digit EndOfText");
     EXPECT_EQ(caption.GetElement(0)->m_format.m_strFace.Str(), u"SimSun");
     EXPECT_EQ(caption.GetElement(2)->m_format.m_strFace.Str(), u"Times New Roman");
     EXPECT_EQ(caption.GetElement(2)->m_format.m_nSize, 210);
@@ -141,7 +141,7 @@ TEST(TableCell, ContentSizeMergeAndClear) {
 
     a.AppendContentOf(&b);
     EXPECT_EQ(a.GetText(0, a.GetCount()).Str(), u"iixy");
-    EXPECT_EQ(Kinds(b), "11");
+    EXPECT_EQ(Kinds(b), "EndOfText");
     EXPECT_EQ(b.m_caret.m_nIndex, 0);
     EXPECT_EQ(a.GetElement(3)->GetBlock(), &a);
 
@@ -150,7 +150,7 @@ TEST(TableCell, ContentSizeMergeAndClear) {
     a.GetElement(a.GetCount() - 1)->m_format = bold;
     a.m_caret.m_nIndex = 3;
     a.ClearText();
-    ASSERT_EQ(Kinds(a), "11");
+    ASSERT_EQ(Kinds(a), "EndOfText");
     EXPECT_EQ(a.GetElement(0)->m_format.m_bBold, 1);
     EXPECT_EQ(a.m_caret.m_nIndex, 0);
 }

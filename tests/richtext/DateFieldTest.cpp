@@ -66,7 +66,7 @@ TEST(DateField, StoredRecordAndFactory) {
     const Bytes stored = StoreBytes([&](CArchive& ar) { block.Store(ar, 2); });
     CBoxTextBlock loaded(&doc, nullptr, CBoxTextBlock::typeTextBox, 0, 0, 1);
     LoadBytes(stored, [&](CArchive& ar) { loaded.Load(ar, 2); });
-    ASSERT_EQ(Kinds(loaded), "61 11");
+    ASSERT_EQ(Kinds(loaded), "DateField EndOfText");
     auto* copy = static_cast<CDateField*>(loaded.GetElement(0));
     EXPECT_EQ(copy->m_nStyle, 7);
     EXPECT_EQ(copy->m_format.m_nSize, 300);

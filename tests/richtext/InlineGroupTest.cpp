@@ -107,7 +107,7 @@ TEST(InlineGroup, EmptyGroupsAndCompressedMarks) {
     TestDoc doc;
     CInlineGroup empty(&doc, nullptr, 1);
     empty.InitEmpty(Plain());
-    EXPECT_EQ(Kinds(empty), "41 11");
+    EXPECT_EQ(Kinds(empty), "GroupStart EndOfText");
     empty.Measure();
     EXPECT_GT(empty.m_nWidth, 0);
     EXPECT_EQ(empty.m_nWidth, empty.GetElement(0)->GetFontHeight() / 2);
@@ -207,13 +207,13 @@ TEST(TextFrame, StoredRecordRoundTrip) {
     const Bytes stored = StoreBytes([&](CArchive& ar) { f.block.Store(ar, 2); });
     CBoxTextBlock loaded(&f.doc, nullptr, CBoxTextBlock::typeTextBox, 0, 0, 1);
     LoadBytes(stored, [&](CArchive& ar) { loaded.Load(ar, 2); });
-    ASSERT_EQ(Kinds(loaded), "14 65 14 11");
+    ASSERT_EQ(Kinds(loaded), "Letter TextFrame Letter EndOfText");
     auto* copy = static_cast<CTextFrameElement*>(loaded.GetElement(1));
     EXPECT_EQ(copy->m_nStyle, 5);
     EXPECT_EQ(copy->m_strLinkTarget.Str(), u"http://example.org/");
     EXPECT_EQ(copy->m_strSecondText.Str(), u"s");
     EXPECT_EQ(copy->m_crColor, 0x123456u);
-    EXPECT_EQ(Kinds(*copy->GetGroup()), "41 14 14 11");
+    EXPECT_EQ(Kinds(*copy->GetGroup()), "GroupStart Letter Letter EndOfText");
     EXPECT_EQ(copy->GetGroup()->GetParentObject(), copy);
     EXPECT_EQ(copy->GetGroup()->GetLevel(), 1);
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { loaded.Store(ar, 2); }), stored);
@@ -489,7 +489,7 @@ TEST(PictureElement, InsertedAtTheCaret) {
     block.m_nBoxWidth = 100000;
     block.SetSelection(CTextPosition(1, block.GetName()), CTextPosition(2, block.GetName()));
     block.InsertPicture(u"img", 600, 300, 0);
-    EXPECT_EQ(Kinds(block), "14 63 14 11"); // the selection "b" was replaced
+    EXPECT_EQ(Kinds(block), "Letter Picture Letter EndOfText"); // the selection "b" was replaced
     const auto* picture = static_cast<const CPictureElement*>(block.GetElement(1));
     EXPECT_EQ(picture->m_strImageId.Str(), u"img");
     EXPECT_EQ(picture->m_nWidth, 600);

@@ -73,7 +73,7 @@ TEST(TextBlockStore, Schema2GoldenRoundTrip) {
         EXPECT_EQ(ar.RemainingBytes(), 0u);
     });
     EXPECT_EQ(block.GetName(), CString(u"blk"));
-    EXPECT_EQ(Kinds(block), "14 1A 17 18 12 13 1E 11");
+    EXPECT_EQ(Kinds(block), "Letter Cjk Digit FullStop Paragraph Space CjkClosing EndOfText");
     EXPECT_EQ(block.GetCaret(), CTextPosition(1, u"blk"));
     EXPECT_EQ(block.m_anchor, CTextPosition(3, u"blk"));
     EXPECT_EQ(block.m_paraFormat.m_nLineSpacing, 2);
@@ -254,7 +254,7 @@ TEST(TextBlockStore, RefusedBlockRecordsChangeNothing) {
         EXPECT_THROW(LoadBytes(refused, [&](CArchive& ar) { block->Load(ar, 2); }),
                      CArchiveException);
         EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block->Store(ar, 2); })), Hex(before));
-        EXPECT_EQ(Kinds(*block), "14 14 11");
+        EXPECT_EQ(Kinds(*block), "Letter Letter EndOfText");
     }
     for (int schema : {2, 3}) {
         SCOPED_TRACE(schema);
@@ -293,7 +293,7 @@ TEST(TextBlockStore, FailedElementLoadLeavesTheBlockUnchanged) {
     EXPECT_THROW(LoadBytes(bad, [&](CArchive& ar) { block.Load(ar, 2); }), CArchiveException);
     EXPECT_EQ(block.GetName(), name);
     EXPECT_EQ(block.GetLevel(), 0);
-    EXPECT_EQ(Kinds(block), "14 14 11");
+    EXPECT_EQ(Kinds(block), "Letter Letter EndOfText");
 }
 
 } // namespace

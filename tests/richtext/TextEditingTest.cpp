@@ -39,11 +39,11 @@ TEST(TextEditing, TypedCharacters) {
     Edit tab;
     EXPECT_EQ(tab.Type(u"\t"), 4);
     EXPECT_EQ(tab.block.m_caret.m_nIndex, 4);
-    EXPECT_EQ(Kinds(tab.block), "13 13 13 13 11");
+    EXPECT_EQ(Kinds(tab.block), "Space Space Space Space EndOfText");
 
     Edit lines;
     EXPECT_EQ(lines.Type(u"a\r\nb\nc\x01"), 5);
-    EXPECT_EQ(Kinds(lines.block), "14 12 14 12 14 11");
+    EXPECT_EQ(Kinds(lines.block), "Letter Paragraph Letter Paragraph Letter EndOfText");
     // A typed break carries no paragraph format of its own until a lookup fills it.
     EXPECT_EQ(lines.Mark(3)->m_paraFormat.m_nAlign, 1);
 

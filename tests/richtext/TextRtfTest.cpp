@@ -91,7 +91,8 @@ TEST(TextRtf, GoldenChineseAndLatinParagraphs) {
     AppendText(box.block, u"Hi ", Format(u"Times New Roman", 210, blue, 1), false);
     AppendText(box.block, u"世界\n", Format(u"SimSun", 240, 0), false);
     AppendText(box.block, u"a{b}\\éß\u9FB0", Format(u"Arial", 200, red, 0, 1, 1));
-    ASSERT_EQ(Kinds(box.block), "14 14 13 1A 1A 12 14 16 14 15 14 20 14 1A 11");
+    ASSERT_EQ(Kinds(box.block), "Letter Letter Space Cjk Cjk Paragraph Letter Opening Letter "
+                                "Closing Letter Pinyin Letter Cjk EndOfText");
     SetParagraph(box.Mark(5), CParaFormat::alignCenter, 3, 420, 0, 0);
     SetParagraph(box.Mark(14), CParaFormat::alignJustify, 0, 0, 200, 100);
     box.Lay();

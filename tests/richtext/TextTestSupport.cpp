@@ -36,13 +36,74 @@ void AppendText(CElementBlock& block, std::u16string_view text, const CCharForma
     }
 }
 
+const char* KindName(WORD kind) {
+    switch (kind) {
+    case kElemPageBreak:
+        return "PageBreak";
+    case kElemEndOfText:
+        return "EndOfText";
+    case kElemParagraph:
+        return "Paragraph";
+    case kElemSpace:
+        return "Space";
+    case kElemLetter:
+        return "Letter";
+    case kElemClosing:
+        return "Closing";
+    case kElemOpening:
+        return "Opening";
+    case kElemDigit:
+        return "Digit";
+    case kElemFullStop:
+        return "FullStop";
+    case kElemUnused19:
+        return "Unused19";
+    case kElemCjk:
+        return "Cjk";
+    case kElemCjkPercent:
+        return "CjkPercent";
+    case kElemCjkCurrency:
+        return "CjkCurrency";
+    case kElemCjkOpening:
+        return "CjkOpening";
+    case kElemCjkClosing:
+        return "CjkClosing";
+    case kElemPinyin:
+        return "Pinyin";
+    case kElemSymbol:
+        return "Symbol";
+    case kElemSymbolFace:
+        return "SymbolFace";
+    case kElemUnitSign:
+        return "UnitSign";
+    case kElemUnused24:
+        return "Unused24";
+    case kElemGroupStart:
+        return "GroupStart";
+    case kElemDateField:
+        return "DateField";
+    case kElemPicture:
+        return "Picture";
+    case kElemTextFrame:
+        return "TextFrame";
+    default:
+        return nullptr;
+    }
+}
+
 std::string Kinds(const CElementBlock& block) {
     std::string out;
     for (int i = 0; i < block.GetCount(); ++i) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%s%02X", i ? " " : "",
-                      block.GetElement(i)->GetKind() & 0xFF);
-        out += buffer;
+        if (i)
+            out += ' ';
+        const WORD kind = block.GetElement(i)->GetKind();
+        if (const char* name = KindName(kind)) {
+            out += name;
+        } else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "%04X", kind);
+            out += buffer;
+        }
     }
     return out;
 }

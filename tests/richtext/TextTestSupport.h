@@ -26,7 +26,10 @@ public:
 // set, the end-of-text mark.
 void AppendText(CElementBlock& block, std::u16string_view text, const CCharFormat& format = {},
                 bool endMark = true);
-// The kinds of the block's elements, as a string of their low bytes in hex ("14 13 11").
+// The name of an element kind ("Letter", "EndOfText"...); null for a code that is no kind.
+const char* KindName(WORD kind);
+// The kinds of the block's elements by name ("Letter Space EndOfText"; a code that is no
+// kind in hex).
 std::string Kinds(const CElementBlock& block);
 
 } // namespace vzxtest
