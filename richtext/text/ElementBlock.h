@@ -29,6 +29,7 @@ public:
     virtual void MarkImagesUsed(int mode);
     // Draws the laid-out elements with the block's origin at (originX, originY) device pixels;
     // mode 1 shows the editing marks. Runs of ASCII letters are drawn as whole strings.
+    // Without a text context (measure null) the block uses one of its own for the paint.
     virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
                       CTextMeasure* measure);
     // Draws only the lines that reach into top..bottom (block twips): elements whose line ends

@@ -8,6 +8,7 @@
 #include "richtext/text/TextMeasure.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -83,6 +84,10 @@ void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mo
 
 void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, int mode,
                               CTextMeasure* measure, int top, int bottom) {
+    // A caller that brings no text context (an item drawn on its own) gets one for this paint.
+    std::optional<CTextMeasure> own;
+    if (!measure)
+        measure = &own.emplace(GetDocument(), dc);
     const int offset = ScreenPixelsToDevice(dc, scale, 4);
     LetterRun run;
     for (int i = 0; i < GetCount(); ++i) {
@@ -110,4 +115,6 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             DrawElementUnderline(dc, scale, originX, originY, offset, e, measure);
     }
     run.Flush(dc, scale, originX, originY, measure);
+    if (own)
+        own->Restore(dc);
 }

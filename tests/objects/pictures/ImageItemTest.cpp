@@ -170,6 +170,28 @@ TEST(ImageItem, CaptionSitsRightBelowThePicture) {
     EXPECT_EQ(drawn[0], drawn[1]);
 }
 
+// An item drawn without a text context (as the shape hit test and the exports draw) still
+// draws its caption, and exactly as with one.
+TEST(ImageItem, CaptionDrawsWithoutATextContext) {
+    CIkoDoc doc;
+    auto item = MakeItem(&doc, HalfRedFile());
+    item->SetRect(0, 0, 1440, 1435);
+    item->SetCaption(u"图1 caption", FALSE);
+    CMemoryDC with(200, 160, 0x00FF00);
+    CTextMeasure measure(&doc, &with);
+    item->Draw(&with, 1.0, 0, 0, 0, &measure);
+    measure.Restore(&with);
+    CMemoryDC without(200, 160, 0x00FF00);
+    item->Draw(&without, 1.0, 0, 0, 0, nullptr);
+    const QImage drawn = without.GetBitmap()->Image();
+    EXPECT_EQ(drawn, with.GetBitmap()->Image());
+    bool captionInk = false;
+    for (int y = 98; y < drawn.height() && !captionInk; ++y)
+        for (int x = 0; x < drawn.width() && !captionInk; ++x)
+            captionInk = (drawn.pixel(x, y) & 0xFFFFFF) != 0x00FF00;
+    EXPECT_TRUE(captionInk);
+}
+
 // The properties dialog gives the focus back to the control afterwards, confirmed or not.
 TEST(ImageItem, PropertiesDialogReactivatesTheControl) {
     class Doc : public CIkoDoc {
