@@ -22,7 +22,11 @@ constexpr UINT kObjectPropertiesCommand = 51001;
 CPageSet::CPageSet(CIkoDoc* document)
     : CTextBlock(document, nullptr), m_strPageSetName(NewGuidName()) {}
 
-CPageSet::~CPageSet() = default;
+CPageSet::~CPageSet() {
+    // The text block part is destroyed after the attributes: it must not reach for them
+    // through the document.
+    m_pDocument = nullptr;
+}
 
 CRect* CPageSet::GetLayoutBounds(CRect* out) {
     out->SetRect(0, 0, 1, 1);

@@ -41,7 +41,7 @@ public:
     WORD GetType() const { return m_nType; }
 
 protected:
-    CIkoDoc* m_pDocument;    // not owned; fixed at construction
+    CIkoDoc* m_pDocument;    // not owned; fixed at construction (a page set drops it as it goes)
     CBoardObject* m_pParent; // not owned
     WORD m_nType;
 };

@@ -25,7 +25,13 @@ CElementBlock* OuterBlock(const CElementBlock* group, CBoardObject** frame) {
 CTextBlock::CTextBlock(CIkoDoc* document, CBoardObject* parent)
     : CElementBlock(document, parent, 0) {}
 
-CTextBlock::~CTextBlock() = default;
+// The page's attributes name the block that holds the caret; a deleted block must not stay
+// named there.
+CTextBlock::~CTextBlock() {
+    CPageAttributes* attributes = GetPageAttributes();
+    if (attributes && attributes->GetActiveText() == this)
+        attributes->SetActiveText(nullptr);
+}
 
 CBoardObject* CTextBlock::HitTest(int, int, int* code) {
     *code = 0;

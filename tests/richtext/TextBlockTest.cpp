@@ -7,8 +7,11 @@
 #include "richtext/elements/CharElement.h"
 #include "richtext/elements/GroupStartMark.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/BoxTextBlock.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace vzxtest;
 
@@ -215,6 +218,24 @@ TEST(TextBlock, DoubleClickCollapsesAndActivates) {
     EXPECT_EQ(t.block.GetCaret().m_nIndex, 1);
     EXPECT_FALSE(t.block.HasSelection());
     EXPECT_EQ(t.doc.GetPageAttributes()->m_pActiveText, &t.block);
+}
+
+// The page's attributes never name a deleted block: deleting the block that holds the caret
+// clears them, deleting another block leaves them alone.
+TEST(TextBlock, DeletedActiveBlockLeavesThePage) {
+    TestDoc doc;
+    CPageAttributes* attributes = doc.GetPageAttributes();
+    auto active =
+        std::make_unique<CBoxTextBlock>(&doc, nullptr, CBoxTextBlock::typeTextBox, 3000, 1000, 1);
+    auto other =
+        std::make_unique<CBoxTextBlock>(&doc, nullptr, CBoxTextBlock::typeTextBox, 3000, 1000, 1);
+    int code = -1;
+    active->OnLButtonDblClk(10, 10, &code);
+    ASSERT_EQ(attributes->GetActiveText(), active.get());
+    other.reset();
+    EXPECT_EQ(attributes->GetActiveText(), active.get());
+    active.reset();
+    EXPECT_EQ(attributes->GetActiveText(), nullptr);
 }
 
 TEST(TextBlock, EastAsianFaceFallsBackToSimSun) {
