@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -116,7 +118,18 @@ BOOL CImageFileInfo::CopyToTempFolder(const CString& sourcePath) const {
     const CString target = GetTempFilePath();
     if (target.IsEmpty() || sourcePath.IsEmpty())
         return FALSE;
-    return QFile::copy(sourcePath.ToQString(), target.ToQString()) ? TRUE : FALSE;
+    // The copy lives only as long as the store and is never the only copy, so it is not
+    // synced to disk (QFile::copy syncs every copy, which made each picture cost a disk sync).
+    namespace fs = std::filesystem;
+    const fs::path from(QFile::encodeName(sourcePath.ToQString()).toStdString());
+    const fs::path to(QFile::encodeName(target.ToQString()).toStdString());
+    std::error_code error;
+    if (fs::copy_file(from, to, fs::copy_options::none, error))
+        return TRUE;
+    // A half-written copy goes; a file that was there before is not ours to remove.
+    if (error != std::errc::file_exists)
+        fs::remove(to, error);
+    return FALSE;
 }
 
 void CImageFileInfo::LoadPicture() {
