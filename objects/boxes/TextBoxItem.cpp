@@ -47,12 +47,7 @@ CTextBoxItem::~CTextBoxItem() {
 }
 
 void CTextBoxItem::DeleteContent() {
-    if (!m_pText)
-        return;
-    // The page must not keep a caret in a block that is gone.
-    CPageAttributes* attrs = GetPageAttributes();
-    if (attrs && attrs->GetActiveText() == m_pText.get())
-        attrs->SetActiveText(nullptr);
+    // The block takes itself out of the page's attributes as it goes.
     m_pText.reset();
 }
 
