@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace vzxtest {
 
@@ -51,6 +53,13 @@ Bytes WideStr(std::u16string_view text) {
         out.insert(out.end(), le.begin(), le.end());
     }
     return out;
+}
+
+std::string TestDataPath(std::string_view name) {
+    if (const char* dir = std::getenv("VZX_TEST_DATA_DIR"); dir && *dir)
+        return (std::filesystem::path(dir) / name).string();
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    return (exe.parent_path() / VZX_TEST_DATA_FROM_EXE / name).lexically_normal().string();
 }
 
 } // namespace vzxtest

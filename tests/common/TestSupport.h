@@ -1,4 +1,5 @@
-// Small helpers shared by the tests: byte strings for golden comparisons.
+// Small helpers shared by the tests: byte strings for golden comparisons and the path of the
+// test data.
 #pragma once
 
 #include "platform/Archive.h"
@@ -57,5 +58,9 @@ Bytes Patch(const Bytes& bytes, size_t offset, const Bytes& value);
 // The archive's wide form of a short text (below 255 characters): 0xFF 0xFFFE, length byte,
 // UTF-16LE units.
 Bytes WideStr(std::u16string_view text);
+
+// The path of a file under tests/data: $VZX_TEST_DATA_DIR/name when that is set, otherwise
+// found from the test executable's own folder in the build tree.
+std::string TestDataPath(std::string_view name);
 
 } // namespace vzxtest

@@ -1,10 +1,14 @@
-// Code page 936, GUID texts and the private temporary folder.
+// Code page 936, GUID texts, the private temporary folder, and the tests' own data path.
 #include "platform/Codepage936.h"
 #include "platform/Guid.h"
 #include "platform/TempFolder.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -97,4 +101,18 @@ TEST(TempFolder, IsPrivateAndRefusesAForeignFolder) {
 
     qputenv("TMPDIR", oldTmp);
     ResetPrivateTempFolderForTests();
+}
+
+// The data folder is found from the executable, not from a compiled-in absolute path; the
+// environment can point elsewhere.
+TEST(TestData, PathLeadsIntoTheTestsFolderOfTheSourceTree) {
+    const std::filesystem::path data = vzxtest::TestDataPath("golden.png");
+    EXPECT_EQ(data.filename(), "golden.png");
+    EXPECT_EQ(data.parent_path().filename(), "data");
+    EXPECT_TRUE(
+        std::filesystem::exists(data.parent_path().parent_path() / "common" / "TestSupport.h"))
+        << data;
+    ::setenv("VZX_TEST_DATA_DIR", "/elsewhere", 1);
+    EXPECT_EQ(vzxtest::TestDataPath("a.png"), "/elsewhere/a.png");
+    ::unsetenv("VZX_TEST_DATA_DIR");
 }
