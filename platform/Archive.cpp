@@ -4,12 +4,17 @@
 
 #include <bit>
 #include <climits>
+#include <typeinfo>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
               "the archive writes scalars in host order, which must be little-endian");
 
-CArchive::CArchive(CFile* file, UINT mode) : m_file(file), m_loading(mode & load) {}
+CArchive::CArchive(CFile* file, UINT mode) : m_file(file), m_loading(mode & load) {
+    // Only the memory file itself: a class derived from it may read or write differently.
+    if (file && typeid(*file) == typeid(CMemFile))
+        (m_loading ? m_loadFrom : m_storeTo) = static_cast<CMemFile*>(file);
+}
 
 CArchive::~CArchive() = default;
 
@@ -38,11 +43,15 @@ UINT CArchive::Read(void* buffer, UINT count) {
 }
 
 void CArchive::ReadExact(void* buffer, UINT count) {
+    if (m_loadFrom && m_loadFrom->ReadInPlace(buffer, count))
+        return;
     if (Read(buffer, count) != count)
         AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 void CArchive::Write(const void* buffer, UINT count) {
+    if (m_storeTo && m_storeTo->WriteInPlace(buffer, count))
+        return;
     CheckStoring();
     if (!m_file)
         AfxThrowArchiveException(CArchiveException::genericException);
@@ -114,7 +123,7 @@ void CArchive::ReadString(CString& v, UINT maxLength) {
     if (wide) {
         std::u16string text(length, u'\0');
         ReadExact(text.data(), static_cast<UINT>(bytes));
-        v = CString(std::u16string_view(text));
+        v = CString(std::move(text));
     } else {
         std::vector<char> narrow(length);
         ReadExact(narrow.data(), length);

@@ -3,6 +3,11 @@
 // the length as 1, 3 or 7 bytes, then UTF-16LE units); the narrow form (length, then code page
 // 936 bytes) is accepted when loading. Loading past the end raises
 // CArchiveException::endOfFile and never reads beyond the data.
+//
+// Over a memory file (exactly CMemFile, the form of every message, clipboard and snapshot)
+// scalars are copied straight from and into the file's bytes, which are then the archive's
+// buffer: no call per value, and the file's position and length stay current after every
+// value, so the file may be used directly at any time. Other files are called per value.
 #pragma once
 
 #include "platform/Exception.h"
@@ -65,12 +70,19 @@ public:
 private:
     template <typename T>
     CArchive& WriteScalar(T v) {
-        Write(&v, sizeof v);
+        if (!m_storeTo || !m_storeTo->WriteInPlace(&v, sizeof v))
+            Write(&v, sizeof v);
         return *this;
     }
     template <typename T>
     CArchive& ReadScalar(T& v) {
-        ReadExact(&v, sizeof v);
+        if (m_loadFrom && m_loadFrom->ReadInPlace(&v, sizeof v))
+            return *this;
+        // Read through a temporary, so that the caller's variable never has its address taken
+        // and can stay in a register on the fast path.
+        T read;
+        ReadExact(&read, sizeof read);
+        v = read;
         return *this;
     }
     void CheckLoading() const;
@@ -79,4 +91,7 @@ private:
 
     CFile* m_file;
     bool m_loading;
+    // The file, when it is a plain memory file, on the side the archive works in.
+    CMemFile* m_loadFrom = nullptr;
+    CMemFile* m_storeTo = nullptr;
 };

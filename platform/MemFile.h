@@ -6,6 +6,7 @@
 #include "platform/File.h"
 
 #include <cstddef>
+#include <cstring>
 
 class CMemFile : public CFile {
 public:
@@ -34,6 +35,30 @@ public:
     const BYTE* GetBuffer() const { return m_buffer; }
 
 private:
+    friend class CArchive;
+    // The archive's fast paths: copy count bytes at the position and move past them, when
+    // that needs neither growing nor a gap; false (and nothing done) otherwise.
+    bool ReadInPlace(void* out, size_t count) {
+        // Signed: a position past the end leaves nothing to read.
+        if (static_cast<std::ptrdiff_t>(count) >
+            static_cast<std::ptrdiff_t>(m_size) - static_cast<std::ptrdiff_t>(m_position))
+            return false;
+        if (count) // the buffer of an empty file may be null
+            std::memcpy(out, m_buffer + m_position, count);
+        m_position += count;
+        return true;
+    }
+    bool WriteInPlace(const void* data, size_t count) {
+        if (m_readOnly || m_position > m_size || count > m_capacity - m_position)
+            return false;
+        if (count)
+            std::memcpy(m_buffer + m_position, data, count);
+        m_position += count;
+        if (m_position > m_size)
+            m_size = m_position;
+        return true;
+    }
+
     void Grow(size_t needed);
     void Release();
 

@@ -19,6 +19,7 @@ public:
     CString(const char* utf8);
     CString(char16_t ch, int repeat = 1);
     CString(std::u16string_view text) : m_text(text) {}
+    explicit CString(std::u16string&& text) noexcept : m_text(std::move(text)) {}
 
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }

@@ -1,29 +1,17 @@
 #include "objects/items/PointList.h"
 
 #include <algorithm>
-
-CPointList::CPointList(const CPointList& other) {
-    *this = other;
-}
-
-CPointList& CPointList::operator=(const CPointList& other) {
-    if (this == &other)
-        return *this;
-    m_entries.clear();
-    m_entries.reserve(other.m_entries.size());
-    for (const auto& e : other.m_entries)
-        Add(e->x, e->y);
-    return *this;
-}
+#include <climits>
+#include <type_traits>
 
 void CPointList::Add(int x, int y) {
-    m_entries.push_back(std::make_unique<CPointEntry>(x, y));
+    m_points.emplace_back(x, y);
 }
 
 void CPointList::InsertAt(int index, int x, int y) {
     if (index < 0 || index > GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
-    m_entries.insert(m_entries.begin() + index, std::make_unique<CPointEntry>(x, y));
+    m_points.insert(m_points.begin() + index, CPoint(x, y));
 }
 
 void CPointList::RemoveAt(CPoint* out, int index) {
@@ -31,11 +19,11 @@ void CPointList::RemoveAt(CPoint* out, int index) {
         AfxThrowArchiveException(CArchiveException::badIndex);
     if (out)
         GetAt(out, index);
-    m_entries.erase(m_entries.begin() + index);
+    m_points.erase(m_points.begin() + index);
 }
 
 void CPointList::RemoveAll() {
-    m_entries.clear();
+    m_points.clear();
 }
 
 void CPointList::GetAt(CPoint* out, int index) const {
@@ -46,34 +34,44 @@ void CPointList::GetAt(CPoint* out, int index) const {
 CPointEntry CPointList::GetEntry(int index) const {
     if (!IsValidIndex(index))
         AfxThrowArchiveException(CArchiveException::badIndex);
-    return CPointEntry(m_entries[static_cast<size_t>(index)]->x,
-                       m_entries[static_cast<size_t>(index)]->y);
+    const CPoint& p = m_points[static_cast<size_t>(index)];
+    return CPointEntry(p.x, p.y);
 }
 
 int* CPointList::GetPointPtr(int index) {
-    return IsValidIndex(index) ? &m_entries[static_cast<size_t>(index)]->x : nullptr;
+    return IsValidIndex(index) ? &m_points[static_cast<size_t>(index)].x : nullptr;
 }
+
+// The stored pairs are the array's own bytes (two little-endian ints per point, as the
+// archive writes them), so whole lists move in one copy.
+static_assert(sizeof(CPoint) == 2 * sizeof(int) && std::is_trivially_copyable_v<CPoint>);
 
 void CPointList::Load(CArchive& ar) {
     int count = 0;
     ar >> count;
-    // Reserve only what the remaining bytes can hold, so a hostile count cannot make us
-    // allocate; reading then stops with endOfFile where the data ends. The points are read
-    // into a list of their own, so a failed load leaves this one as it was.
+    // The points are read into a list of their own, so a failed load leaves this one as it
+    // was. A count the remaining bytes cannot hold is read point by point up to the end of
+    // the data, which raises endOfFile; nothing is allocated for it beyond what is there.
     CPointList loaded;
-    const auto fits = static_cast<long long>(ar.RemainingBytes() / 8);
-    loaded.m_entries.reserve(static_cast<size_t>(std::clamp<long long>(count, 0, fits)));
-    for (int i = 0; i < count; ++i) {
-        int x = 0;
-        int y = 0;
-        ar >> x >> y;
-        loaded.Add(x, y);
+    const auto available = static_cast<long long>(ar.RemainingBytes() / sizeof(CPoint));
+    if (count > 0 && count <= available &&
+        count <= static_cast<long long>(UINT_MAX / sizeof(CPoint))) {
+        loaded.m_points.resize(static_cast<size_t>(count));
+        ar.ReadExact(loaded.m_points.data(), static_cast<UINT>(count * sizeof(CPoint)));
+    } else {
+        loaded.m_points.reserve(static_cast<size_t>(std::clamp<long long>(count, 0, available)));
+        for (int i = 0; i < count; ++i) {
+            int x = 0;
+            int y = 0;
+            ar >> x >> y;
+            loaded.Add(x, y);
+        }
     }
     *this = std::move(loaded);
 }
 
 void CPointList::Store(CArchive& ar) const {
     ar << GetCount();
-    for (const auto& e : m_entries)
-        ar << e->x << e->y;
+    if (!m_points.empty())
+        ar.Write(m_points.data(), static_cast<UINT>(m_points.size() * sizeof(CPoint)));
 }

@@ -5,7 +5,6 @@
 #include "platform/Archive.h"
 #include "platform/Point.h"
 
-#include <memory>
 #include <vector>
 
 class CPointEntry {
@@ -18,11 +17,13 @@ public:
     int y = 0;
 };
 
+// The points are kept by value in one array (no object per point); an entry is handed out as a
+// CPointEntry copy, and GetPointPtr's address stays valid until the list changes.
 class CPointList {
 public:
     CPointList() = default;
-    CPointList(const CPointList& other);
-    CPointList& operator=(const CPointList& other);
+    CPointList(const CPointList&) = default;
+    CPointList& operator=(const CPointList&) = default;
     CPointList(CPointList&&) noexcept = default;
     CPointList& operator=(CPointList&&) noexcept = default;
     virtual ~CPointList() = default;
@@ -39,7 +40,10 @@ public:
     // The entry's x, followed by its y, for editing in place; null for an index outside the
     // list.
     int* GetPointPtr(int index);
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCount() const { return static_cast<int>(m_points.size()); }
+    // All points in order (GetCount() of them), for walking the whole list without a call
+    // per point.
+    const CPoint* GetData() const { return m_points.data(); }
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
 
     // Stored form, the same in every schema: int count, then count pairs of int x, int y.
@@ -49,5 +53,5 @@ public:
     void Store(CArchive& ar) const;
 
 private:
-    std::vector<std::unique_ptr<CPointEntry>> m_entries;
+    std::vector<CPoint> m_points;
 };

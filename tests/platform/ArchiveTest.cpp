@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace vzxtest;
 
 TEST(Archive, ScalarsAreLittleEndianGolden) {
@@ -194,4 +196,96 @@ TEST(MemFile, GrowsAttachesAndDetaches) {
     attached.Write("ab", 2);
     EXPECT_EQ(fixed[1], 'b');
     EXPECT_THROW(attached.Write("xyz", 3), CFileException);
+}
+
+namespace {
+
+// A memory file the archive does not recognise as its own kind: every value goes through the
+// file's virtual calls, the path any other file takes.
+class CIndirectMemFile : public CMemFile {
+public:
+    using CMemFile::CMemFile;
+};
+
+void StoreMixed(CArchive& ar) {
+    ar << BYTE(7) << WORD(0xFFFE) << short(-3) << int(INT_MIN) << DWORD(0x80000001) << LONGLONG(-1)
+       << ULONGLONG(0x0102030405060708ull) << float(-0.25f) << double(1e300) << CString(u"文字")
+       << CString(std::u16string(300, u'x'));
+    const BYTE block[5] = {1, 2, 3, 4, 5};
+    ar.Write(block, sizeof block);
+}
+
+} // namespace
+
+// Values go straight into a memory file's bytes; the bytes are those of the per-call path, and
+// the file's position and length are current after every value, without a flush.
+TEST(Archive, DirectMemoryPathWritesTheSameBytesAndKeepsTheFileCurrent) {
+    CMemFile direct;
+    CIndirectMemFile indirect;
+    {
+        CArchive a(&direct, CArchive::store);
+        CArchive b(&indirect, CArchive::store);
+        StoreMixed(a);
+        StoreMixed(b);
+        EXPECT_EQ(direct.GetLength(), indirect.GetLength());
+        a << int(42);
+        EXPECT_EQ(direct.GetLength(), indirect.GetLength() + 4);
+        EXPECT_EQ(direct.GetPosition(), direct.GetLength());
+    }
+    ASSERT_EQ(direct.GetLength(), indirect.GetLength() + 4);
+    EXPECT_EQ(Hex(Bytes(direct.GetBuffer(), direct.GetBuffer() + indirect.GetLength())),
+              Hex(Bytes(indirect.GetBuffer(), indirect.GetBuffer() + indirect.GetLength())));
+
+    // Reading: the file's position follows every value, and a seek on the file is honoured.
+    const Bytes bytes(direct.GetBuffer(), direct.GetBuffer() + direct.GetLength());
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    BYTE b = 0;
+    WORD w = 0;
+    ar >> b >> w;
+    EXPECT_EQ(file.GetPosition(), 3u);
+    file.Seek(0, CFile::begin);
+    ar >> b;
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(ar.RemainingBytes(), bytes.size() - 1);
+}
+
+// Where the direct path cannot go on (the end of the data, a fixed buffer that is full, a
+// position past the end, a read-only file), the file's own rules apply.
+TEST(Archive, DirectMemoryPathStopsWhereTheFileWould) {
+    const Bytes three = {1, 2, 3};
+    EXPECT_EQ(LoadFailure(three,
+                          [](CArchive& ar) {
+                              int v = 0;
+                              ar >> v;
+                          }),
+              CArchiveException::endOfFile);
+
+    BYTE fixed[6] = {};
+    CMemFile attached(fixed, sizeof fixed, 0);
+    {
+        CArchive ar(&attached, CArchive::store);
+        ar << int(0x01020304);
+        EXPECT_THROW(ar << int(5), CFileException);
+    }
+    EXPECT_EQ(fixed[0], 4);
+
+    CMemFile gap;
+    {
+        CArchive ar(&gap, CArchive::store);
+        gap.Seek(3, CFile::begin);
+        ar << BYTE(9);
+    }
+    EXPECT_EQ(Bytes(gap.GetBuffer(), gap.GetBuffer() + gap.GetLength()), (Bytes{0, 0, 0, 9}));
+
+    CMemFile past;
+    past.Write(three.data(), 3);
+    past.Seek(8, CFile::begin);
+    CArchive load(&past, CArchive::load);
+    BYTE b = 0;
+    EXPECT_THROW(load >> b, CArchiveException);
+
+    CMemFile readOnly(three.data(), three.size());
+    CArchive store(&readOnly, CArchive::store);
+    EXPECT_THROW(store << BYTE(1), CFileException);
 }
