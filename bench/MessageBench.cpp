@@ -57,14 +57,14 @@ VZX_RATIO("unframing 64 KiB: ours / base64 -d", "Unframe/ours/65536", "Unframe/b
 VZX_RATIO("unframing 4 MiB: ours / base64 -d", "Unframe/ours/4194304", "Unframe/base64-d/4194304",
           1.0);
 
-// Sender builds the text, the host carries a copy, the receiver rebuilds and runs the command.
+// The sender builds the text, the host hands it over, the receiver rebuilds and runs the
+// command. (How the host carries the text, and whether it copies it, is the host's affair.)
 void WholePath(benchmark::State& state) {
     const std::vector<BYTE> payload = Payload(static_cast<size_t>(state.range(0)));
     CBlobCommand command(&payload);
     for (auto _ : state) {
         const CString sent = EncodeCommandText(command, 100);
-        const CString carried = sent;
-        std::unique_ptr<CPeerCommand> received = DecodeCommandText(carried, nullptr);
+        std::unique_ptr<CPeerCommand> received = DecodeCommandText(sent, nullptr);
         benchmark::DoNotOptimize(received->Execute(nullptr));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

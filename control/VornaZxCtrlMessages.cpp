@@ -151,7 +151,8 @@ short CVornaZxCtrl::PutPackage(const CString& text) {
         StepTransferDlg();
         return 0;
     }
-    const CString message{std::u16string_view(m_strPackageText)};
+    // The assembled text becomes the message itself: a large package is never held twice.
+    const CString message(std::move(m_strPackageText));
     CloseTransferDlg();
     ResetPackageState();
     AcceptMessage(message);

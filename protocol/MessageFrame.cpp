@@ -4,6 +4,7 @@
 #include "protocol/Base64.h"
 #include "protocol/CommandQueue.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -14,51 +15,49 @@ CString Tagged(const char16_t* tag, int number) {
     return text;
 }
 
-CString Widen(const std::string& ascii) {
-    std::u16string wide(ascii.begin(), ascii.end());
-    return CString(std::u16string_view(wide));
-}
-
-// Base64 text is ASCII; anything else becomes a character the decoder skips.
-std::string Narrow(const char16_t* text, int length) {
-    std::string narrow(static_cast<size_t>(length), '?');
-    for (int i = 0; i < length; ++i) {
-        if (text[i] < 0x80)
-            narrow[static_cast<size_t>(i)] = static_cast<char>(text[i]);
-    }
-    return narrow;
+// Writes the command's header, payload and the zero trailer into file.
+void StoreCommand(CPeerCommand& command, CMemFile& file) {
+    CArchive ar(&file, CArchive::store);
+    command.Store(ar);
+    for (int i = 0; i < 4; ++i)
+        ar << DWORD(0);
+    ar.Close();
 }
 
 } // namespace
 
 std::vector<BYTE> ArchiveCommand(CPeerCommand& command) {
     CMemFile file(1024);
-    {
-        CArchive ar(&file, CArchive::store);
-        command.Store(ar);
-        for (int i = 0; i < 4; ++i)
-            ar << DWORD(0);
-        ar.Close();
-    }
+    StoreCommand(command, file);
     const BYTE* data = file.GetBuffer();
     return std::vector<BYTE>(data, data + file.GetLength());
 }
 
+// The text is built in place: the archived bytes are encoded straight into the UTF-16 text
+// behind its tag, so a message costs its bytes and its text and no copy of either.
 CString EncodeCommandText(CPeerCommand& command, int sequence) {
-    const std::vector<BYTE> bytes = ArchiveCommand(command);
-    return Tagged(kCommandTag, sequence) + Widen(CBase64().Encode(bytes.data(), bytes.size()));
+    CMemFile file(1024);
+    StoreCommand(command, file);
+    const auto size = static_cast<size_t>(file.GetLength());
+    std::u16string text = Tagged(kCommandTag, sequence).Str();
+    const size_t header = text.size();
+    text.resize(header + CBase64::EncodedLength(size));
+    CBase64::EncodeTo(file.GetBuffer(), size, text.data() + header);
+    return CString(std::move(text));
 }
 
 std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtrl* ctrl) {
     if (text.IsEmpty() || text.GetLength() < kFrameHeaderLength ||
         text.Left(8) != CString(kCommandTag))
         return nullptr;
-    const std::string base64 =
-        Narrow(text.GetString() + kFrameHeaderLength, text.GetLength() - kFrameHeaderLength);
-    const std::vector<BYTE> bytes = CBase64().Decode(base64);
     std::unique_ptr<CPeerCommand> command;
     try {
-        CMemFile file(bytes.data(), bytes.size());
+        // Decoded straight from the UTF-16 text; characters outside the alphabet are skipped.
+        const auto length = static_cast<size_t>(text.GetLength() - kFrameHeaderLength);
+        const auto bytes = std::make_unique_for_overwrite<BYTE[]>(CBase64::DecodedCapacity(length));
+        const size_t size =
+            CBase64().DecodeTo(text.GetString() + kFrameHeaderLength, length, bytes.get());
+        CMemFile file(bytes.get(), size);
         CArchive ar(&file, CArchive::load);
         WORD type = 0;
         ar >> type;

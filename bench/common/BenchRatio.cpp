@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +122,15 @@ void AddCounterRatio(const std::string& label, const std::string& benchmark,
 } // namespace vzxbench
 
 int main(int argc, char** argv) {
+    // A benchmark repeats one call many times: with the allocator's defaults, large blocks
+    // freed by one call go back to the system and are faulted in again by the next, and the
+    // figure measures page faults (expensive on a virtual machine) more than the code. The
+    // heap keeps what it frees, for our code and the references alike, as in a running
+    // control whose heap is warm. VZX_BENCH_DEFAULT_MALLOC=1 keeps the defaults.
+    if (qEnvironmentVariableIsEmpty("VZX_BENCH_DEFAULT_MALLOC")) {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
