@@ -12,6 +12,8 @@
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/ShapeItem.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -207,7 +209,7 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
     Wnd()->Refresh();
     const QImage painted = Wnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage actual = painted.copy(0, 0, 640, 260);
-    const QString goldenPath = QStringLiteral(VZX_TEST_DATA_DIR "/board-page.png");
+    const QString goldenPath = QString::fromStdString(vzxtest::TestDataPath("board-page.png"));
     if (qEnvironmentVariableIsSet("VZX_UPDATE_GOLDEN"))
         actual.save(goldenPath, "PNG");
     const QImage golden = QImage(goldenPath).convertToFormat(QImage::Format_RGB32);
