@@ -3,6 +3,8 @@
 // only after checking the rendering by eye.
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ namespace vzxtest {
 // reported once per differing cell of cellW by cellH pixels, named by cellName(column, row).
 inline void ExpectGoldenImage(const QImage& image, const std::string& name, int cellW, int cellH,
                               const std::function<std::string(int, int)>& cellName) {
-    const QString path = QString(VZX_TEST_DATA_DIR) + "/" + QString::fromStdString(name);
+    const QString path = QString::fromStdString(TestDataPath(name));
     if (qEnvironmentVariableIntValue("VZX_WRITE_GOLDEN") == 1) {
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
