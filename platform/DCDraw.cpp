@@ -1,14 +1,19 @@
 // The device context's lines, shapes and paths. Shapes are built as GDI paths in logical
-// units, mapped to device space and rendered aliased into a small mask over the shape's bounds
-// (brush area, pen pixels, pen gaps); the mask is then combined with the surface pixel by pixel
-// through the binary raster operation, so every pixel is written once per call.
+// units and mapped to device space. In the copy mode with a solid brush and a solid pen they
+// are painted straight onto the surface (a rectangle on whole pixels row by row, other areas
+// with an aliased painter, one-pixel lines pixel by pixel). Otherwise they are rendered aliased
+// into a small mask over the shape's bounds (brush area, pen pixels, pen gaps), which is then
+// combined with the surface pixel by pixel through the binary raster operation, so every pixel
+// is written once per call. Both give the same pixels wherever both apply.
 #include "platform/DC.h"
 
 #include "platform/Raster.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace gdiraster;
 
@@ -68,6 +73,106 @@ bool ClipSegment(QPoint a, QPoint b, const QRect& r, double* t0, double* t1) {
 QPoint PointAt(QPoint a, QPoint b, double t) {
     return {RoundCoordinate(a.x() + (static_cast<double>(b.x()) - a.x()) * t),
             RoundCoordinate(a.y() + (static_cast<double>(b.y()) - a.y()) * t)};
+}
+
+// The pixels of an area that is one axis-aligned rectangle with corners on whole device
+// units: an aliased fill covers exactly the pixels from its left and top edges up to, not
+// including, its right and bottom edges. Nothing for any other area.
+std::optional<QRect> WholePixelRect(const QPainterPath& area) {
+    const int n = area.elementCount();
+    auto same = [&](int i, int k) {
+        return area.elementAt(i).x == area.elementAt(k).x &&
+               area.elementAt(i).y == area.elementAt(k).y;
+    };
+    if (n < 4 || n > 5 || (n == 5 && !same(4, 0)))
+        return std::nullopt;
+    // Four different corners.
+    for (int i = 0; i < 4; ++i) {
+        for (int k = i + 1; k < 4; ++k) {
+            if (same(i, k))
+                return std::nullopt;
+        }
+    }
+    const QRectF box = area.controlPointRect();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = area.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()) ||
+            (e.x != box.left() && e.x != box.right()) || (e.y != box.top() && e.y != box.bottom()))
+            return std::nullopt;
+        // Each edge is vertical or horizontal.
+        const QPainterPath::Element& next = area.elementAt((i + 1) % n);
+        if (e.x != next.x && e.y != next.y)
+            return std::nullopt;
+    }
+    constexpr double kLimit = 1 << 29;
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b) ||
+        l < -kLimit || t < -kLimit || r > kLimit || b > kLimit)
+        return std::nullopt;
+    return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                 QPoint(static_cast<int>(r) - 1, static_cast<int>(b) - 1));
+}
+
+// Sets the pixels of r (inside the surface) to color.
+void FillPixels(QImage* surface, const QRect& r, QRgb color) {
+    const QRect inside = r & surface->rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(surface->scanLine(y));
+        std::fill(row + inside.left(), row + inside.right() + 1, color);
+    }
+}
+
+// The area a wide pen covers, centred on the pixel centres of the thin line.
+QPainterPath PenOutline(const CGdiPath& path, const QTransform& toDevice, double width, int cap,
+                        int join) {
+    const QPainterPath centre =
+        path.ToPainterPath(toDevice * QTransform::fromTranslate(0.5, 0.5), Qt::WindingFill);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                        : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                                  : Qt::RoundCap);
+    stroker.setJoinStyle(join == PS_JOIN_BEVEL   ? Qt::BevelJoin
+                         : join == PS_JOIN_MITER ? Qt::MiterJoin
+                                                 : Qt::RoundJoin);
+    QPainterPath outline = stroker.createStroke(centre);
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
+}
+
+// In the copy mode every pixel a shape touches simply takes the colour of the last part drawn
+// there, so the brush area and then the pen can be painted straight onto the surface with the
+// result the mask gives. Other raster operations, hatches (whose gaps depend on the background
+// mode) and styled one-pixel pens (the same) go through the mask.
+bool PaintsDirectly(int rop2, UINT brushStyle, int penStyle, int penWidth, bool fill, bool stroke) {
+    if (rop2 != R2_COPYPEN || (fill && brushStyle != BS_SOLID))
+        return false;
+    int patternCount = 0;
+    return !stroke || penWidth > 1 || PenStylePattern(penStyle, &patternCount) == nullptr;
+}
+
+// Paints the area in one colour within bounds and the clip region: a rectangle on whole
+// pixels row by row, any other area with an aliased painter (which covers exactly the pixels
+// it covers in the mask).
+void PaintArea(QImage* surface, const std::optional<QRegion>& clip, const QPainterPath& area,
+               const QRect& bounds, QRgb color) {
+    if (const std::optional<QRect> box = WholePixelRect(area)) {
+        const QRect r = *box & bounds;
+        if (!clip || clip->rectCount() == 1) {
+            FillPixels(surface, clip ? r & clip->boundingRect() : r, color);
+        } else {
+            for (const QRect& part : clip->intersected(r))
+                FillPixels(surface, part, color);
+        }
+        return;
+    }
+    QPainter painter(surface);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (clip)
+        painter.setClipRegion(clip->intersected(bounds));
+    else
+        painter.setClipRect(bounds);
+    painter.fillPath(area, QColor::fromRgb(color));
 }
 
 } // namespace
@@ -182,32 +287,17 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
 }
 
 void CDC::RenderPen(const CGdiPath& path, ShapeMask* mask) const {
-    const QTransform t = GetDeviceTransform();
-    const double width = DevicePenWidth();
-    if (width <= 1.0) {
-        for (const auto& [poly, closed] : path.Flatten(t)) {
+    if (DevicePenWidth() <= 1.0) {
+        for (const auto& [poly, closed] : path.Flatten(GetDeviceTransform())) {
             WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
                 mask->Set(x, y, on ? kPenOn : kPenGap);
             });
         }
         return;
     }
-    // Wide pens are centred on the pixel centres of the thin line.
-    const QPainterPath centre =
-        path.ToPainterPath(t * QTransform::fromTranslate(0.5, 0.5), Qt::WindingFill);
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    const int cap = m_state.penCap;
-    stroker.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
-                        : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
-                                                  : Qt::RoundCap);
-    const int join = m_state.penJoin;
-    stroker.setJoinStyle(join == PS_JOIN_BEVEL   ? Qt::BevelJoin
-                         : join == PS_JOIN_MITER ? Qt::MiterJoin
-                                                 : Qt::RoundJoin);
-    QPainterPath outline = stroker.createStroke(centre);
-    outline.setFillRule(Qt::WindingFill);
-    mask->FillPath(outline, kPenOn);
+    mask->FillPath(
+        PenOutline(path, GetDeviceTransform(), DevicePenWidth(), m_state.penCap, m_state.penJoin),
+        kPenOn);
 }
 
 void CDC::Composite(const ShapeMask& mask, bool brushOnlyPatBlt) {
@@ -259,9 +349,15 @@ void CDC::DrawThinOutline(const CGdiPath& shape) {
     const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
     const QRgb bk = ToRgb(SurfaceColor(m_state.bkColor));
     const int rop = m_state.rop2;
+    // The clip test per pixel: the visible box, and the region itself only when it is more
+    // than that box.
+    const QRect visible = VisibleBounds();
+    const QRegion* region =
+        m_state.clip && m_state.clip->rectCount() > 1 ? &*m_state.clip : nullptr;
     for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform())) {
         WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
-            if ((!on && !opaque) || !PixelVisible(x, y))
+            if ((!on && !opaque) || !visible.contains(x, y) ||
+                (region && !region->contains(QPoint(x, y))))
                 return;
             QRgb& p = reinterpret_cast<QRgb*>(surface->scanLine(y))[x];
             p = Rop2(rop, on ? pen : bk, p);
@@ -280,16 +376,30 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
     stroke = stroke && !PenIsNull();
     if (!fill && !stroke)
         return;
-    if (!fill && DevicePenWidth() <= 1.0) {
+    const double penWidth = DevicePenWidth();
+    if (!fill && penWidth <= 1.0) {
         DrawThinOutline(shape);
         return;
     }
     const QTransform t = GetDeviceTransform();
     const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     const QPainterPath area = shape.ToPainterPath(t, rule);
-    const QRect bounds = DeviceBounds(area.controlPointRect(), stroke ? DevicePenWidth() : 0);
+    const QRect bounds = DeviceBounds(area.controlPointRect(), stroke ? penWidth : 0);
     if (bounds.isEmpty())
         return;
+    if (PaintsDirectly(m_state.rop2, m_state.brushStyle, m_state.penStyle, m_state.penWidth, fill,
+                       stroke)) {
+        QImage* surface = GetSurface();
+        if (fill)
+            PaintArea(surface, m_state.clip, area, bounds, ToRgb(SurfaceColor(m_state.brushColor)));
+        if (stroke && penWidth <= 1.0)
+            DrawThinOutline(shape);
+        else if (stroke)
+            PaintArea(surface, m_state.clip,
+                      PenOutline(shape, t, penWidth, m_state.penCap, m_state.penJoin), bounds,
+                      ToRgb(SurfaceColor(m_state.penColor)));
+        return;
+    }
     ShapeMask mask(bounds);
     if (fill)
         mask.FillPath(area, kBrushArea);
@@ -512,6 +622,10 @@ void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) 
     const QRect bounds = DeviceBounds(area.controlPointRect(), 0);
     if (bounds.isEmpty() || style == BS_NULL)
         return;
+    if (style == BS_SOLID) {
+        PaintArea(GetSurface(), m_state.clip, area, bounds, ToRgb(SurfaceColor(color)));
+        return;
+    }
     ShapeMask mask(bounds);
     mask.FillPath(area, kBrushArea);
     // The rectangle's own paint stands in for the selected brush while it is combined.

@@ -1,0 +1,208 @@
+// Shapes in the copy mode are painted straight onto the surface; every other raster operation
+// goes through the shape mask, which writes each pixel once with its final value. On a black
+// surface the merge operation gives the pen and brush colours themselves (and merging a colour
+// twice changes nothing), so the mask path draws there exactly what the copy mode must draw: the
+// two are compared pixel for pixel over a table of shapes, pens, brushes, transforms and clip
+// regions. (Styled one-pixel pens never paint directly: their gaps depend on the background
+// mode.)
+#include "platform/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 96;
+constexpr COLORREF kPenColor = RGB(200, 30, 60);
+constexpr COLORREF kBrushColor = RGB(40, 160, 90);
+
+struct Pen {
+    const char* name;
+    int style;
+    int width;
+};
+
+struct Context {
+    const char* name;
+    std::function<void(CDC&)> apply;
+};
+
+struct Shape {
+    const char* name;
+    std::function<void(CDC&)> draw;
+};
+
+const std::vector<Pen> kPens = {
+    {"null", PS_NULL, 1},
+    {"1px", PS_SOLID, 1},
+    {"0px", PS_SOLID, 0},
+    {"2px", PS_SOLID, 2},
+    {"3px", PS_SOLID, 3},
+    {"3px flat miter", PS_SOLID | PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3},
+    {"6px square bevel", PS_SOLID | PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 6},
+    {"dash 5px", PS_DASH, 5},
+    {"13px", PS_SOLID, 13},
+};
+
+const std::vector<Context> kContexts = {
+    {"plain", [](CDC&) {}},
+    {"offset origin", [](CDC& dc) { dc.SetViewportOrg(7, -3); }},
+    {"scaled",
+     [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(10, 10);
+         dc.SetViewportExt(13, 7);
+     }},
+    {"rotated",
+     [](CDC& dc) {
+         dc.SetGraphicsMode(GM_ADVANCED);
+         XFORM x{0.8f, 0.6f, -0.6f, 0.8f, 40.0f, -10.0f};
+         dc.SetWorldTransform(&x);
+     }},
+    {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(15, 12, 70, 61); }},
+    {"clip region",
+     [](CDC& dc) {
+         dc.IntersectClipRect(5, 5, 90, 90);
+         dc.ExcludeClipRect(30, 25, 52, 48);
+     }},
+    {"past the edge", [](CDC& dc) { dc.SetViewportOrg(-40, 50); }},
+};
+
+const std::vector<Shape> kShapes = {
+    {"Rectangle", [](CDC& dc) { dc.Rectangle(10, 12, 71, 53); }},
+    {"thin Rectangle", [](CDC& dc) { dc.Rectangle(20, 20, 22, 60); }},
+    {"empty Rectangle", [](CDC& dc) { dc.Rectangle(20, 20, 20, 60); }},
+    {"inverted Rectangle", [](CDC& dc) { dc.Rectangle(70, 60, 12, 14); }},
+    {"Ellipse", [](CDC& dc) { dc.Ellipse(8, 14, 77, 61); }},
+    {"small Ellipse", [](CDC& dc) { dc.Ellipse(30, 30, 34, 33); }},
+    {"RoundRect", [](CDC& dc) { dc.RoundRect(9, 11, 80, 70, 21, 13); }},
+    {"Pie", [](CDC& dc) { dc.Pie(10, 10, 80, 70, 80, 40, 20, 10); }},
+    {"Chord", [](CDC& dc) { dc.Chord(10, 10, 80, 70, 10, 40, 70, 70); }},
+    {"square Polygon",
+     [](CDC& dc) {
+         const POINT p[] = {{15, 15}, {60, 15}, {60, 50}, {15, 50}};
+         dc.Polygon(p, 4);
+     }},
+    {"star Polygon",
+     [](CDC& dc) {
+         const POINT p[] = {{45, 5}, {70, 80}, {5, 30}, {85, 30}, {20, 80}};
+         dc.Polygon(p, 5);
+     }},
+    {"winding star",
+     [](CDC& dc) {
+         dc.SetPolyFillMode(WINDING);
+         const POINT p[] = {{45, 5}, {70, 80}, {5, 30}, {85, 30}, {20, 80}};
+         dc.Polygon(p, 5);
+     }},
+    {"degenerate Polygon",
+     [](CDC& dc) {
+         const POINT p[] = {{10, 10}, {50, 10}, {50, 50}, {50, 10}};
+         dc.Polygon(p, 4);
+     }},
+    {"LineTo",
+     [](CDC& dc) {
+         dc.MoveTo(12, 70);
+         dc.LineTo(81, 23);
+     }},
+    {"dot",
+     [](CDC& dc) {
+         dc.MoveTo(40, 40);
+         dc.LineTo(40, 40);
+     }},
+    {"Polyline",
+     [](CDC& dc) {
+         const POINT p[] = {{10, 10}, {30, 60}, {31, 61}, {50, 12}, {50, 12}, {85, 80}, {12, 70}};
+         dc.Polyline(p, 7);
+     }},
+    {"PolyBezier",
+     [](CDC& dc) {
+         const POINT p[] = {{10, 80}, {20, 0}, {70, 100}, {85, 15}};
+         dc.PolyBezier(p, 4);
+     }},
+    {"Arc", [](CDC& dc) { dc.Arc(10, 10, 80, 70, 80, 40, 10, 10); }},
+    {"path",
+     [](CDC& dc) {
+         dc.BeginPath();
+         dc.MoveTo(10, 10);
+         dc.LineTo(80, 20);
+         dc.LineTo(30, 75);
+         dc.CloseFigure();
+         dc.EndPath();
+         dc.StrokeAndFillPath();
+     }},
+};
+
+// What the shape draws on a black surface with the raster operation.
+QImage Render(const Shape& shape, const Pen& pen, bool brush, const Context& context, int rop2) {
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    CDC dc;
+    dc.AttachImage(&image);
+    CPen p(pen.style, pen.width, kPenColor);
+    CBrush b(kBrushColor);
+    dc.SelectObject(&p);
+    if (brush)
+        dc.SelectObject(&b);
+    else
+        dc.SelectStockObject(NULL_BRUSH);
+    dc.SetBkColor(RGB(250, 240, 10));
+    dc.SetROP2(rop2);
+    context.apply(dc);
+    shape.draw(dc);
+    dc.DetachImage();
+    return image;
+}
+
+} // namespace
+
+TEST(CDCDirectPaint, CopyModeDrawsWhatTheMaskDraws) {
+    for (const Shape& shape : kShapes) {
+        for (const Pen& pen : kPens) {
+            for (const bool brush : {false, true}) {
+                for (const Context& context : kContexts) {
+                    SCOPED_TRACE(std::string(shape.name) + ", pen " + pen.name +
+                                 (brush ? ", brush, " : ", no brush, ") + context.name);
+                    EXPECT_EQ(Render(shape, pen, brush, context, R2_COPYPEN),
+                              Render(shape, pen, brush, context, R2_MERGEPEN));
+                }
+            }
+        }
+    }
+}
+
+// A solid fill is painted directly; a hatched one goes through the mask, and with the
+// background colour equal to the hatch colour in the opaque mode it covers the same pixels in
+// one colour.
+TEST(CDCDirectPaint, SolidFillsCoverWhatTheMaskCovers) {
+    const std::vector<CRect> rects = {
+        {10, 10, 50, 40}, {60, 50, 20, 5}, {30, 30, 31, 31}, {30, 30, 30, 60}, {-20, 70, 200, 200}};
+    for (const Context& context : kContexts) {
+        for (const CRect& rect : rects) {
+            SCOPED_TRACE(std::string(context.name) + ", rectangle " + std::to_string(rect.left) +
+                         "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+                         std::to_string(rect.bottom));
+            auto fill = [&](CBrush& brush, bool solidRect) {
+                QImage image(kSize, kSize, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                CDC dc;
+                dc.AttachImage(&image);
+                dc.SetBkColor(kBrushColor);
+                context.apply(dc);
+                if (solidRect)
+                    dc.FillSolidRect(&rect, kBrushColor);
+                else
+                    dc.FillRect(&rect, &brush);
+                dc.DetachImage();
+                return image;
+            };
+            CBrush solid(kBrushColor);
+            CBrush hatched(HS_DIAGCROSS, kBrushColor);
+            const QImage masked = fill(hatched, false);
+            EXPECT_EQ(fill(solid, false), masked);
+            EXPECT_EQ(fill(solid, true), masked);
+        }
+    }
+}
