@@ -97,6 +97,7 @@ void CInkStroke::Load(CArchive& ar) {
     m_width = width;
     m_color = color;
     m_points = std::move(points);
+    m_boundsKnown = false;
 }
 
 void CInkStroke::Store(CArchive& ar) const {
@@ -110,6 +111,14 @@ BOOL CInkStroke::IsNewPoint(const CPoint& a, const CPoint& b) const {
 
 void CInkStroke::AddPoint(const CPointEntry& point) {
     m_points.Add(point);
+    if (m_boundsKnown && m_points.GetCount() > 1) {
+        m_bounds.left = std::min<LONG>(m_bounds.left, point.x);
+        m_bounds.top = std::min<LONG>(m_bounds.top, point.y);
+        m_bounds.right = std::max<LONG>(m_bounds.right, point.x);
+        m_bounds.bottom = std::max<LONG>(m_bounds.bottom, point.y);
+    } else {
+        m_boundsKnown = false;
+    }
 }
 
 void CInkStroke::DrawTo(CDC*, int, int) {}
@@ -119,18 +128,21 @@ void CInkStroke::BeginDraw(CDC*, double, int, int) {}
 void CInkStroke::EndDraw(CDC*) {}
 
 CRect CInkStroke::GetBoundingRect() const {
+    if (m_boundsKnown)
+        return m_bounds;
     const int n = m_points.GetCount();
-    if (n == 0)
-        return CRect();
-    CPointEntry p = m_points.GetEntry(0);
-    CRect r(p.x, p.y, p.x, p.y);
+    const CPoint* p = m_points.GetData();
+    CRect r;
+    if (n > 0)
+        r.SetRect(p[0].x, p[0].y, p[0].x, p[0].y);
     for (int i = 1; i < n; ++i) {
-        p = m_points.GetEntry(i);
-        r.left = std::min<LONG>(r.left, p.x);
-        r.top = std::min<LONG>(r.top, p.y);
-        r.right = std::max<LONG>(r.right, p.x);
-        r.bottom = std::max<LONG>(r.bottom, p.y);
+        r.left = std::min<LONG>(r.left, p[i].x);
+        r.top = std::min<LONG>(r.top, p[i].y);
+        r.right = std::max<LONG>(r.right, p[i].x);
+        r.bottom = std::max<LONG>(r.bottom, p[i].y);
     }
+    m_bounds = r;
+    m_boundsKnown = true;
     return r;
 }
 

@@ -52,11 +52,18 @@ public:
     int GetWidth() const { return m_width; }
     COLORREF GetColor() const { return m_color; }
     const CPointList& GetPoints() const { return m_points; }
-    CPointList& GetPoints() { return m_points; }
+    // The points for editing; the bounds are worked out again after this.
+    CPointList& GetPoints() {
+        m_boundsKnown = false;
+        return m_points;
+    }
 
     // Smallest and largest x and y of the points; an empty rectangle for a stroke without
-    // points (which only damaged data can give).
+    // points (which only damaged data can give). Kept from one call to the next while the
+    // points stay the same.
     CRect GetBoundingRect() const;
+    // Whether the stroke drawn at the zoom and origin may touch the logical rectangle r.
+    bool MayTouch(CDC* dc, double zoom, int originX, int originY, const CRect& r) const;
     // Cuts the part of one segment under the eraser out of this stroke, which sits at index in
     // list: the pieces replace it there and this stroke is deleted. FALSE (and no change) when
     // no segment meets the eraser in more than one position.
@@ -83,6 +90,8 @@ private:
     int m_width;
     COLORREF m_color;
     CPointList m_points;
+    mutable CRect m_bounds;
+    mutable bool m_boundsKnown = false;
     // Scratch of SplitAtEraser: the positions of the walked segment under the eraser, and the
     // eraser it was given.
     CPointList m_eraserRun;

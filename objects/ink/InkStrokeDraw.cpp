@@ -6,6 +6,7 @@
 #include "platform/DC.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -35,17 +36,31 @@ void CInkStroke::DrawFrom(CDC* dc, double zoom, int originX, int originY, int fi
         return;
     if (first < 0)
         first = n + first;
-    CPenSelector pen(dc, PS_SOLID, penWidth, m_color);
+    // One polyline, so that a wide pen is stroked once along the whole stroke.
+    std::vector<POINT> device;
+    device.reserve(static_cast<size_t>(n - first));
+    const CPoint* points = m_points.GetData();
     for (int i = first; i < n; ++i) {
-        const CPointEntry p = m_points.GetEntry(i);
-        CPoint d = TwipsToPixelsPt(dc, zoom, p.x, p.y);
+        CPoint d = TwipsToPixelsPt(dc, zoom, points[i].x, points[i].y);
         d.Offset(originX, originY);
-        if (i == first)
-            dc->MoveTo(d.x, d.y);
-        else
-            dc->LineTo(d.x, d.y);
+        device.push_back(d);
     }
+    CPenSelector pen(dc, PS_SOLID, penWidth, m_color);
+    dc->Polyline(device.data(), static_cast<int>(device.size()));
+    // The current position ends where segment-by-segment drawing would leave it.
+    dc->MoveTo(device.back());
     pen.Restore(dc);
+}
+
+bool CInkStroke::MayTouch(CDC* dc, double zoom, int originX, int originY, const CRect& r) const {
+    const CRect box = GetBoundingRect();
+    CRect drawn = TwipsToPixelsRect(dc, zoom, box.left, box.top, box.right, box.bottom);
+    drawn.OffsetRect(originX, originY);
+    // The pen reaches half its width past the points; a thin line one pixel.
+    const int margin = std::max(DeviceWidth(dc, zoom), 1) + 2;
+    drawn.InflateRect(margin, margin);
+    return drawn.left < r.right && r.left < drawn.right && drawn.top < r.bottom &&
+           r.top < drawn.bottom;
 }
 
 void CLiveInkPen::Begin(CDC* dc, int width, COLORREF color, int x, int y) {

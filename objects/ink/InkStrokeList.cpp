@@ -1,6 +1,7 @@
 #include "objects/ink/InkStrokeList.h"
 
 #include "platform/Archive.h"
+#include "platform/DC.h"
 
 namespace {
 
@@ -42,8 +43,15 @@ void CInkStrokeList::RemoveAll() {
 }
 
 void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) const {
-    for (const auto& stroke : m_strokes)
-        stroke->Draw(dc, zoom, originX, originY);
+    // A repaint of part of the page draws only the strokes that reach into it.
+    CRect clip;
+    dc->GetClipBox(&clip);
+    clip.InflateRect(1, 1);
+    const bool cull = zoom > 0;
+    for (const auto& stroke : m_strokes) {
+        if (!cull || stroke->MayTouch(dc, zoom, originX, originY, clip))
+            stroke->Draw(dc, zoom, originX, originY);
+    }
 }
 
 BOOL CInkStrokeList::EraseAt(int x, int y, int eraserWidth, int eraserHeight) {

@@ -170,3 +170,32 @@ TEST(InkDrawing, ErasedPartIsGoneFromTheRepaintedPage) {
     EXPECT_EQ(page.At(111, 100), kRed);
     EXPECT_EQ(page.At(100, 100), kWhite);
 }
+
+// A repaint of part of the page skips the strokes that cannot reach it: inside the box it
+// draws exactly what the whole repaint draws there, for strokes inside, across, just outside
+// and far from the box, thin and wide, at several zooms and origins.
+TEST(InkDrawing, BoxRepaintDrawsWhatTheWholeRepaintDrawsInTheBox) {
+    CInkStrokeList list;
+    list.Add(Stroke(INK_STROKE_PEN, 1, kRed, {{10, 10}, {190, 190}}));         // across
+    list.Add(Stroke(INK_STROKE_PEN, 9, kCyan, {{60, 20}, {140, 30}}));         // wide, above
+    list.Add(Stroke(INK_STROKE_PEN, 3, kRed, {{75, 75}, {80, 90}, {95, 80}})); // inside
+    list.Add(Stroke(INK_STROKE_HIGHLIGHTER, 12, kYellow, {{20, 140}, {170, 135}}));
+    list.Add(Stroke(INK_STROKE_PEN, 20, kCyan, {{150, 70}, {150, 72}})); // reaches in
+    list.Add(Stroke(INK_STROKE_PEN, 2, kRed, {{5, 190}, {40, 195}}));    // far away
+    const CRect boxes[] = {{70, 40, 130, 130}, {0, 0, 200, 200}, {139, 60, 141, 80}};
+    for (const double zoom : {1.0, 0.5, 1.7}) {
+        for (const CPoint origin : {CPoint(0, 0), CPoint(-13, 21)}) {
+            Page whole;
+            list.DrawAll(&whole.dc, zoom, origin.x, origin.y);
+            for (const CRect& box : boxes) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", origin " << origin.x << ","
+                                                << origin.y << ", box " << box.left);
+                Page part;
+                part.dc.IntersectClipRect(&box);
+                list.DrawAll(&part.dc, zoom, origin.x, origin.y);
+                const QRect r(box.left, box.top, box.Width(), box.Height());
+                EXPECT_EQ(part.image.copy(r), whole.image.copy(r));
+            }
+        }
+    }
+}

@@ -383,3 +383,34 @@ TEST(InkStroke, EraserWalkMatchesTheLineWalkInsideTheRectangle) {
         }
     }
 }
+
+// The bounds are kept between calls and follow every change of the points.
+TEST(InkStroke, BoundsFollowThePoints) {
+    auto s = CreateInkStroke(INK_STROKE_PEN, 3, 0);
+    EXPECT_EQ(s->GetBoundingRect(), CRect());
+    s->AddPoint(CPointEntry(10, 20));
+    EXPECT_EQ(s->GetBoundingRect(), CRect(10, 20, 10, 20));
+    s->AddPoint(CPointEntry(-5, 40));
+    EXPECT_EQ(s->GetBoundingRect(), CRect(-5, 20, 10, 40));
+    s->GetPoints().InsertAt(0, 100, -7);
+    EXPECT_EQ(s->GetBoundingRect(), CRect(-5, -7, 100, 40));
+    s->GetPoints().RemoveAll();
+    EXPECT_EQ(s->GetBoundingRect(), CRect());
+    s->AddPoint(CPointEntry(3, 4));
+    EXPECT_EQ(s->GetBoundingRect(), CRect(3, 4, 3, 4));
+
+    const std::vector<BYTE> stored = [] {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        auto other = CreateInkStroke(INK_STROKE_PEN, 3, 0);
+        other->AddPoint(CPointEntry(1, 2));
+        other->AddPoint(CPointEntry(7, 9));
+        other->Store(ar);
+        ar.Close();
+        return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+    }();
+    CMemFile file(stored.data(), stored.size());
+    CArchive ar(&file, CArchive::load);
+    s->Load(ar);
+    EXPECT_EQ(s->GetBoundingRect(), CRect(1, 2, 7, 9));
+}
