@@ -9,7 +9,10 @@
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CmdMenuCommand.h"
+#include "protocol/CmdTypeText.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 #include "richtext/elements/FontList.h"
 
@@ -67,29 +70,12 @@ int CVornaZxCtrl::OnCreate() {
     m_pContainerFrame->show();
     m_nLastOpenKind = 1;
 
-    auto* frame = new CIkoMain;
-    frame->SetOwnerCtrl(this);
-    auto* document = new CWordDoc;
-    frame->SetDocument(document);
-    if (!frame->LoadFrame(CIkoMain::kResourceId, m_pContainerFrame)) {
-        delete frame;
+    CIkoMain* frame = CreateBoardFrame();
+    if (!frame)
         return -1;
-    }
-    const CSize client = m_pContainerFrame->GetClientSize();
-    frame->setGeometry(0, 0, client.cx, client.cy);
     m_pFrameList->Add(frame, TRUE);
-    document->SetPathAndTitle(CString(), CString());
-    frame->ShowFrame(SW_SHOW);
-    frame->SetRefreshTimer();
-    if (CWordView* view = frame->GetWordView()) {
-        view->KeepScrollPosition();
-        view->ScrollTo(0, 0);
-    }
-    frame->HideResourceDir();
-    if (CPageWnd* wnd = frame->GetActivePageWnd())
-        wnd->Refresh();
-    Activate();
-    UpdateFullScreenTitle();
+    frame->GetDocument()->SetPathAndTitle(CString(), CString());
+    ShowNewFrame(frame);
     return 0;
 }
 
@@ -135,13 +121,69 @@ CIkoMain* CVornaZxCtrl::GetActiveFrame() const {
     return m_pFrameList ? m_pFrameList->GetCurrent() : nullptr;
 }
 
+CIkoDoc* CVornaZxCtrl::GetActiveDocument() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+CPageSet* CVornaZxCtrl::GetActivePageSet() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetActivePageSet() : nullptr;
+}
+
+CPageSet* CVornaZxCtrl::GetBoardPageSet() const {
+    CIkoDoc* document = GetActiveDocument();
+    return document && document->IsWordDoc() ? document->GetPageSet() : nullptr;
+}
+
+CPageWnd* CVornaZxCtrl::GetActivePageWnd() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetActivePageWnd() : nullptr;
+}
+
+CWordView* CVornaZxCtrl::GetActiveWordView() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetWordView() : nullptr;
+}
+
+void CVornaZxCtrl::ReactivateFrame() {
+    if (CIkoMain* frame = GetActiveFrame())
+        frame->ReactivateControl();
+}
+
+void CVornaZxCtrl::RouteToFrame(UINT id) {
+    if (CIkoMain* frame = GetActiveFrame())
+        frame->OnCmdMsg(id, CCmdTarget::Msg::command, nullptr);
+}
+
 void CVornaZxCtrl::SendCommand(CPeerCommand* command) {
-    if (!m_bEnableMode) {
+    if (!CanSend()) {
         delete command;
         return;
     }
     m_pQueue->Append(command);
     emit Message();
+}
+
+BOOL CVornaZxCtrl::SendTypedText(const CString& text) {
+    if (!CanSend())
+        return TRUE;
+    if (m_pQueue->AppendText(text))
+        return FALSE;
+    m_pQueue->Append(new CCmdTypeText(text));
+    emit Message();
+    return TRUE;
+}
+
+void CVornaZxCtrl::SendMenuCommand(UINT id) {
+    if (!CanSend())
+        return;
+    m_pQueue->Append(new CCmdMenuCommand(id));
+    emit Message();
+}
+
+BOOL CVornaZxCtrl::IsFollowerCommand(WORD type) {
+    return type == cmdHandshake || type == cmdWebLoaded;
 }
 
 void CVornaZxCtrl::FireMessageAndActivate() {
@@ -153,7 +195,9 @@ BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
     if (id != kExecuteCommandId)
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);
+    ++m_nReplayDepth;
     owned->Execute(this);
+    --m_nReplayDepth;
     return TRUE;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/Point.h"
 #include "platform/Size.h"
 #include "platform/String.h"
+#include "richtext/elements/TextPosition.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <deque>
@@ -18,10 +20,16 @@
 
 class CCommandQueue;
 class CContainerFrame;
+class CElementBlock;
 class CFrameList;
+class CIkoDoc;
 class CIkoMain;
+class CPageSet;
+class CPageWnd;
 class CPeerCommand;
+class CTextBlock;
 class CTransferDlg;
+class CWordView;
 class QEventLoop;
 
 // Per-tool pen settings: selected colour slot (0 or 1), the two colours and the width.
@@ -55,11 +63,29 @@ public:
     void SetActiveState(BOOL active);
 
     CIkoMain* GetActiveFrame() const;
+    // What received commands act on: the current frame's document, its page set (any kind, or
+    // only a board page's), its page window and its board view; null when there is none.
+    CIkoDoc* GetActiveDocument() const;
+    CPageSet* GetActivePageSet() const;
+    CPageSet* GetBoardPageSet() const;
+    CPageWnd* GetActivePageWnd() const;
+    CWordView* GetActiveWordView() const;
+    // The current frame gives the control its focus back (with the operating right only).
+    void ReactivateFrame();
+    // A command id handled by the current frame's handlers as if the user had chosen it,
+    // whatever this side's enabled state.
+    void RouteToFrame(UINT id);
+    // Closes the current page unless it is the only one: it is hidden and deleted, and the
+    // page at its index (or the last one) becomes current. FALSE when nothing was closed.
+    BOOL CloseCurrentFrame();
     CFrameList* GetFrameList() const { return m_pFrameList.get(); }
     CContainerFrame* GetContainerFrame() const { return m_pContainerFrame; }
     CCommandQueue* GetCommandQueue() const { return m_pQueue.get(); }
     BOOL GetEnableMode() const { return m_bEnableMode; }
-    BOOL CanSend() const { return m_bEnableMode; }
+    // Local actions go to the peer: this side holds the operating right and is not replaying a
+    // received command. A replay never sends, also when the right arrived while the command
+    // waited to run; it would echo the peer's own action back to it.
+    BOOL CanSend() const { return m_bEnableMode && m_nReplayDepth == 0; }
     BOOL IsPackageBusy() const { return m_bPackageBusy; }
 
     // Input: characters and keys act on the current page's page set.
@@ -70,9 +96,40 @@ public:
     // it the command is deleted.
     void SendCommand(CPeerCommand* command);
     void FireMessageAndActivate();
+    // Typed text merges into the newest typed-text command while it waits with two others, or
+    // goes out as a new command. TRUE when a new typing step starts: a new command was queued,
+    // or this side does not hold the operating right (nothing is sent then).
+    BOOL SendTypedText(const CString& text);
+    // With the operating right, the user-interface command id goes to the peer, which replays
+    // it.
+    void SendMenuCommand(UINT id);
+
+    // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
+    // after the current page and is shown; OpenBoardFile is always TRUE.
+    void NewBoard();
+    BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
+    // The page-switch command (52000 + page index): shows that page; with the operating right
+    // the peer switches too.
+    void OnSwitchDocument(UINT id);
+    // The current page leaves pen mode, stops its refresh timer and is hidden.
+    void HideCurrentFrame();
+
+    // Own-format text paste (VornaZxCtrlPaste.cpp): the block a paste goes into and where it
+    // starts, remembered on both sides (the peer through the paste-start command).
+    void SetPasteTarget(CTextBlock* block);
+    // With the operating right: after the paste, every picture element it inserted goes to
+    // the peer with its image-store entry.
+    void SendPastedPictures();
+    // The element block of the remembered paste start while it still exists on the current
+    // page, else null.
+    CElementBlock* GetPasteElements();
+    const CTextPosition& GetPasteStart() const { return m_posPasteStart; }
 
     // Receive path: runs a posted command and deletes it.
     BOOL OnCommand(UINT id, CPeerCommand* command);
+    // The commands a side without the operating right sends (the handshake answer and the
+    // web-page load report); the side that holds the right refuses every other received one.
+    static BOOL IsFollowerCommand(WORD type);
     // Pumps events until the control has a current frame; FALSE when none appears within
     // kFrameWaitMilliseconds or the application quits.
     BOOL WaitForFrame();
@@ -183,6 +240,12 @@ private:
     void DeferOrExecute(std::unique_ptr<CPeerCommand> command);
     void DrainDeferred();
     void EndPackageTransfer();
+    // The shared tail of every new board page: shown, timer started, view at the top, side
+    // pane hidden, page window refreshed, the control active again.
+    void ShowNewFrame(CIkoMain* frame);
+    // A new inner frame with a new board document, loaded and sized to the container; null
+    // when the frame cannot be built.
+    CIkoMain* CreateBoardFrame();
     void ResetPackageState();
     // Decodes a message text (from the host or a completed package) and posts its command.
     short AcceptMessage(const CString& message);
@@ -209,6 +272,7 @@ private:
     QEventLoop* m_pPackageLoop = nullptr;
 
     // Deferred execution.
+    int m_nReplayDepth = 0;
     int m_nLoopDepth = 0;
     std::vector<QEventLoop*> m_loops;
     bool m_bDestroyPending = false;
@@ -219,4 +283,11 @@ private:
 
     MessageBoxHandler m_fnMessageBox;
     QuestionHandler m_fnQuestion;
+
+    // The paste target: the frame and the name of the text block the paste went into, and the
+    // caret position where it started. Names, not pointers: the block may be gone by the time
+    // the peer's pictures arrive.
+    QPointer<CIkoMain> m_pPasteFrame;
+    CString m_strPasteTarget;
+    CTextPosition m_posPasteStart;
 };

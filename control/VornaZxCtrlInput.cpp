@@ -5,25 +5,14 @@
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
 #include "frame/IkoMain.h"
+#include "platform/VirtualKeys.h"
+#include "protocol/CmdKeyDown.h"
 
 #include <QKeyEvent>
 
 namespace {
 
-enum VirtualKey : UINT {
-    VK_BACK = 8,
-    VK_RETURN = 13,
-    VK_PRIOR = 33,
-    VK_NEXT = 34,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40,
-    VK_DELETE = 46,
-    VK_DEL_CHAR = 127,
-};
+constexpr UINT kDeleteChar = 127;
 
 // The keys the control keeps for itself, as their virtual key codes; 0 for any other key.
 UINT VirtualKeyOf(int key) {
@@ -90,57 +79,27 @@ void CVornaZxCtrl::OnChar(UINT ch) {
     if (!pageSet || !attributes || attributes->m_bMouseDown || !m_bEnableMode ||
         !pageSet->HasActiveTextBlock())
         return;
-    if ((ch < 32 && ch != VK_RETURN) || ch == VK_DEL_CHAR)
+    if ((ch < 32 && ch != VK_RETURN) || ch == kDeleteChar)
         return;
     pageSet->InsertText(CString(static_cast<char16_t>(ch)), attributes->m_strLatinFace,
                         attributes->m_strEastAsianFace, attributes->m_charFormat);
 }
 
-// Navigation keys move the caret on both sides; Backspace and Delete act only with the
-// operating right.
+// Editing and navigation keys act on the current board page and go to the peer. Only the side
+// that holds the operating right takes them: a caret moved on the other side would put the
+// peer's next typing somewhere else there, and without a caret the arrows move items.
 void CVornaZxCtrl::OnKeyDown(UINT key, BOOL ctrlDown, BOOL shiftDown) {
     CIkoMain* frame = GetActiveFrame();
-    if (!frame || m_bPackageBusy || !frame->GetDocument() || !frame->GetDocument()->IsWordDoc())
+    if (!frame || m_bPackageBusy || !m_bEnableMode || !frame->GetDocument() ||
+        !frame->GetDocument()->IsWordDoc())
         return;
-    CIkoDoc* document = frame->GetDocument();
     CPageSet* pageSet = frame->GetActivePageSet();
     CPageAttributes* attributes = frame->GetPageAttributes();
     if (!pageSet || !attributes || attributes->m_bMouseDown)
         return;
-    switch (key) {
-    case VK_BACK:
-        if (m_bEnableMode && pageSet->CanBackspace())
-            pageSet->Backspace();
-        break;
-    case VK_DELETE:
-        if (m_bEnableMode && pageSet->CanDelete())
-            pageSet->Delete();
-        break;
-    case VK_PRIOR:
-        pageSet->PageUp(shiftDown, document->PixelsToTwips(200));
-        break;
-    case VK_NEXT:
-        pageSet->PageDown(shiftDown, document->PixelsToTwips(200));
-        break;
-    case VK_END:
-        ctrlDown ? pageSet->MoveToDocEnd(shiftDown) : pageSet->MoveToLineEnd(shiftDown);
-        break;
-    case VK_HOME:
-        ctrlDown ? pageSet->MoveToDocStart(shiftDown) : pageSet->MoveToLineStart(shiftDown);
-        break;
-    case VK_LEFT:
-        pageSet->MoveLeft(shiftDown);
-        break;
-    case VK_UP:
-        pageSet->MoveUp(shiftDown);
-        break;
-    case VK_RIGHT:
-        pageSet->MoveRight(shiftDown);
-        break;
-    case VK_DOWN:
-        pageSet->MoveDown(shiftDown);
-        break;
-    default:
-        break;
-    }
+    const bool known = key == VK_BACK || key == VK_DELETE || (key >= VK_PRIOR && key <= VK_DOWN);
+    if (!known)
+        return;
+    pageSet->OnKey(key, ctrlDown, shiftDown);
+    SendCommand(new CCmdKeyDown(static_cast<int>(key), ctrlDown ? 1 : 0, shiftDown ? 1 : 0));
 }

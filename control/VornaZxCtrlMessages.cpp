@@ -43,6 +43,14 @@ short CVornaZxCtrl::AcceptMessage(const CString& message) {
     std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this);
     if (!command)
         return 0;
+    // The peer of the side that edits does not hold the operating right and sends only a few
+    // kinds of command; anything else would change this side's pages behind its user's back.
+    if (m_bEnableMode && !IsFollowerCommand(command->GetType())) {
+        qWarning("VornaZx: a command of type 0x%03x came from the side without the operating "
+                 "right; it is refused",
+                 command->GetType());
+        return 0;
+    }
     PostCommand(std::move(command));
     return -1;
 }
@@ -56,6 +64,8 @@ short CVornaZxCtrl::SetPackageSize(long packageSize) {
 
 BOOL CVornaZxCtrl::SendCommandAsPackage(CPeerCommand* command) {
     std::unique_ptr<CPeerCommand> owned(command);
+    if (m_nReplayDepth > 0)
+        return FALSE;
     if (m_bPackageBusy) {
         qWarning("VornaZx: a package is already travelling; the new one is not sent");
         return FALSE;

@@ -1,5 +1,6 @@
 #include "documents/PageSet.h"
 
+#include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageWnd.h"
 #include "documents/WordPageSet.h"
@@ -9,6 +10,10 @@
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
+#include "platform/VirtualKeys.h"
+#include "protocol/CmdPointer.h"
+
+#include <QCursor>
 
 #include <algorithm>
 
@@ -263,6 +268,65 @@ void CPageSet::MoveActiveText(CTextBlock* text, KeyMove move, BOOL extend) {
         text->CTextBlock::MoveDown(extend);
         break;
     }
+}
+
+void CPageSet::OnKey(UINT key, BOOL control, BOOL shift) {
+    switch (key) {
+    case VK_BACK:
+        if (CanBackspace())
+            Backspace();
+        break;
+    case VK_DELETE:
+        if (CanDelete())
+            Delete();
+        break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+        const int distance = m_pDocument ? m_pDocument->PixelsToTwips(200) : 0;
+        key == VK_PRIOR ? PageUp(shift, distance) : PageDown(shift, distance);
+        break;
+    }
+    case VK_END:
+        control ? MoveToDocEnd(shift) : MoveToLineEnd(shift);
+        break;
+    case VK_HOME:
+        control ? MoveToDocStart(shift) : MoveToLineStart(shift);
+        break;
+    case VK_LEFT:
+        MoveLeft(shift);
+        break;
+    case VK_UP:
+        MoveUp(shift);
+        break;
+    case VK_RIGHT:
+        MoveRight(shift);
+        break;
+    case VK_DOWN:
+        MoveDown(shift);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CPageSet::SendViewState(BOOL followInInputSync, BOOL followInAsync) {
+    CVornaZxCtrl* ctrl = GetControl();
+    CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr;
+    CWordView* view = GetWordView();
+    if (!IsBoardPage() || !ctrl || !ctrl->CanSend() || !wnd || !view)
+        return FALSE;
+    const QPoint local = wnd->mapFromGlobal(QCursor::pos());
+    CPoint doc;
+    wnd->WindowToDoc(&doc, local.x(), local.y());
+    CPoint twips;
+    m_pDocument->PixelsToTwipsPt(&twips, doc.x, doc.y);
+    CPoint scroll;
+    view->GetScrollPos(&scroll);
+    CSize size;
+    view->GetDocSize(&size);
+    ctrl->SendCommand(new CCmdPointer(local.x(), local.y(), twips.x, twips.y, scroll.x, scroll.y,
+                                      size.cx, size.cy, followInInputSync, followInAsync));
+    return TRUE;
 }
 
 void CPageSet::PageUp(BOOL extend, int distance) {

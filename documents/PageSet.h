@@ -6,10 +6,13 @@
 // GetLayoutBounds to CanTypeText keep the base behaviour here (nothing, or FALSE).
 #pragma once
 
+#include "documents/CharFormatChange.h"
 #include "objects/ink/InkStrokeList.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Rect.h"
 #include "richtext/text/TextBlock.h"
+
+#include <functional>
 
 class CBoardItem;
 class CIkoMain;
@@ -46,18 +49,69 @@ public:
     virtual BOOL CanPaste() { return FALSE; }
     virtual void Paste() {}
     virtual BOOL CanDelete() { return FALSE; }
-    virtual void Delete() {}
+    virtual BOOL Delete() { return FALSE; }
     virtual BOOL CanBackspace() { return FALSE; }
-    virtual void Backspace() {}
+    virtual BOOL Backspace() { return FALSE; }
     virtual BOOL CanSelectAll() { return FALSE; }
     virtual void SelectAll() {}
     // With items selected: one of them takes the keyboard; else the caret is in the page
     // text of a board page.
     virtual BOOL CanTypeText();
 
-    // Typing at the caret with the page's current formats; the editing operations give it its
-    // body, the base inserts nothing.
-    virtual void InsertText(const CString&, const CString&, const CString&, const CCharFormat&) {}
+    // Typing (PageSetText.cpp): the text goes to the control first, which merges it into the
+    // last unsent typed-text command or queues a new one; an undo step is recorded only for a
+    // new command (on the side without the operating right, for every call). Then the active
+    // text inserts it at its caret, replacing the selection, and the page takes the text's
+    // formats. Nothing happens without an active text.
+    virtual void InsertText(const CString& text, const CString& latinFace,
+                            const CString& eastAsianFace, const CCharFormat& format);
+    // One character element at the caret of the block the caret names: a symbol (kind 0xFF21)
+    // or a character drawn in "SimSun" (kind 0xFF20), in the active text's format; then the
+    // command goes to the peer.
+    void InsertSymbolChar(WORD code);
+    void InsertSpecialChar(WORD code);
+    // Elements stored in the text clipboard layout replace the active text's selection; a
+    // damaged record inserts nothing. Sends nothing.
+    void InsertSerializedText(const BYTE* data, int length, int schema);
+    // A picture of the image store replaces the active text's selection. Sends nothing.
+    void InsertInlinePicture(const CString& pictureId, int width, int height, int flags);
+    // After a text change: a table cell's table and a text box follow their text.
+    void RelayoutTextOwner(CTextBlock* block, BOOL fit);
+
+    // Formats (PageSetFormat.cpp). Each records an undo step and reaches the text chosen by
+    // the selection: the whole text of selected text boxes and tables, or the selection of
+    // the text being edited, or the page text's selection; then it sends its command.
+    void ApplyFontDialog(const CString& face, WORD size, int bold, int italic, int underline);
+    void ApplyCharFormat(const CCharFormatChange& change);
+    void SetBold(BOOL bold);
+    void SetItalic(BOOL italic);
+    void SetUnderline(int kind);
+    void SetTextColor(COLORREF color);
+    // The colour of the text frames in the selection; 0 becomes white. The command goes first.
+    void SetTextFrameColor(COLORREF color);
+    void SetLineSpacing(BYTE kind);
+    void SetAlignment(BYTE alignment);
+    // Text of the selected text boxes and tables: 16 top, 32 centre, 64 bottom; also the
+    // default for new item text.
+    void SetVerticalAlignment(BYTE alignment);
+    // The text area of the caret's paragraph (left and right edges, twips) and the page's
+    // current indents; always TRUE.
+    BOOL GetParagraphIndents(CRect* area, int* first, int* left, int* right);
+    void SetParagraphIndents(int first, int left, int right);
+    // Steps of 420 twips, never below 0 nor beyond the room the area leaves. They send
+    // nothing: the frame sends its menu command.
+    void StepIndent(BOOL increase);
+    void StepFirstLineIndent(BOOL increase);
+    void StepParagraphIndent(BOOL increase);
+    void StepLeftIndent(BOOL increase);
+    void StepRightIndent(BOOL increase);
+
+    // An editing or navigation key (virtual key code) as the control and the peer's key
+    // command carry it out; the callers check the operating right and the mouse first.
+    void OnKey(UINT key, BOOL control, BOOL shift);
+    // Tells the peer where the pointer and the view are (board pages, with the operating
+    // right only); FALSE when nothing was sent.
+    BOOL SendViewState(BOOL followInInputSync, BOOL followInAsync);
 
     CIkoMain* GetMainFrame() const;
     CVornaZxCtrl* GetControl() const;
@@ -131,8 +185,20 @@ protected:
     BOOL IsBoardPage() const;
     // Refreshes the document's page window, when it has one.
     void RefreshPageWnd();
+    // Modified flag and a visible caret, the end of most edits.
+    void FinishTextEdit();
 
 private:
+    // The text a format change reaches (see Formats above): apply gets each text block with
+    // whether its whole text changes. TRUE when exactly one selected item took the change.
+    // A character element of the kind with the code replaces the active text's selection
+    // (symbol and special characters); FALSE when nothing was inserted.
+    BOOL InsertCodeChar(WORD kind, WORD code);
+    BOOL ApplyToChosenText(const std::function<void(CTextBlock*, BOOL)>& apply);
+    BOOL ApplyAttribute(const CCharFormatChange& change);
+    void
+    SetIndentsBy(const std::function<void(int width, int* first, int* left, int* right)>& step);
+
     enum class KeyMove { docStart, docEnd, lineStart, lineEnd, left, right, up, down };
     void RouteKey(KeyMove move, BOOL extend);
     void MoveActiveText(CTextBlock* text, KeyMove move, BOOL extend);

@@ -4,7 +4,9 @@
 #include "documents/IkoView.h"
 #include "documents/PageSet.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/MemoryDC.h"
+#include "objects/gdi/PenSelector.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -60,11 +62,28 @@ CPoint* CPageWnd::WindowToDoc(CPoint* out, int x, int y) {
 }
 
 void CPageWnd::Refresh() {
+    m_rcPointerMark.SetRectEmpty();
     if (m_pMainFrame)
         m_pMainFrame->ReactivateControl();
 }
 
 void CPageWnd::DrawPage(CDC*, CDC*, int, int, int, int, BOOL) {}
+
+void CPageWnd::ShowPointerMark(const CRect& rect) {
+    m_rcPointerMark = rect;
+    update();
+}
+
+void CPageWnd::DrawPointerMark(CDC* dc) const {
+    if (m_rcPointerMark.IsRectEmpty())
+        return;
+    // A red pen two pixels wide, no fill.
+    CPenSelector pen(dc, PS_SOLID, 2, 0x0000FF);
+    CBrushSelector brush(dc, 1000, 0);
+    dc->Ellipse(&m_rcPointerMark);
+    brush.Restore(dc);
+    pen.Restore(dc);
+}
 
 CMemoryDC* CPageWnd::CreateBackBuffer(int cx, int cy, COLORREF fill) {
     m_pBackBuffer = std::make_unique<CMemoryDC>(cx, cy, fill);

@@ -46,6 +46,12 @@ public:
     virtual void EnsureCaretVisible() {}
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
+    // Whether the window has painted its pages once (the peer's pointer waits for that).
+    BOOL HasBackBuffer() const { return m_pBackBuffer != nullptr; }
+    // The peer's pointer as a red circle in the rectangle (window pixels), over the page
+    // until the next refresh or the next mark; drawn on the window only, never into the page.
+    void ShowPointerMark(const CRect& rect);
+    void DrawPointerMark(CDC* dc) const;
     // After a rubber-band selection and after item edits.
     virtual void OnSelectionChanged() {}
     // Draws the visible part of the pages into target; the base draws nothing.
@@ -87,4 +93,5 @@ private:
     std::unique_ptr<CMemoryDC> m_pBackBuffer;
     CPageCaret m_caret;
     QEvent* m_pCurrentEvent = nullptr;
+    CRect m_rcPointerMark; // empty: no mark
 };

@@ -43,6 +43,25 @@ public:
     void Layout(int fromStart) override;
     CRect* GetLayoutBounds(CRect* out) override;
 
+    // Delete, Backspace and Select All (WordPageSetEdit.cpp). Without a selected item they act
+    // on the text being edited (the page text when none is); with several, Delete removes the
+    // items; with one, the item's delete mode decides. Nothing while a mouse button is down.
+    BOOL CanDelete() override;
+    BOOL Delete() override;
+    BOOL CanBackspace() override;
+    BOOL Backspace() override;
+    // Not while the page text holds nothing but its end mark; items are never selected by it.
+    BOOL CanSelectAll() override;
+    void SelectAll() override;
+    // Text pastes from clipboard bytes (WordPageSetPaste.cpp), each one undo step: the own
+    // rich-text layout, UTF-16 text and code page 936 text, up to a zero or the end.
+    void PasteTextNativeData(const BYTE* data, int length);
+    void PasteUnicodeTextData(const BYTE* data, int length);
+    void PasteAnsiTextData(const BYTE* data, int length);
+    // The item with the smallest top (then left, then list order) among those the exporters
+    // have not marked as written; null when none is left.
+    CBoardItem* FindTopItem();
+
     int GetPageCount() const { return m_nPageCount; }
     // TRUE when the page count differs from the one at the previous call.
     BOOL PageCountChanged();
@@ -78,6 +97,12 @@ public:
 
 private:
     using RegionList = std::list<CFlowRegion>;
+
+    CTextBlock* GetEditedText();
+    // Takes the item out of the list and deletes it, clearing what pointed at it.
+    void DeleteItem(CBoardItem* item);
+    // After items were deleted: the text flows back and the page text takes the caret.
+    void AfterItemsDeleted();
 
     // The document's paper and margins in twips.
     struct PageSetup {

@@ -159,12 +159,12 @@ void CWordPageWnd::OnPaint() {
         m_bBufferDirty = false;
     }
     QImage frame = buffer->GetBitmap()->Image();
-    if (GetCaret().IsVisible()) {
-        CDC overlay;
-        overlay.AttachImage(&frame);
+    CDC overlay;
+    overlay.AttachImage(&frame);
+    DrawPointerMark(&overlay);
+    if (GetCaret().IsVisible())
         DrawCaret(&overlay);
-        overlay.DetachImage();
-    }
+    overlay.DetachImage();
     QPainter painter(this);
     painter.drawImage(0, 0, frame);
 }

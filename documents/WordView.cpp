@@ -5,6 +5,7 @@
 #include "documents/WordPageSet.h"
 #include "documents/WordPageWnd.h"
 #include "frame/IkoMain.h"
+#include "protocol/CmdScroll.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -151,6 +152,8 @@ BOOL CWordView::OnMouseWheel(UINT flags, short delta, CPoint point) {
     OnVScroll(SB_THUMBTRACK, y);
     OnVScroll(SB_THUMBPOSITION, y);
     OnVScroll(SB_ENDSCROLL, 0);
+    if (ctrl)
+        ctrl->SendCommand(new CCmdVScroll(y));
     CIkoView::OnMouseWheel(flags, delta, point);
     return TRUE;
 }
@@ -158,9 +161,25 @@ BOOL CWordView::OnMouseWheel(UINT flags, short delta, CPoint point) {
 void CWordView::OnHScroll(UINT code, int position) {
     m_pPageWnd->Refresh();
     CIkoView::OnHScroll(code, position);
+    if (code == SB_ENDSCROLL)
+        SendScrollRatio(true);
 }
 
 void CWordView::OnVScroll(UINT code, int position) {
     m_pPageWnd->Refresh();
     CIkoView::OnVScroll(code, position);
+    if (code == SB_ENDSCROLL)
+        SendScrollRatio(false);
+}
+
+void CWordView::SendScrollRatio(bool horizontal) {
+    CVornaZxCtrl* ctrl = GetMainFrame() ? GetMainFrame()->GetOwnerCtrl() : nullptr;
+    if (!ctrl || !ctrl->CanSend())
+        return;
+    const CPoint position = GetScrollPosition();
+    const CSize total = GetTotalSize();
+    if (horizontal)
+        ctrl->SendCommand(new CCmdHScrollRatio(position.x, total.cx, total.cy));
+    else
+        ctrl->SendCommand(new CCmdVScrollRatio(position.y, total.cx, total.cy));
 }

@@ -48,6 +48,9 @@ public:
     void OnVScroll(UINT code, int position) override;
 
 private:
+    // At the end of a scroll bar move, with the operating right: the position and the range
+    // go to the peer, which scales them to its own range.
+    void SendScrollRatio(bool horizontal);
     int GetDivisor();
     // The pages' size in pixels at the page's zoom.
     CSize GetPagesPixelSize();

@@ -223,6 +223,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Command(side, words[2]);
     if (verb == QLatin1String("gallery") && words.size() == 4)
         return Gallery(side, words[2], words[3]);
+    if (verb == QLatin1String("format") && words.size() >= 4)
+        return Format(side, words, line);
     if (verb == QLatin1String("save") && words.size() == 3)
         return Save(side, words[2]);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
@@ -463,6 +465,87 @@ bool CTwinScript::Gallery(int side, const QString& group, const QString& index) 
              .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
              .arg(group)
              .arg(cell));
+    return true;
+}
+
+bool CTwinScript::Format(int side, const QStringList& words, const QString& line) {
+    CVornaZxCtrl* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    CPageSet* pageSet = ctrl->GetBoardPageSet();
+    if (!pageSet)
+        return Fail(QStringLiteral("format: the side shows no board page"));
+    const QString& what = words[2];
+    const QString& value = words[3];
+    bool ok = true;
+    const auto onOff = [&] {
+        ok = value == QLatin1String("on") || value == QLatin1String("off");
+        return value == QLatin1String("on") ? TRUE : FALSE;
+    };
+    const auto pick = [&](std::initializer_list<const char*> names) {
+        int index = 0;
+        for (const char* name : names) {
+            ++index;
+            if (value == QLatin1String(name))
+                return index;
+        }
+        ok = false;
+        return 0;
+    };
+    if (what == QLatin1String("bold")) {
+        const BOOL on = onOff();
+        if (ok)
+            pageSet->SetBold(on);
+    } else if (what == QLatin1String("italic")) {
+        const BOOL on = onOff();
+        if (ok)
+            pageSet->SetItalic(on);
+    } else if (what == QLatin1String("underline")) {
+        const int kind = value.toInt(&ok);
+        ok = ok && kind >= 0 && kind <= 3;
+        if (ok)
+            pageSet->SetUnderline(kind);
+    } else if (what == QLatin1String("color")) {
+        const uint color = value.toUInt(&ok, 16);
+        ok = ok && color <= 0xFFFFFF;
+        if (ok)
+            pageSet->SetTextColor(color);
+    } else if (what == QLatin1String("align")) {
+        // The alignment codes in the order left, right, centre, justify.
+        const int alignment = pick({"left", "right", "center", "justify"});
+        if (ok)
+            pageSet->SetAlignment(static_cast<BYTE>(alignment));
+    } else if (what == QLatin1String("spacing")) {
+        const int kind = value.toInt(&ok);
+        ok = ok && kind >= 1 && kind <= 5;
+        if (ok)
+            pageSet->SetLineSpacing(static_cast<BYTE>(kind));
+    } else if (what == QLatin1String("valign")) {
+        const int index = pick({"top", "center", "bottom"});
+        if (ok)
+            pageSet->SetVerticalAlignment(static_cast<BYTE>(16 << (index - 1)));
+    } else if (what == QLatin1String("font") && words.size() >= 5) {
+        const int size = value.toInt(&ok);
+        ok = ok && size > 0 && size <= 0xFFFF;
+        const CPageAttributes* attributes = pageSet->GetPageAttributes();
+        if (ok) {
+            const QString face =
+                line.mid(line.indexOf(value, line.indexOf(what)) + value.size()).trimmed();
+            pageSet->ApplyFontDialog(CString::FromQString(face), static_cast<WORD>(size),
+                                     attributes->m_charFormat.m_bBold,
+                                     attributes->m_charFormat.m_bItalic,
+                                     attributes->m_charFormat.m_nUnderline);
+        }
+    } else if (what == QLatin1String("indent")) {
+        // The frame's indent commands: the step, then the id for the peer to replay.
+        const int step = pick({"more", "less"});
+        if (ok) {
+            pageSet->StepIndent(step == 1);
+            ctrl->SendMenuCommand(step == 1 ? 34080 : 34081);
+        }
+    } else {
+        ok = false;
+    }
+    if (!ok)
+        return Fail(QStringLiteral("format: unknown format \"%1 %2\"").arg(what, value));
     return true;
 }
 

@@ -21,6 +21,12 @@
 //   gallery left|right GROUP INDEX    in the side pane (shown first with command 35101): a
 //                                     click on the gallery group named GROUP ("基本形状"...),
 //                                     then on its cell INDEX (from 0), scrolled into view
+//   format left|right WHAT ...        a format applied to the side's current board page as
+//                                     the frame's format commands apply it: bold on|off,
+//                                     italic on|off, underline 0-3, color BBGGRR (hex),
+//                                     align left|right|center|justify, spacing 1-5,
+//                                     valign top|center|bottom, font SIZE FACE (twips, the
+//                                     face is the rest of the line), indent more|less
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -61,6 +67,7 @@ private:
     bool Type(int side, const QString& text);
     bool Command(int side, const QString& id);
     bool Gallery(int side, const QString& group, const QString& index);
+    bool Format(int side, const QStringList& words, const QString& line);
     bool Save(int side, const QString& file);
     bool ExpectSame();
     bool Relay();

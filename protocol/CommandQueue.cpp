@@ -1,8 +1,23 @@
 #include "protocol/CommandQueue.h"
 
+#include "protocol/CmdCharFormat.h"
+#include "protocol/CmdCloseDocument.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CmdInsertChar.h"
+#include "protocol/CmdKeyDown.h"
+#include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdNull.h"
+#include "protocol/CmdOpenFile.h"
+#include "protocol/CmdOpenWebPage.h"
+#include "protocol/CmdParaFormat.h"
+#include "protocol/CmdPaste.h"
+#include "protocol/CmdPasteStart.h"
+#include "protocol/CmdPointer.h"
+#include "protocol/CmdScroll.h"
+#include "protocol/CmdSetFont.h"
+#include "protocol/CmdTextColor.h"
+#include "protocol/CmdTypeText.h"
 #include "protocol/CommandTypes.h"
 
 #include <algorithm>
@@ -57,6 +72,48 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
     switch (type) {
     case cmdNull:
         return std::make_unique<CCmdNull>();
+    case cmdTypeText:
+        return std::make_unique<CCmdTypeText>();
+    case cmdInsertChar:
+        return std::make_unique<CCmdInsertChar>();
+    case cmdInsertWideChar:
+        return std::make_unique<CCmdInsertWideChar>();
+    case cmdSetFont:
+        return std::make_unique<CCmdSetFont>();
+    case cmdCharFormat:
+        return std::make_unique<CCmdCharFormat>();
+    case cmdParaAlign:
+        return std::make_unique<CCmdParaAlign>();
+    case cmdVertAlign:
+        return std::make_unique<CCmdVertAlign>();
+    case cmdLineSpacing:
+        return std::make_unique<CCmdLineSpacing>();
+    case cmdTextColor:
+        return std::make_unique<CCmdTextColor>();
+    case cmdMenuCommand:
+        return std::make_unique<CCmdMenuCommand>();
+    case cmdPasteStart:
+        return std::make_unique<CCmdPasteStart>();
+    case cmdPastePicture:
+        return std::make_unique<CCmdPastePicture>();
+    case cmdKeyDown:
+        return std::make_unique<CCmdKeyDown>();
+    case cmdVScroll:
+        return std::make_unique<CCmdVScroll>();
+    case cmdVScrollRatio:
+        return std::make_unique<CCmdVScrollRatio>();
+    case cmdHScrollRatio:
+        return std::make_unique<CCmdHScrollRatio>();
+    case cmdPointer:
+        return std::make_unique<CCmdPointer>();
+    case cmdPaste:
+        return std::make_unique<CCmdPaste>();
+    case cmdOpenFile:
+        return std::make_unique<CCmdOpenFile>();
+    case cmdOpenWebPage:
+        return std::make_unique<CCmdOpenWebPage>();
+    case cmdCloseDocument:
+        return std::make_unique<CCmdCloseDocument>();
     case cmdHandshake:
         return std::make_unique<CCmdHandshake>();
     case cmdFullScreenOn:

@@ -1,15 +1,19 @@
-// The control's keys: navigation moves the caret of the current board page on both sides;
-// editing keys and typing need the operating right; nothing happens while the mouse is down
-// or a package travels.
+// The control's keys: navigation and editing keys and typing act on the current board page
+// only on the side that holds the operating right, and the keys go to the peer; nothing
+// happens while the mouse is down or a package travels.
 #include "control/VornaZxCtrl.h"
 #include "documents/WordDoc.h"
 #include "documents/WordPageSet.h"
 #include "frame/IkoMain.h"
+#include "protocol/CmdKeyDown.h"
+#include "protocol/CommandQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+
+#include <array>
 
 namespace {
 
@@ -22,9 +26,15 @@ public:
         m_calls.push_back(u"type " + text + u" " + latin + u"/" + eastAsian);
     }
     BOOL CanBackspace() override { return TRUE; }
-    void Backspace() override { m_calls.push_back(u"backspace"); }
+    BOOL Backspace() override {
+        m_calls.push_back(u"backspace");
+        return TRUE;
+    }
     BOOL CanDelete() override { return TRUE; }
-    void Delete() override { m_calls.push_back(u"delete"); }
+    BOOL Delete() override {
+        m_calls.push_back(u"delete");
+        return TRUE;
+    }
 
     std::vector<CString> m_calls;
 };
@@ -68,20 +78,26 @@ protected:
     RecordingDoc* m_doc = nullptr;
 };
 
-TEST_F(Input, NavigationMovesTheCaretOnBothSidesEditingNeedsTheRight) {
+// Without the right a moved caret would put the peer's next typing elsewhere on this side.
+TEST_F(Input, KeysActOnlyWithTheRightAndGoToThePeer) {
     ASSERT_EQ(CaretAndAnchor(), std::make_pair(5, 5));
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(CaretAndAnchor(), std::make_pair(5, 5));
+    EXPECT_TRUE(Calls().empty());
+
+    m_ctrl.SetEnable(1);
+    CCommandQueue* queue = m_ctrl.GetCommandQueue();
+    const int before = queue->GetCount();
     Press(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(CaretAndAnchor(), std::make_pair(4, 5)) << "Shift extends";
     Press(Qt::Key_Home);
     EXPECT_EQ(CaretAndAnchor(), std::make_pair(3, 3)) << "start of the second line";
     Press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(CaretAndAnchor(), std::make_pair(5, 5)) << "end of the text";
-    Press(Qt::Key_Backspace);
-    Press(Qt::Key_Delete);
-    Press(Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_TRUE(Calls().empty());
-
-    m_ctrl.SetEnable(1);
     Press(Qt::Key_PageUp);
     EXPECT_LT(Page().m_caret.m_nIndex, 3) << "a page up from the last line";
     Press(Qt::Key_Backspace);
@@ -92,6 +108,15 @@ TEST_F(Input, NavigationMovesTheCaretOnBothSidesEditingNeedsTheRight) {
     EXPECT_EQ(Calls(),
               (std::vector<CString>{u"backspace", u"delete", u"type a Times New Roman/SimSun",
                                     u"type \r Times New Roman/SimSun"}));
+    // One key command per key, with the virtual key and the Ctrl and Shift flags.
+    const std::vector<std::array<int, 3>> keys = {{37, 0, 1}, {36, 0, 0}, {35, 1, 0},
+                                                  {33, 0, 0}, {8, 0, 0},  {46, 0, 0}};
+    ASSERT_EQ(queue->GetCount(), before + static_cast<int>(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto* key = dynamic_cast<CCmdKeyDown*>(queue->GetAt(before + static_cast<int>(i)));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ((std::array<int, 3>{key->m_nKey, key->m_bControl, key->m_bShift}), keys[i]);
+    }
 }
 
 TEST_F(Input, NothingHappensWhileTheMouseIsDownOrAPackageTravels) {

@@ -14,6 +14,7 @@
 #include "host/TwinWindow.h"
 #include "objects/items/GroupItem.h"
 #include "objects/pictures/ImageStore.h"
+#include "richtext/elements/InlineElement.h"
 #include "richtext/elements/PictureElement.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,8 @@ TEST_F(Script, GesturesGoThroughQtsEventPath) {
     EXPECT_TRUE(m_error.contains("not supported yet")) << m_error.toStdString();
     EXPECT_TRUE(Run("mouse right down 100 100 ctrl\nmouse right up 100 100\n"))
         << "the follower's page window leaves the mouse to default processing";
-    EXPECT_FALSE(Run("type left 中文 text\n"));
-    EXPECT_TRUE(m_error.contains("type: not supported yet")) << m_error.toStdString();
+    ASSERT_TRUE(Run("type left 中文 text\n")) << m_error.toStdString();
+    EXPECT_EQ(Page(CTwinRelay::left)->GetCount(), 8) << "seven characters and the end mark";
     EXPECT_FALSE(Run("key left Nowhere\n"));
     // The wheel over the page window reaches the view, which scrolls.
     ASSERT_TRUE(Run("wheel left -240 100 100\n")) << m_error.toStdString();
@@ -104,15 +105,27 @@ TEST_F(Script, GesturesGoThroughQtsEventPath) {
         << "the scroll commands come with the input work";
 }
 
-TEST_F(Script, KeysMoveTheCaretOfTheSideTheyArePressedOn) {
-    CWordPageSet* left = Page(CTwinRelay::left);
-    left->CTextBlock::InsertText(u"abc", CCharFormat(), u"SimSun", u"Times New Roman");
-    left->SetCaret(left->m_caret);
-    ASSERT_TRUE(Run("key left Left\nkey left Left shift\nkey left Home\nkey left End\n"
-                    "key left Left shift\n"))
+TEST_F(Script, KeysMoveTheCaretOnBothSidesFromTheSideWithTheRight) {
+    ASSERT_TRUE(Run("grant left\nrelay\ntype left abc\nkey left Left\nkey left Left shift\n"
+                    "key left Home\nkey left End\nkey left Left shift\nkey right Home\n"
+                    "expect-same\n"))
         << m_error.toStdString();
-    EXPECT_EQ(left->m_caret.m_nIndex, 2);
-    EXPECT_EQ(left->m_anchor.m_nIndex, 3);
+    for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        EXPECT_EQ(Page(side)->m_caret.m_nIndex, 2);
+        EXPECT_EQ(Page(side)->m_anchor.m_nIndex, 3) << "the right side's own Home did nothing";
+    }
+}
+
+TEST_F(Script, FormatStatementsReachThePageAndThePeer) {
+    ASSERT_TRUE(Run("grant left\nrelay\nformat left bold on\nformat left align center\n"
+                    "format left font 420 Arial\ntype left B\nexpect-same\n"))
+        << m_error.toStdString();
+    const CInlineElement* typed = Page(CTwinRelay::right)->GetElement(0);
+    EXPECT_EQ(typed->m_format.m_bBold, 1);
+    EXPECT_EQ(typed->m_format.m_nSize, 420);
+    EXPECT_EQ(Page(CTwinRelay::right)->GetParagraphFormat(0).m_nAlign, 3);
+    EXPECT_FALSE(Run("format left bold maybe\n"));
+    EXPECT_FALSE(Run("format left shadow on\n"));
 }
 
 TEST_F(Script, GalleryClicksAGroupAndOneOfItsCells) {

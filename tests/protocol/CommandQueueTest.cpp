@@ -87,8 +87,11 @@ TEST(CommandQueue, TypedTextMergesOnlyWhileThreeCommandsWait) {
 }
 
 // Every type the factory builds carries its own code and survives an encode/decode round trip
-// byte for byte; codes outside the protocol's table build nothing.
+// byte for byte, except those whose default fields are not a command a peer sends (the
+// receiver refuses them); codes outside the protocol's table build nothing.
 TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
+    const std::set<WORD> refusedDefaults = {cmdCharFormat,  cmdParaAlign,   cmdVertAlign,
+                                            cmdLineSpacing, cmdMenuCommand, cmdOpenFile};
     int known = 0;
     for (CommandType type : kAllCommandTypes) {
         std::unique_ptr<CPeerCommand> command = CCommandQueue::CreateCommand(type);
@@ -99,6 +102,10 @@ TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
         const std::vector<BYTE> bytes = ArchiveCommand(*command);
         std::unique_ptr<CPeerCommand> decoded =
             DecodeCommandText(EncodeCommandText(*command, 7), nullptr);
+        if (refusedDefaults.contains(type)) {
+            EXPECT_FALSE(decoded) << std::hex << type;
+            continue;
+        }
         ASSERT_TRUE(decoded) << std::hex << type;
         EXPECT_EQ(decoded->GetType(), type);
         EXPECT_EQ(ArchiveCommand(*decoded), bytes) << std::hex << type;

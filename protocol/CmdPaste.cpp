@@ -1,0 +1,74 @@
+#include "protocol/CmdPaste.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/WordPageSet.h"
+#include "platform/Archive.h"
+#include "protocol/CommandTypes.h"
+#include "protocol/PackedFile.h"
+
+#include <QtGlobal>
+
+CCmdPaste::CCmdPaste() : CCmdPaste(0, nullptr, 0) {}
+
+CCmdPaste::CCmdPaste(int format, const BYTE* data, int length)
+    : CCmdPaste(format, data, length, CString(), CString(), CSize()) {}
+
+CCmdPaste::CCmdPaste(int format, const BYTE* data, int length, const CString& pageSetName,
+                     const CString& copyId, CSize offset)
+    : m_nFormat(format), m_strPageSetName(pageSetName), m_strCopyId(copyId), m_szOffset(offset) {
+    m_nType = cmdPaste;
+    if (data && length > 0)
+        m_data.assign(data, data + length);
+}
+
+void CCmdPaste::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
+    CPeerCommand::Load(ar, ctrl);
+    int format = 0;
+    ar >> format;
+    std::vector<BYTE> data;
+    if (!ReadPackedBuffer(ar, data))
+        data.clear();
+    CString name;
+    CString copyId;
+    CSize offset;
+    ar >> name >> copyId >> offset.cx >> offset.cy;
+    m_nFormat = format;
+    m_data = std::move(data);
+    m_strPageSetName = name;
+    m_strCopyId = copyId;
+    m_szOffset = offset;
+}
+
+void CCmdPaste::Store(CArchive& ar) {
+    CPeerCommand::Store(ar);
+    ar << m_nFormat;
+    WritePackedBuffer(ar, m_data.data(), static_cast<DWORD>(m_data.size()));
+    ar << m_strPageSetName << m_strCopyId << m_szOffset.cx << m_szOffset.cy;
+}
+
+int CCmdPaste::Execute(CVornaZxCtrl* ctrl) {
+    auto* pageSet = dynamic_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
+    if (!pageSet || m_data.empty())
+        return 1;
+    const int length = static_cast<int>(m_data.size());
+    switch (m_nFormat) {
+    case formatText:
+        pageSet->PasteTextNativeData(m_data.data(), length);
+        break;
+    case formatUnicodeText:
+        pageSet->PasteUnicodeTextData(m_data.data(), length);
+        break;
+    case formatAnsiText:
+        pageSet->PasteAnsiTextData(m_data.data(), length);
+        break;
+    case formatBlock:
+    case formatUnit:
+    case formatRtf:
+        // Blocks of items, table cells and RTF come with the clipboard and the RTF reader.
+        qWarning("VornaZx: a paste of format 0x%x cannot be replayed yet", m_nFormat);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,63 @@
+// Received commands on the two sides: the side without the operating right replays what the
+// peer did and sends nothing back; the side with the right refuses every command that only
+// the editing side sends, so its page never changes behind its user's back.
+#include "control/VornaZxCtrl.h"
+#include "documents/WordPageSet.h"
+#include "frame/IkoMain.h"
+#include "protocol/CmdKeyDown.h"
+#include "protocol/CmdMenuCommand.h"
+#include "protocol/CmdParaFormat.h"
+#include "protocol/CmdTypeText.h"
+#include "protocol/CommandQueue.h"
+#include "protocol/MessageFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+void Drain() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class ReceivedCommands : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(m_ctrl.OnCreate(), 0); }
+
+    CWordPageSet* Page() {
+        return dynamic_cast<CWordPageSet*>(m_ctrl.GetActiveFrame()->GetActivePageSet());
+    }
+    short Put(CPeerCommand&& command) { return m_ctrl.PutMessage(EncodeCommandText(command, 1)); }
+
+    CVornaZxCtrl m_ctrl;
+};
+
+TEST_F(ReceivedCommands, TheFollowerReplaysAndSendsNothingBack) {
+    EXPECT_EQ(Put(CCmdTypeText(CString(u"ab中"))), -1);
+    EXPECT_EQ(Put(CCmdKeyDown(37, 0, 1)), -1);
+    EXPECT_EQ(Put(CCmdParaAlign(3)), -1);
+    // The right arrives while the commands still wait: they replay, and still send nothing.
+    m_ctrl.SetEnable(1);
+    const int waiting = m_ctrl.GetCommandQueue()->GetWaitingCount();
+    Drain();
+    EXPECT_EQ(Page()->GetCount(), 4) << "three characters and the end mark";
+    EXPECT_EQ(Page()->m_caret.m_nIndex, 2);
+    EXPECT_EQ(Page()->m_anchor.m_nIndex, 3) << "Shift+Left extended the selection";
+    EXPECT_EQ(Page()->GetParagraphFormat(0).m_nAlign, 3);
+    EXPECT_EQ(m_ctrl.GetCommandQueue()->GetWaitingCount(), waiting) << "nothing echoed back";
+}
+
+TEST_F(ReceivedCommands, TheSideWithTheRightRefusesTheEditingSidesCommands) {
+    m_ctrl.SetEnable(1);
+    const int count = Page()->GetCount();
+    EXPECT_EQ(Put(CCmdTypeText(CString(u"x"))), 0);
+    EXPECT_EQ(Put(CCmdMenuCommand(35031)), 0);
+    EXPECT_EQ(Put(CCmdKeyDown(8, 0, 0)), 0);
+    Drain();
+    EXPECT_EQ(Page()->GetCount(), count);
+    EXPECT_EQ(m_ctrl.GetPendingCommandCount(), 0);
+}
+
+} // namespace
