@@ -290,10 +290,18 @@ void CWordPageSet::UpdatePageCount() {
         m_itemList.GetAt(i)->GetBoundRect(&bound);
         raise(bound);
     }
+    // Every layout ends here, typing included: the strokes' share is walked again only when
+    // the strokes or the count they start from changed.
     CInkStrokeList* ink = GetInkStrokes();
-    for (int i = 0; i < ink->GetCount(); ++i)
-        raise(ink->GetAt(i)->GetBoundingRect());
-    m_nPageCount = static_cast<WORD>(count);
+    const InkPageCount key{ink->GetRevision(), count, GetPageSetup().height, 0};
+    if (key.revision != m_inkPages.revision || key.countBefore != m_inkPages.countBefore ||
+        key.pageHeight != m_inkPages.pageHeight) {
+        for (int i = 0; i < ink->GetCount(); ++i)
+            raise(ink->GetAt(i)->GetBoundingRect());
+        m_inkPages = key;
+        m_inkPages.countAfter = count;
+    }
+    m_nPageCount = static_cast<WORD>(m_inkPages.countAfter);
 }
 
 void CWordPageSet::ShowOverflow() {

@@ -130,6 +130,15 @@ private:
 
     CItemList m_itemList;
     WORD m_nPageCount = 1;
+    // The page count after the ink strokes were counted in, for the strokes' revision, the
+    // count before them and the page height it was worked out for.
+    struct InkPageCount {
+        unsigned long long revision = ~0ull;
+        int countBefore = 0;
+        int pageHeight = 0;
+        int countAfter = 1;
+    };
+    InkPageCount m_inkPages;
     WORD m_nPrevPageCount = 0;
     RegionList m_regions;
     RegionList::iterator m_regionCursor;

@@ -23,23 +23,33 @@ CInkStroke* CInkStrokeList::GetAt(int index) const {
 
 void CInkStrokeList::Add(std::unique_ptr<CInkStroke> stroke) {
     m_strokes.push_back(std::move(stroke));
+    ++m_nRevision;
 }
 
 void CInkStrokeList::InsertAt(std::unique_ptr<CInkStroke> stroke, int index) {
     if (index < 0 || index > GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
     m_strokes.insert(m_strokes.begin() + index, std::move(stroke));
+    ++m_nRevision;
 }
 
 void CInkStrokeList::RemoveAt(int index) {
     if (index < 0 || index >= GetCount())
         AfxThrowArchiveException(CArchiveException::badIndex);
     m_strokes.erase(m_strokes.begin() + index);
+    ++m_nRevision;
 }
 
 void CInkStrokeList::RemoveAll() {
     while (!m_strokes.empty())
         m_strokes.pop_back();
+    ++m_nRevision;
+}
+
+void CInkStrokeList::Swap(CInkStrokeList& other) {
+    m_strokes.swap(other.m_strokes);
+    ++m_nRevision;
+    ++other.m_nRevision;
 }
 
 void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) const {
@@ -68,8 +78,10 @@ BOOL CInkStrokeList::EraseAt(int x, int y, int eraserWidth, int eraserHeight) {
         }
         box.InflateRect(eraserWidth / 2, eraserHeight / 2);
         if (box.PtInRect(CPoint(x, y)) &&
-            stroke->SplitAtEraser(x, y, eraserWidth, eraserHeight, this, index))
+            stroke->SplitAtEraser(x, y, eraserWidth, eraserHeight, this, index)) {
+            ++m_nRevision;
             return TRUE;
+        }
     }
     return FALSE;
 }
@@ -99,4 +111,5 @@ void CInkStrokeList::Load(CArchive& ar) {
         strokes.push_back(std::move(stroke));
     }
     m_strokes = std::move(strokes);
+    ++m_nRevision;
 }

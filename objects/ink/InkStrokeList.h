@@ -22,7 +22,11 @@ public:
     // Deletes the stroke at index; an index outside raises badIndex.
     void RemoveAt(int index);
     void RemoveAll();
-    void Swap(CInkStrokeList& other) { m_strokes.swap(other.m_strokes); }
+    void Swap(CInkStrokeList& other);
+    // Grows with every change the list makes to its strokes (adding, removing, erasing,
+    // loading, swapping), so that what is derived from all strokes can be kept until it
+    // changes. Strokes are changed only through the list once they are in it.
+    unsigned long long GetRevision() const { return m_nRevision; }
 
     void DrawAll(CDC* dc, double zoom, int originX, int originY) const;
     // Removes the first stroke lying wholly under the eraser, or cuts the first one that it
@@ -39,4 +43,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CInkStroke>> m_strokes;
+    unsigned long long m_nRevision = 0;
 };

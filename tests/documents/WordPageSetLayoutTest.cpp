@@ -409,6 +409,36 @@ TEST(WordPageSetLayout, InkBelowTheTextRaisesThePageCount) {
     EXPECT_FALSE(b.Page().PageCountChanged()) << "only once per change";
 }
 
+// The strokes' share of the page count is kept between layouts; every change of the strokes
+// (added, removed, loaded) counts them again, and typing keeps what they need.
+TEST(WordPageSetLayout, InkPageCountFollowsEveryChangeOfTheStrokes) {
+    Board b;
+    b.Type(u"a");
+    CRect third;
+    b.Page().GetPageRect(&third, 2);
+    const auto addStroke = [&] {
+        auto stroke = CreateInkStroke(4, 10, 0xFFFF);
+        stroke->AddPoint(CPointEntry(1000, third.top + 300));
+        stroke->AddPoint(CPointEntry(2000, third.top + 900));
+        b.Page().GetInkStrokes()->Add(std::move(stroke));
+    };
+    addStroke();
+    b.Page().UpdatePageCount();
+    ASSERT_EQ(b.Page().GetPageCount(), 3);
+    b.Type(u"bc");
+    EXPECT_EQ(b.Page().GetPageCount(), 3) << "typing keeps the stroke's pages";
+    b.Page().GetInkStrokes()->RemoveAt(0);
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 1);
+    addStroke();
+    b.Type(u"d");
+    EXPECT_EQ(b.Page().GetPageCount(), 3) << "the layout after typing sees the new stroke";
+    CInkStrokeList empty;
+    b.Page().GetInkStrokes()->Swap(empty);
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 1);
+}
+
 TEST(WordPageSetLayout, PartialLayoutGivesTheFullLayoutsPositions) {
     Board b;
     b.Type(Words(300) + u"\n" + Words(300) + u"\n" + Words(300));
