@@ -8,6 +8,8 @@
 #include "objects/gdi/Units.h"
 #include "objects/pictures/ImageStore.h"
 
+#include <QDialog>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -64,6 +66,30 @@ BOOL CIkoDoc::EditTableProperties(CString /*title*/, BYTE* /*wrap*/, CString* /*
 CWordView* CIkoDoc::GetWordView() const {
     return m_pMainFrame ? m_pMainFrame->GetWordView() : nullptr;
 }
+
+int CIkoDoc::RunModalDialog(QDialog* dialog) {
+    CVornaZxCtrl* ctrl = m_pMainFrame ? m_pMainFrame->GetOwnerCtrl() : nullptr;
+    if (ctrl)
+        ctrl->SetActiveState(FALSE);
+    if (m_pMainFrame)
+        dialog->setParent(m_pMainFrame, dialog->windowFlags());
+    const int result = dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (ctrl)
+        ctrl->SetActiveState(TRUE);
+    return result;
+}
+
+// The colour grid is one of the frame's small dialogs; until it is part of the frame no
+// colour can be picked.
+BOOL CIkoDoc::PickColor(COLORREF* /*colour*/, CPoint /*topLeft*/) {
+    return FALSE;
+}
+
+// The table commands are built with the other item and table commands of the protocol; until
+// then a split or a border change stays local.
+void CIkoDoc::SendTableSplit(int /*rows*/, int /*columns*/) {}
+
+void CIkoDoc::SendTableBorders(const CBorderSet& /*borders*/) {}
 
 CPageWnd* CIkoDoc::GetPageWnd() const {
     CWordView* view = GetWordView();

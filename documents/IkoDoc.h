@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CBorderSet;
 class CIkoMain;
 class CImageStore;
 class CPageAttributes;
@@ -18,6 +19,7 @@ class CPageSet;
 class CPageWnd;
 class CVornaZxCtrl;
 class CWordView;
+class QDialog;
 
 // The document is the last target of the frame's command routing (frame, view, document).
 class CIkoDoc : public CCmdTarget {
@@ -52,6 +54,17 @@ public:
     BOOL ShowsDimensions() const;
     // The current drawing attributes of the frame; FALSE without a frame.
     BOOL GetDrawingAttributes(DrawingAttributes* out) const;
+
+    // Runs a modal dialog of a page object (the table dialogs): the owning control is made
+    // inactive while it runs and active again afterwards. Returns IDOK or IDCANCEL.
+    virtual int RunModalDialog(QDialog* dialog);
+    // The colour picker of the frame, opened with its top-left corner at a screen point;
+    // TRUE with the picked colour in *colour. Without a frame nothing is picked.
+    virtual BOOL PickColor(COLORREF* colour, CPoint topLeft);
+    // A table split or a border set applied locally goes to the peer, which repeats it on
+    // its selected table.
+    virtual void SendTableSplit(int rows, int columns);
+    virtual void SendTableBorders(const CBorderSet& borders);
 
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
     // The inner frame that shows the document, or null before a frame attaches it.

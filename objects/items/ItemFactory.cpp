@@ -1,5 +1,6 @@
 #include "objects/items/ItemFactory.h"
 
+#include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/GroupItem.h"
 #include "objects/pictures/ImageItem.h"
@@ -17,6 +18,8 @@ std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent) {
     switch (type) {
     case CBoardItem::typePicture:
         return std::make_unique<CImageItem>(document, parent, CString(), CString());
+    case CBoardItem::typeTable:
+        return std::make_unique<CTableItem>(document, parent);
     case CBoardItem::typeTextBox:
         return std::make_unique<CTextBoxItem>(document, parent);
     case CBoardItem::typeGroup:

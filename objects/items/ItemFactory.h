@@ -11,8 +11,7 @@ class CBoardItem;
 class CBoardObject;
 class CShapeItem;
 
-// Page item types other than shapes: 18 picture, 48 text box and 50 group (21 table joins with
-// its class).
+// Page item types other than shapes: 18 picture, 21 table, 48 text box and 50 group.
 std::unique_ptr<CBoardItem> CreateBoardItem(WORD type, CBoardObject* parent);
 // Shape kinds: each kind family answers for its own codes. Kinds that exist only while they
 // are created (polyline, free polygon, star outline, burst) are never stored and have none.

@@ -2,6 +2,7 @@
 
 #include "objects/boxes/TextBoxItem.h"
 #include "richtext/text/TextBlock.h"
+#include "richtext/text/TableCell.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ void CPageAttributes::Load(CArchive& ar, int schema) {
         return;
     CCharFormat charFormat;
     CParaFormat paraFormat;
-    CCellPos anchor;
+    CCellPos start;
     CCellPos end;
     BYTE vAlign = 0;
     double scale = 0;
@@ -30,7 +31,7 @@ void CPageAttributes::Load(CArchive& ar, int schema) {
     CSize pasteOffset;
     charFormat.Load(ar, schema);
     paraFormat.Load(ar, schema);
-    anchor.Load(ar);
+    start.Load(ar);
     end.Load(ar);
     ar >> vAlign >> scale >> scroll.x >> scroll.y >> divisor >> lastCopyId >> pasteOffset.cx >>
         pasteOffset.cy;
@@ -39,7 +40,7 @@ void CPageAttributes::Load(CArchive& ar, int schema) {
         AfxThrowArchiveException(CArchiveException::badClass);
     m_charFormat = charFormat;
     m_paraFormat = paraFormat;
-    m_cellAnchor = anchor;
+    m_cellStart = start;
     m_cellEnd = end;
     m_nVAlign = vAlign;
     m_dScale = scale;
@@ -54,7 +55,7 @@ void CPageAttributes::Store(CArchive& ar, int schema) const {
         return;
     m_charFormat.Store(ar, schema);
     m_paraFormat.Store(ar, schema);
-    m_cellAnchor.Store(ar);
+    m_cellStart.Store(ar);
     m_cellEnd.Store(ar);
     ar << m_nVAlign << m_dScale << m_ptScroll.x << m_ptScroll.y << m_nScrollDivisor
        << m_strLastCopyId << m_szPasteOffset.cx << m_szPasteOffset.cy;
@@ -85,12 +86,13 @@ WORD CPageAttributes::TrackerItemType() const {
     return 0;
 }
 
-// The block's current formats become the page's; a text box's text also brings the box's
-// vertical alignment. Table cells are not part of the system yet: once they are, their
-// vertical alignment is copied here too.
+// The block's current formats become the page's; a text box's text or a table cell also brings
+// its vertical alignment.
 void CPageAttributes::CopyActiveTextFormats() {
     m_charFormat = m_pActiveText->m_charFormat;
     m_paraFormat = m_pActiveText->m_paraFormat;
     if (const CTextBoxItem* box = TextBoxOf(m_pActiveText))
         m_nVAlign = box->m_nVAlign;
+    else if (m_pActiveText->GetType() == CBoxTextBlock::typeTableCell)
+        m_nVAlign = static_cast<CTableCell*>(m_pActiveText)->m_nVAlign;
 }

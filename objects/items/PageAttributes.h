@@ -50,7 +50,9 @@ public:
     BYTE m_nVAlign;
     CTextBlock* m_pActiveText;
     CCreateTracker* m_pTracker; // owned
-    CCellPos m_cellAnchor;
+    // The table cell selection: the start is the current cell (the end that keys and drags
+    // move, whose text holds the caret), the end is the fixed end of a range.
+    CCellPos m_cellStart;
     CCellPos m_cellEnd;
     int m_nGridLine;
     double m_dScale;

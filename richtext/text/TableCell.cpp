@@ -2,13 +2,14 @@
 
 #include "objects/gdi/Units.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/tables/TableModel.h"
 
 #include <algorithm>
 
-CTableCell::CTableCell(CIkoDoc* document, CBoardObject* table)
+CTableCell::CTableCell(CIkoDoc* document, CTableModel* table)
     : CBoxTextBlock(document, table, typeTableCell, 0, 0, 1) {}
 
-CTableCell::CTableCell(CIkoDoc* document, CBoardObject* table, int firstRow, int firstColumn,
+CTableCell::CTableCell(CIkoDoc* document, CTableModel* table, int firstRow, int firstColumn,
                        int lastRow, int lastColumn, int x, int y, int width, int height)
     : CBoxTextBlock(document, table, typeTableCell, width - 2 * kInset, height - 2 * kInset, 1),
       m_nFirstRow(firstRow), m_nFirstColumn(firstColumn), m_nLastRow(lastRow),
@@ -90,6 +91,25 @@ void CTableCell::ClearText() {
     m_caret = CTextPosition(0, m_strName);
     m_anchor = m_caret;
     Layout(1);
+}
+
+void CTableCell::TakeTextFrom(CTableCell* other) {
+    DeleteAll();
+    while (other->GetCount() > 0) {
+        std::unique_ptr<CBoardObject> element = other->DetachAt(0);
+        element->SetParent(this);
+        Add(std::move(element));
+    }
+    m_charFormat = other->m_charFormat;
+    m_paraFormat = other->m_paraFormat;
+    m_caret = CTextPosition(0, m_strName);
+    m_anchor = m_caret;
+    m_dragStart = m_caret;
+    Layout(1);
+}
+
+CTableModel* CTableCell::GetTable() const {
+    return static_cast<CTableModel*>(m_pParent);
 }
 
 BOOL CTableCell::CanMoveLeft() {

@@ -7,6 +7,8 @@
 #include "platform/Rect.h"
 #include "richtext/text/BoxTextBlock.h"
 
+class CTableModel;
+
 class CTableCell : public CBoxTextBlock {
 public:
     static constexpr int kInset = 40;
@@ -14,9 +16,9 @@ public:
     static constexpr int kMinContentWidth = 210;
 
     // The empty cell that the table's load fills. table is the owning table model.
-    CTableCell(CIkoDoc* document, CBoardObject* table);
+    CTableCell(CIkoDoc* document, CTableModel* table);
     // A new cell with an empty text, laid out and vertically centred.
-    CTableCell(CIkoDoc* document, CBoardObject* table, int firstRow, int firstColumn, int lastRow,
+    CTableCell(CIkoDoc* document, CTableModel* table, int firstRow, int firstColumn, int lastRow,
                int lastColumn, int x, int y, int width, int height);
     ~CTableCell() override;
 
@@ -37,6 +39,11 @@ public:
     void AppendContentOf(CTableCell* other);
     // Leaves only the end-of-text mark.
     void ClearText();
+    // Takes the other cell's whole text and current formats, leaving it without elements;
+    // the caret goes to the start. The cell keeps its own box.
+    void TakeTextFrom(CTableCell* other);
+    // The table that holds the cell.
+    CTableModel* GetTable() const;
 
     // The whole text as RTF; the end-of-text mark ends the RTF cell. FALSE when an element
     // could not be rendered as a picture.

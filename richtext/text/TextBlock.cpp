@@ -1,10 +1,12 @@
 #include "richtext/text/TextBlock.h"
 
 #include "documents/PageWnd.h"
+#include "objects/items/BoardItem.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Archive.h"
 #include "richtext/elements/FontList.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/text/TableCell.h"
 
 #include <algorithm>
 
@@ -260,7 +262,18 @@ CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
     if (lifted.m_nIndex < 0 || lifted.m_nIndex >= GetCount())
         return CPoint();
     const CInlineElement* element = GetElement(lifted.m_nIndex);
-    return CPoint(element->m_x, element->m_y);
+    CPoint point(element->m_x, element->m_y);
+    // A cell's text lies at the cell's text origin inside its table, which lies at the table
+    // item's place on the page.
+    if (GetType() == CBoxTextBlock::typeTableCell) {
+        const auto* cell = static_cast<const CTableCell*>(this);
+        point.Offset(cell->m_nTextX, cell->m_nTextY);
+        const CBoardObject* table = cell->GetParentObject();
+        if (const auto* item =
+                dynamic_cast<const CBoardItem*>(table ? table->GetParentObject() : nullptr))
+            point.Offset(item->m_ptOrigin.x, item->m_ptOrigin.y);
+    }
+    return point;
 }
 
 void CTextBlock::GetCaretMetrics(int* height, CPoint* topLeft) {

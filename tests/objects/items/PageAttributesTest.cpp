@@ -82,7 +82,7 @@ TEST(PageAttributes, SchemaTwoRoundTripSkipsPressState) {
     CPageAttributes a;
     a.m_charFormat.m_bBold = 1;
     a.m_paraFormat.m_nAlign = 3;
-    a.m_cellAnchor = CCellPos(1, 2);
+    a.m_cellStart = CCellPos(1, 2);
     a.m_cellEnd = CCellPos(3, 4);
     a.m_nVAlign = 64;
     a.m_dScale = 1.5;
@@ -97,7 +97,7 @@ TEST(PageAttributes, SchemaTwoRoundTripSkipsPressState) {
     LoadBytes(bytes, [&](CArchive& ar) { b.Load(ar, 2); });
     EXPECT_TRUE(b.m_charFormat == a.m_charFormat);
     EXPECT_EQ(b.m_paraFormat.m_nAlign, 3);
-    EXPECT_TRUE(b.m_cellAnchor == CCellPos(1, 2));
+    EXPECT_TRUE(b.m_cellStart == CCellPos(1, 2));
     EXPECT_TRUE(b.m_cellEnd == CCellPos(3, 4));
     EXPECT_EQ(b.m_nVAlign, 64);
     EXPECT_EQ(b.m_dScale, 1.5);

@@ -1,0 +1,145 @@
+// Rows and columns fitting their cells' texts, and the drawing of cells and grid lines.
+#include "TableTestSupport.h"
+#include "TestCanvas.h"
+
+#include "objects/gdi/Units.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/text/TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+using namespace vzxtest;
+
+namespace {
+
+std::u16string Lines(int n) {
+    std::u16string text;
+    for (int i = 0; i < n; ++i)
+        text += i ? u"\nx" : u"x";
+    return text;
+}
+
+} // namespace
+
+TEST(TableLayout, TallTextGrowsItsRowAndMovesTheRowsBelow) {
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    table.Build(3, 2, nullptr);
+    TypeInto(table, 0, 1, Lines(4));
+    const int text = table.GetCellAt(0, 1)->GetTextSize().cy;
+    ASSERT_GT(text + 80, 400);
+    EXPECT_EQ(table.GetRowHeights(), (std::vector<int>{text + 80, 400, 400}));
+    EXPECT_EQ(table.GetCellAt(1, 0)->m_y, 105 + text + 80);
+    EXPECT_EQ(table.GetHeight(), 1410 + text + 80 - 400);
+    EXPECT_EQ(CheckGrid(table), "");
+}
+
+TEST(TableLayout, WideElementWidensItsColumnAndMovesTheColumnsRight) {
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    table.Build(2, 3, nullptr);
+    CTableCell* cell = table.GetCellAt(1, 0);
+    TypeInto(table, 1, 0, u"W");
+    // A letter wider than the column: the whole column takes it plus 80.
+    cell->ApplyCharFormat(TRUE, 2, CString(), 1500, 0, 0, 0, 0, 0);
+    table.FitCellToText(1, 0, FALSE);
+    const int wide = cell->GetMinContentSize().cx;
+    ASSERT_GT(wide + 80, 900);
+    EXPECT_EQ(table.GetColumnWidths(), (std::vector<int>{wide + 80, 900, 900}));
+    EXPECT_EQ(table.GetCellAt(0, 0)->m_nWidth, wide + 80);
+    EXPECT_EQ(table.GetCellAt(0, 1)->m_x, 105 + table.GetColumnWidths()[0]);
+    EXPECT_EQ(CheckGrid(table), "");
+}
+
+TEST(TableLayout, RelayoutGrowsAndOnlyForcedRelayoutShrinks) {
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    table.Build(2, 2, nullptr);
+    table.ResizeRowBy(400, 1200, 0);
+    EXPECT_EQ(table.GetRowHeights()[0], 1200);
+    table.Relayout(FALSE);
+    EXPECT_EQ(table.GetRowHeights()[0], 1200);
+    const int text = table.GetCellAt(0, 0)->GetTextSize().cy;
+    table.Relayout(TRUE);
+    EXPECT_EQ(table.GetRowHeights()[0], text + 80);
+    EXPECT_EQ(CheckGrid(table), "");
+    // A change that would make a cell's height negative changes nothing.
+    table.Build(1, 1, nullptr);
+    table.ResizeRowBy(400, -10, 0);
+    EXPECT_EQ(table.GetRowHeights()[0], 400);
+}
+
+TEST(TableLayout, DrawsCellsAndEveryBorderStyle) {
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    // Row 0: thirteen columns whose top segments take the styles 1 to 13. Row 1: the first
+    // two cells merged, so the thick segment set between them is not drawn.
+    BuildGrid(table, "ABCDEFGHIJKLM/NNOPQRSTUVWXY");
+    for (int j = 0; j < 13; ++j)
+        *table.GetHorzBorder(0, j) = CTableBorder(j + 1, 0);
+    *table.GetVertBorder(1, 1) = CTableBorder(13, 0);
+    *table.GetHorzBorder(2, 12) = CTableBorder(1, 0);
+    TypeInto(table, 1, 2, u"X");
+
+    Canvas canvas(900, 120);
+    CTextMeasure measure(&doc, &canvas.dc);
+    table.Draw(&canvas.dc, 1.0, 5, 10, 0, &measure);
+    measure.Restore(&canvas.dc);
+    // Grid lines run 5 twips up and left of the cells: line 0 at 100 twips.
+    auto px = [&](int twips) { return TwipsToPixels(&canvas.dc, 1.0, twips); };
+    const int top = 10 + px(100);
+    for (int j = 0; j < 13; ++j) {
+        SCOPED_TRACE(j + 1);
+        const int left = 5 + px(100 + 900 * j);
+        const int right = 5 + px(100 + 900 * (j + 1));
+        const int middle = (left + right) / 2;
+        int onLine = 0;
+        for (int x = left + 3; x < right - 3; ++x)
+            onLine += canvas.At(x, top) == 0 ? 1 : 0;
+        int thickness = 0;
+        for (int y = top - 12; y <= top + 12; ++y)
+            thickness += canvas.At(middle, y) == 0 ? 1 : 0;
+        const int span = right - left - 6;
+        switch (j + 1) {
+        case 1:
+            EXPECT_EQ(onLine, 0);
+            break;
+        case 2:
+            EXPECT_EQ(onLine, span);
+            EXPECT_EQ(thickness, 1);
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            // Dashed and dotted: gaps along the line.
+            EXPECT_GT(onLine, 0);
+            EXPECT_LT(onLine, span);
+            break;
+        default: {
+            const int widths[] = {2, 4, 6, 8, 10, 12, 16};
+            EXPECT_EQ(onLine, span);
+            EXPECT_NEAR(thickness, widths[j - 6], 1);
+        }
+        }
+    }
+    // The segment inside the merged cell is not drawn; the one beside the next cell is.
+    const int rowMiddle = 10 + px(505 + 200);
+    EXPECT_TRUE(canvas.At(5 + px(1000), rowMiddle) == 0xFFFFFF);
+    EXPECT_EQ(canvas.At(5 + px(1900), rowMiddle), 0u);
+    // The style-1 bottom segment of the last column is missing, its neighbour's is there.
+    const int bottom = 10 + px(100 + 800);
+    EXPECT_EQ(
+        canvas.Count(0, 5 + px(100 + 900 * 12) + 2, bottom, 5 + px(100 + 900 * 13) - 2, bottom + 1),
+        0);
+    EXPECT_GT(
+        canvas.Count(0, 5 + px(100 + 900 * 11) + 2, bottom, 5 + px(100 + 900 * 12) - 2, bottom + 1),
+        0);
+    // The cell's text is drawn inside its cell.
+    const CTableCell* cell = table.GetCellAt(1, 2);
+    const int l = 5 + px(cell->m_nTextX);
+    const int t = 10 + px(cell->m_nTextY);
+    const int r = 5 + px(cell->m_nTextX + cell->m_nTextWidth);
+    const int b = 10 + px(cell->m_nTextY + cell->m_nTextHeight);
+    EXPECT_LT(canvas.Count(0xFFFFFF, l, t, r, b), (r - l) * (b - t));
+}
