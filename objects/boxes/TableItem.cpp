@@ -61,22 +61,13 @@ BOOL CTableItem::TakeModelSize() {
 // ---- Stored form ---------------------------------------------------------------------------
 
 void CTableItem::Load(CArchive& ar, int schema) {
-    // The item's own record goes into a stand-in first, so that a damaged table leaves the
-    // item as it was.
-    CBoardItem item(GetDocument(), GetParentObject());
-    item.m_strId = m_strId;
-    item.m_bSelected = m_bSelected;
-    item.CBoardItem::Load(ar, schema);
+    const ItemRecord item = ReadItem(ar, schema);
     auto model = std::make_unique<CTableModel>(GetDocument(), this);
     model->Load(ar, schema);
-    m_strId = item.m_strId;
-    m_nWrap = item.m_nWrap;
-    m_nLayer = item.m_nLayer;
-    m_ptOrigin = item.m_ptOrigin;
-    m_szSize = item.m_szSize;
-    m_bSelected = item.m_bSelected;
+    CommitItem(item, schema);
     m_pModel = std::move(model);
-    SetCaption(item.GetCaption(), TRUE);
+    // The caption is laid out for the loaded size.
+    SetCaption(GetCaption(), TRUE);
 }
 
 void CTableItem::Store(CArchive& ar, int schema) {

@@ -1,5 +1,6 @@
 // The table grid: building, the stored form (golden bytes, round trips, malformed tables
 // refused), column widths, the selection rectangle and the import's merges.
+#include "FailedLoad.h"
 #include "TableTestSupport.h"
 #include "TestSupport.h"
 
@@ -217,6 +218,22 @@ TEST(TableModel, MalformedTablesAreRefusedAndChangeNothing) {
                   CArchiveException::endOfFile);
     }
     EXPECT_EQ(Hex(Stored(target, 2)), Hex(before));
+}
+
+TEST(TableModel, EveryTruncatedOrCorruptedRecordChangesNothing) {
+    TestDoc doc;
+    CTableModel source(&doc, nullptr);
+    BuildGrid(source, "AA/BC");
+    TypeInto(source, 1, 1, u"z");
+    *source.GetVertBorder(1, 2) = CTableBorder(9, 0xFF);
+    StoredForm<CTableModel> form{[&] {
+                                     auto table = std::make_unique<CTableModel>(&doc, nullptr);
+                                     BuildGrid(*table, "AB/AC");
+                                     return table;
+                                 },
+                                 [](CTableModel& t, CArchive& ar) { t.Load(ar, 2); },
+                                 [](CTableModel& t, CArchive& ar) { t.Store(ar, 2); }};
+    ExpectFailedLoadsChangeNothing(form, Stored(source, 2));
 }
 
 TEST(TableModel, FailedLoadLeavesThePageActiveTextAlone) {

@@ -1,6 +1,7 @@
 // The table item: its stored form, hit codes and presses, copy, paste and delete of cell
 // ranges, the size that follows its table, its drawing of handles and rubber band.
 #include "../shapes/PageFixture.h"
+#include "FailedLoad.h"
 #include "TestSupport.h"
 
 #include "objects/boxes/TableItem.h"
@@ -126,6 +127,22 @@ TEST(TableItem, FailedLoadLeavesTheItemAsItWas) {
     LoadBytes(bytes, [&](CArchive& ar) { target->Load(ar, 2); });
     EXPECT_EQ(target->m_ptOrigin, CPoint(77, 88));
     EXPECT_EQ(target->GetModel()->GetRowCount(), 2);
+}
+
+TEST(TableItem, EveryTruncatedOrCorruptedRecordChangesNothing) {
+    TestDoc doc;
+    CTableItem* source = AddTable(doc, 1, 2);
+    source->SetCaption(u"c", FALSE);
+    const Bytes golden = StoreBytes([&](CArchive& ar) { source->Store(ar, 1); });
+    StoredForm<CTableItem> form{[&] {
+                                    auto item = std::make_unique<CTableItem>(&doc, &doc.List());
+                                    item->GetModel()->Build(2, 1, nullptr);
+                                    item->m_ptOrigin = CPoint(5, 6);
+                                    return item;
+                                },
+                                [](CTableItem& t, CArchive& ar) { t.Load(ar, 1); },
+                                [](CTableItem& t, CArchive& ar) { t.Store(ar, 1); }};
+    ExpectFailedLoadsChangeNothing(form, golden);
 }
 
 TEST(TableItem, HitCodes) {
