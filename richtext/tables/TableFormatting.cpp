@@ -75,6 +75,18 @@ BOOL CTableModel::SetCellVerticalAlignment(BOOL wholeTable, BYTE alignment) {
     return TRUE;
 }
 
+BOOL CTableModel::HasTextFrame(BOOL wholeTable) {
+    for (const auto& [position, cell] : CellsConcerned(wholeTable))
+        if (cell->HasTextFrame(TRUE))
+            return TRUE;
+    return FALSE;
+}
+
+void CTableModel::SetTextFrameColor(BOOL wholeTable, COLORREF colour) {
+    for (const auto& [position, cell] : CellsConcerned(wholeTable))
+        cell->SetTextFrameColor(TRUE, colour);
+}
+
 // ---- Borders -------------------------------------------------------------------------------
 
 CBorderSet CTableModel::GetSelectionBorders() {

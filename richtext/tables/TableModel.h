@@ -207,6 +207,11 @@ public:
     void SetAlignment(BOOL wholeTable, BYTE alignment);
     // 16 top, 32 centre, 64 bottom; any other value is refused.
     BOOL SetCellVerticalAlignment(BOOL wholeTable, BYTE alignment);
+    // Whether the whole text of a cell concerned holds a text frame drawn in the frame colour
+    // (styles 1, 2, 8), and the frame colour of every text frame in those cells' texts. A
+    // single selected cell counts with its whole text too.
+    BOOL HasTextFrame(BOOL wholeTable);
+    void SetTextFrameColor(BOOL wholeTable, COLORREF colour);
     // The border settings of the selection, as the border dialog shows them.
     CBorderSet GetSelectionBorders();
     // Runs the border dialog and applies and sends a changed set.

@@ -2,7 +2,10 @@
 #include "TableTestSupport.h"
 
 #include "objects/items/PageAttributes.h"
+#include "richtext/elements/GroupStartMark.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/elements/InlineGroup.h"
+#include "richtext/elements/TextFrameElement.h"
 #include "richtext/tables/TableBorderDlg.h"
 
 #include <optional>
@@ -103,6 +106,35 @@ TEST(TableFormatting, VerticalAlignmentMovesTextWithoutResizingRows) {
     EXPECT_EQ(table.GetCellAt(0, 0)->m_nVAlign, 32);
     EXPECT_TRUE(table.SetCellVerticalAlignment(TRUE, 64));
     EXPECT_EQ(table.GetCellAt(0, 1)->m_nVAlign, 64);
+}
+
+TEST(TableFormatting, TextFramesInTheCellsConcerned) {
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    table.Build(2, 2, nullptr);
+    // A frame element at the start of cell (1, 1), the caret elsewhere.
+    CTableCell* cell = table.GetCellAt(1, 1);
+    auto element = std::make_unique<CTextFrameElement>(&doc, cell);
+    CTextFrameElement* frame = element.get();
+    CInlineGroup* group = frame->CreateGroup();
+    group->InitEmpty(cell->m_charFormat);
+    cell->InsertAt(0, std::move(element));
+    cell->Layout(1);
+    cell->SetCaret(cell->GetEndPosition());
+
+    SelectCells(table, {0, 0}, {0, 1});
+    EXPECT_FALSE(table.HasTextFrame(FALSE));
+    EXPECT_TRUE(table.HasTextFrame(TRUE));
+    // One selected cell counts with its whole text, not only its text selection.
+    SelectCells(table, {1, 1}, {1, 1});
+    EXPECT_TRUE(table.HasTextFrame(FALSE));
+    frame->m_nStyle = 5;
+    EXPECT_FALSE(table.HasTextFrame(FALSE));
+    table.SetTextFrameColor(FALSE, 0x00FF00);
+    EXPECT_EQ(frame->m_crColor, 0x00FF00u);
+    SelectCells(table, {0, 0}, {0, 0});
+    table.SetTextFrameColor(FALSE, 0xFF);
+    EXPECT_EQ(frame->m_crColor, 0x00FF00u);
 }
 
 TEST(TableFormatting, SelectionBordersAsTheDialogShowsThem) {
