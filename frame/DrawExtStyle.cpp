@@ -68,15 +68,6 @@ void DrawSunkenBox(CDC* dc, const CRect& r) {
              {{r.left + 1, r.bottom - 1}, {r.right - 1, r.bottom - 1}, {r.right - 1, r.top - 1}});
 }
 
-void DrawSelectedColorCell(CDC* dc, const CRect& rect, COLORREF color) {
-    dc->FillSolidRect(&rect, kWhite);
-    const CRect ring = Shrunk(rect);
-    dc->FillSolidRect(&ring, color);
-    dc->InvertRect(&ring);
-    const CRect core = Shrunk(ring);
-    dc->FillSolidRect(&core, color);
-}
-
 void DrawColorCell(CDC* dc, const CRect& rect, COLORREF color) {
     dc->FillSolidRect(&rect, kLightGrey);
     const CRect ring = Shrunk(rect);

@@ -2,6 +2,7 @@
 // the small drawing functions of colour cells and boxes.
 #pragma once
 
+#include "objects/gdi/ColorCell.h" // DrawSelectedColorCell, shared with the table dialog
 #include "platform/Rect.h"
 #include "platform/Types.h"
 
@@ -19,7 +20,5 @@ QColor ToQColor(COLORREF color);
 // A box filled with style blue, lit at the top left (raised) or at the bottom right (sunken).
 void DrawRaisedBox(CDC* dc, const CRect& rect);
 void DrawSunkenBox(CDC* dc, const CRect& rect);
-// A white ring, a ring in the inverted colour and a core in the colour.
-void DrawSelectedColorCell(CDC* dc, const CRect& rect, COLORREF color);
 // A light grey ring, a black ring and a core in the colour.
 void DrawColorCell(CDC* dc, const CRect& rect, COLORREF color);
