@@ -5,10 +5,10 @@
 #include "documents/WordView.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "frame/SplitCellDlg.h"
+#include "frame/TableBorderDlg.h"
 #include "objects/gdi/Units.h"
 #include "objects/pictures/ImageStore.h"
-
-#include <QDialog>
 
 #include <algorithm>
 #include <cmath>
@@ -67,22 +67,42 @@ CWordView* CIkoDoc::GetWordView() const {
     return m_pMainFrame ? m_pMainFrame->GetWordView() : nullptr;
 }
 
-int CIkoDoc::RunModalDialog(QDialog* dialog) {
-    CVornaZxCtrl* ctrl = m_pMainFrame ? m_pMainFrame->GetOwnerCtrl() : nullptr;
+namespace {
+
+// Runs a dialog of the document's frame modally with the control inactive meanwhile.
+int RunModal(CIkoMain* frame, CDrawExtDialog* dialog) {
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
     if (ctrl)
         ctrl->SetActiveState(FALSE);
-    if (m_pMainFrame)
-        dialog->setParent(m_pMainFrame, dialog->windowFlags());
-    const int result = dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (frame)
+        dialog->setParent(frame, dialog->windowFlags() | Qt::Dialog);
+    const int result = dialog->DoModal();
     if (ctrl)
         ctrl->SetActiveState(TRUE);
     return result;
 }
 
-// The colour grid is one of the frame's small dialogs; until it is part of the frame no
-// colour can be picked.
-BOOL CIkoDoc::PickColor(COLORREF* /*colour*/, CPoint /*topLeft*/) {
-    return FALSE;
+} // namespace
+
+BOOL CIkoDoc::RunSplitCellDialog(const std::vector<WORD>& rowChoices,
+                                 const std::vector<WORD>& columnChoices, int* rows, int* columns) {
+    CSplitCellDlg dialog(nullptr);
+    dialog.SetRowChoices(rowChoices);
+    dialog.SetColumnChoices(columnChoices);
+    if (RunModal(m_pMainFrame, &dialog) != IDOK)
+        return FALSE;
+    *rows = dialog.m_nRows;
+    *columns = dialog.m_nColumns;
+    return TRUE;
+}
+
+BOOL CIkoDoc::RunTableBorderDialog(CBorderSet* borders) {
+    CTableBorderDlg dialog(nullptr);
+    dialog.m_borders = *borders;
+    if (RunModal(m_pMainFrame, &dialog) != IDOK)
+        return FALSE;
+    *borders = dialog.m_borders;
+    return TRUE;
 }
 
 // The table commands are built with the other item and table commands of the protocol; until

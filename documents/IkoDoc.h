@@ -10,6 +10,7 @@
 #include "richtext/elements/FormatTable.h"
 
 #include <memory>
+#include <vector>
 
 class CBorderSet;
 class CIkoMain;
@@ -19,7 +20,6 @@ class CPageSet;
 class CPageWnd;
 class CVornaZxCtrl;
 class CWordView;
-class QDialog;
 
 // The document is the last target of the frame's command routing (frame, view, document).
 class CIkoDoc : public CCmdTarget {
@@ -55,12 +55,13 @@ public:
     // The current drawing attributes of the frame; FALSE without a frame.
     BOOL GetDrawingAttributes(DrawingAttributes* out) const;
 
-    // Runs a modal dialog of a page object (the table dialogs): the owning control is made
-    // inactive while it runs and active again afterwards. Returns IDOK or IDCANCEL.
-    virtual int RunModalDialog(QDialog* dialog);
-    // The colour picker of the frame, opened with its top-left corner at a screen point;
-    // TRUE with the picked colour in *colour. Without a frame nothing is picked.
-    virtual BOOL PickColor(COLORREF* colour, CPoint topLeft);
+    // The table dialogs, run modally while the owning control is inactive. The split-cell
+    // dialog offers part counts and gives the chosen pair; the border dialog edits a border
+    // set in place. TRUE when the user confirmed.
+    virtual BOOL RunSplitCellDialog(const std::vector<WORD>& rowChoices,
+                                    const std::vector<WORD>& columnChoices, int* rows,
+                                    int* columns);
+    virtual BOOL RunTableBorderDialog(CBorderSet* borders);
     // A table split or a border set applied locally goes to the peer, which repeats it on
     // its selected table.
     virtual void SendTableSplit(int rows, int columns);

@@ -52,7 +52,3 @@ constexpr BYTE HIBYTE(WORD v) {
 constexpr DWORD MAKELONG(WORD lo, WORD hi) {
     return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
 }
-
-// Results of a modal dialog: the ids of its OK and Cancel buttons.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;

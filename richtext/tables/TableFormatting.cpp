@@ -3,7 +3,6 @@
 // inside the selected cells.
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
-#include "richtext/tables/TableBorderDlg.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
@@ -142,15 +141,11 @@ void CTableModel::OnTableBorders() {
     if (!document)
         return;
     const CBorderSet current = GetSelectionBorders();
-    CTableBorderDlg dialog(nullptr);
-    dialog.m_borders = current;
-    dialog.SetColorPicker([document](COLORREF* colour, CPoint topLeft) {
-        return document->PickColor(colour, topLeft);
-    });
-    if (document->RunModalDialog(&dialog) != IDOK || !(dialog.m_borders != current))
+    CBorderSet edited = current;
+    if (!document->RunTableBorderDialog(&edited) || !(edited != current))
         return;
-    ApplyBorders(dialog.m_borders);
-    document->SendTableBorders(dialog.m_borders);
+    ApplyBorders(edited);
+    document->SendTableBorders(edited);
 }
 
 void CTableModel::ApplyBorders(CBorderSet borders) {

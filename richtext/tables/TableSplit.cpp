@@ -4,7 +4,6 @@
 // them. The cell keeps the top-left part and its text; the other parts are new empty cells.
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
-#include "richtext/tables/SplitCellDlg.h"
 #include "richtext/tables/TableAxis.h"
 #include "richtext/text/TableCell.h"
 
@@ -35,15 +34,16 @@ void CTableModel::OnSplitCell() {
     CIkoDoc* document = GetDocument();
     if (!cell || !document)
         return;
-    CSplitCellDlg dialog(nullptr);
-    dialog.SetRowChoices(
-        GetSplitCounts(cell->m_nLastRow - cell->m_nFirstRow + 1, kMaxRows + 1 - m_nRows));
-    dialog.SetColumnChoices(GetSplitCounts(cell->m_nLastColumn - cell->m_nFirstColumn + 1,
-                                           kMaxColumns + 1 - m_nColumns));
-    if (document->RunModalDialog(&dialog) != IDOK)
+    const std::vector<WORD> rowChoices =
+        GetSplitCounts(cell->m_nLastRow - cell->m_nFirstRow + 1, kMaxRows + 1 - m_nRows);
+    const std::vector<WORD> columnChoices = GetSplitCounts(
+        cell->m_nLastColumn - cell->m_nFirstColumn + 1, kMaxColumns + 1 - m_nColumns);
+    int rows = 1;
+    int columns = 1;
+    if (!document->RunSplitCellDialog(rowChoices, columnChoices, &rows, &columns))
         return;
-    if (SplitCell(dialog.m_nRows, dialog.m_nColumns))
-        document->SendTableSplit(dialog.m_nRows, dialog.m_nColumns);
+    if (SplitCell(rows, columns))
+        document->SendTableSplit(rows, columns);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/InlineGroup.h"
 #include "richtext/elements/TextFrameElement.h"
-#include "richtext/tables/TableBorderDlg.h"
 
 #include <optional>
 
@@ -32,12 +31,11 @@ class BorderDoc : public CIkoDoc {
 public:
     CPageSet* GetPageSet() override { return &m_pageSet; }
     BOOL IsWordDoc() override { return TRUE; }
-    int RunModalDialog(QDialog* dialog) override {
-        auto* borders = dynamic_cast<CTableBorderDlg*>(dialog);
-        m_shown = borders->m_borders;
+    BOOL RunTableBorderDialog(CBorderSet* borders) override {
+        m_shown = *borders;
         if (m_answer)
-            borders->m_borders = *m_answer;
-        return IDOK;
+            *borders = *m_answer;
+        return TRUE;
     }
     void SendTableBorders(const CBorderSet& borders) override { m_sent.push_back(borders); }
 

@@ -3,9 +3,6 @@
 #include "TableTestSupport.h"
 
 #include "objects/items/PageAttributes.h"
-#include "richtext/tables/SplitCellDlg.h"
-
-#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -13,27 +10,22 @@ using namespace vzxtest;
 
 namespace {
 
-// A page whose undo steps are counted, with a document that answers the split dialog and
-// records what it sends to the peer.
+// A document whose page counts its undo steps, that answers the split dialog by choosing the
+// given entries and records what it sends to the peer.
 class SplitDoc : public CIkoDoc {
 public:
     CPageSet* GetPageSet() override { return &m_pageSet; }
     BOOL IsWordDoc() override { return TRUE; }
-    int RunModalDialog(QDialog* dialog) override {
-        auto* split = dynamic_cast<CSplitCellDlg*>(dialog);
-        if (!split)
-            return IDCANCEL;
-        split->OnInitDialog();
-        m_rowsOffered.assign(split->m_rowChoices.begin(),
-                             split->m_rowChoices.begin() + split->m_nRowChoiceCount);
-        m_columnsOffered.assign(split->m_columnChoices.begin(),
-                                split->m_columnChoices.begin() + split->m_nColumnChoiceCount);
+    BOOL RunSplitCellDialog(const std::vector<WORD>& rowChoices,
+                            const std::vector<WORD>& columnChoices, int* rows,
+                            int* columns) override {
+        m_rowsOffered = rowChoices;
+        m_columnsOffered = columnChoices;
         if (!m_bConfirm)
-            return IDCANCEL;
-        split->GetRowList()->setCurrentIndex(m_nRowItem);
-        split->GetColumnList()->setCurrentIndex(m_nColumnItem);
-        split->OnOK();
-        return IDOK;
+            return FALSE;
+        *rows = rowChoices[static_cast<size_t>(m_nRowItem)];
+        *columns = columnChoices[static_cast<size_t>(m_nColumnItem)];
+        return TRUE;
     }
     void SendTableSplit(int rows, int columns) override { m_sent.emplace_back(rows, columns); }
 

@@ -4,11 +4,10 @@
 // edge of the preview, names the borders that style and colour changes affect.
 #pragma once
 
+#include "frame/DrawExtDialog.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
 #include "richtext/tables/BorderSet.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <map>
@@ -18,8 +17,7 @@ class QAbstractButton;
 class QComboBox;
 class QWidget;
 
-class CTableBorderDlg : public QDialog {
-    Q_OBJECT
+class CTableBorderDlg : public CDrawExtDialog {
 public:
     static constexpr UINT kTemplateId = 743;
     // Owner-drawn controls: the line-style list, the preview edges and the colour button.
@@ -59,10 +57,10 @@ public:
     static void DrawLineSample(CDC* dc, int x1, int y1, int x2, int y2, int code, COLORREF colour);
     // Whether the current mode includes the edge a preview button shows.
     bool IsEdgeHighlighted(int id) const;
-    int DoModal();
 
-    // The picker the colour button opens: starting colour in and picked colour out, and the
-    // screen point of its top-left corner; TRUE when a colour was picked.
+    // The picker the colour button opens (the colour grid unless replaced): starting colour
+    // in and picked colour out, and the screen point of its top-left corner; TRUE when a
+    // colour was picked.
     void SetColorPicker(std::function<BOOL(COLORREF*, CPoint)> picker) {
         m_pickColor = std::move(picker);
     }
@@ -85,6 +83,6 @@ private:
     int m_nMode = 0;
     std::map<int, QAbstractButton*> m_buttons;
     QComboBox* m_pStyleList = nullptr;
-    std::function<BOOL(COLORREF*, CPoint)> m_pickColor;
+    std::function<BOOL(COLORREF*, CPoint)> m_pickColor; // the colour grid by default
     bool m_bInitialized = false;
 };

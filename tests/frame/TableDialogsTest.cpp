@@ -1,11 +1,18 @@
 // The split-cell and table-border dialogs: their lists, modes, edits and owner-drawn samples.
 #include "TestCanvas.h"
 
-#include "richtext/tables/SplitCellDlg.h"
-#include "richtext/tables/TableBorderDlg.h"
+#include "documents/IkoDoc.h"
+#include "frame/ColorGridDlg.h"
+#include "frame/SplitCellDlg.h"
+#include "frame/TableBorderDlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +31,19 @@ std::vector<int> CheckedRadios(CTableBorderDlg& dialog) {
         if (dialog.GetButton(id) && Checked(dialog, id))
             ids.push_back(id);
     return ids;
+}
+
+// Once the next modal dialog is open, acts on it.
+void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            act(dialog);
+    });
+}
+
+void Click(QWidget* dialog, const char* id) {
+    if (auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(id)))
+        button->click();
 }
 
 } // namespace
@@ -187,4 +207,49 @@ TEST(TableBorderDlg, OwnerDrawnSamples) {
     dialog.OnDrawItem(CTableBorderDlg::kStyleList, &item.dc, CRect(0, 0, 80, 32), 8);
     EXPECT_EQ(item.At(40, 2), 0xFFFFFFu);
     EXPECT_NEAR(item.Count(0, 40, 0, 41, 32), 6, 1);
+}
+
+TEST(TableBorderDlg, ColourButtonOpensTheColourGrid) {
+    CTableBorderDlg dialog(nullptr);
+    dialog.OnInitDialog();
+    dialog.SetMode(10);
+    const CRect white = CColorGridDlg::CellRect(63);
+    const QPointF at(white.CenterPoint().x, white.CenterPoint().y);
+    WhenModal([at](QWidget* grid) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &press);
+    });
+    dialog.GetButton(CTableBorderDlg::kColorButton)->click();
+    EXPECT_EQ(dialog.m_borders.m_top.m_crColor, 0xFFFFFFu);
+    EXPECT_EQ(dialog.m_borders.m_left.m_crColor, 0u);
+}
+
+TEST(TableDialogs, TheDocumentRunsThemAndReturnsTheirResults) {
+    CIkoDoc doc;
+    // The border dialog: the user picks "LNSTYLE_DOT" for all six and confirms.
+    CBorderSet borders;
+    WhenModal([](QWidget* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("1930"));
+        combo->setCurrentIndex(3);
+        static_cast<CTableBorderDlg*>(dialog)->OnSelEndOkStyle();
+        Click(dialog, "1");
+    });
+    EXPECT_TRUE(doc.RunTableBorderDialog(&borders));
+    EXPECT_EQ(borders.m_innerVert.m_nStyle, 4);
+    // Cancelled: the set stays as it was.
+    WhenModal([](QWidget* dialog) { Click(dialog, "2"); });
+    CBorderSet kept;
+    EXPECT_FALSE(doc.RunTableBorderDialog(&kept));
+    EXPECT_FALSE(kept != CBorderSet());
+
+    int rows = 0;
+    int columns = 0;
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("1960"))->setCurrentIndex(1);
+        Click(dialog, "1");
+    });
+    EXPECT_TRUE(doc.RunSplitCellDialog({1, 2, 3}, {1}, &rows, &columns));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 1);
 }

@@ -1,16 +1,16 @@
-#include "richtext/tables/TableBorderDlg.h"
+#include "frame/TableBorderDlg.h"
 
+#include "frame/ColorGridDlg.h"
+#include "frame/TableDialogLayout.h"
 #include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/ColorCell.h"
 #include "objects/gdi/PenSelector.h"
 #include "platform/DC.h"
-#include "richtext/tables/TableDialogLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -186,6 +186,18 @@ private:
     CTableBorderDlg* m_dialog;
 };
 
+// The colour grid, opened at a screen point with a starting colour.
+BOOL PickFromColorGrid(COLORREF* colour, CPoint topLeft) {
+    CColorGridDlg grid(nullptr);
+    grid.m_crColor = *colour;
+    grid.m_nX = topLeft.x;
+    grid.m_nY = topLeft.y;
+    if (grid.DoModal() != IDOK)
+        return FALSE;
+    *colour = grid.m_crColor;
+    return TRUE;
+}
+
 void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
     auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
     group->setGeometry(place);
@@ -193,15 +205,16 @@ void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
 
 } // namespace
 
-CTableBorderDlg::CTableBorderDlg(QWidget* parent) : QDialog(parent) {
+CTableBorderDlg::CTableBorderDlg(QWidget* parent)
+    : CDrawExtDialog(kTemplateId, parent), m_pickColor(PickFromColorGrid) {
     setWindowTitle(QString::fromUtf8("设置表格边框线"));
     setFixedSize(Place(0, 0, 299, 143).size());
     AddGroup(this, "边框选择", Place(7, 7, 149, 83));
     AddGroup(this, "预览", Place(162, 7, 84, 83));
     AddGroup(this, "边框类型", Place(7, 94, 149, 40));
     AddGroup(this, "边框颜色", Place(162, 94, 84, 40));
-    QPushButton* ok = TableDialogLayout::AddOkButton(this, Place(252, 10, 40, 14));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    CDrawExtButton2* ok = TableDialogLayout::AddOkButton(this, Place(252, 10, 40, 14));
+    connect(ok, &QPushButton::clicked, this, [this] { EndDialog(IDOK); });
     TableDialogLayout::AddCancelButton(this, Place(252, 38, 40, 14));
     AddRadio(1939, "全部", 12, 16);
     AddRadio(1940, "边框", 85, 16);
@@ -283,10 +296,6 @@ void CTableBorderDlg::showEvent(QShowEvent* event) {
     if (!m_bInitialized)
         OnInitDialog();
     QDialog::showEvent(event);
-}
-
-int CTableBorderDlg::DoModal() {
-    return TableDialogLayout::DoModal(this);
 }
 
 void CTableBorderDlg::SetMode(int mode) {

@@ -1,10 +1,9 @@
-#include "richtext/tables/SplitCellDlg.h"
+#include "frame/SplitCellDlg.h"
 
-#include "richtext/tables/TableDialogLayout.h"
+#include "frame/TableDialogLayout.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -42,10 +41,10 @@ void FillList(QComboBox* list, const std::array<WORD, N>& choices, WORD count) {
 
 } // namespace
 
-CSplitCellDlg::CSplitCellDlg(QWidget* parent) : QDialog(parent) {
+CSplitCellDlg::CSplitCellDlg(QWidget* parent) : CDrawExtDialog(kTemplateId, parent) {
     setWindowTitle(QString::fromUtf8("拆分单元"));
     setFixedSize(Place(0, 0, 130, 55).size());
-    QPushButton* ok = TableDialogLayout::AddOkButton(this, Place(82, 7, 40, 14));
+    CDrawExtButton2* ok = TableDialogLayout::AddOkButton(this, Place(82, 7, 40, 14));
     connect(ok, &QPushButton::clicked, this, &CSplitCellDlg::OnOK);
     TableDialogLayout::AddCancelButton(this, Place(82, 32, 40, 14));
     AddLabel(this, "行数:", Place(2, 9, 25, 10));
@@ -75,11 +74,7 @@ void CSplitCellDlg::OnOK() {
         m_nRows = m_rowChoices[static_cast<size_t>(row)];
     if (column >= 0 && column < m_nColumnChoiceCount)
         m_nColumns = m_columnChoices[static_cast<size_t>(column)];
-    accept();
-}
-
-int CSplitCellDlg::DoModal() {
-    return TableDialogLayout::DoModal(this);
+    EndDialog(IDOK);
 }
 
 void CSplitCellDlg::showEvent(QShowEvent* event) {

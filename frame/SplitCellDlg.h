@@ -3,17 +3,14 @@
 // and reads the chosen pair after OK.
 #pragma once
 
-#include "platform/Types.h"
-
-#include <QDialog>
+#include "frame/DrawExtDialog.h"
 
 #include <array>
 #include <vector>
 
 class QComboBox;
 
-class CSplitCellDlg : public QDialog {
-    Q_OBJECT
+class CSplitCellDlg : public CDrawExtDialog {
 public:
     static constexpr UINT kTemplateId = 744;
     static constexpr int kRowList = 1960;
@@ -29,7 +26,6 @@ public:
     void OnInitDialog();
     // The counts at the selected entries become the result; the dialog ends with OK.
     void OnOK();
-    int DoModal();
 
     QComboBox* GetRowList() const { return m_pRowList; }
     QComboBox* GetColumnList() const { return m_pColumnList; }

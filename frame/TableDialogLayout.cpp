@@ -1,7 +1,6 @@
-#include "richtext/tables/TableDialogLayout.h"
+#include "frame/TableDialogLayout.h"
 
-#include <QDialog>
-#include <QPushButton>
+#include "frame/DrawExtDialog.h"
 
 namespace TableDialogLayout {
 
@@ -12,24 +11,20 @@ QRect Place(int x, int y, int width, int height) {
                  height * kCellHeight / 8);
 }
 
-QPushButton* AddOkButton(QDialog* dialog, const QRect& place) {
-    auto* button = new QPushButton(QString::fromUtf8("确认"), dialog);
+CDrawExtButton2* AddOkButton(QDialog* dialog, const QRect& place) {
+    auto* button = new CDrawExtButton2(QString::fromUtf8("确认"), dialog);
     button->setObjectName(QStringLiteral("1"));
     button->setGeometry(place);
     button->setDefault(true);
     return button;
 }
 
-QPushButton* AddCancelButton(QDialog* dialog, const QRect& place) {
-    auto* button = new QPushButton(QString::fromUtf8("取消"), dialog);
+CDrawExtButton2* AddCancelButton(QDialog* dialog, const QRect& place) {
+    auto* button = new CDrawExtButton2(QString::fromUtf8("取消"), dialog);
     button->setObjectName(QStringLiteral("2"));
     button->setGeometry(place);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
     return button;
-}
-
-int DoModal(QDialog* dialog) {
-    return dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 } // namespace TableDialogLayout

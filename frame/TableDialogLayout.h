@@ -1,14 +1,11 @@
 // Shared by the two table dialogs: control places given in dialog units (the dialog font's
-// average character width / 4 across, its height / 8 down), the OK and Cancel buttons, and
-// running a dialog modally with the OK/Cancel result.
+// average character width / 4 across, its height / 8 down) and the OK and Cancel buttons.
 #pragma once
-
-#include "platform/Types.h"
 
 #include <QRect>
 
+class CDrawExtButton2;
 class QDialog;
-class QPushButton;
 
 namespace TableDialogLayout {
 
@@ -16,9 +13,7 @@ namespace TableDialogLayout {
 QRect Place(int x, int y, int width, int height);
 // OK (id 1, the default button) "确认" and Cancel (id 2) "取消" at their places; Cancel
 // ends the dialog, the dialog connects OK to its own handler.
-QPushButton* AddOkButton(QDialog* dialog, const QRect& place);
-QPushButton* AddCancelButton(QDialog* dialog, const QRect& place);
-// Runs the dialog modally: IDOK when accepted, else IDCANCEL.
-int DoModal(QDialog* dialog);
+CDrawExtButton2* AddOkButton(QDialog* dialog, const QRect& place);
+CDrawExtButton2* AddCancelButton(QDialog* dialog, const QRect& place);
 
 } // namespace TableDialogLayout
