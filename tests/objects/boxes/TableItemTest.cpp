@@ -2,6 +2,7 @@
 // ranges, the size that follows its table, its drawing of handles and rubber band.
 #include "../shapes/PageFixture.h"
 #include "FailedLoad.h"
+#include "TestCanvas.h"
 #include "TestSupport.h"
 
 #include "objects/boxes/TableItem.h"
@@ -323,10 +324,10 @@ TEST(TableItem, DrawsTheTableItsSelectionAndTheRubberBand) {
     CTableModel* table = item->GetModel();
     table->SetSelection({1, 1}, {1, 0});
     Canvas canvas(200, 100);
-    item->Draw(canvas.dc(), 1.0, 0, 0, 0, nullptr);
+    item->Draw(&canvas.dc, 1.0, 0, 0, 0, nullptr);
     // The grid line between the two columns at 100 + 900 twips.
     EXPECT_EQ(canvas.At(1000 / 15, 20), 0u);
-    item->DrawHandles(canvas.dc(), 1.0, 0, 0);
+    item->DrawHandles(&canvas.dc, 1.0, 0, 0);
     // The selected row's cells are inverted, the other row's are not.
     const CTableCell* selected = table->GetCellAt(1, 0);
     EXPECT_EQ(canvas.At((selected->m_x + 300) / 15, (selected->m_y + 200) / 15), 0u);
@@ -338,7 +339,7 @@ TEST(TableItem, DrawsTheTableItsSelectionAndTheRubberBand) {
     CPointList points;
     points.Add(10, 10);
     points.Add(10 + 150, 10 + 70);
-    item->DrawRubberBand(band.dc(), 1.0, &points);
+    item->DrawRubberBand(&band.dc, 1.0, &points);
     for (int k = 0; k <= 2; ++k)
         EXPECT_EQ(band.At(10 + 60 * k, 30), 0u) << k;
     EXPECT_TRUE(band.IsWhite(10 + 90, 30));
@@ -348,7 +349,7 @@ TEST(TableItem, DrawsTheTableItsSelectionAndTheRubberBand) {
     CPointList thin;
     thin.Add(10, 10);
     thin.Add(50, 70);
-    item->DrawRubberBand(narrow.dc(), 1.0, &thin);
+    item->DrawRubberBand(&narrow.dc, 1.0, &thin);
     EXPECT_EQ(narrow.At(10, 30), 0u);
     EXPECT_TRUE(narrow.IsWhite(30, 30));
 }
