@@ -3,6 +3,8 @@
 #include "platform/Archive.h"
 #include "platform/DC.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The smallest stored stroke: type, width, colour and a point count.
@@ -66,7 +68,15 @@ void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) con
 
 BOOL CInkStrokeList::EraseAt(int x, int y, int eraserWidth, int eraserHeight) {
     const CRect eraser = EraserRectangle(x, y, eraserWidth, eraserHeight);
-    for (int index = 0; index < GetCount(); ++index) {
+    if (m_indexRevision != m_nRevision) {
+        m_index.Build(m_strokes);
+        m_indexRevision = m_nRevision;
+    }
+    // Only strokes whose bounds come within the eraser's reach can pass either test below.
+    const std::int64_t reachX = std::abs(static_cast<std::int64_t>(eraserWidth)) + 1;
+    const std::int64_t reachY = std::abs(static_cast<std::int64_t>(eraserHeight)) + 1;
+    m_index.Query(x - reachX, y - reachY, x + reachX, y + reachY, m_candidates);
+    for (const int index : m_candidates) {
         CInkStroke* stroke = m_strokes[static_cast<size_t>(index)].get();
         // A stroke without points (damaged data) has no place on the page to erase.
         if (stroke->GetPoints().GetCount() == 0)

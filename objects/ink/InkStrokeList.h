@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objects/ink/InkStroke.h"
+#include "objects/ink/InkStrokeIndex.h"
 
 #include <memory>
 #include <vector>
@@ -44,4 +45,8 @@ public:
 private:
     std::vector<std::unique_ptr<CInkStroke>> m_strokes;
     unsigned long long m_nRevision = 0;
+    // The eraser's grid, rebuilt on the first erase after the strokes changed.
+    CInkStrokeIndex m_index;
+    unsigned long long m_indexRevision = ~0ULL;
+    std::vector<int> m_candidates;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,62 @@ TEST(InkStrokeList, RepeatingTheEraserClearsEverythingUnderIt) {
     }
     // The far ends of the zigzag are untouched.
     EXPECT_EQ(PointsOf(*list.GetAt(0)).front(), (XY{0, 0}));
+}
+
+// The eraser as a plain scan over every stroke in order: what the list's indexed eraser must
+// do on any page.
+static BOOL EraseByScan(CInkStrokeList& list, int x, int y, int w, int h) {
+    const CRect eraser = EraserRectangle(x, y, w, h);
+    for (int index = 0; index < list.GetCount(); ++index) {
+        CInkStroke* stroke = list.GetAt(index);
+        if (stroke->GetPoints().GetCount() == 0)
+            continue;
+        CRect box = stroke->GetBoundingRect();
+        if (eraser.PtInRect(box.TopLeft()) && eraser.PtInRect(box.BottomRight())) {
+            list.RemoveAt(index);
+            return TRUE;
+        }
+        box.InflateRect(w / 2, h / 2);
+        if (box.PtInRect(CPoint(x, y)) && stroke->SplitAtEraser(x, y, w, h, &list, index))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+TEST(InkStrokeList, IndexedEraserMatchesAScanOfEveryStroke) {
+    // Pages of short strokes packed densely, a few long ones across the page, points at
+    // negative coordinates; erasers small, large and negative, and strokes added between
+    // erasures, so the grid is rebuilt as the list changes.
+    std::mt19937 random(1234);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int page = 0; page < 20; ++page) {
+        SCOPED_TRACE(page);
+        CInkStrokeList indexed, scanned;
+        auto addStroke = [&] {
+            Line line;
+            const bool wide = pick(0, 20) == 0;
+            XY at{pick(-2000, 20000), pick(-2000, 15000)};
+            for (int n = pick(1, 12); n > 0; --n) {
+                line.push_back(at);
+                const int step = wide ? 6000 : 300;
+                at = {at.x + pick(-step, step), at.y + pick(-step, step)};
+            }
+            indexed.Add(MakeStroke(line));
+            scanned.Add(MakeStroke(line));
+        };
+        for (int n = pick(1, 400); n > 0; --n)
+            addStroke();
+        for (int step = 0; step < 200; ++step) {
+            if (pick(0, 10) == 0)
+                addStroke();
+            const int x = pick(-2500, 20500), y = pick(-2500, 15500);
+            const int w = pick(0, 8) == 0 ? pick(-500, 30000) : pick(0, 600);
+            const int h = pick(0, 8) == 0 ? pick(-500, 30000) : pick(0, 600);
+            ASSERT_EQ(indexed.EraseAt(x, y, w, h), EraseByScan(scanned, x, y, w, h))
+                << x << "," << y << " " << w << "x" << h;
+        }
+        EXPECT_EQ(Describe(LinesOf(indexed)), Describe(LinesOf(scanned)));
+    }
 }
 
 TEST(InkStrokeList, EraserOnAHugeSegmentIsQuick) {
