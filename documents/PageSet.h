@@ -13,8 +13,10 @@
 #include "richtext/text/TextBlock.h"
 
 #include <functional>
+#include <memory>
 
 class CBoardItem;
+class CCreateTracker;
 class CIkoMain;
 class CItemList;
 class CVornaZxCtrl;
@@ -179,9 +181,18 @@ public:
                          const CString& eastAsianFace, const CCharFormat& format);
     void EndTextInsert();
 
-protected:
+    // Creations (PageSetCreate.cpp). The new item becomes the pending creation: the page
+    // window lets the user drag or click out its extent. BeginCreateItem (nothing with null)
+    // also marks the item measuring and lets the active text go; BeginInsertTable keeps
+    // both. A text box starts with the page text active again on a board page.
+    void BeginCreateItem(std::unique_ptr<CBoardItem> item);
+    CCreateTracker* BeginInsertTable();
+    void BeginInsertTextBox();
+
     // The page's item list on a board page, else null.
     CItemList* GetItemList();
+
+protected:
     BOOL IsBoardPage() const;
     // Refreshes the document's page window, when it has one.
     void RefreshPageWnd();

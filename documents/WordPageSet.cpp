@@ -4,6 +4,7 @@
 #include "documents/WordDoc.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/BoardItem.h"
+#include "objects/items/CreateTracker.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
 #include "richtext/elements/InlineElement.h"
@@ -379,6 +380,11 @@ void CWordPageSet::MarkImagesUsed(int mode) {
 }
 
 void CWordPageSet::DrawSelection(CDC* dc, double zoom, int originX, int originY) {
+    CCreateTracker* tracker = GetPageAttributes()->GetTracker();
+    if (tracker && tracker->IsActive()) {
+        tracker->DrawFeedback(dc, originX, originY);
+        return;
+    }
     const int selected = m_itemList.GetSelectedCount();
     for (int i = 0; i < selected; ++i)
         m_itemList.GetSelectedAt(i)->DrawHandles(dc, zoom, originX, originY);

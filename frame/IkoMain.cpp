@@ -30,10 +30,7 @@ public:
     UINT m_nId;
 };
 
-// Pen tool codes and the pen record of the web pages.
-constexpr WORD kPencil = 1;
-constexpr WORD kTransparentPen = 4;
-constexpr WORD kEraser = 16;
+// The pen record of the web pages.
 constexpr int kWebPenRecord = 4;
 
 // Commands of the frame itself.
@@ -63,6 +60,8 @@ CIkoMain::CIkoMain()
     MapUpdateCommandUI(ID_VIEW_RESOURCEDIR, [this](CCmdUI* ui) { OnUpdateViewResourceDir(ui); });
     MapCommand(ID_VIEW_FULLSCREEN, [this](UINT) { OnViewFullScreen(); });
     MapUpdateCommandUI(ID_VIEW_FULLSCREEN, [this](CCmdUI* ui) { OnUpdateViewFullScreen(ui); });
+    MapPenCommands();
+    MapInsertCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures

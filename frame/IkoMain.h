@@ -37,6 +37,10 @@ public:
     // The refresh timer's id and period.
     static constexpr UINT kRefreshTimerId = 1000;
     static constexpr int kRefreshMilliseconds = 200;
+    // Pen tool codes.
+    static constexpr WORD kPencil = 1;
+    static constexpr WORD kTransparentPen = 4;
+    static constexpr WORD kEraser = 16;
 
     CIkoMain();
     ~CIkoMain() override;
@@ -132,6 +136,27 @@ private:
     void OnTimer(UINT id);
     // The pen record of the active tool.
     const struct CPenSetting* GetActivePen() const;
+
+    // Pen panel commands (IkoMainPen.cpp): pen mode, the tools, their colours and widths and
+    // recognition of finished strokes.
+    void MapPenCommands();
+    void OnPenMode();
+    void SelectPenTool(WORD tool);
+    void OnPenColor(int slot);
+    void OnUpdatePenColor(CCmdUI* ui, int slot);
+    void OnUpdatePenWidth(CCmdUI* ui);
+    void OnUpdateRecognition(CCmdUI* ui);
+    // The panel's buttons show the colours and the width of the tool's pen record.
+    void ShowPenRecord(int tool);
+    struct CPenSetting* GetBoardPen();
+
+    // Insert commands (IkoMainInsert.cpp): the gallery's shapes, tables and text boxes are
+    // armed for creation; the user then drags them out in the page window.
+    void MapInsertCommands();
+    void OnInsertShape(UINT id);
+    void OnInsertTable();
+    void OnInsertTextBox();
+    void OnUpdateInsertItem(CCmdUI* ui, WORD type);
 
     // View commands.
     void OnViewResourceDir();

@@ -17,6 +17,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -166,10 +167,16 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     const QStringList lines = script.split(QLatin1Char('\n'));
     bool ok = true;
     for (int i = 0; i < lines.size() && ok; ++i) {
-        const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
+        const QString line = StatementOf(lines[i]);
         if (line.isEmpty())
             continue;
         m_nLine = i + 1;
+        const int last = GestureEnd(lines, i);
+        if (last > i) {
+            ok = Gesture(lines, i, last);
+            i = last;
+            continue;
+        }
         ok = Execute(line.split(QLatin1Char(' '), Qt::SkipEmptyParts), line, i + 1);
     }
     ok = Relay() && ok;
@@ -179,6 +186,62 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     if (!error.isEmpty())
         m_strError = error;
     return ok && written;
+}
+
+QString CTwinScript::StatementOf(const QString& line) {
+    return line.section(QLatin1Char('#'), 0, 0).trimmed();
+}
+
+namespace {
+
+QStringList WordsOf(const QString& statement) {
+    return statement.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int CTwinScript::GestureEnd(const QStringList& lines, int first) {
+    const QStringList press = WordsOf(StatementOf(lines[first]));
+    if (press.size() < 3 || press[0] != QLatin1String("mouse") || press[2] != QLatin1String("down"))
+        return -1;
+    for (int i = first + 1; i < lines.size(); ++i) {
+        const QStringList words = WordsOf(StatementOf(lines[i]));
+        if (words.isEmpty())
+            continue;
+        const bool pointer =
+            words[0] == QLatin1String("mouse") || words[0] == QLatin1String("wheel");
+        if (!pointer || words.size() < 3 || words[1] != press[1])
+            return -1;
+        if (words[0] == QLatin1String("mouse") && words[2] == QLatin1String("up"))
+            return i;
+    }
+    return -1;
+}
+
+// The press is delivered first; the rest of the gesture follows from a timer, which fires
+// also inside a nested loop that the press starts (the pen's capture), as a person's later
+// moves would arrive there.
+bool CTwinScript::Gesture(const QStringList& lines, int first, int last) {
+    const QStringList press = WordsOf(StatementOf(lines[first]));
+    const int side = ParseSide(press[1]);
+    if (side < 0)
+        return Fail(QStringLiteral("expected a statement and a side"));
+    bool restOk = true;
+    bool done = false;
+    QTimer::singleShot(0, m_window.Relay(), [&] {
+        for (int i = first + 1; i <= last && restOk; ++i) {
+            const QStringList words = WordsOf(StatementOf(lines[i]));
+            if (words.isEmpty())
+                continue;
+            m_nLine = i + 1;
+            restOk = words[0] == QLatin1String("mouse") ? Mouse(side, words) : Wheel(side, words);
+        }
+        done = true;
+    });
+    const bool pressOk = Mouse(side, press);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return pressOk && restOk;
 }
 
 bool CTwinScript::Execute(const QStringList& words, const QString& line, int lineNumber) {

@@ -34,6 +34,10 @@
 //                                     sides: stored forms byte for byte and pages drawn at
 //                                     scale 1 pixel for pixel; the script fails at the first
 //                                     difference and writes the two differing pages
+// A press and the mouse and wheel statements of its side up to its release are one gesture:
+// the later events arrive while the press is still being handled when it starts a capture
+// (the pen and the eraser hold the mouse until the release), so they must follow each other
+// without other statements between them.
 // A mouse event that no window takes while the side holds the operating right, and typing
 // that leaves the page unchanged although its text holds the caret, fail the script with
 // "not supported yet". When the script ends (or fails) the relay runs until idle, and the host
@@ -59,6 +63,11 @@ public:
     const QStringList& GetLog() const { return m_log; }
 
 private:
+    static QString StatementOf(const QString& line);
+    // A mouse press followed only by mouse and wheel statements of its side up to the release:
+    // the line of the release, else -1. Such a gesture runs as one (see Gesture).
+    static int GestureEnd(const QStringList& lines, int first);
+    bool Gesture(const QStringList& lines, int first, int last);
     bool Execute(const QStringList& words, const QString& line, int lineNumber);
     bool CallMethod(int side, const QString& method, const QString& argument);
     bool Mouse(int side, const QStringList& words);

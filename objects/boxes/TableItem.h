@@ -39,6 +39,8 @@ public:
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsTable() override { return TRUE; }
+    // Dragged out by its two corners.
+    int GetPointCount() override { return 2; }
     void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) override;
     // Previews the grid of a drag: columns of 900 and rows of 400 twips.
     void DrawRubberBand(CDC* pDC, double scale, CPointList* points) override;

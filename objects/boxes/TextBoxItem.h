@@ -59,6 +59,8 @@ public:
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsTextBox() override { return TRUE; }
+    // Dragged out by its two corners.
+    int GetPointCount() override { return 2; }
     void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) override;
     BOOL IsUpright() override { return m_dAngle == 0.0; }
     void DrawRubberBand(CDC* pDC, double scale, CPointList* points) override;

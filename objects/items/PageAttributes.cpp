@@ -1,8 +1,9 @@
 #include "objects/items/PageAttributes.h"
 
 #include "objects/boxes/TextBoxItem.h"
-#include "richtext/text/TextBlock.h"
+#include "objects/items/CreateTracker.h"
 #include "richtext/text/TableCell.h"
+#include "richtext/text/TextBlock.h"
 
 #include <cmath>
 
@@ -75,15 +76,19 @@ BOOL CPageAttributes::IsCreating(WORD type) const {
     return m_pTracker != nullptr && TrackerItemType() == type;
 }
 
-// The creation tracker's class is not part of the system yet, so no tracker can be pending:
-// these two only keep the pointer consistent. The tracker's owner deletes it and reads the
-// type code of its item here.
+void CPageAttributes::SetTracker(std::unique_ptr<CCreateTracker> tracker) {
+    DeleteTracker();
+    m_pTracker = tracker.release();
+}
+
 void CPageAttributes::DeleteTracker() {
+    delete m_pTracker;
     m_pTracker = nullptr;
 }
 
 WORD CPageAttributes::TrackerItemType() const {
-    return 0;
+    const CBoardItem* item = m_pTracker->GetItem();
+    return item ? item->GetType() : 0;
 }
 
 // The block's current formats become the page's; a text box's text or a table cell also brings

@@ -10,6 +10,8 @@
 #include "richtext/elements/ParaFormat.h"
 #include "richtext/tables/CellPos.h"
 
+#include <memory>
+
 class CBoardObject;
 class CCreateTracker;
 class CTextBlock;
@@ -33,6 +35,9 @@ public:
     void SetActiveText(CTextBlock* block);
     CTextBlock* GetActiveText() const { return m_pActiveText; }
 
+    // The pending creation, replacing (and deleting) one that was pending.
+    void SetTracker(std::unique_ptr<CCreateTracker> tracker);
+    CCreateTracker* GetTracker() const { return m_pTracker; }
     // Ends a pending creation; harmless when none is pending.
     void CancelCreate();
     // TRUE while a creation of an item of that type code is pending.
@@ -62,7 +67,7 @@ public:
     CSize m_szPasteOffset; // twips
 
 private:
-    // The three places that need the creation tracker's and the text block's classes.
+    // The places that need the creation tracker's and the text block's classes.
     void DeleteTracker();
     WORD TrackerItemType() const;
     void CopyActiveTextFormats();

@@ -33,6 +33,8 @@ public:
     void StoreGeometry(CArchive& ar) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsImage() override { return TRUE; }
+    // Dragged out by its two corners.
+    int GetPointCount() override { return 2; }
     void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) override;
     BOOL IsUpright() override { return m_dAngle == 0.0; }
     void DrawRubberBand(CDC* pDC, double scale, CPointList* points) override;

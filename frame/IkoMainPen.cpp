@@ -1,0 +1,185 @@
+// The pen panel's commands: pen drawing mode, the pencil, the transparent pen and the eraser,
+// the two colour slots and the width of the drawing tools, and recognition of finished
+// strokes. The pen state belongs to the control and is shared by every page; these commands
+// are local settings (each stroke's command tells the peer its tool, width and colour).
+#include "control/VornaZxCtrl.h"
+#include "frame/ColorGridDlg.h"
+#include "frame/DrawExtButtons.h"
+#include "frame/IkoMain.h"
+
+namespace {
+
+constexpr UINT ID_PEN_PENCIL = 33010;
+constexpr UINT ID_PEN_TRANSPARENT = 33011;
+constexpr UINT ID_PEN_ERASER = 33012;
+constexpr UINT ID_PEN_COLOR1 = 33013;
+constexpr UINT ID_PEN_COLOR2 = 33014;
+constexpr UINT ID_PEN_WIDTH = 33015;
+constexpr UINT ID_PEN_RECOGNIZE = 33016;
+// The colour grid opens below the button, or left of the screen's right edge.
+constexpr int kGridLeftOffset = 5;
+constexpr int kGridTopOffset = 4;
+constexpr int kGridRoom = 390;
+constexpr int kGridRightOffset = 377;
+
+template <class Button>
+Button* PenButton(CDrawExtPenBar& bar, UINT id) {
+    return dynamic_cast<Button*>(bar.GetButtonWidget(bar.CommandToIndex(id)));
+}
+
+} // namespace
+
+void CIkoMain::MapPenCommands() {
+    MapCommand(kPenModeCommand, [this](UINT) { OnPenMode(); });
+    MapUpdateCommandUI(kPenModeCommand, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetCheck(IsPenMode() ? 1 : 0);
+    });
+    const std::pair<UINT, WORD> tools[] = {
+        {ID_PEN_PENCIL, kPencil}, {ID_PEN_TRANSPARENT, kTransparentPen}, {ID_PEN_ERASER, kEraser}};
+    for (const auto& [id, tool] : tools) {
+        MapCommand(id, [this, tool](UINT) { SelectPenTool(tool); });
+        MapUpdateCommandUI(id, [this, tool](CCmdUI* ui) {
+            ui->SetCheck(m_pOwnerCtrl && m_pOwnerCtrl->m_nPenTool == tool ? 1 : 0);
+        });
+    }
+    for (const int slot : {0, 1}) {
+        const UINT id = slot == 0 ? ID_PEN_COLOR1 : ID_PEN_COLOR2;
+        MapCommand(id, [this, slot](UINT) { OnPenColor(slot); });
+        MapUpdateCommandUI(id, [this, slot](CCmdUI* ui) { OnUpdatePenColor(ui, slot); });
+    }
+    // The width strip sets the width itself; the button's own command does nothing.
+    MapCommand(ID_PEN_WIDTH, [](UINT) {});
+    MapUpdateCommandUI(ID_PEN_WIDTH, [this](CCmdUI* ui) { OnUpdatePenWidth(ui); });
+    MapCommand(ID_PEN_RECOGNIZE, [this](UINT) {
+        if (m_pOwnerCtrl)
+            m_pOwnerCtrl->m_bRecognize = !m_pOwnerCtrl->m_bRecognize;
+    });
+    MapUpdateCommandUI(ID_PEN_RECOGNIZE, [this](CCmdUI* ui) { OnUpdateRecognition(ui); });
+}
+
+// The panel sits docked at the left of the page; the first use gives it this frame as owner,
+// so that its own show and hide requests come back here as this command.
+void CIkoMain::OnPenMode() {
+    if (m_wndPenBar.isVisible()) {
+        m_wndPenBar.hide();
+        ReactivateControl();
+        return;
+    }
+    if (!m_wndPenBar.HasOwnerFrame()) {
+        m_wndPenBar.SetOwnerFrame(this);
+        if (m_pOwnerCtrl)
+            ShowPenRecord(m_pOwnerCtrl->m_nPenTool);
+    }
+    m_wndPenBar.show();
+    ReactivateControl();
+}
+
+CPenSetting* CIkoMain::GetBoardPen() {
+    if (!m_pOwnerCtrl || m_pOwnerCtrl->m_nPenTool >= 17)
+        return nullptr;
+    return &m_pOwnerCtrl->m_aPenSettings[m_pOwnerCtrl->m_nPenTool];
+}
+
+void CIkoMain::SelectPenTool(WORD tool) {
+    if (!m_pOwnerCtrl)
+        return;
+    m_pOwnerCtrl->m_nPenTool = tool;
+    if (tool != kEraser)
+        ShowPenRecord(tool);
+}
+
+void CIkoMain::ShowPenRecord(int tool) {
+    if (!m_pOwnerCtrl || tool < 0 || tool >= 17)
+        return;
+    const CPenSetting& pen = m_pOwnerCtrl->m_aPenSettings[tool];
+    const std::pair<UINT, COLORREF> colors[] = {{ID_PEN_COLOR1, pen.crColor1},
+                                                {ID_PEN_COLOR2, pen.crColor2}};
+    for (const auto& [id, color] : colors) {
+        if (auto* button = PenButton<CDrawExtPenColorButton>(m_wndPenBar, id)) {
+            button->SetColor(color);
+            button->update();
+        }
+    }
+    if (auto* width = PenButton<CDrawExtPenWidthButton>(m_wndPenBar, ID_PEN_WIDTH))
+        width->SetWidth(pen.nWidth);
+}
+
+// A first click on a slot makes the pen use it; a click on the slot in use opens the colour
+// grid for it.
+void CIkoMain::OnPenColor(int slot) {
+    CPenSetting* pen = GetBoardPen();
+    if (!pen)
+        return;
+    if (pen->nSlot != slot) {
+        pen->nSlot = slot;
+        return;
+    }
+    const QRect bar(m_wndPenBar.mapToGlobal(QPoint(0, 0)), m_wndPenBar.size());
+    CColorGridDlg grid;
+    grid.m_nX = bar.left() - kGridLeftOffset;
+    grid.m_nY = bar.bottom() + 1 + kGridTopOffset;
+    if (grid.m_nX > CVornaZxCtrl::GetScreenSize().cx - kGridRoom)
+        grid.m_nX = bar.right() + 1 - kGridRightOffset;
+    COLORREF& color = slot == 0 ? pen->crColor1 : pen->crColor2;
+    grid.m_crColor = color;
+    m_pOwnerCtrl->SetActiveState(FALSE);
+    const int result = grid.DoModal();
+    m_pOwnerCtrl->SetActiveState(TRUE);
+    if (result != IDOK)
+        return;
+    color = grid.m_crColor;
+    if (auto* button = PenButton<CDrawExtPenColorButton>(m_wndPenBar, slot == 0 ? ID_PEN_COLOR1
+                                                                                : ID_PEN_COLOR2)) {
+        button->SetColor(color);
+        button->update();
+    }
+}
+
+void CIkoMain::OnUpdatePenColor(CCmdUI* ui, int slot) {
+    const CPenSetting* pen = GetBoardPen();
+    auto* button =
+        PenButton<CDrawExtPenColorButton>(m_wndPenBar, slot == 0 ? ID_PEN_COLOR1 : ID_PEN_COLOR2);
+    if (!pen || !IsDrawPenTool()) {
+        if (button && button->IsSelected()) {
+            button->SetSelected(FALSE);
+            button->update();
+        }
+        ui->Enable(FALSE);
+        ui->SetCheck(0);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck(pen->nSlot == slot ? 1 : 0);
+    if (!button)
+        return;
+    const COLORREF color = slot == 0 ? pen->crColor1 : pen->crColor2;
+    if (button->IsSelected() && button->GetColor() == color)
+        return;
+    button->SetSelected(TRUE);
+    button->SetColor(color);
+    button->update();
+}
+
+void CIkoMain::OnUpdatePenWidth(CCmdUI* ui) {
+    const CPenSetting* pen = GetBoardPen();
+    auto* button = PenButton<CDrawExtPenWidthButton>(m_wndPenBar, ID_PEN_WIDTH);
+    const BOOL drawing = pen && IsDrawPenTool();
+    if (button)
+        button->SetStripVisible(drawing);
+    ui->Enable(drawing);
+    if (!drawing) {
+        ui->SetCheck(0);
+        return;
+    }
+    if (button && button->GetWidth() != pen->nWidth) {
+        button->SetWidth(pen->nWidth);
+        button->update();
+    }
+}
+
+void CIkoMain::OnUpdateRecognition(CCmdUI* ui) {
+    const BOOL drawing = IsDrawPenTool();
+    ui->Enable(drawing);
+    ui->SetCheck(drawing && m_pOwnerCtrl && m_pOwnerCtrl->m_bRecognize ? 1 : 0);
+}
