@@ -8,7 +8,9 @@
 #include "frame/GraphItem.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
+#include "objects/items/CreateTracker.h"
 #include "objects/items/GroupItem.h"
+#include "objects/shapes/ShapeItem.h"
 
 #include <QMouseEvent>
 
@@ -190,13 +192,15 @@ TEST_F(Gallery, SelectingAGroupShowsItAndARootChangesNothing) {
     EXPECT_EQ(m_list->GetSelectedIndex(), -1) << "another group clears the selection";
 }
 
-TEST_F(Gallery, ShapeCellClickSelectsAndSendsItsInsertCommand) {
-    std::vector<UINT> log;
-    F()->SetDocument(new RecordingDoc(&log));
+TEST_F(Gallery, ShapeCellClickSelectsAndArmsItsShapeForCreation) {
     Show(u"基本形状");
     ClickList(2 * 36 + 5, 36 + 5); // row 1, column 2: cell 7
     EXPECT_EQ(m_list->GetSelectedIndex(), 7);
-    EXPECT_EQ(log, std::vector<UINT>{50029}) << "cell 7 is the ellipse";
+    const CCreateTracker* tracker = F()->GetPageAttributes()->GetTracker();
+    ASSERT_NE(tracker, nullptr) << "the insert command arms a creation";
+    auto* shape = dynamic_cast<CShapeItem*>(tracker->GetItem());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->m_nKind, 0x300A) << "cell 7 is the ellipse";
     m_list->ResetSelection();
     EXPECT_EQ(m_list->GetSelectedIndex(), -1);
 }

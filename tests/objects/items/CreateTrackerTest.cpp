@@ -65,7 +65,7 @@ TEST(CreateTracker, ItemsCreatedByMouseNeedTheirPointCounts) {
         {"table", std::make_unique<CTableItem>(&doc, &doc.List()), 2},
         {"select box", std::make_unique<CSelectBoxItem>(&doc, &doc.List()), 2},
         {"rectangle", Shape(doc, 0x300C), 2},
-        {"polyline", Shape(doc, SHAPE_POLYLINE), 0},
+        {"polyline", std::make_unique<CShapePolyline>(&doc, &doc.List()), 0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,10 +111,10 @@ TEST(CreateTracker, TablesTakeTheirGridFromTheDraggedSize) {
         int columns;
     };
     // 50 by 50 pixels grows to 100 by 100: 1500 twips at scale 1 (3 rows of 1 column); at
-    // scale 2 both counts are below 2 and the grid becomes 3 by 3. A drag far beyond the grid's
-    // limits gets 60 rows and 40 columns.
+    // scale 2 both counts are below 2 and the grid becomes 3 by 3. 300 by 30 pixels: 4500 by
+    // 1500 twips. A drag far beyond the grid's limits gets 60 rows and 40 columns.
     for (const Case& c : {Case{1.0, {150, 150}, 3, 1}, Case{2.0, {150, 150}, 3, 3},
-                          Case{1.0, {400, 130}, 2, 4}, Case{1.0, {4100, 2100}, 60, 40}}) {
+                          Case{1.0, {400, 130}, 3, 5}, Case{1.0, {4100, 2100}, 60, 40}}) {
         SCOPED_TRACE(testing::Message() << c.scale << " " << c.end.x);
         TestDoc doc;
         doc.Attrs().m_dScale = c.scale;
@@ -148,7 +148,8 @@ TEST(CreateTracker, ShiftSnapsLinesToFifteenDegreeSteps) {
         const CPoint end = tracker.GetCurrent();
         const double got = LineAngle(200, 200, end.x, end.y) * 180 / 3.14159265358979;
         EXPECT_NEAR(got, c.snapped, 1.0);
-        EXPECT_NEAR(PointDistance(200, 200, end.x, end.y), 100, 1);
+        // The length is kept, less what truncating each axis loses.
+        EXPECT_NEAR(PointDistance(200, 200, end.x, end.y), 99, 2);
         // Without shift the point is taken as it is.
         tracker.OnMouseMove(x, y);
         EXPECT_EQ(tracker.GetCurrent(), CPoint(x, y));
@@ -165,13 +166,13 @@ TEST(CreateTracker, ShiftMakesTextBoxesSquareTowardTheMouse) {
 
 TEST(CreateTracker, OpenPolylinesEndWithAClickNearTheLastPoint) {
     TestDoc doc;
-    CCreateTracker tracker(&doc, Shape(doc, SHAPE_POLYLINE));
+    CCreateTracker tracker(&doc, std::make_unique<CShapePolyline>(&doc, &doc.List()));
     tracker.Begin(100, 100);
     EXPECT_FALSE(tracker.AddPoint(200, 100));
-    EXPECT_FALSE(tracker.AddPoint(200, 200)) << "two points are not enough to finish";
-    EXPECT_FALSE(tracker.AddPoint(202, 202)) << "the third point is collected";
+    EXPECT_FALSE(tracker.AddPoint(202, 101)) << "with two points a near click is collected";
+    EXPECT_FALSE(tracker.AddPoint(200, 200));
     EXPECT_EQ(tracker.GetPointCount(), 4);
-    EXPECT_TRUE(tracker.AddPoint(203, 204));
+    EXPECT_TRUE(tracker.AddPoint(201, 203));
     EXPECT_EQ(tracker.GetPointCount(), 4) << "the finishing click adds no point";
     tracker.Finish();
     // A polyline becomes a smooth curve through the clicks.
@@ -255,8 +256,10 @@ TEST(CreateTracker, TextBoxesGetTheirTextSizedToTheBox) {
     tracker->Finish();
     auto* box = static_cast<CTextBoxItem*>(tracker->GetItem());
     ASSERT_NE(box->GetText(), nullptr);
-    EXPECT_EQ(box->GetRect().TopLeft(), CPoint(1500, 1500));
-    EXPECT_GE(box->GetSize().cx, 1500);
+    // The box of the drag (1500, 1500)-(3000, 2400) twips, with the frame's margin around it.
+    const CRect rect = box->GetRect();
+    EXPECT_TRUE(rect.PtInRect(CPoint(1500, 1500)) && rect.PtInRect(CPoint(2999, 2399)));
+    EXPECT_LT(rect.Width(), 1500 + 300);
 }
 
 TEST(CreateTracker, PendingCreationsBelongToThePageAttributes) {
