@@ -79,6 +79,10 @@ void CTwinRelay::Pump() {
     while (!m_pending.empty()) {
         const Pending item = m_pending.front();
         m_pending.pop_front();
+        if (item.from == m_nDropFrom) {
+            emit TextDropped(item.from, item.text);
+            continue;
+        }
         m_log.push_back({item.from, item.text});
         emit TextCarried(item.from, item.text);
         CVornaZxCtrl* peer = m_ctrls[Other(item.from)];

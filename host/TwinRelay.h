@@ -33,9 +33,13 @@ public:
     // Pumps events until both sides are idle; false when the time ran out first.
     bool RunUntilIdle(int timeoutMilliseconds = 20000);
     const std::vector<Carried>& GetLog() const { return m_log; }
+    // Test hook: texts from this side (-1: none) are dropped instead of carried, so that what
+    // that side does runs there only.
+    void SetDropFrom(int side) { m_nDropFrom = side; }
 
 signals:
     void TextCarried(int from, const QString& text);
+    void TextDropped(int from, const QString& text);
 
 private:
     enum class Kind { message, packageLength, packageChunk };
@@ -56,4 +60,5 @@ private:
     std::deque<Pending> m_pending;
     std::vector<Carried> m_log;
     int m_nScheduled = 0;
+    int m_nDropFrom = -1;
 };

@@ -150,12 +150,29 @@ const std::map<QString, Method>& Methods() {
 
 } // namespace
 
+CTwinScript::~CTwinScript() {
+    QObject::disconnect(m_carried);
+    QObject::disconnect(m_dropped);
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))
+            ->SetMessageBoxHandler([](const CString& text) {
+                qWarning("vornazx-twin: message box: %s", qPrintable(text.ToQString()));
+            });
+    }
+}
+
 bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
-    QObject::connect(m_window.Relay(), &CTwinRelay::TextCarried, m_window.Relay(),
-                     [this](int from, const QString& text) {
-                         Note((from == CTwinRelay::left ? "L>R " : "R>L ") + Escaped(text));
-                         ++m_nCarried;
-                     });
+    m_carried =
+        QObject::connect(m_window.Relay(), &CTwinRelay::TextCarried, m_window.Relay(),
+                         [this](int from, const QString& text) {
+                             Note((from == CTwinRelay::left ? "L>R " : "R>L ") + Escaped(text));
+                             ++m_nCarried;
+                         });
+    m_dropped = QObject::connect(
+        m_window.Relay(), &CTwinRelay::TextDropped, m_window.Relay(),
+        [this](int from, const QString& text) {
+            Note((from == CTwinRelay::left ? "# dropped L>R " : "# dropped R>L ") + Escaped(text));
+        });
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
         m_window.Ctrl(static_cast<CTwinRelay::Side>(side))
@@ -250,6 +267,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Relay();
     if (verb == QLatin1String("expect-same") && words.size() == 1)
         return ExpectSame();
+    if (verb == QLatin1String("unrelayed") && words.size() >= 3)
+        return Unrelayed(words, line, lineNumber);
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
     if (side < 0) {
         m_strError = QStringLiteral("line %1: expected a statement and a side").arg(lineNumber);
@@ -309,8 +328,20 @@ bool CTwinScript::CallMethod(int side, const QString& method, const QString& arg
 bool CTwinScript::Relay() {
     if (m_window.Relay()->RunUntilIdle())
         return true;
-    m_strError = QStringLiteral("the two sides did not come to rest");
-    return false;
+    return Fail(QStringLiteral("the two sides did not come to rest"));
+}
+
+bool CTwinScript::Unrelayed(const QStringList& words, const QString& line, int lineNumber) {
+    const int side = ParseSide(words[2]);
+    if (side < 0)
+        return Fail(QStringLiteral("unrelayed: expected a statement and a side"));
+    if (!Relay())
+        return false;
+    m_window.Relay()->SetDropFrom(side);
+    const QString statement = line.mid(line.indexOf(words[1]));
+    const bool ok = Execute(words.mid(1), statement, lineNumber) && Relay();
+    m_window.Relay()->SetDropFrom(-1);
+    return ok;
 }
 
 bool CTwinScript::Fail(const QString& reason) {
@@ -536,6 +567,12 @@ bool CTwinScript::Format(int side, const QStringList& words, const QString& line
     CPageSet* pageSet = ctrl->GetBoardPageSet();
     if (!pageSet)
         return Fail(QStringLiteral("format: the side shows no board page"));
+    // The frame's format commands are disabled on the side without the operating right.
+    if (!ctrl->GetEnableMode()) {
+        Note(QStringLiteral("# format ignored: %1 does not hold the operating right")
+                 .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side))));
+        return true;
+    }
     const QString& what = words[2];
     const QString& value = words[3];
     bool ok = true;
@@ -630,10 +667,12 @@ bool CTwinScript::ExpectSame() {
         return false;
     CFrameList* lists[2] = {m_window.Ctrl(CTwinRelay::left)->GetFrameList(),
                             m_window.Ctrl(CTwinRelay::right)->GetFrameList()};
-    if (lists[0]->GetCount() != lists[1]->GetCount())
+    if (lists[0]->GetCount() != lists[1]->GetCount()) {
+        WriteStoredForms();
         return Fail(QStringLiteral("expect-same: %1 documents on the left, %2 on the right")
                         .arg(lists[0]->GetCount())
                         .arg(lists[1]->GetCount()));
+    }
     for (int i = 0; i < lists[0]->GetCount(); ++i) {
         const twin::Difference difference = twin::CompareDocuments(
             lists[0]->GetAt(i)->GetDocument(), lists[1]->GetAt(i)->GetDocument());
@@ -646,10 +685,35 @@ bool CTwinScript::ExpectSame() {
             difference.left.save(QDir(m_strOutFolder).filePath("left-" + name), "PNG");
             difference.right.save(QDir(m_strOutFolder).filePath("right-" + name), "PNG");
         }
+        WriteStoredForms();
         return Fail(QStringLiteral("expect-same: document %1: %2").arg(i + 1).arg(difference.what));
     }
+    int pages = 0;
+    for (int i = 0; i < lists[0]->GetCount(); ++i)
+        pages += twin::PageCount(lists[0]->GetAt(i)->GetDocument());
     Note(QStringLiteral("# expect-same: %1 documents alike").arg(lists[0]->GetCount()));
+    Note(QStringLiteral("# pages compared: %1").arg(pages));
     return true;
+}
+
+// Every open document's stored form on both sides, for looking into a difference: the local
+// names numbered as expect-same compares them.
+void CTwinScript::WriteStoredForms() {
+    QDir().mkpath(m_strOutFolder);
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        const auto which = static_cast<CTwinRelay::Side>(side);
+        CFrameList* list = m_window.Ctrl(which)->GetFrameList();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            QFile out(QDir(m_strOutFolder)
+                          .filePath(QStringLiteral("%1-doc%2.form")
+                                        .arg(CTwinRelay::SideName(which))
+                                        .arg(i + 1)));
+            CIkoDoc* document = list->GetAt(i)->GetDocument();
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(
+                    twin::NumberLocalNames(twin::StoredForm(document), twin::ItemIds(document)));
+        }
+    }
 }
 
 bool CTwinScript::WriteOutputs(const QString& folder) {

@@ -26,14 +26,20 @@
 //                                     italic on|off, underline 0-3, color BBGGRR (hex),
 //                                     align left|right|center|justify, spacing 1-5,
 //                                     valign top|center|bottom, font SIZE FACE (twips, the
-//                                     face is the rest of the line), indent more|less
+//                                     face is the rest of the line), indent more|less;
+//                                     ignored on the side without the operating right, where
+//                                     the frame's format commands are disabled
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
 //   expect-same                       relays, then compares every open document of the two
 //                                     sides: stored forms byte for byte and pages drawn at
 //                                     scale 1 pixel for pixel; the script fails at the first
-//                                     difference and writes the two differing pages
+//                                     difference and writes the two differing pages and both
+//                                     sides' stored forms (left-doc1.form, right-doc1.form...)
+//   unrelayed STATEMENT               test hook: runs the statement with every text its side
+//                                     sends dropped by the relay, so that it happens on that
+//                                     side only (a planted divergence)
 // A press and the mouse and wheel statements of its side up to its release are one gesture:
 // the later events arrive while the press is still being handled when it starts a capture
 // (the pen and the eraser hold the mouse until the release), so they must follow each other
@@ -45,6 +51,7 @@
 // into the output folder.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +61,10 @@ class CTwinWindow;
 class CTwinScript {
 public:
     explicit CTwinScript(CTwinWindow& window) : m_window(window) {}
+    // Lets go of the relay's signals and the controls' message boxes, which the window outlives.
+    ~CTwinScript();
+    CTwinScript(const CTwinScript&) = delete;
+    CTwinScript& operator=(const CTwinScript&) = delete;
 
     // Runs the script and writes the outputs; false, with the reason in GetError, on a bad
     // statement, a failed expectation, a relay that does not come to rest, or an output that
@@ -79,6 +90,8 @@ private:
     bool Format(int side, const QStringList& words, const QString& line);
     bool Save(int side, const QString& file);
     bool ExpectSame();
+    bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
+    void WriteStoredForms();
     bool Relay();
     bool WriteOutputs(const QString& folder);
     bool Fail(const QString& reason);
@@ -92,4 +105,6 @@ private:
     int m_nCarried = 0;
     int m_nLine = 0;
     int m_heldButtons[2] = {0, 0};
+    QMetaObject::Connection m_carried;
+    QMetaObject::Connection m_dropped;
 };

@@ -1,7 +1,10 @@
 // vornazx-twin: two whiteboard controls side by side, the two sides of a conversation,
 // joined by a relay that carries their texts. With --script it runs headless: the script
-// drives the controls and the host writes both sides' pictures and the relay's log.
+// drives the controls and the host writes both sides' pictures and the relay's log. With
+// --random it draws a random session, runs it as a script and reduces any difference it finds
+// to a short script (host/TwinRandomSession.h).
 #include "control/VornaZxModule.h"
+#include "host/TwinRandomSession.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
 
@@ -11,10 +14,36 @@
 
 #include <cstdio>
 
+namespace {
+
+int RunRandomSession(const QCommandLineParser& options) {
+    bool countOk = false;
+    bool seedOk = false;
+    bool plantOk = false;
+    CTwinRandomSession::Options session;
+    session.operations = options.value(QStringLiteral("random")).toInt(&countOk);
+    session.seed = options.value(QStringLiteral("seed")).toULongLong(&seedOk);
+    session.plantAt = options.value(QStringLiteral("plant")).toInt(&plantOk);
+    session.outFolder = options.value(QStringLiteral("out"));
+    session.program = QCoreApplication::applicationFilePath();
+    if (!countOk || session.operations < 1 || !seedOk || !plantOk) {
+        std::fprintf(stderr, "vornazx-twin: --random needs a count above 0 and a numeric seed\n");
+        return CTwinRandomSession::failedToRun;
+    }
+    CTwinRandomSession random(session);
+    const CTwinRandomSession::Result result = random.Run();
+    std::fprintf(result == CTwinRandomSession::alike ? stdout : stderr, "vornazx-twin: %s\n",
+                 qPrintable(random.GetReport()));
+    return result;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     bool scripted = false;
     for (int i = 1; i < argc; ++i)
-        scripted = scripted || QByteArray(argv[i]) == "--script";
+        scripted =
+            scripted || QByteArray(argv[i]) == "--script" || QByteArray(argv[i]) == "--random";
     if (scripted && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -26,7 +55,20 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("out"),
                        QStringLiteral("Folder for left.png, right.png and relay.log."),
                        QStringLiteral("folder"), QStringLiteral(".")});
+    options.addOption({QStringLiteral("random"),
+                       QStringLiteral("Run a random session of <count> operations."),
+                       QStringLiteral("count")});
+    options.addOption({QStringLiteral("seed"), QStringLiteral("The random session's seed."),
+                       QStringLiteral("seed"), QStringLiteral("1")});
+    QCommandLineOption plant(QStringLiteral("plant"),
+                             QStringLiteral("Test hook: operation <index> of a random session "
+                                            "runs on one side only."),
+                             QStringLiteral("index"), QStringLiteral("-1"));
+    plant.setFlags(QCommandLineOption::HiddenFromHelp);
+    options.addOption(plant);
     options.process(app);
+    if (options.isSet(QStringLiteral("random")))
+        return RunRandomSession(options);
     TheVornaZxApp().InitInstance();
 
     CTwinWindow window;

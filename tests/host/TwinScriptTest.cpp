@@ -202,3 +202,19 @@ TEST_F(Script, ExpectSameComparesThePagesPictures) {
 }
 
 } // namespace
+
+// The test hook: a statement whose texts the relay drops happens on its side only, and the
+// relay carries again afterwards; the failed comparison leaves both sides' stored forms.
+TEST_F(Script, UnrelayedStatementsRunOnOneSideOnly) {
+    ASSERT_TRUE(Run("grant left\nunrelayed key left End\ntype left abc\nexpect-same\n"))
+        << m_error.toStdString();
+    EXPECT_FALSE(Run("unrelayed type left 单边\n"
+                     "type left def\n"
+                     "expect-same\n"));
+    EXPECT_TRUE(m_error.startsWith("line 3: expect-same: document 1:")) << m_error.toStdString();
+    // One command per character typed.
+    EXPECT_EQ(m_log.filter("# dropped L>R IKOZXCMD").size(), 2) << m_log.join('\n').toStdString();
+    for (const char* name : {"left-doc1.form", "right-doc1.form"})
+        EXPECT_TRUE(QFile::exists(m_out.filePath(name))) << name;
+    EXPECT_FALSE(Run("unrelayed type middle x\n"));
+}

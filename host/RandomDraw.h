@@ -1,0 +1,50 @@
+// CRandomDraw: the random source of a random session and what the generator knows of the
+// session while it draws operations (which side holds the operating right, whether a side shows
+// its side pane). The numbers come from a 64-bit generator of our own (splitmix64), so a seed
+// gives the same session with every compiler and library.
+#pragma once
+
+#include "host/TwinRelay.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <initializer_list>
+
+class CRandomDraw {
+public:
+    explicit CRandomDraw(uint64_t seed) : m_state(seed) {}
+
+    uint64_t Next();
+    // 0 .. count - 1; 0 for a count below 1.
+    int Below(int count);
+    // first .. last, both included.
+    int Between(int first, int last);
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <typename T>
+    T Pick(std::initializer_list<T> choices) {
+        return choices.begin()[Below(static_cast<int>(choices.size()))];
+    }
+
+    // The side a person acts on: the holder of the operating right.
+    CTwinRelay::Side Holder() const { return m_holder; }
+    QString HolderName() const { return CTwinRelay::SideName(m_holder); }
+    QString OtherName() const { return CTwinRelay::SideName(CTwinRelay::Other(m_holder)); }
+    // A side that loses the right closes its side pane.
+    void SetHolder(CTwinRelay::Side side);
+    bool PaneShown(CTwinRelay::Side side) const { return m_paneShown[side]; }
+    void TogglePane(CTwinRelay::Side side) { m_paneShown[side] = !m_paneShown[side]; }
+
+    // A text to type: words, Chinese, punctuation, long runs; never empty, never ending in a
+    // blank (a statement's line is trimmed) and never holding '#' (it starts a comment).
+    QString Text();
+    // A pixel of the page window, often on or beyond its borders.
+    int X();
+    int Y();
+
+private:
+    uint64_t m_state;
+    CTwinRelay::Side m_holder = CTwinRelay::left;
+    bool m_paneShown[2] = {false, false};
+};

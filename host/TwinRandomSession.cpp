@@ -1,0 +1,288 @@
+#include "host/TwinRandomSession.h"
+
+#include "host/RandomOperations.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCheckpointEvery = 100;
+// The reduction stops after this many runs or this long and keeps the shortest script so far.
+constexpr int kMaxReductionRuns = 600;
+constexpr qint64 kMaxReductionMs = 30 * 60 * 1000;
+const QString kExpectSameNote = QStringLiteral("# expect-same:");
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                            : QString();
+}
+
+// The type code of a command text: the first two bytes of its archive.
+int CommandTypeOf(const QString& text) {
+    if (!text.startsWith(QStringLiteral("IKOZXCMD")))
+        return -1;
+    const QByteArray bytes = QByteArray::fromBase64(text.mid(16, 8).toLatin1());
+    if (bytes.size() < 2)
+        return -1;
+    return static_cast<uchar>(bytes[0]) | static_cast<uchar>(bytes[1]) << 8;
+}
+
+// What makes two failures the same for the reduction: the message without its line and with
+// every number blanked ("expect-same: document #: page # differs at pixel (#, #)").
+QString Signature(QString error) {
+    static const QRegularExpression line(QStringLiteral("^line \\d+: "));
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    return error.remove(line).replace(number, QStringLiteral("#"));
+}
+
+QString TypeName(int type) {
+    return QStringLiteral("0x%1").arg(type, 3, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+std::set<int> CarriedCommandTypes(const QString& relayLog) {
+    std::set<int> types;
+    for (const QString& line : relayLog.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("L>R ")) && !line.startsWith(QStringLiteral("R>L ")))
+            continue;
+        QString text = line.mid(4);
+        // A package's first chunk (offset 0) begins with the command text it carries.
+        if (text.startsWith(QStringLiteral("IKOZXPAK00000000")))
+            text = text.mid(16);
+        if (const int type = CommandTypeOf(text); type >= 0)
+            types.insert(type);
+    }
+    return types;
+}
+
+CTwinRandomSession::Result CTwinRandomSession::Run() {
+    if (!QDir().mkpath(m_options.outFolder)) {
+        m_strReport = QStringLiteral("cannot make %1").arg(m_options.outFolder);
+        return failedToRun;
+    }
+    m_operations = DrawOperations(m_options.seed, m_options.operations, m_options.plantAt);
+    std::vector<int> all(m_operations.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    std::vector<int> lineOperation;
+    const QString script = Compose(all, true, &lineOperation);
+    if (!WriteText(QStringLiteral("session.twin"), script))
+        return failedToRun;
+    const int timeoutMs = 60000 + 500 * m_options.operations;
+    const QString folder = QDir(m_options.outFolder).filePath(QStringLiteral("session"));
+    const Outcome outcome =
+        RunScript(QDir(m_options.outFolder).filePath(QStringLiteral("session.twin")), folder,
+                  timeoutMs, &lineOperation);
+    if (!outcome.ran) {
+        m_strReport = outcome.error;
+        return failedToRun;
+    }
+    if (!outcome.passed)
+        return ReportFailure(outcome, timeoutMs);
+    const QString log = ReadText(QDir(folder).filePath(QStringLiteral("relay.log")));
+    const int checks = static_cast<int>(log.count(kExpectSameNote));
+    const int expected = (static_cast<int>(m_operations.size()) - 1) / kCheckpointEvery + 1;
+    if (checks != expected) {
+        m_strReport = QStringLiteral("%1 of %2 checkpoints were reached").arg(checks).arg(expected);
+        return failedToRun;
+    }
+    m_strReport = QStringLiteral("seed %1, %2 operations: both sides alike at all %3 checkpoints")
+                      .arg(m_options.seed)
+                      .arg(m_operations.size())
+                      .arg(checks);
+    return CheckCarriedTypes(log);
+}
+
+QString CTwinRandomSession::Compose(const std::vector<int>& chosen, bool checkpoints,
+                                    std::vector<int>* lineOperation) const {
+    QStringList lines;
+    const auto add = [&](const QString& line, int operation) {
+        lines << line;
+        if (lineOperation)
+            lineOperation->push_back(operation);
+    };
+    add(QStringLiteral("# vornazx-twin --random %1 --seed %2")
+            .arg(m_options.operations)
+            .arg(m_options.seed),
+        -1);
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const int operation = chosen[i];
+        for (const QString& statement : m_operations[static_cast<size_t>(operation)])
+            add(statement, operation);
+        add(QStringLiteral("relay"), operation);
+        if (checkpoints && (i + 1) % kCheckpointEvery == 0 && i + 1 < chosen.size())
+            add(QStringLiteral("expect-same"), operation);
+    }
+    add(QStringLiteral("expect-same"), chosen.empty() ? -1 : chosen.back());
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+CTwinRandomSession::Outcome
+CTwinRandomSession::RunScript(const QString& path, const QString& folder, int timeoutMs,
+                              const std::vector<int>* lineOperation) const {
+    Outcome outcome;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(m_options.program,
+                {QStringLiteral("--script"), path, QStringLiteral("--out"), folder});
+    if (!child.waitForStarted()) {
+        outcome.error = QStringLiteral("cannot start %1").arg(m_options.program);
+        return outcome;
+    }
+    outcome.ran = true;
+    const int lastOperation = lineOperation && !lineOperation->empty() ? lineOperation->back() : -1;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        outcome.error = QStringLiteral("the host did not finish within %1 s").arg(timeoutMs / 1000);
+        outcome.signature = QStringLiteral("hang");
+        outcome.failedOperation = lastOperation;
+        return outcome;
+    }
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    if (child.exitStatus() == QProcess::CrashExit) {
+        outcome.error = QStringLiteral("the host crashed: %1").arg(errors.right(2000));
+        outcome.signature = QStringLiteral("crash");
+        outcome.failedOperation = lastOperation;
+        return outcome;
+    }
+    if (child.exitCode() == 0) {
+        outcome.passed = true;
+        return outcome;
+    }
+    static const QRegularExpression failure(QStringLiteral("^vornazx-twin: (.*)$"),
+                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression atLine(QStringLiteral("^line (\\d+): "));
+    QRegularExpressionMatchIterator matches = failure.globalMatch(errors);
+    while (matches.hasNext())
+        outcome.error = matches.next().captured(1);
+    if (outcome.error.isEmpty())
+        outcome.error = QStringLiteral("exit code %1: %2").arg(child.exitCode()).arg(errors);
+    const QRegularExpressionMatch where = atLine.match(outcome.error);
+    outcome.signature = Signature(outcome.error);
+    outcome.failedOperation = lastOperation;
+    if (where.hasMatch() && lineOperation) {
+        const int line = where.captured(1).toInt();
+        if (line >= 1 && line <= static_cast<int>(lineOperation->size()))
+            outcome.failedOperation = (*lineOperation)[static_cast<size_t>(line - 1)];
+    }
+    return outcome;
+}
+
+bool CTwinRandomSession::StillFails(const std::vector<int>& chosen, const QString& signature,
+                                    int timeoutMs) {
+    ++m_nReductionRuns;
+    const QString name = QStringLiteral("reduce/candidate.twin");
+    if (!WriteText(name, Compose(chosen, false, nullptr)))
+        return false;
+    const Outcome outcome =
+        RunScript(QDir(m_options.outFolder).filePath(name),
+                  QDir(m_options.outFolder).filePath(QStringLiteral("reduce")), timeoutMs, nullptr);
+    return outcome.ran && !outcome.passed && outcome.signature == signature;
+}
+
+std::vector<int> CTwinRandomSession::Reduce(std::vector<int> chosen, const QString& signature,
+                                            int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto withinBudget = [&] {
+        return m_nReductionRuns < kMaxReductionRuns && clock.elapsed() < kMaxReductionMs;
+    };
+    for (size_t chunk = std::max<size_t>(1, chosen.size() / 2); withinBudget();
+         chunk = std::max<size_t>(1, chunk / 2)) {
+        for (size_t start = 0; start < chosen.size() && withinBudget();) {
+            std::vector<int> candidate(chosen.begin(), chosen.begin() + static_cast<long>(start));
+            const size_t end = std::min(chosen.size(), start + chunk);
+            candidate.insert(candidate.end(), chosen.begin() + static_cast<long>(end),
+                             chosen.end());
+            if (StillFails(candidate, signature, timeoutMs))
+                chosen = std::move(candidate);
+            else
+                start += chunk;
+        }
+        if (chunk == 1)
+            break;
+    }
+    return chosen;
+}
+
+CTwinRandomSession::Result CTwinRandomSession::ReportFailure(const Outcome& outcome,
+                                                             int timeoutMs) {
+    const int last = outcome.failedOperation >= 0 ? outcome.failedOperation
+                                                  : static_cast<int>(m_operations.size()) - 1;
+    std::vector<int> prefix(static_cast<size_t>(last) + 1);
+    for (size_t i = 0; i < prefix.size(); ++i)
+        prefix[i] = static_cast<int>(i);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> reduced;
+    QString how;
+    if (StillFails(prefix, outcome.signature, timeoutMs)) {
+        const int reduceTimeout =
+            static_cast<int>(std::min<qint64>(3 * clock.elapsed() + 30000, timeoutMs));
+        reduced = Reduce(prefix, outcome.signature, reduceTimeout);
+        how = QStringLiteral("reduced from %1 to %2 operations in %3 runs")
+                  .arg(prefix.size())
+                  .arg(reduced.size())
+                  .arg(m_nReductionRuns);
+    } else {
+        how = QStringLiteral("not reduced: the first %1 operations alone do not show it")
+                  .arg(prefix.size());
+    }
+    QString repro =
+        reduced.empty() ? Compose(prefix, true, nullptr) : Compose(reduced, false, nullptr);
+    repro.prepend(QStringLiteral("# %1\n# found by session.twin: %2\n").arg(how, outcome.error));
+    if (!WriteText(QStringLiteral("repro.twin"), repro))
+        return failedToRun;
+    QDir(QDir(m_options.outFolder).filePath(QStringLiteral("reduce"))).removeRecursively();
+    // Run once more for both sides' pictures and stored forms next to the script.
+    const Outcome shown =
+        RunScript(QDir(m_options.outFolder).filePath(QStringLiteral("repro.twin")),
+                  m_options.outFolder, timeoutMs, nullptr);
+    m_strReport =
+        QStringLiteral("seed %1: %2\n%3; repro.twin %4: %5")
+            .arg(m_options.seed)
+            .arg(outcome.error, how,
+                 shown.passed ? QStringLiteral("passes when run alone") : QStringLiteral("fails"),
+                 shown.error);
+    return different;
+}
+
+CTwinRandomSession::Result CTwinRandomSession::CheckCarriedTypes(const QString& relayLog) {
+    std::set<int> named;
+    for (const RandomOperation& row : RandomOperations())
+        named.insert(row.produces.begin(), row.produces.end());
+    QStringList unnamed;
+    for (const int type : CarriedCommandTypes(relayLog)) {
+        if (!named.count(type))
+            unnamed << TypeName(type);
+    }
+    if (unnamed.isEmpty())
+        return alike;
+    m_strReport += QStringLiteral("\nthe session carried command types that no operation row "
+                                  "names: %1 (add them to host/RandomOperations.cpp)")
+                       .arg(unnamed.join(QLatin1Char(' ')));
+    return untabledCommand;
+}
+
+bool CTwinRandomSession::WriteText(const QString& name, const QString& text) {
+    const QString path = QDir(m_options.outFolder).filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0)
+        return true;
+    m_strReport = QStringLiteral("cannot write %1").arg(file.fileName());
+    return false;
+}
