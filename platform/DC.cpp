@@ -4,6 +4,7 @@
 
 #include "platform/FontFace.h"
 #include "platform/Raster.h"
+#include "platform/SurfacePainter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,7 +24,7 @@ QSize ScreenSize() {
 
 } // namespace
 
-CDC::CDC() = default;
+CDC::CDC() : m_painter(std::make_unique<CSurfacePainter>()) {}
 
 CDC::~CDC() {
     DeleteDC();
@@ -78,6 +79,7 @@ QImage* CDC::DetachImage() {
     if (m_kind != Kind::Image)
         return nullptr;
     QImage* image = m_image;
+    m_painter->Close();
     m_image = nullptr;
     m_kind = Kind::None;
     return image;
@@ -87,6 +89,7 @@ BOOL CDC::DeleteDC() {
     if (!IsCreated())
         return FALSE;
     SetBitmapInternal(nullptr);
+    m_painter->Close();
     m_defaultBitmap.reset();
     m_image = nullptr;
     m_kind = Kind::None;
@@ -108,6 +111,7 @@ bool CDC::IsMonochrome() const {
 }
 
 void CDC::SetBitmapInternal(CBitmap* bitmap) {
+    m_painter->Close();
     if (m_bitmap)
         m_bitmap->m_selectedDC = nullptr;
     m_bitmap = bitmap;
@@ -598,33 +602,5 @@ const CFontFace& CDC::Face() const {
 }
 
 void LineDDA(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& fn) {
-    // 64-bit steps and error: coordinates anywhere in the int range cannot overflow.
-    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-    const long long dy = std::llabs(static_cast<long long>(y2) - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    const long long steps = std::max(dx, dy);
-    long long err = 0;
-    int x = x1;
-    int y = y1;
-    // Walks the major axis one pixel at a time; the minor axis steps when the error passes
-    // half a pixel (ties step late, the same in both directions of a line).
-    for (long long i = 0; i < steps; ++i) {
-        fn(x, y);
-        if (dx >= dy) {
-            x += sx;
-            err += 2 * dy;
-            if (err > dx) {
-                y += sy;
-                err -= 2 * dx;
-            }
-        } else {
-            y += sy;
-            err += 2 * dx;
-            if (err > dy) {
-                x += sx;
-                err -= 2 * dy;
-            }
-        }
-    }
+    WalkLine(x1, y1, x2, y2, fn);
 }

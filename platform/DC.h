@@ -28,6 +28,7 @@
 #include <vector>
 
 class CFontFace;
+class CSurfacePainter;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
@@ -298,12 +299,13 @@ private:
     bool PenIsNull() const;
     bool BrushIsNull() const;
     double DevicePenWidth() const;
-    void WalkThinPolyline(const QPolygon& points, bool closed,
-                          const std::function<void(int, int, bool)>& plot) const;
+    template <typename Plot>
+    void WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) const;
     void RenderPen(const CGdiPath& path, ShapeMask* mask) const;
     void Composite(const ShapeMask& mask, bool brushOnlyPatBlt);
     void DrawShape(const CGdiPath& shape, bool fill, bool stroke);
     void DrawThinOutline(const CGdiPath& shape);
+    bool FillPixelRectangle(int l, int t, int r, int b);
     void FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color);
     void FillRect(const RECT& rect, CBrush* brush);
     BOOL RenderPath(bool fill, bool stroke);
@@ -343,6 +345,8 @@ private:
     bool m_pathOpen = false;
     bool m_pathDone = false;
     CGdiPath m_path;
+    // Paints areas onto the surface, kept open between calls.
+    std::unique_ptr<CSurfacePainter> m_painter;
 };
 
 // Calls fn for every point of the line from (x1, y1) to (x2, y2) except the last one, in the

@@ -8,12 +8,16 @@
 #include "platform/DC.h"
 
 #include "platform/Raster.h"
+#include "platform/SurfacePainter.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace gdiraster;
 
@@ -113,13 +117,55 @@ std::optional<QRect> WholePixelRect(const QPainterPath& area) {
                  QPoint(static_cast<int>(r) - 1, static_cast<int>(b) - 1));
 }
 
+// The pixels of the logical rectangle from a to b when the transform maps it, axis-aligned
+// and with some area, onto corners on whole device units: what WholePixelRect gives for its
+// mapped outline. Nothing for any other rectangle or transform.
+std::optional<QRect> MappedWholePixelRect(const QTransform& transform, QPointF a, QPointF b) {
+    if (transform.type() > QTransform::TxScale)
+        return std::nullopt;
+    const QPointF p = transform.map(a);
+    const QPointF q = transform.map(b);
+    constexpr double kLimit = 1 << 29;
+    const double l = std::min(p.x(), q.x()), r = std::max(p.x(), q.x());
+    const double t = std::min(p.y(), q.y()), bottom = std::max(p.y(), q.y());
+    if (l == r || t == bottom || l != std::floor(l) || t != std::floor(t) || r != std::floor(r) ||
+        bottom != std::floor(bottom) || l < -kLimit || t < -kLimit || r > kLimit || bottom > kLimit)
+        return std::nullopt;
+    return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                 QPoint(static_cast<int>(r) - 1, static_cast<int>(bottom) - 1));
+}
+
+// Sets count pixels from row on to color, four at a time where the processor allows.
+void FillRow(QRgb* row, int count, QRgb color) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+#endif
+    for (; i < count; ++i)
+        row[i] = color;
+}
+
 // Sets the pixels of r (inside the surface) to color.
 void FillPixels(QImage* surface, const QRect& r, QRgb color) {
     const QRect inside = r & surface->rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(surface->scanLine(y));
-        std::fill(row + inside.left(), row + inside.right() + 1, color);
+    if (inside.isEmpty())
+        return;
+    uchar* bits = surface->bits();
+    const qsizetype stride = surface->bytesPerLine();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        FillRow(reinterpret_cast<QRgb*>(bits + y * stride) + inside.left(), inside.width(), color);
+}
+
+// Sets the pixels of r inside the surface and the clip region to color.
+void FillClipped(QImage* surface, const std::optional<QRegion>& clip, const QRect& r, QRgb color) {
+    if (!clip || clip->rectCount() == 1) {
+        FillPixels(surface, clip ? r & clip->boundingRect() : r, color);
+        return;
     }
+    for (const QRect& part : *clip)
+        FillPixels(surface, part & r, color);
 }
 
 // The area a wide pen covers, centred on the pixel centres of the thin line.
@@ -151,28 +197,21 @@ bool PaintsDirectly(int rop2, UINT brushStyle, int penStyle, int penWidth, bool 
     return !stroke || penWidth > 1 || PenStylePattern(penStyle, &patternCount) == nullptr;
 }
 
-// Paints the area in one colour within bounds and the clip region: a rectangle on whole
-// pixels row by row, any other area with an aliased painter (which covers exactly the pixels
+// Paints the area in one colour within bounds and the clip region: a rectangle on whole pixels
+// row by row, any other area with the surface's aliased painter (which covers exactly the pixels
 // it covers in the mask).
-void PaintArea(QImage* surface, const std::optional<QRegion>& clip, const QPainterPath& area,
-               const QRect& bounds, QRgb color) {
+void PaintArea(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
+               const QPainterPath& area, const QRect& bounds, QRgb color) {
     if (const std::optional<QRect> box = WholePixelRect(area)) {
-        const QRect r = *box & bounds;
-        if (!clip || clip->rectCount() == 1) {
-            FillPixels(surface, clip ? r & clip->boundingRect() : r, color);
-        } else {
-            for (const QRect& part : clip->intersected(r))
-                FillPixels(surface, part, color);
-        }
+        FillClipped(surface, clip, *box & bounds, color);
         return;
     }
-    QPainter painter(surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (clip)
-        painter.setClipRegion(clip->intersected(bounds));
+    QPainter& p = painter->Open(surface);
+    if (clip && clip->rectCount() > 1)
+        p.setClipRegion(clip->intersected(bounds));
     else
-        painter.setClipRect(bounds);
-    painter.fillPath(area, QColor::fromRgb(color));
+        p.setClipRect(bounds);
+    p.fillPath(area, QColor::fromRgb(color));
 }
 
 } // namespace
@@ -224,8 +263,8 @@ QRect CDC::DeviceBounds(const QRectF& r, double margin) const {
 // Walks the thin polyline through its pixels: each segment omits its last pixel, so a shared
 // vertex is visited once; styled pens alternate on and off runs that carry on across
 // segments.
-void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
-                           const std::function<void(int, int, bool)>& plot) const {
+template <typename Plot>
+void CDC::WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) const {
     int patternCount = 0;
     const int* pattern =
         m_state.penWidth <= 1 ? PenStylePattern(m_state.penStyle, &patternCount) : nullptr;
@@ -258,7 +297,7 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
         const long long steps = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
                                          std::llabs(static_cast<long long>(b.y()) - a.y()));
         if (steps <= kLongSegment) {
-            LineDDA(a.x(), a.y(), b.x(), b.y(), visit);
+            WalkLine(a.x(), a.y(), b.x(), b.y(), visit);
             return;
         }
         // A long segment is walked only inside the visible area (with a margin, so the pixel
@@ -271,7 +310,7 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed,
         const QPoint from = PointAt(a, b, t0);
         const QPoint to = PointAt(a, b, t1);
         skip(std::llround(t0 * static_cast<double>(steps)));
-        LineDDA(from.x(), from.y(), to.x(), to.y(), visit);
+        WalkLine(from.x(), from.y(), to.x(), to.y(), visit);
         skip(steps - std::llround(t1 * static_cast<double>(steps)));
     };
     const int n = static_cast<int>(points.size());
@@ -352,15 +391,20 @@ void CDC::DrawThinOutline(const CGdiPath& shape) {
     // The clip test per pixel: the visible box, and the region itself only when it is more
     // than that box.
     const QRect visible = VisibleBounds();
+    const int left = visible.left(), top = visible.top();
+    const int right = visible.right(), bottom = visible.bottom();
     const QRegion* region =
         m_state.clip && m_state.clip->rectCount() > 1 ? &*m_state.clip : nullptr;
+    uchar* bits = surface->bits();
+    const qsizetype stride = surface->bytesPerLine();
     for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform())) {
         WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
-            if ((!on && !opaque) || !visible.contains(x, y) ||
+            if ((!on && !opaque) || x < left || x > right || y < top || y > bottom ||
                 (region && !region->contains(QPoint(x, y))))
                 return;
-            QRgb& p = reinterpret_cast<QRgb*>(surface->scanLine(y))[x];
-            p = Rop2(rop, on ? pen : bk, p);
+            QRgb& p = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+            const QRgb color = on ? pen : bk;
+            p = rop == R2_COPYPEN ? color : Rop2(rop, color, p);
         });
     }
 }
@@ -391,11 +435,12 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
                        stroke)) {
         QImage* surface = GetSurface();
         if (fill)
-            PaintArea(surface, m_state.clip, area, bounds, ToRgb(SurfaceColor(m_state.brushColor)));
+            PaintArea(surface, m_painter.get(), m_state.clip, area, bounds,
+                      ToRgb(SurfaceColor(m_state.brushColor)));
         if (stroke && penWidth <= 1.0)
             DrawThinOutline(shape);
         else if (stroke)
-            PaintArea(surface, m_state.clip,
+            PaintArea(surface, m_painter.get(), m_state.clip,
                       PenOutline(shape, t, penWidth, m_state.penCap, m_state.penJoin), bounds,
                       ToRgb(SurfaceColor(m_state.penColor)));
         return;
@@ -543,7 +588,49 @@ BOOL CDC::ArcTo(const RECT* rect, POINT start, POINT end) {
 
 // Shapes.
 
+// A rectangle with corners on whole device units, in the copy mode, filled with a solid brush
+// (or none) and outlined with a solid one-pixel pen (or none), is a few row fills: the brush
+// inside, and the pen on the pixels its outline walks through (the mapped corners' pixels, one
+// past the brush area on the right and bottom). False for any other rectangle.
+bool CDC::FillPixelRectangle(int l, int t, int r, int b) {
+    QImage* surface = GetSurface();
+    if (Recording() || !surface || m_state.rop2 != R2_COPYPEN)
+        return false;
+    const bool fill = !BrushIsNull();
+    const bool stroke = !PenIsNull();
+    int patternCount = 0;
+    if ((fill && m_state.brushStyle != BS_SOLID) ||
+        (stroke && (DevicePenWidth() > 1.0 ||
+                    (m_state.penWidth <= 1 && PenStylePattern(m_state.penStyle, &patternCount)))))
+        return false;
+    const QRectF box = ShapeBox(l, t, r, b);
+    const std::optional<QRect> area =
+        MappedWholePixelRect(GetDeviceTransform(), box.topLeft(), box.bottomRight());
+    if (!area)
+        return false;
+    const QRect visible = VisibleBounds();
+    const QRgb brush = ToRgb(SurfaceColor(m_state.brushColor));
+    if (!stroke) {
+        if (fill)
+            FillClipped(surface, m_state.clip, *area & visible, brush);
+        return true;
+    }
+    const QRect frame = area->adjusted(0, 0, 1, 1);
+    if (fill)
+        FillClipped(surface, m_state.clip, frame.adjusted(1, 1, -1, -1) & visible, brush);
+    const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
+    const int inner = frame.height() - 2;
+    for (const QRect& side : {QRect(frame.left(), frame.top(), frame.width(), 1),
+                              QRect(frame.left(), frame.bottom(), frame.width(), 1),
+                              QRect(frame.left(), frame.top() + 1, 1, inner),
+                              QRect(frame.right(), frame.top() + 1, 1, inner)})
+        FillClipped(surface, m_state.clip, side & visible, pen);
+    return true;
+}
+
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    if (FillPixelRectangle(l, t, r, b))
+        return TRUE;
     CGdiPath shape;
     shape.AddRectangle(ShapeBox(l, t, r, b), Clockwise());
     DrawShape(shape, true, true);
@@ -612,6 +699,15 @@ BOOL CDC::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) {
     if (!GetSurface())
         return;
+    if (style == BS_SOLID) {
+        if (const std::optional<QRect> box =
+                MappedWholePixelRect(GetDeviceTransform(), QPointF(rect.left, rect.top),
+                                     QPointF(rect.right, rect.bottom))) {
+            FillClipped(GetSurface(), m_state.clip, *box & VisibleBounds(),
+                        ToRgb(SurfaceColor(color)));
+            return;
+        }
+    }
     const QPainterPath area = [&] {
         QPainterPath p;
         p.addPolygon(GetDeviceTransform().map(
@@ -623,7 +719,8 @@ void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) 
     if (bounds.isEmpty() || style == BS_NULL)
         return;
     if (style == BS_SOLID) {
-        PaintArea(GetSurface(), m_state.clip, area, bounds, ToRgb(SurfaceColor(color)));
+        PaintArea(GetSurface(), m_painter.get(), m_state.clip, area, bounds,
+                  ToRgb(SurfaceColor(color)));
         return;
     }
     ShapeMask mask(bounds);

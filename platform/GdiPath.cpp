@@ -24,6 +24,20 @@ QPointF EllipseTangent(const QRectF& box, double t) {
     return {-box.width() / 2 * std::sin(t), -box.height() / 2 * std::cos(t)};
 }
 
+// A figure of straight lines flattens to its mapped points, each one equal to the one before
+// left out as a painter path leaves it out; a figure that collapses to one point that way has
+// no polygon (a lone move-to is the figure's single point).
+bool FlattenLines(const std::vector<QPointF>& points, size_t begin, size_t end,
+                  const QTransform& transform, QPolygonF* poly) {
+    poly->reserve(static_cast<qsizetype>(end - begin));
+    for (size_t k = begin; k < end; ++k) {
+        const QPointF p = transform.map(points[k]);
+        if (poly->isEmpty() || !(p == poly->constLast()))
+            poly->append(p);
+    }
+    return poly->size() > 1 || end - begin == 1;
+}
+
 } // namespace
 
 void CGdiPath::Clear() {
@@ -197,13 +211,25 @@ std::vector<std::pair<QPolygonF, bool>> CGdiPath::Flatten(const QTransform& tran
     size_t i = 0;
     while (i < m_points.size()) {
         size_t end = i + 1;
-        while (end < m_points.size() && (m_types[end] & ~PT_CLOSEFIGURE) != PT_MOVETO)
+        // Curves, and a figure closed before its last point, take the painter path's way.
+        bool general = (m_types[i] & PT_CLOSEFIGURE) != 0;
+        while (end < m_points.size() && (m_types[end] & ~PT_CLOSEFIGURE) != PT_MOVETO) {
+            general |= (m_types[end] & ~PT_CLOSEFIGURE) == PT_BEZIERTO ||
+                       (m_types[end - 1] & PT_CLOSEFIGURE) != 0;
             ++end;
+        }
+        const bool closed = (m_types[end - 1] & PT_CLOSEFIGURE) != 0;
+        if (!general) {
+            QPolygonF poly;
+            if (FlattenLines(m_points, i, end, transform, &poly))
+                figures.emplace_back(std::move(poly), closed);
+            i = end;
+            continue;
+        }
         CGdiPath figure;
         figure.m_points.assign(m_points.begin() + i, m_points.begin() + end);
         figure.m_types.assign(m_types.begin() + i, m_types.begin() + end);
         figure.m_types.back() &= ~PT_CLOSEFIGURE;
-        const bool closed = (m_types[end - 1] & PT_CLOSEFIGURE) != 0;
         const QList<QPolygonF> polys =
             figure.ToPainterPath(transform, Qt::OddEvenFill).toSubpathPolygons();
         if (!polys.isEmpty())

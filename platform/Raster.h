@@ -97,6 +97,43 @@ inline bool HatchBit(int hatch, int x, int y) {
     }
 }
 
+// Calls plot(x, y) for every pixel of the line from (x1, y1) to (x2, y2) except the last one,
+// in the order and with the pixels LineTo draws. 64-bit steps and error: coordinates anywhere
+// in the int range cannot overflow.
+template <typename Plot>
+inline void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
+    const long long dx =
+        x2 > x1 ? static_cast<long long>(x2) - x1 : static_cast<long long>(x1) - x2;
+    const long long dy =
+        y2 > y1 ? static_cast<long long>(y2) - y1 : static_cast<long long>(y1) - y2;
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    long long err = 0;
+    int x = x1;
+    int y = y1;
+    const long long steps = dx >= dy ? dx : dy;
+    // Walks the major axis one pixel at a time; the minor axis steps when the error passes
+    // half a pixel (ties step late, the same in both directions of a line).
+    for (long long i = 0; i < steps; ++i) {
+        plot(x, y);
+        if (dx >= dy) {
+            x += sx;
+            err += 2 * dy;
+            if (err > dx) {
+                y += sy;
+                err -= 2 * dx;
+            }
+        } else {
+            y += sy;
+            err += 2 * dx;
+            if (err > dy) {
+                x += sx;
+                err -= 2 * dy;
+            }
+        }
+    }
+}
+
 // On and off run lengths in pixels of the styled one-pixel pens; null for solid styles.
 const int* PenStylePattern(int style, int* count);
 

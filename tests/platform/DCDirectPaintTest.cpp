@@ -56,6 +56,20 @@ const std::vector<Context> kContexts = {
          dc.SetWindowExt(10, 10);
          dc.SetViewportExt(13, 7);
      }},
+    {"doubled",
+     [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(1, 1);
+         dc.SetViewportExt(2, 3);
+         dc.SetWindowOrg(20, 15);
+     }},
+    {"halved and flipped",
+     [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(2, -2);
+         dc.SetViewportExt(1, 1);
+         dc.SetViewportOrg(10, 80);
+     }},
     {"rotated",
      [](CDC& dc) {
          dc.SetGraphicsMode(GM_ADVANCED);
@@ -76,6 +90,9 @@ const std::vector<Shape> kShapes = {
     {"thin Rectangle", [](CDC& dc) { dc.Rectangle(20, 20, 22, 60); }},
     {"empty Rectangle", [](CDC& dc) { dc.Rectangle(20, 20, 20, 60); }},
     {"inverted Rectangle", [](CDC& dc) { dc.Rectangle(70, 60, 12, 14); }},
+    {"one-pixel Rectangle", [](CDC& dc) { dc.Rectangle(30, 30, 31, 31); }},
+    {"two-pixel Rectangle", [](CDC& dc) { dc.Rectangle(30, 30, 32, 32); }},
+    {"Rectangle past the edges", [](CDC& dc) { dc.Rectangle(-20, -10, 200, 150); }},
     {"Ellipse", [](CDC& dc) { dc.Ellipse(8, 14, 77, 61); }},
     {"small Ellipse", [](CDC& dc) { dc.Ellipse(30, 30, 34, 33); }},
     {"RoundRect", [](CDC& dc) { dc.RoundRect(9, 11, 80, 70, 21, 13); }},
@@ -205,4 +222,96 @@ TEST(CDCDirectPaint, SolidFillsCoverWhatTheMaskCovers) {
             EXPECT_EQ(fill(solid, true), masked);
         }
     }
+}
+
+// The painter that paints areas stays open between calls: what one call leaves in it (its
+// clip) must not reach the next, and it must follow the surface when the pixels move (a copy of
+// the image shares them until the context writes), another image is attached or another bitmap
+// selected. Each step drawn by a context of its own is the reference.
+TEST(CDCDirectPaint, OneContextDrawsWhatFreshContextsDraw) {
+    CPen pen(PS_SOLID, 4, kPenColor);
+    CBrush brush(kBrushColor);
+    auto prepare = [&](CDC& dc) {
+        dc.SelectObject(&pen);
+        dc.SelectObject(&brush);
+        dc.SelectClipRgn(nullptr);
+    };
+    const std::vector<std::function<void(CDC&)>> steps = {
+        [](CDC& dc) {
+            dc.IntersectClipRect(5, 5, 60, 90);
+            dc.ExcludeClipRect(20, 20, 40, 40);
+            dc.Ellipse(10, 10, 80, 70);
+        },
+        [](CDC& dc) {
+            dc.IntersectClipRect(30, 0, 96, 50);
+            dc.MoveTo(0, 10);
+            dc.LineTo(90, 40);
+        },
+        [](CDC& dc) { dc.Ellipse(40, 50, 90, 90); },
+        [](CDC& dc) {
+            const POINT star[] = {{45, 5}, {70, 80}, {5, 30}, {85, 30}, {20, 80}};
+            dc.Polygon(star, 5);
+        },
+        [](CDC& dc) { dc.RoundRect(30, 10, 90, 60, 15, 15); },
+    };
+    auto blank = [] {
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        return image;
+    };
+    // One context: two steps, a copy sharing the pixels, a step, another image, a step, then a
+    // memory context drawing into two bitmaps in turn.
+    QImage first = blank(), second = blank();
+    CBitmap a, b;
+    a.CreateFromImage(blank());
+    b.CreateFromImage(blank());
+    QImage shared;
+    {
+        CDC dc;
+        dc.AttachImage(&first);
+        prepare(dc);
+        steps[0](dc);
+        prepare(dc);
+        steps[1](dc);
+        shared = first;
+        prepare(dc);
+        steps[2](dc);
+        dc.DetachImage();
+        dc.AttachImage(&second);
+        prepare(dc);
+        steps[3](dc);
+        dc.DetachImage();
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        memory.SelectObject(&a);
+        prepare(memory);
+        steps[0](memory);
+        memory.SelectObject(&b);
+        prepare(memory);
+        steps[4](memory);
+        memory.SelectObject(&a);
+        prepare(memory);
+        steps[2](memory);
+    }
+    auto fresh = [&](QImage& image, std::initializer_list<size_t> order) {
+        for (const size_t i : order) {
+            CDC dc;
+            dc.AttachImage(&image);
+            prepare(dc);
+            steps[i](dc);
+            dc.DetachImage();
+        }
+    };
+    QImage expectShared = blank(), expectFirst = blank(), expectSecond = blank();
+    QImage expectA = blank(), expectB = blank();
+    fresh(expectShared, {0, 1});
+    fresh(expectFirst, {0, 1, 2});
+    fresh(expectSecond, {3});
+    fresh(expectA, {0, 2});
+    fresh(expectB, {4});
+    EXPECT_EQ(shared, expectShared);
+    EXPECT_EQ(first, expectFirst);
+    EXPECT_EQ(second, expectSecond);
+    EXPECT_EQ(a.Image(), expectA);
+    EXPECT_EQ(b.Image(), expectB);
 }

@@ -1,0 +1,23 @@
+#include "platform/SurfacePainter.h"
+
+CSurfacePainter::~CSurfacePainter() {
+    Close();
+}
+
+QPainter& CSurfacePainter::Open(QImage* image) {
+    uchar* bits = image->bits();
+    if (m_painter.isActive() && m_view.constBits() == bits && m_view.size() == image->size() &&
+        m_view.bytesPerLine() == image->bytesPerLine() && m_view.format() == image->format())
+        return m_painter;
+    Close();
+    m_view = QImage(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+    m_painter.begin(&m_view);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    return m_painter;
+}
+
+void CSurfacePainter::Close() {
+    if (m_painter.isActive())
+        m_painter.end();
+    m_view = QImage();
+}

@@ -1,0 +1,28 @@
+// CSurfacePainter: an aliased painter kept open over the pixels of an image between drawing
+// calls, because opening a painter costs more than filling a small shape with it. It paints
+// through an image of its own that shares the pixels, so the image itself stays free for any
+// other painter, and it opens again whenever the pixels move (a detach, another image) or the
+// image changes shape.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+class CSurfacePainter {
+public:
+    CSurfacePainter() = default;
+    CSurfacePainter(const CSurfacePainter&) = delete;
+    CSurfacePainter& operator=(const CSurfacePainter&) = delete;
+    ~CSurfacePainter();
+
+    // The painter over image's pixels (detached first, as any writer detaches them), aliased,
+    // with the transform and clip the caller last gave it. The image must stay alive and
+    // unchanged in shape while the painter is used.
+    QPainter& Open(QImage* image);
+    // Ends the painter, so nothing refers to the pixels any more.
+    void Close();
+
+private:
+    QImage m_view;
+    QPainter m_painter;
+};
