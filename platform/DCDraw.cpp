@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 using namespace gdiraster;
@@ -135,8 +135,27 @@ std::optional<QRect> MappedWholePixelRect(const QTransform& transform, QPointF a
                  QPoint(static_cast<int>(r) - 1, static_cast<int>(bottom) - 1));
 }
 
-// Sets count pixels from row on to color, four at a time where the processor allows.
+#if defined(__x86_64__)
+// Eight pixels per store, where the processor has AVX2.
+__attribute__((target("avx2"))) void FillRowWide(QRgb* row, int count, QRgb color) {
+    int i = 0;
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
+    for (; i < count; ++i)
+        row[i] = color;
+}
+#endif
+
+// Sets count pixels from row on to color, four or eight at a time where the processor allows.
 void FillRow(QRgb* row, int count, QRgb color) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        FillRowWide(row, count, color);
+        return;
+    }
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
