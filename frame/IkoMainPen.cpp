@@ -37,7 +37,10 @@ void CIkoMain::MapPenCommands() {
     });
     const std::pair<UINT, WORD> tools[] = {
         {ID_PEN_PENCIL, kPencil}, {ID_PEN_TRANSPARENT, kTransparentPen}, {ID_PEN_ERASER, kEraser}};
-    for (const auto& [id, tool] : tools) {
+    // Named copies, not structured bindings: clang before 16 cannot capture a binding.
+    for (const auto& entry : tools) {
+        const UINT id = entry.first;
+        const WORD tool = entry.second;
         MapCommand(id, [this, tool](UINT) { SelectPenTool(tool); });
         MapUpdateCommandUI(id, [this, tool](CCmdUI* ui) {
             ui->SetCheck(m_pOwnerCtrl && m_pOwnerCtrl->m_nPenTool == tool ? 1 : 0);

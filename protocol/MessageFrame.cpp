@@ -57,7 +57,7 @@ std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtr
         const auto bytes = std::make_unique_for_overwrite<BYTE[]>(CBase64::DecodedCapacity(length));
         const size_t size =
             CBase64().DecodeTo(text.GetString() + kFrameHeaderLength, length, bytes.get());
-        CMemFile file(bytes.get(), size);
+        CMemFile file(static_cast<const BYTE*>(bytes.get()), size);
         CArchive ar(&file, CArchive::load);
         WORD type = 0;
         ar >> type;
