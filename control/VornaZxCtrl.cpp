@@ -8,6 +8,8 @@
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "objects/ink/InkStroke.h"
+#include "objects/items/PointList.h"
 #include "protocol/CmdHandshake.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdTypeText.h"
@@ -86,6 +88,8 @@ void CVornaZxCtrl::OnDestroy() {
     m_pQueue->RemoveAll();
     m_nPendingCommands -= static_cast<int>(m_deferred.size());
     m_deferred.clear();
+    m_pDragPoints.reset();
+    m_pRemoteStroke.reset();
     m_bDestroyed = true;
 }
 

@@ -24,9 +24,11 @@ class CElementBlock;
 class CFrameList;
 class CIkoDoc;
 class CIkoMain;
+class CInkStroke;
 class CPageSet;
 class CPageWnd;
 class CPeerCommand;
+class CPointList;
 class CTextBlock;
 class CTransferDlg;
 class CWordView;
@@ -124,6 +126,23 @@ public:
     // page, else null.
     CElementBlock* GetPasteElements();
     const CTextPosition& GetPasteStart() const { return m_posPasteStart; }
+
+    // Drag tracking of the board page window (VornaZxCtrlTracks.cpp), points in twips: the
+    // press starts a point list, every move adds to it and the release sends it as one drag
+    // command. Only with the operating right; a drag that ends after the right went sends
+    // nothing.
+    void BeginDragTrack(int x, int y);
+    void AddDragPoint(int x, int y);
+    void EndDragTrack(int x, int y);
+
+    // The peer's stroke while it is being drawn (the ink commands): shown on the current board
+    // page's window only, never stored in the page. A new stroke replaces an older one.
+    void SetRemoteStroke(std::unique_ptr<CInkStroke> stroke);
+    // Extends the live stroke; nothing without one.
+    void AddRemoteStrokePoint(int x, int y);
+    void EndRemoteStroke();
+    // The live stroke while it is shown on that window, else null.
+    CInkStroke* GetRemoteStroke(const CPageWnd* wnd) const;
 
     // Receive path: runs a posted command and deletes it.
     BOOL OnCommand(UINT id, CPeerCommand* command);
@@ -280,6 +299,10 @@ private:
     bool m_bDrainPosted = false;
     std::deque<std::unique_ptr<CPeerCommand>> m_deferred;
     bool m_bDestroyed = false;
+
+    std::unique_ptr<CPointList> m_pDragPoints;
+    std::unique_ptr<CInkStroke> m_pRemoteStroke;
+    QPointer<CPageWnd> m_pRemoteStrokeWnd;
 
     MessageBoxHandler m_fnMessageBox;
     QuestionHandler m_fnQuestion;

@@ -189,6 +189,38 @@ public:
     CCreateTracker* BeginInsertTable();
     void BeginInsertTextBox();
 
+    // Ink (PageSetInk.cpp), as the pen, the eraser and the peer's ink commands change it:
+    // each records an undo step, then the page count follows the strokes on a board page, the
+    // document is modified and the page window refreshed.
+    void AddInkStroke(std::unique_ptr<CInkStroke> stroke);
+    // Erases under the rectangle (twips, normalised) until nothing more is erased.
+    void EraseInk(const CRect& eraser);
+
+    // Items as the mouse and the peer's item commands change them (PageSetItemInput.cpp).
+    // A created item becomes the only selected one: an undo step, the text box's text takes
+    // the caret, a table's first cell becomes its current cell; then the page flows around it.
+    void AddCreatedItem(std::unique_ptr<CBoardItem> item);
+    // The rubber band: the items wholly inside the rectangle (twips) are selected; with none on
+    // a board page the page text takes the caret.
+    void SelectBoxItems(const CRect& rect);
+    // The selection is cleared; the first item whose id equals id exactly becomes the only
+    // selected one (a table with its whole grid).
+    void SelectItemById(const CString& id);
+    // A drag through the page's own mouse handling (twips): the press records what it hit in
+    // the page attributes (an undo step when the hit can change geometry), every move drives
+    // the hit object, the release ends it and lays the page out when something moved.
+    CBoardObject* BeginItemDrag(int x, int y);
+    void DragItemTo(int x, int y);
+    void EndItemDrag(int x, int y);
+    // The whole drag of a point list: press at the first point, moves through the inner
+    // points, release at the last. An empty list changes nothing.
+    void ReplayDrag(const CPointList& points);
+    // Whether a press with the hit code can change the geometry of the page (an undo step is
+    // recorded before such a drag).
+    static BOOL HitChangesGeometry(int hitCode);
+    // The end of an item edit received from the peer: layout, modified, caret hidden, refresh.
+    void FinishItemEdit();
+
     // The page's item list on a board page, else null.
     CItemList* GetItemList();
 
@@ -221,6 +253,11 @@ private:
     void OffsetSelection(int dx, int dy);
     CRect SelectionUnion();
     void AfterItemsChanged(BOOL relayout);
+    void AfterInkChanged();
+    // The first top-level item with exactly that id, or null.
+    CBoardItem* FindItemById(const CString& id);
+    // A table item selects its whole grid; other items nothing.
+    static void SelectWholeTable(CBoardItem* item);
 
     CString m_strPageSetName;
     CPageAttributes m_pageAttributes;

@@ -16,6 +16,7 @@
 class CDC;
 class CIkoDoc;
 class CIkoMain;
+class CInkStroke;
 class CMemoryDC;
 class CPageAttributes;
 class CPageSet;
@@ -52,6 +53,11 @@ public:
     // until the next refresh or the next mark; drawn on the window only, never into the page.
     void ShowPointerMark(const CRect& rect);
     void DrawPointerMark(CDC* dc) const;
+    // A stroke being drawn (the peer's live stroke): drawn straight onto what the window shows,
+    // the whole stroke or its newest segment; EndLiveStroke shows the page without it again.
+    // The base draws nothing.
+    virtual void DrawLiveStroke(CInkStroke&, BOOL /*whole*/) {}
+    virtual void EndLiveStroke() {}
     // After a rubber-band selection and after item edits.
     virtual void OnSelectionChanged() {}
     // Draws the visible part of the pages into target; the base draws nothing.

@@ -8,6 +8,7 @@
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/PenSelector.h"
 #include "objects/gdi/Units.h"
+#include "objects/ink/InkStroke.h"
 #include "platform/Bitmap.h"
 
 #include <QPainter>
@@ -157,6 +158,9 @@ void CWordPageWnd::OnPaint() {
         buffer->FillSolidRect(0, 0, w, h, kBackground);
         DrawPage(nullptr, buffer, 0, 0, w, h, TRUE);
         m_bBufferDirty = false;
+        // A repaint in the middle of the peer's stroke keeps what the stroke has drawn so far.
+        if (CInkStroke* live = GetControl() ? GetControl()->GetRemoteStroke(this) : nullptr)
+            DrawLiveStroke(*live, TRUE);
     }
     QImage frame = buffer->GetBitmap()->Image();
     CDC overlay;
@@ -167,6 +171,39 @@ void CWordPageWnd::OnPaint() {
     overlay.DetachImage();
     QPainter painter(this);
     painter.drawImage(0, 0, frame);
+}
+
+BOOL CWordPageWnd::GetInkOrigin(double* zoom, CPoint* origin) const {
+    CWordView* view = GetWordView();
+    CPageAttributes* attributes = GetPageAttributes();
+    if (!view || !attributes)
+        return FALSE;
+    CPoint scroll;
+    view->GetScrollPos(&scroll);
+    origin->SetPoint(-scroll.x, -scroll.y);
+    *zoom = attributes->m_dScale;
+    return TRUE;
+}
+
+// Straight into the back buffer: only the new segment is drawn per point, and the next paint
+// copies the buffer to the window. A buffer waiting to be painted again gets the whole stroke
+// when it is.
+void CWordPageWnd::DrawLiveStroke(CInkStroke& stroke, BOOL whole) {
+    CMemoryDC* buffer = GetBackBuffer();
+    double zoom = 1.0;
+    CPoint origin;
+    if (!buffer || m_bBufferDirty || !GetInkOrigin(&zoom, &origin))
+        return;
+    if (whole)
+        stroke.Draw(buffer, zoom, origin.x, origin.y);
+    else
+        stroke.DrawLastSegment(buffer, zoom, origin.x, origin.y);
+    update();
+}
+
+void CWordPageWnd::EndLiveStroke() {
+    m_bBufferDirty = true;
+    update();
 }
 
 void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int bottom,

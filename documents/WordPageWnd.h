@@ -26,6 +26,8 @@ public:
     void EnsureCaretVisible() override;
     // Resizes the view's scroll range when the page count changed, then repaints.
     void Refresh() override;
+    void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
+    void EndLiveStroke() override;
     void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
                   BOOL full) override;
 
@@ -36,6 +38,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The zoom and the drawing origin (the view's scroll position negated, pixels) of ink.
+    BOOL GetInkOrigin(double* zoom, CPoint* origin) const;
+
     CRect m_rcWindow;
     // The back buffer no longer shows the page: the next paint draws it again. Drawings made
     // straight into the buffer (live ink, marks) only ask for a copy to the window.

@@ -178,6 +178,17 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
+        {cmdAddItem, "items created by mouse: no random operation draws one yet"},
+        {cmdSelectRect, "the rubber band: no random operation drags one yet"},
+        {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
+        {cmdItemLayout, "moving items by mouse: no random operation drags one yet"},
+        {cmdMouseDrag, "drags on the page: no random operation drags yet"},
+        {cmdDoubleClick, "double clicks: no random operation makes one yet"},
+        {cmdInkStroke, "ink: no random operation draws with the pen yet"},
+        {cmdInkErase, "the eraser: no random operation erases yet"},
+        {cmdInkBegin, "ink: no random operation draws with the pen yet"},
+        {cmdInkPoint, "ink: no random operation draws with the pen yet"},
+        {cmdInkEnd, "ink: no random operation draws with the pen yet"},
     };
     return types;
 }

@@ -1,5 +1,7 @@
 #include "protocol/CommandChecks.h"
 
+#include "objects/items/BoardItem.h"
+#include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "platform/GdiDefs.h"
 
@@ -36,6 +38,26 @@ void CheckLineSpacing(int kind) {
 
 void CheckVerticalAlignment(int alignment) {
     Require(alignment == 16 || alignment == 32 || alignment == 64);
+}
+
+void CheckCoordinate(int value) {
+    Require(value >= -CBoardItem::kMaxCoordinate && value <= CBoardItem::kMaxCoordinate);
+}
+
+CRect ReadRect(CArchive& ar) {
+    CRect rect;
+    ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+    CheckPoint(rect.left, rect.top);
+    CheckPoint(rect.right, rect.bottom);
+    return rect;
+}
+
+void WriteRect(CArchive& ar, const CRect& rect) {
+    ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+
+void CheckFlag(int value) {
+    Require(value == 0 || value == 1);
 }
 
 } // namespace commandchecks

@@ -3,8 +3,11 @@
 // the page could not store and load again ever reaches it.
 #pragma once
 
+#include "platform/Rect.h"
 #include "platform/String.h"
 #include "platform/Types.h"
+
+class CArchive;
 
 namespace commandchecks {
 
@@ -20,6 +23,17 @@ void CheckAlignment(int alignment);
 void CheckLineSpacing(int kind);
 // Vertical alignment 16 top, 32 centre, 64 bottom.
 void CheckVerticalAlignment(int alignment);
+// A coordinate in twips within the page items' bound, so that sums of two never overflow.
+void CheckCoordinate(int value);
+inline void CheckPoint(int x, int y) {
+    CheckCoordinate(x);
+    CheckCoordinate(y);
+}
+// A rectangle as four ints (left, top, right, bottom), each corner within the bound.
+CRect ReadRect(CArchive& ar);
+void WriteRect(CArchive& ar, const CRect& rect);
+// A flag sent as 0 or 1.
+void CheckFlag(int value);
 // A style flag as the page stores it: any value other than 0 is on.
 inline BYTE OnOff(int value) {
     return value ? 1 : 0;

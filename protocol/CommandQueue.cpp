@@ -1,12 +1,16 @@
 #include "protocol/CommandQueue.h"
 
+#include "protocol/CmdAddItem.h"
 #include "protocol/CmdCharFormat.h"
 #include "protocol/CmdCloseDocument.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CmdInk.h"
 #include "protocol/CmdInsertChar.h"
+#include "protocol/CmdItemLayout.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
+#include "protocol/CmdMouseDrag.h"
 #include "protocol/CmdNull.h"
 #include "protocol/CmdOpenFile.h"
 #include "protocol/CmdOpenWebPage.h"
@@ -15,6 +19,7 @@
 #include "protocol/CmdPasteStart.h"
 #include "protocol/CmdPointer.h"
 #include "protocol/CmdScroll.h"
+#include "protocol/CmdSelect.h"
 #include "protocol/CmdSetFont.h"
 #include "protocol/CmdTextColor.h"
 #include "protocol/CmdTypeText.h"
@@ -96,8 +101,18 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdPasteStart>();
     case cmdPastePicture:
         return std::make_unique<CCmdPastePicture>();
+    case cmdAddItem:
+        return std::make_unique<CCmdAddItem>();
+    case cmdSelectRect:
+        return std::make_unique<CCmdSelectRect>();
+    case cmdSelectItem:
+        return std::make_unique<CCmdSelectItem>();
+    case cmdItemLayout:
+        return std::make_unique<CCmdItemLayout>();
     case cmdKeyDown:
         return std::make_unique<CCmdKeyDown>();
+    case cmdMouseDrag:
+        return std::make_unique<CCmdMouseDrag>();
     case cmdVScroll:
         return std::make_unique<CCmdVScroll>();
     case cmdVScrollRatio:
@@ -106,6 +121,18 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdHScrollRatio>();
     case cmdPointer:
         return std::make_unique<CCmdPointer>();
+    case cmdDoubleClick:
+        return std::make_unique<CCmdDoubleClick>();
+    case cmdInkStroke:
+        return std::make_unique<CCmdInkStroke>();
+    case cmdInkErase:
+        return std::make_unique<CCmdInkErase>();
+    case cmdInkBegin:
+        return std::make_unique<CCmdInkBegin>();
+    case cmdInkPoint:
+        return std::make_unique<CCmdInkPoint>();
+    case cmdInkEnd:
+        return std::make_unique<CCmdInkEnd>();
     case cmdPaste:
         return std::make_unique<CCmdPaste>();
     case cmdOpenFile:

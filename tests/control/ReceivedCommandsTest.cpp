@@ -4,9 +4,11 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/WordPageSet.h"
 #include "frame/IkoMain.h"
+#include "protocol/CmdInk.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdParaFormat.h"
+#include "protocol/CmdSelect.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
@@ -55,6 +57,8 @@ TEST_F(ReceivedCommands, TheSideWithTheRightRefusesTheEditingSidesCommands) {
     EXPECT_EQ(Put(CCmdTypeText(CString(u"x"))), 0);
     EXPECT_EQ(Put(CCmdMenuCommand(35031)), 0);
     EXPECT_EQ(Put(CCmdKeyDown(8, 0, 0)), 0);
+    EXPECT_EQ(Put(CCmdInkErase(CRect(0, 0, 90000, 90000))), 0);
+    EXPECT_EQ(Put(CCmdSelectRect(CRect(0, 0, 90000, 90000))), 0);
     Drain();
     EXPECT_EQ(Page()->GetCount(), count);
     EXPECT_EQ(m_ctrl.GetPendingCommandCount(), 0);

@@ -91,7 +91,8 @@ TEST(CommandQueue, TypedTextMergesOnlyWhileThreeCommandsWait) {
 // receiver refuses them); codes outside the protocol's table build nothing.
 TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
     const std::set<WORD> refusedDefaults = {cmdCharFormat,  cmdParaAlign,   cmdVertAlign,
-                                            cmdLineSpacing, cmdMenuCommand, cmdOpenFile};
+                                            cmdLineSpacing, cmdMenuCommand, cmdOpenFile,
+                                            cmdAddItem,     cmdInkStroke,   cmdInkBegin};
     int known = 0;
     for (CommandType type : kAllCommandTypes) {
         std::unique_ptr<CPeerCommand> command = CCommandQueue::CreateCommand(type);

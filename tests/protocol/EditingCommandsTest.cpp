@@ -1,8 +1,8 @@
 // The text, format, key, scroll, pointer, paste and document commands on the wire: the bytes
 // each writes after the common header, the fields a decode of those bytes gives back, and the
 // received commands that are refused because no sender of this system could have built them.
+#include "CommandWire.h"
 #include "objects/gdi/FileUtils.h"
-#include "protocol/Base64.h"
 #include "protocol/CmdCharFormat.h"
 #include "protocol/CmdCloseDocument.h"
 #include "protocol/CmdInsertChar.h"
@@ -19,7 +19,6 @@
 #include "protocol/CmdTextColor.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CommandTypes.h"
-#include "protocol/MessageFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,77 +31,12 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = 22;
-constexpr size_t kTrailerBytes = 16;
-
-std::vector<BYTE> Hex(const char* text) {
-    std::vector<BYTE> bytes;
-    const std::string digits(text);
-    std::string pair;
-    for (char c : digits) {
-        if (c == ' ')
-            continue;
-        pair += c;
-        if (pair.size() == 2) {
-            bytes.push_back(static_cast<BYTE>(std::stoul(pair, nullptr, 16)));
-            pair.clear();
-        }
-    }
-    return bytes;
-}
-
-// The bytes a command writes between the common header and the zero trailer.
-std::vector<BYTE> Payload(CPeerCommand& command) {
-    const std::vector<BYTE> bytes = ArchiveCommand(command);
-    EXPECT_GE(bytes.size(), kHeaderBytes + kTrailerBytes);
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, command.GetType());
-    return std::vector<BYTE>(bytes.begin() + kHeaderBytes, bytes.end() - kTrailerBytes);
-}
-
-// The message text a peer would send for a command of the type with the given payload; a
-// message cut short ends with the payload, without the zero trailer.
-CString Message(WORD type, const std::vector<BYTE>& payload, bool cut = false) {
-    std::vector<BYTE> bytes(kHeaderBytes, 0);
-    bytes[0] = static_cast<BYTE>(type);
-    bytes[1] = static_cast<BYTE>(type >> 8);
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    if (!cut)
-        bytes.insert(bytes.end(), kTrailerBytes, 0);
-    const std::string base64 = CBase64().Encode(bytes.data(), bytes.size());
-    return CString(u"IKOZXCMD00000001") + CString(base64.c_str());
-}
-
-template <typename Command>
-std::unique_ptr<Command> Decode(WORD type, const std::vector<BYTE>& payload) {
-    std::unique_ptr<CPeerCommand> decoded = DecodeCommandText(Message(type, payload), nullptr);
-    if (!decoded)
-        return nullptr;
-    EXPECT_EQ(decoded->GetType(), type);
-    auto* typed = dynamic_cast<Command*>(decoded.get());
-    EXPECT_NE(typed, nullptr);
-    if (!typed)
-        return nullptr;
-    decoded.release();
-    return std::unique_ptr<Command>(typed);
-}
-
-// One row per command: the command as a sender builds it, its golden payload, and a check of
-// the fields a decode of that payload gives.
-struct GoldenCase {
-    const char* name;
-    std::function<std::unique_ptr<CPeerCommand>()> build;
-    const char* payload;
-    std::function<void(CPeerCommand&)> check;
-};
-
-template <typename Command>
-std::function<void(CPeerCommand&)> Fields(std::function<void(Command&)> check) {
-    return [check](CPeerCommand& command) {
-        auto* typed = dynamic_cast<Command*>(&command);
-        ASSERT_NE(typed, nullptr);
-        check(*typed);
-    };
-}
+using cmdtest::Decode;
+using cmdtest::Fields;
+using cmdtest::GoldenCase;
+using cmdtest::Hex;
+using cmdtest::Message;
+using cmdtest::Payload;
 
 CCharFormatChange Change(int kind) {
     CCharFormatChange change;
@@ -203,16 +137,7 @@ TEST(EditingCommands, GoldenPayloadsAndTheirDecode) {
         {"close document", [] { return std::make_unique<CCmdCloseDocument>(2); }, "02000000",
          Fields<CCmdCloseDocument>([](CCmdCloseDocument& c) { EXPECT_EQ(c.m_nIndex, 2); })},
     };
-    for (const GoldenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<CPeerCommand> command = c.build();
-        const std::vector<BYTE> golden = Hex(c.payload);
-        EXPECT_EQ(Payload(*command), golden);
-        std::unique_ptr<CPeerCommand> decoded = Decode<CPeerCommand>(command->GetType(), golden);
-        ASSERT_TRUE(decoded);
-        c.check(*decoded);
-        EXPECT_EQ(Payload(*decoded), golden) << "the decoded command writes the same bytes";
-    }
+    cmdtest::ExpectGoldenCases(cases);
 }
 
 // The paste command's data travel packed; the decode gives back exactly the bytes, the page-set
@@ -259,12 +184,7 @@ TEST(EditingCommands, MalformedCommandsAreRefused) {
     std::string face32 = "FFFEFF20";
     for (int i = 0; i < 32; ++i)
         face32 += "4100";
-    const struct {
-        const char* what;
-        WORD type;
-        std::string payload;
-        bool cut = false; // the message ends with the payload
-    } cases[] = {
+    cmdtest::ExpectRefused({
         {"text cut inside its string", cmdTypeText, "FFFEFF05 6100 6200", true},
         {"character code cut short", cmdInsertChar, "B7", true},
         {"font face longer than a font holds", cmdSetFont,
@@ -293,11 +213,7 @@ TEST(EditingCommands, MalformedCommandsAreRefused) {
         {"paste packed length beyond the message", cmdPaste, "25050000 04000000 00100000 1F8B",
          true},
         {"close document cut short", cmdCloseDocument, "0200", true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(DecodeCommandText(Message(c.type, Hex(c.payload.c_str()), c.cut), nullptr))
-            << c.what;
-    }
+    });
 }
 
 TEST(EditingCommands, TypedTextLongerThanOneCommandCarriesIsRefused) {

@@ -1,0 +1,151 @@
+// The page set's item edits that the mouse and the peer's item commands share: adding a
+// created item, the rubber band, and a drag through the page's own mouse handling.
+#include "documents/IkoDoc.h"
+#include "documents/PageSet.h"
+#include "documents/PageWnd.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/ItemList.h"
+#include "richtext/tables/TableModel.h"
+
+void CPageSet::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
+    CItemList* items = GetItemList();
+    if (!items || !item)
+        return;
+    items->ClearSelection();
+    SaveUndo();
+    item->m_bSelected = 1;
+    m_pageAttributes.SetActiveText(nullptr);
+    if (item->IsTextBox()) {
+        m_pageAttributes.SetActiveText(static_cast<CTextBoxItem*>(item.get())->GetText());
+    } else if (auto* table = dynamic_cast<CTableItem*>(item.get())) {
+        table->GetModel()->SetSelection(CCellPos(0, 0), CCellPos(0, 0));
+        table->GetModel()->UpdateFocusCell();
+    }
+    items->Add(std::move(item));
+    FinishItemEdit();
+}
+
+void CPageSet::SelectBoxItems(const CRect& rect) {
+    m_pageAttributes.SetActiveText(nullptr);
+    SelectItemsInRect(rect);
+    CItemList* items = GetItemList();
+    if ((!items || items->GetSelectedCount() == 0) && IsBoardPage())
+        m_pageAttributes.SetActiveText(this);
+    RefreshPageWnd();
+}
+
+CBoardItem* CPageSet::FindItemById(const CString& id) {
+    CItemList* items = GetItemList();
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        if (items->GetAt(i)->m_strId == id)
+            return items->GetAt(i);
+    }
+    return nullptr;
+}
+
+void CPageSet::SelectItemById(const CString& id) {
+    CItemList* items = GetItemList();
+    if (!items)
+        return;
+    items->ClearSelection();
+    CBoardItem* found = FindItemById(id);
+    if (!found)
+        return;
+    found->m_bSelected = 1;
+    m_pageAttributes.SetActiveText(nullptr);
+    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+        wnd->HideCaret();
+    SelectWholeTable(found);
+    RefreshPageWnd();
+}
+
+void CPageSet::SelectWholeTable(CBoardItem* item) {
+    if (auto* table = dynamic_cast<CTableItem*>(item)) {
+        CTableModel* model = table->GetModel();
+        model->SetSelection(CCellPos(0, 0),
+                            CCellPos(model->GetRowCount() - 1, model->GetColumnCount() - 1));
+    }
+}
+
+BOOL CPageSet::HitChangesGeometry(int hitCode) {
+    switch (hitCode) {
+    case HitCode::none:
+    case HitCode::textBoxText:
+    case HitCode::tableLeftStrip:
+    case HitCode::tableRightStrip:
+    case HitCode::tableTopStrip:
+    case HitCode::tableBottomStrip:
+    case HitCode::tableCell:
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
+CBoardObject* CPageSet::BeginItemDrag(int x, int y) {
+    CPageAttributes& a = m_pageAttributes;
+    a.m_bMouseDown = 1;
+    a.m_nHitCode = 0;
+    a.m_ptLast.SetPoint(x, y);
+    int code = 0;
+    CBoardObject* hit = Press(x, y, &code);
+    a.m_nHitCode = code;
+    a.m_pHitObject = hit;
+    if (HitChangesGeometry(code))
+        SaveUndo();
+    return hit;
+}
+
+void CPageSet::DragItemTo(int x, int y) {
+    CPageAttributes& a = m_pageAttributes;
+    if (!a.m_bMouseDown || !a.m_pHitObject)
+        return;
+    a.m_pHitObject->OnMouseMove(x, y, a.m_nHitCode);
+    a.m_ptLast.SetPoint(x, y);
+}
+
+void CPageSet::EndItemDrag(int x, int y) {
+    CPageAttributes& a = m_pageAttributes;
+    a.m_bMouseDown = 0;
+    CBoardObject* hit = a.m_pHitObject;
+    a.m_pHitObject = nullptr;
+    const int code = a.m_nHitCode;
+    if (hit) {
+        hit->OnLButtonUp(x, y, code);
+        CItemList* items = GetItemList();
+        if (code == HitCode::tableMove && items && items->GetSelectedCount() == 1)
+            SelectWholeTable(items->GetSelectedAt(0));
+        if (code != HitCode::none) {
+            Relayout();
+            if (m_pDocument)
+                m_pDocument->SetModifiedFlag();
+        }
+    }
+    RefreshPageWnd();
+}
+
+void CPageSet::ReplayDrag(const CPointList& points) {
+    const int count = points.GetCount();
+    if (count == 0)
+        return;
+    const CPoint* p = points.GetData();
+    if (!BeginItemDrag(p[0].x, p[0].y)) {
+        m_pageAttributes.m_bMouseDown = 0;
+        RefreshPageWnd();
+        return;
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        DragItemTo(p[i].x, p[i].y);
+    EndItemDrag(p[count - 1].x, p[count - 1].y);
+}
+
+void CPageSet::FinishItemEdit() {
+    Relayout();
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag();
+    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+        wnd->HideCaret();
+    RefreshPageWnd();
+}

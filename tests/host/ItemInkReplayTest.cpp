@@ -1,0 +1,210 @@
+// The ink, item, selection and drag commands between two controls: the side with the
+// operating right changes its page and sends the command; the other side replays it and both
+// pages end the same, stored form and pixels.
+#include "control/VornaZxCtrl.h"
+#include "documents/PageWnd.h"
+#include "documents/WordPageSet.h"
+#include "host/TwinCompare.h"
+#include "host/TwinWindow.h"
+#include "objects/boxes/TextBoxItem.h"
+#include "objects/ink/InkStroke.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/shapes/BasicShapes.h"
+#include "protocol/CmdAddItem.h"
+#include "protocol/CmdInk.h"
+#include "protocol/CmdItemLayout.h"
+#include "protocol/CmdSelect.h"
+#include "protocol/MessageFrame.h"
+#include "richtext/text/BoxTextBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Side = CTwinRelay::Side;
+constexpr Side kLeft = CTwinRelay::left;
+constexpr Side kRight = CTwinRelay::right;
+
+class ItemInkReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_window.CreateControls());
+        m_window.Relay()->GrantRight(kLeft);
+        ASSERT_TRUE(m_window.Relay()->RunUntilIdle());
+    }
+    CVornaZxCtrl* Ctrl(Side side) { return m_window.Ctrl(side); }
+    CWordPageSet* Page(Side side) {
+        return dynamic_cast<CWordPageSet*>(Ctrl(side)->GetBoardPageSet());
+    }
+    CItemList* Items(Side side) { return Page(side)->GetItems(); }
+    void Relay() { ASSERT_TRUE(m_window.Relay()->RunUntilIdle()); }
+    void ExpectSame() {
+        const twin::Difference d = twin::CompareDocuments(Ctrl(kLeft)->GetActiveDocument(),
+                                                          Ctrl(kRight)->GetActiveDocument());
+        EXPECT_TRUE(d.what.isEmpty()) << d.what.toStdString();
+    }
+
+    // A stroke drawn on the left page and sent as the pen does at its end.
+    void DrawStroke(int type, std::initializer_list<CPoint> points) {
+        auto stroke = CreateInkStroke(type, 4, 0x2040C0);
+        for (const CPoint& p : points)
+            stroke->AddPoint(CPointEntry(p.x, p.y));
+        Ctrl(kLeft)->SendCommand(new CCmdInkStroke(type, 4, 0x2040C0, *stroke));
+        Page(kLeft)->AddInkStroke(std::move(stroke));
+    }
+    // A shape added on the left page as a creation ends.
+    CShapeItem* AddShape(WORD kind, const CRect& rect) {
+        auto shape = CreateShape(kind, Items(kLeft));
+        shape->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+        shape->m_points.Add(0, 0);
+        shape->m_points.Add(rect.Width(), rect.Height());
+        CShapeItem* added = shape.get();
+        Page(kLeft)->AddCreatedItem(std::move(shape));
+        Ctrl(kLeft)->SendCommand(new CCmdAddItem(added));
+        return added;
+    }
+
+    CTwinWindow m_window;
+};
+
+TEST_F(ItemInkReplay, StrokesAndTheEraserLeaveBothPagesAlike) {
+    DrawStroke(INK_STROKE_PEN, {{1000, 1000}, {3000, 1000}});
+    DrawStroke(INK_STROKE_PEN, {{1000, 1400}, {3000, 1400}});
+    DrawStroke(INK_STROKE_HIGHLIGHTER, {{900, 2000}, {3100, 2100}, {3200, 2600}});
+    Relay();
+    ASSERT_EQ(Page(kRight)->GetInkStrokes()->GetCount(), 3);
+    EXPECT_EQ(Page(kRight)->GetInkStrokes()->GetAt(2)->GetType(), INK_STROKE_HIGHLIGHTER);
+    ExpectSame();
+
+    // Across both pen strokes: each is cut, the highlighter is left alone.
+    const CRect eraser(1900, 900, 2100, 1500);
+    Page(kLeft)->EraseInk(eraser);
+    Ctrl(kLeft)->SendCommand(new CCmdInkErase(eraser));
+    Relay();
+    EXPECT_EQ(Page(kRight)->GetInkStrokes()->GetCount(), 5);
+    ExpectSame();
+}
+
+TEST_F(ItemInkReplay, AddedShapesSelectionAndLayoutLeaveBothPagesAlike) {
+    AddShape(SHAPE_RECTANGLE, CRect(1000, 1000, 3000, 2000));
+    CShapeItem* ellipse = AddShape(SHAPE_ELLIPSE, CRect(4000, 1000, 5000, 2500));
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetCount(), 2);
+    EXPECT_EQ(Items(kRight)->GetAt(1)->m_strId, ellipse->m_strId) << "the sender's id";
+    EXPECT_EQ(Items(kRight)->GetSelectedCount(), 1);
+    EXPECT_TRUE(Items(kRight)->GetAt(1)->m_bSelected);
+    ExpectSame();
+
+    // The rubber band around the rectangle only.
+    const CRect band(500, 500, 3600, 2600);
+    Page(kLeft)->SelectBoxItems(band);
+    Ctrl(kLeft)->SendCommand(new CCmdSelectRect(band));
+    Relay();
+    EXPECT_TRUE(Items(kRight)->GetAt(0)->m_bSelected);
+    EXPECT_FALSE(Items(kRight)->GetAt(1)->m_bSelected);
+
+    // Moved on the left; the layout command puts the right side's items in the same places.
+    ellipse->Offset(600, 300);
+    ellipse->m_bSelected = 1;
+    Ctrl(kLeft)->SendCommand(new CCmdItemLayout(Items(kLeft)));
+    Relay();
+    EXPECT_EQ(Items(kRight)->GetAt(1)->m_ptOrigin, CPoint(4600, 1300));
+    ExpectSame();
+
+    // A band around nothing gives the page text the caret on both sides.
+    const CRect empty(9000, 9000, 9100, 9100);
+    Page(kLeft)->SelectBoxItems(empty);
+    Ctrl(kLeft)->SendCommand(new CCmdSelectRect(empty));
+    Relay();
+    EXPECT_EQ(Page(kRight)->GetActiveTextBlock(), Page(kRight));
+    ExpectSame();
+}
+
+// A text box arrives with its text as the sender's active text. Loading the message must not
+// hand the caret to it before the command's turn (commands before it would type into it); when
+// it runs, the box's text takes the caret on the receiver as on the sender.
+TEST_F(ItemInkReplay, AnAddedTextBoxTakesTheCaretOnlyWhenItsCommandRuns) {
+    // Made as the creation tracker makes one: dragged out, with its empty text.
+    CIkoDoc* document = Ctrl(kLeft)->GetActiveDocument();
+    auto box = std::make_unique<CTextBoxItem>(document, Items(kLeft));
+    CPointList drag;
+    drag.Add(1000, 1000);
+    drag.Add(4000, 2000);
+    box->SetPointsFromInput(&drag);
+    const CRect text = box->GetTextRect();
+    box->SetText(std::make_unique<CBoxTextBlock>(document, box.get(), CBoxTextBlock::typeTextBox,
+                                                 text.Width(), text.Height(), 3));
+    box->AlignText();
+    CTextBoxItem* added = box.get();
+    Page(kLeft)->AddCreatedItem(std::move(box));
+    ASSERT_NE(added->GetText(), nullptr);
+    ASSERT_EQ(Page(kLeft)->GetActiveTextBlock(), added->GetText());
+
+    CCmdAddItem command(added);
+    ASSERT_EQ(Ctrl(kRight)->PutMessage(EncodeCommandText(command, 1)), -1);
+    EXPECT_EQ(Page(kRight)->GetActiveTextBlock(), Page(kRight)) << "loaded, not yet run";
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetCount(), 1);
+    auto* received = dynamic_cast<CTextBoxItem*>(Items(kRight)->GetAt(0));
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(Page(kRight)->GetActiveTextBlock(), received->GetText());
+    ExpectSame();
+}
+
+// An item that arrives while one page is current and runs after another became current is
+// built for the page it lands on.
+TEST_F(ItemInkReplay, AnItemArrivingAcrossAPageChangeBelongsToThePageItLandsOn) {
+    auto shape = CreateShape(SHAPE_RECTANGLE, Items(kLeft));
+    shape->SetRect(1000, 1000, 2000, 2000);
+    CCmdAddItem command(shape.get());
+    ASSERT_EQ(Ctrl(kRight)->PutMessage(EncodeCommandText(command, 1)), -1);
+    Ctrl(kRight)->NewBoard();
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetCount(), 1);
+    EXPECT_EQ(Items(kRight)->GetAt(0)->GetDocument(), Ctrl(kRight)->GetActiveDocument());
+}
+
+// A drag on the left, tracked by the control and sent as one command at the release, moves the
+// same item by the same amount on the right.
+TEST_F(ItemInkReplay, ADragReplaysThroughThePagesOwnMouseHandling) {
+    CShapeItem* shape = AddShape(SHAPE_RECTANGLE, CRect(1000, 1000, 3000, 2000));
+    Relay();
+    const CPoint from = shape->GetRect().CenterPoint();
+    CPageSet* left = Page(kLeft);
+    left->BeginItemDrag(from.x, from.y);
+    Ctrl(kLeft)->BeginDragTrack(from.x, from.y);
+    for (int step = 1; step <= 3; ++step) {
+        left->DragItemTo(from.x + 200 * step, from.y + 100 * step);
+        Ctrl(kLeft)->AddDragPoint(from.x + 200 * step, from.y + 100 * step);
+    }
+    left->EndItemDrag(from.x + 600, from.y + 300);
+    Ctrl(kLeft)->EndDragTrack(from.x + 600, from.y + 300);
+    Relay();
+    EXPECT_NE(shape->m_ptOrigin, CPoint(1000, 1000)) << "the drag moved the shape";
+    EXPECT_EQ(Items(kRight)->GetAt(0)->m_ptOrigin, shape->m_ptOrigin);
+    EXPECT_FALSE(Page(kRight)->GetPageAttributes()->m_bMouseDown);
+    ExpectSame();
+}
+
+TEST_F(ItemInkReplay, TheLiveStrokeShowsOnTheWindowOnlyAndEndsWithTheEnd) {
+    const QByteArray before = twin::StoredForm(Ctrl(kRight)->GetActiveDocument());
+    auto stroke = CreateInkStroke(INK_STROKE_PEN, 2, 0xFF0000);
+    stroke->AddPoint(CPointEntry(1000, 1000));
+    Ctrl(kLeft)->SendCommand(new CCmdInkBegin(*stroke));
+    Ctrl(kLeft)->SendCommand(new CCmdInkPoint(1500, 1200));
+    Ctrl(kLeft)->SendCommand(new CCmdInkPoint(2000, 1000));
+    Relay();
+    CPageWnd* wnd = Ctrl(kRight)->GetActivePageWnd();
+    CInkStroke* live = Ctrl(kRight)->GetRemoteStroke(wnd);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->GetPoints().GetCount(), 3);
+    EXPECT_EQ(twin::StoredForm(Ctrl(kRight)->GetActiveDocument()), before);
+
+    Ctrl(kLeft)->SendCommand(new CCmdInkEnd);
+    Ctrl(kLeft)->SendCommand(new CCmdInkPoint(2500, 1000)); // no live stroke: nothing
+    Relay();
+    EXPECT_EQ(Ctrl(kRight)->GetRemoteStroke(wnd), nullptr);
+    EXPECT_EQ(twin::StoredForm(Ctrl(kRight)->GetActiveDocument()), before);
+}
+
+} // namespace
