@@ -220,6 +220,11 @@ public:
     void SetQuestionHandler(QuestionHandler handler) { m_fnQuestion = std::move(handler); }
     BOOL AskYesNo(const CString& text);
 
+    // Runs a nested event loop (a package transfer, a wait, the pen's capture); received
+    // commands wait until the outermost one has ended, and a deletion asked for meanwhile
+    // ends the loops and waits until they have unwound.
+    void RunNestedLoop(QEventLoop& loop);
+
     // Received commands posted or deferred and not executed yet.
     int GetPendingCommandCount() const { return m_nPendingCommands; }
 
@@ -268,8 +273,6 @@ private:
     void ResetPackageState();
     // Decodes a message text (from the host or a completed package) and posts its command.
     short AcceptMessage(const CString& message);
-    // Runs a nested event loop; received commands wait until the outermost one has ended.
-    void RunNestedLoop(QEventLoop& loop);
 
     std::unique_ptr<CFrameList> m_pFrameList;
     BOOL m_bEnableMode = 0;

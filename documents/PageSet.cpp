@@ -13,8 +13,6 @@
 #include "platform/VirtualKeys.h"
 #include "protocol/CmdPointer.h"
 
-#include <QCursor>
-
 #include <algorithm>
 
 namespace {
@@ -315,16 +313,16 @@ BOOL CPageSet::SendViewState(BOOL followInInputSync, BOOL followInAsync) {
     CWordView* view = GetWordView();
     if (!IsBoardPage() || !ctrl || !ctrl->CanSend() || !wnd || !view)
         return FALSE;
-    const QPoint local = wnd->mapFromGlobal(QCursor::pos());
+    const CPoint local = wnd->GetLastMousePoint();
     CPoint doc;
-    wnd->WindowToDoc(&doc, local.x(), local.y());
+    wnd->WindowToDoc(&doc, local.x, local.y);
     CPoint twips;
     m_pDocument->PixelsToTwipsPt(&twips, doc.x, doc.y);
     CPoint scroll;
     view->GetScrollPos(&scroll);
     CSize size;
     view->GetDocSize(&size);
-    ctrl->SendCommand(new CCmdPointer(local.x(), local.y(), twips.x, twips.y, scroll.x, scroll.y,
+    ctrl->SendCommand(new CCmdPointer(local.x, local.y, twips.x, twips.y, scroll.x, scroll.y,
                                       size.cx, size.cy, followInInputSync, followInAsync));
     return TRUE;
 }

@@ -8,6 +8,8 @@
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/PenSelector.h"
 
+#include "documents/PageWndCapture.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -95,34 +97,14 @@ void CPageWnd::Default() {
         m_pCurrentEvent->ignore();
 }
 
-void CPageWnd::OnLButtonDown(UINT, CPoint) {
-    Default();
-}
-
-void CPageWnd::OnMouseMove(UINT, CPoint) {
-    Default();
-}
-
-void CPageWnd::OnLButtonUp(UINT, CPoint) {
-    Default();
-}
-
-void CPageWnd::OnLButtonDblClk(UINT, CPoint) {
-    Default();
-}
-
-void CPageWnd::OnRightButtonDown(UINT, CPoint) {
-    Default();
-}
-
-BOOL CPageWnd::OnMouseWheel(UINT, short, CPoint) {
-    Default();
-    return FALSE;
-}
-
+// While a capture loop runs, the window's moves feed it and the left button's release ends it;
+// every other press, double click and wheel on the window is eaten.
 void CPageWnd::mousePressEvent(QMouseEvent* event) {
-    m_pCurrentEvent = event;
+    m_ptLastMouse = PointOf(event->position());
     event->accept();
+    if (m_pCapture)
+        return;
+    m_pCurrentEvent = event;
     const UINT flags = MouseFlagsOf(event->modifiers(), event->buttons());
     if (event->button() == Qt::LeftButton)
         OnLButtonDown(flags, PointOf(event->position()));
@@ -134,15 +116,26 @@ void CPageWnd::mousePressEvent(QMouseEvent* event) {
 }
 
 void CPageWnd::mouseMoveEvent(QMouseEvent* event) {
-    m_pCurrentEvent = event;
+    m_ptLastMouse = PointOf(event->position());
     event->accept();
+    if (m_pCapture) {
+        m_pCapture->Move(m_ptLastMouse);
+        return;
+    }
+    m_pCurrentEvent = event;
     OnMouseMove(MouseFlagsOf(event->modifiers(), event->buttons()), PointOf(event->position()));
     m_pCurrentEvent = nullptr;
 }
 
 void CPageWnd::mouseReleaseEvent(QMouseEvent* event) {
-    m_pCurrentEvent = event;
+    m_ptLastMouse = PointOf(event->position());
     event->accept();
+    if (m_pCapture) {
+        if (event->button() == Qt::LeftButton)
+            m_pCapture->End();
+        return;
+    }
+    m_pCurrentEvent = event;
     if (event->button() == Qt::LeftButton)
         OnLButtonUp(MouseFlagsOf(event->modifiers(), event->buttons()), PointOf(event->position()));
     else
@@ -151,8 +144,11 @@ void CPageWnd::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CPageWnd::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_pCurrentEvent = event;
+    m_ptLastMouse = PointOf(event->position());
     event->accept();
+    if (m_pCapture)
+        return;
+    m_pCurrentEvent = event;
     if (event->button() == Qt::LeftButton)
         OnLButtonDblClk(MouseFlagsOf(event->modifiers(), event->buttons()),
                         PointOf(event->position()));
@@ -162,8 +158,10 @@ void CPageWnd::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CPageWnd::wheelEvent(QWheelEvent* event) {
-    m_pCurrentEvent = event;
     event->accept();
+    if (m_pCapture)
+        return;
+    m_pCurrentEvent = event;
     OnMouseWheel(MouseFlagsOf(event->modifiers(), event->buttons()),
                  static_cast<short>(event->angleDelta().y()), PointOf(event->position()));
     m_pCurrentEvent = nullptr;

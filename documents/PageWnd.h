@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CBoardItem;
 class CDC;
 class CIkoDoc;
 class CIkoMain;
@@ -20,6 +21,7 @@ class CInkStroke;
 class CMemoryDC;
 class CPageAttributes;
 class CPageSet;
+class CPeerCommand;
 class CVornaZxCtrl;
 class CWordView;
 
@@ -64,13 +66,33 @@ public:
     virtual void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
                           BOOL full);
 
-    // Mouse messages (flags MK_..., point in window pixels).
+    // Mouse messages (flags MK_..., point in window pixels), PageWndInput.cpp. Only the side
+    // that holds the operating right edits: a press starts a creation, a pen stroke, the
+    // eraser, a rubber band (Ctrl) or a drag of what it hit; moves drive it, the release ends
+    // it, and each gesture sends its commands. Without the right every message goes on to
+    // default processing.
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
     virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    // Cancels a creation in progress.
     virtual void OnRightButtonDown(UINT flags, CPoint point);
+    // Eaten during a drag or a creation; else it goes on to the view, which scrolls.
     virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    // Feeds the pending creation its first point (document pixels); an item placed by one
+    // click is finished and added at once.
+    void PlaceNewItem(int x, int y);
+
+    // The pen's and the eraser's capture (PageWndCapture.cpp): from the press point (window
+    // pixels) until the left button goes up, in a nested event loop that also ends when the
+    // application quits. Moves come from the window's own mouse events; received commands and
+    // the control's deletion wait until the loop has ended. A gesture that ends after this side
+    // lost the operating right changes nothing.
+    void CaptureInkStroke(const CPoint& start);
+    void CaptureEraserRect(const CPoint& start);
+    BOOL IsCapturing() const { return m_pCapture != nullptr; }
+    // The last point the mouse was seen at, window pixels.
+    CPoint GetLastMousePoint() const { return m_ptLastMouse; }
 
     // The text caret, drawn by the window itself (DrawCaret at the end of a paint).
     void CreateCaret(int width, int height) { m_caret.Create(width, height); }
@@ -87,6 +109,9 @@ protected:
     // The back buffer (null before the first paint) and a new one of the given size.
     CMemoryDC* GetBackBuffer() const { return m_pBackBuffer.get(); }
     CMemoryDC* CreateBackBuffer(int cx, int cy, COLORREF fill);
+    // Where live drawing (a stroke, the eraser's band) goes: what the window shows, brought up
+    // to date; the next paint copies it to the screen. The base has none.
+    virtual CDC* GetLiveDC() { return nullptr; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -95,9 +120,33 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    struct CCaptureLoop;
+    // The entry checks of the mouse handlers: the control when this side may edit now.
+    CVornaZxCtrl* EditingControl() const;
+    CPoint DocToTwips(const CPoint& doc) const;
+    CPoint WindowToTwips(const CPoint& window);
+    void SendCommand(CPeerCommand* command) const;
+    void SendViewState() const;
+    void SendPointer(const CPoint& window, const CPoint& twips) const;
+    void SetCursorFor(UINT flags, const CPoint& twips);
+    void BeginSelectBox(const CPoint& doc);
+    void BeginDrag(const CPoint& twips);
+    void EndDrag(const CPoint& twips);
+    // The pending creation has all its points: the item is built and added (a select box
+    // selects instead) and goes to the peer.
+    void FinishCreation(BOOL resetGallery);
+    void AddCreatedItem(std::unique_ptr<CBoardItem> item);
+    void ResetGallerySelection() const;
+    void RunCapture(CCaptureLoop& capture);
+    // A finished stroke's points become the recognised figure's, when recognition is on and
+    // finds one.
+    void RecognizeStroke(CInkStroke* stroke);
+
     CIkoMain* m_pMainFrame;
     std::unique_ptr<CMemoryDC> m_pBackBuffer;
     CPageCaret m_caret;
     QEvent* m_pCurrentEvent = nullptr;
     CRect m_rcPointerMark; // empty: no mark
+    CCaptureLoop* m_pCapture = nullptr;
+    CPoint m_ptLastMouse;
 };

@@ -142,13 +142,13 @@ void CWordPageWnd::paintEvent(QPaintEvent*) {
     OnPaint();
 }
 
-void CWordPageWnd::OnPaint() {
+CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
     CRect page;
     GetPageRect(&page);
     const int w = page.Width();
     const int h = page.Height();
     if (w <= 0 || h <= 0)
-        return;
+        return nullptr;
     CMemoryDC* buffer = GetBackBuffer();
     if (!buffer || buffer->GetSize() != CSize(w, h)) {
         buffer = CreateBackBuffer(w, h, kBackground);
@@ -162,6 +162,17 @@ void CWordPageWnd::OnPaint() {
         if (CInkStroke* live = GetControl() ? GetControl()->GetRemoteStroke(this) : nullptr)
             DrawLiveStroke(*live, TRUE);
     }
+    return buffer;
+}
+
+CDC* CWordPageWnd::GetLiveDC() {
+    return PrepareBackBuffer();
+}
+
+void CWordPageWnd::OnPaint() {
+    CMemoryDC* buffer = PrepareBackBuffer();
+    if (!buffer)
+        return;
     QImage frame = buffer->GetBitmap()->Image();
     CDC overlay;
     overlay.AttachImage(&frame);

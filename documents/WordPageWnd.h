@@ -36,10 +36,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    CDC* GetLiveDC() override;
 
 private:
     // The zoom and the drawing origin (the view's scroll position negated, pixels) of ink.
     BOOL GetInkOrigin(double* zoom, CPoint* origin) const;
+    // The back buffer of the window's size showing the page (drawn again when it no longer
+    // does); null while the window has no area.
+    CMemoryDC* PrepareBackBuffer();
 
     CRect m_rcWindow;
     // The back buffer no longer shows the page: the next paint draws it again. Drawings made

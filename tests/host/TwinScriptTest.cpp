@@ -1,7 +1,8 @@
 // The twin host's script statements on two controls in one window: the first page alike on
 // both sides, view commands, gestures through Qt's event path, saving, and expect-same finding
 // (and only finding) real differences.
-#include "host/TwinScript.h"
+#include "TestSupport.h"
+
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoCat.h"
 #include "documents/WordDoc.h"
@@ -11,7 +12,10 @@
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
 #include "host/TwinCompare.h"
+#include "host/TwinScript.h"
 #include "host/TwinWindow.h"
+#include "objects/ink/InkStroke.h"
+#include "objects/ink/InkStrokeList.h"
 #include "objects/items/GroupItem.h"
 #include "objects/pictures/ImageStore.h"
 #include "richtext/elements/InlineElement.h"
@@ -90,9 +94,8 @@ TEST_F(Script, ViewCommandsChangeEachSideAsThePartsSay) {
 
 TEST_F(Script, GesturesGoThroughQtsEventPath) {
     ASSERT_TRUE(Run("grant left\nrelay\n")) << m_error.toStdString();
-    // The page window takes no mouse input yet on the side with the right.
-    EXPECT_FALSE(Run("mouse left down 100 100\n"));
-    EXPECT_TRUE(m_error.contains("not supported yet")) << m_error.toStdString();
+    // A click on the page text of the side with the right.
+    EXPECT_TRUE(Run("mouse left down 100 100\nmouse left up 100 100\n")) << m_error.toStdString();
     EXPECT_TRUE(Run("mouse right down 100 100 ctrl\nmouse right up 100 100\n"))
         << "the follower's page window leaves the mouse to default processing";
     ASSERT_TRUE(Run("type left 中文 text\n")) << m_error.toStdString();
@@ -199,6 +202,19 @@ TEST_F(Script, ExpectSameComparesThePagesPictures) {
     EXPECT_TRUE(m_error.contains("document 1: page 1 differs at pixel")) << m_error.toStdString();
     EXPECT_TRUE(QFile::exists(m_out.filePath("left-doc1-page1.png")));
     EXPECT_TRUE(QFile::exists(m_out.filePath("right-doc1-page1.png")));
+}
+
+// The recogniser replaces a rough rectangle's many points by the figure's few, on both sides.
+TEST_F(Script, ARoughRectangleIsRecognisedOnBothSides) {
+    QFile file(QString::fromStdString(vzxtest::TestDataPath("../host/scripts/ink-recognize.twin")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(Run(QString::fromUtf8(file.readAll()))) << m_error.toStdString();
+    for (const Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        ASSERT_EQ(Page(side)->GetInkStrokes()->GetCount(), 1);
+        const int points = Page(side)->GetInkStrokes()->GetAt(0)->GetPoints().GetCount();
+        EXPECT_GE(points, 4);
+        EXPECT_LT(points, 14) << "the script drew 15 points";
+    }
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The cost of one input event on a control that holds the operating right, from the Qt event
+// to the queued command: a pen move inside the stroke's capture loop (a point added, its
+// segment drawn, its command queued) and a typed character (the control's key handling, the
+// typed-text command merge, the page's typing path). Each on an empty board page and on one
+// that holds 500 paragraphs and 5,000 ink strokes; the two should stay within 1.5x of each
+// other, so neither event may walk the page's text or strokes.
+#include "BenchRatio.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/PageWnd.h"
+#include "documents/WordDoc.h"
+#include "documents/WordPageSet.h"
+#include "frame/IkoMain.h"
+#include "objects/ink/InkStroke.h"
+#include "objects/ink/InkStrokeList.h"
+#include "protocol/CommandQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_InputEventCost";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication app(argc, argv);
+    }
+}
+
+// A shown control with the right whose page holds the text and the strokes.
+std::unique_ptr<CVornaZxCtrl> MakeControl(int paragraphs, int strokes) {
+    auto ctrl = std::make_unique<CVornaZxCtrl>();
+    ctrl->resize(710, 500);
+    ctrl->show();
+    ctrl->OnCreate();
+    ctrl->SetEnable(1);
+    auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
+    std::u16string text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += u"白板上的一段文字 with some Latin words in the middle of it.\r";
+    if (!text.empty())
+        page->CTextBlock::InsertText(text.c_str(), CCharFormat(), u"SimSun", u"Times New Roman");
+    for (int i = 0; i < strokes; ++i) {
+        std::unique_ptr<CInkStroke> stroke = CreateInkStroke(i % 7 ? 1 : 4, 2, 0xFF0000);
+        const int x = 600 + (i * 137) % 9000;
+        const int y = 600 + (i * 911) % 60000;
+        for (int p = 0; p < 12; ++p)
+            stroke->AddPoint(CPointEntry(x + p * 40, y + (p % 3) * 30));
+        page->GetInkStrokes()->Add(std::move(stroke));
+    }
+    page->Reflow();
+    page->Layout(TRUE);
+    page->SetCaret(page->m_caret);
+    page->GetPageAttributes()->SetActiveText(page);
+    page->UpdatePageCount();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return ctrl;
+}
+
+void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons held) {
+    const QPointF at(x, y);
+    QMouseEvent event(type, at, wnd->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(wnd, &event);
+}
+
+// Each iteration is one move of the pen to a new position, inside the capture loop that the
+// press started; the release after the last iteration ends the stroke.
+void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
+    EnsureApplication();
+    auto ctrl = MakeControl(paragraphs, strokes);
+    CIkoMain* frame = ctrl->GetActiveFrame();
+    frame->OnCommand(32785);
+    CPageWnd* wnd = frame->GetActivePageWnd();
+    QTimer::singleShot(0, ctrl.get(), [&] {
+        int step = 0;
+        for (auto _ : state) {
+            ++step;
+            SendMouse(wnd, QEvent::MouseMove, 100 + step % 200, 100 + (step / 200) % 200,
+                      Qt::LeftButton);
+        }
+        SendMouse(wnd, QEvent::MouseButtonRelease, 100, 100, Qt::NoButton);
+    });
+    SendMouse(wnd, QEvent::MouseButtonPress, 100, 100, Qt::LeftButton);
+}
+
+// Each iteration types one character through the control; every 40th is a paragraph mark.
+void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
+    EnsureApplication();
+    auto ctrl = MakeControl(paragraphs, strokes);
+    int typed = 0;
+    for (auto _ : state) {
+        const QString text = ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r");
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(ctrl.get(), &press);
+        // The host takes the messages as they come, so that typing merges as it does live.
+        while (ctrl->HasNextMessage())
+            ctrl->GetNextMessage();
+    }
+}
+
+const int kRegistered = [] {
+    for (const auto& [label, paragraphs, strokes] :
+         {std::tuple{"empty", 0, 0}, std::tuple{"full", 500, 5000}}) {
+        benchmark::RegisterBenchmark((std::string("InkPoint/") + label).c_str(), InkPointEvent,
+                                     paragraphs, strokes)
+            ->Iterations(4000)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("TypedChar/") + label).c_str(),
+                                     TypedCharacterEvent, paragraphs, strokes)
+            ->Iterations(2000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}();
+
+} // namespace
+
+VZX_RATIO("one ink point event: full page / empty page", "InkPoint/full/iterations:4000",
+          "InkPoint/empty/iterations:4000", 1.5);
+VZX_RATIO("one typed character event: full page / empty page", "TypedChar/full/iterations:2000",
+          "TypedChar/empty/iterations:2000", 1.5);
