@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -26,16 +26,6 @@
 #include <string>
 
 namespace {
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_InputEventCost";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
-    }
-}
 
 // A shown control with the right whose page holds the text and the strokes.
 std::unique_ptr<CVornaZxCtrl> MakeControl(int paragraphs, int strokes) {
@@ -79,7 +69,6 @@ void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons h
 // Each iteration is one move of the pen to a new position, inside the capture loop that the
 // press started; the release after the last iteration ends the stroke.
 void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
-    EnsureApplication();
     auto ctrl = MakeControl(paragraphs, strokes);
     CIkoMain* frame = ctrl->GetActiveFrame();
     frame->OnCommand(32785);
@@ -98,7 +87,6 @@ void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
 
 // Each iteration types one character through the control; every 40th is a paragraph mark.
 void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
-    EnsureApplication();
     auto ctrl = MakeControl(paragraphs, strokes);
     int typed = 0;
     for (auto _ : state) {

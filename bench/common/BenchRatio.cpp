@@ -1,6 +1,6 @@
 #include "BenchRatio.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A widget application: some benchmarks drive a whole control.
+    QApplication app(argc, argv);
     // The machine is shared: five repetitions and their median by default.
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=5";
