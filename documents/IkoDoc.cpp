@@ -9,6 +9,7 @@
 #include "frame/TableBorderDlg.h"
 #include "objects/gdi/Units.h"
 #include "objects/pictures/ImageStore.h"
+#include "protocol/CmdTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,11 +106,16 @@ BOOL CIkoDoc::RunTableBorderDialog(CBorderSet* borders) {
     return TRUE;
 }
 
-// The table commands are built with the other item and table commands of the protocol; until
-// then a split or a border change stays local.
-void CIkoDoc::SendTableSplit(int /*rows*/, int /*columns*/) {}
+// The control queues them only while this side holds the operating right.
+void CIkoDoc::SendTableSplit(int rows, int columns) {
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->SendCommand(new CCmdSplitCell(rows, columns));
+}
 
-void CIkoDoc::SendTableBorders(const CBorderSet& /*borders*/) {}
+void CIkoDoc::SendTableBorders(const CBorderSet& borders) {
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->SendCommand(new CCmdTableBorders(borders));
+}
 
 CPageWnd* CIkoDoc::GetPageWnd() const {
     CWordView* view = GetWordView();

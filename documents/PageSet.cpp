@@ -6,12 +6,14 @@
 #include "documents/WordPageSet.h"
 #include "documents/WordView.h"
 #include "frame/IkoMain.h"
+#include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
 #include "platform/VirtualKeys.h"
 #include "protocol/CmdPointer.h"
+#include "richtext/tables/TableModel.h"
 
 #include <algorithm>
 
@@ -95,10 +97,19 @@ BOOL CPageSet::CanFormatItemText() {
     return FALSE;
 }
 
-// Without an active text the selected tables' cells answer; they join with the table item.
+// Without an active text the selected tables' cells answer: the selected cells of a single
+// table, every cell of each table among several selected items.
 BOOL CPageSet::HasTextSelection() {
-    CTextBlock* text = GetActiveTextBlock();
-    return text ? text->HasTextFrame(FALSE) : FALSE;
+    if (CTextBlock* text = GetActiveTextBlock())
+        return text->HasTextFrame(FALSE);
+    CItemList* items = GetItemList();
+    const int selected = items ? items->GetSelectedCount() : 0;
+    for (int i = 0; i < selected; ++i) {
+        auto* table = dynamic_cast<CTableItem*>(items->GetSelectedAt(i));
+        if (table && table->GetModel()->HasTextFrame(selected > 1))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 CBoardObject* CPageSet::HitTest(int x, int y, int* hitCode) {
@@ -120,8 +131,12 @@ CBoardObject* CPageSet::Press(int x, int y, int* hitCode) {
     CItemList* items = GetItemList();
     if (items) {
         CBoardObject* hit = items->Press(x, y, hitCode);
-        if (*hitCode != 0)
+        if (*hitCode != 0) {
+            CTableModel* table = GetSelectedTable();
+            if (table && *hitCode == HitCode::tableMove)
+                SelectWholeTable(table);
             return hit;
+        }
         items->ClearSelection();
     }
     if (!IsBoardPage())
@@ -168,6 +183,10 @@ void CPageSet::SelectItemsInRect(const CRect& rect) {
         if (rect.PtInRect(bound.TopLeft()) && rect.PtInRect(bound.BottomRight()))
             item->m_bSelected = 1;
     }
+    if (CTableModel* table = GetSelectedTable()) {
+        SelectWholeTable(table);
+        table->UpdateFocusCell();
+    }
     RefreshPageWnd();
     if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
         wnd->OnSelectionChanged();
@@ -206,6 +225,11 @@ void CPageSet::MoveDown(BOOL extend) {
 }
 
 void CPageSet::RouteKey(KeyMove move, BOOL extend) {
+    if (CTableModel* table = GetSelectedTable()) {
+        MoveInTable(table, move, extend);
+        RefreshPageWnd();
+        return;
+    }
     if (CTextBlock* text = GetActiveTextBlock()) {
         MoveActiveText(text, move, extend);
         return;
@@ -234,6 +258,35 @@ void CPageSet::RouteKey(KeyMove move, BOOL extend) {
         break;
     case KeyMove::down:
         extend ? AlignBottom() : MoveSelectedItems(0, 1);
+        break;
+    }
+}
+
+void CPageSet::MoveInTable(CTableModel* table, KeyMove move, BOOL extend) {
+    switch (move) {
+    case KeyMove::docStart:
+        table->MoveToTextStart(extend);
+        break;
+    case KeyMove::docEnd:
+        table->MoveToTextEnd(extend);
+        break;
+    case KeyMove::lineStart:
+        table->MoveToLineStart(extend);
+        break;
+    case KeyMove::lineEnd:
+        table->MoveToLineEnd(extend);
+        break;
+    case KeyMove::left:
+        table->MoveLeft(extend);
+        break;
+    case KeyMove::right:
+        table->MoveRight(extend);
+        break;
+    case KeyMove::up:
+        table->MoveUp(extend);
+        break;
+    case KeyMove::down:
+        table->MoveDown(extend);
         break;
     }
 }

@@ -14,11 +14,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CBoardItem;
+class CBorderSet;
 class CCreateTracker;
 class CIkoMain;
+class CImageItem;
 class CItemList;
+class CTableItem;
+class CTextBoxItem;
+class CTableModel;
 class CVornaZxCtrl;
 class CWordView;
 
@@ -174,6 +180,72 @@ public:
     // Board pages reflow their text around the items and lay it out again.
     void Relayout();
 
+    // Selected items (PageSetItems.cpp). Each records an undo step before it changes the page.
+    // Several selected items become one group in the places they had; the groups among the
+    // selected items give their members back to the page, selected.
+    void GroupSelection(BOOL recordUndo);
+    BOOL CanUngroup();
+    void UngroupSelection();
+    // Centres of several selected items moved to the mean of their centres; horizontally the
+    // items stay inside the layout bounds.
+    void AlignCenterHorz();
+    void AlignCenterVert();
+    // Selected text boxes take the size of the last one in list order.
+    BOOL HasSeveralTextBoxes();
+    void MakeSameSize();
+    void MakeSameWidth();
+    void MakeSameHeight();
+    // The line colour of the selection: TRUE without a colour while framed text is selected,
+    // else the first selected shape, bordered picture or text box gives it.
+    BOOL GetLineColor(COLORREF* color);
+    // The frame's current line colour to the selection (framed text first).
+    void ApplyLineColor();
+    // The first selected fillable shape or text box gives its line colour and fill.
+    BOOL GetFillFormat(COLORREF* lineColor, short* fillStyle, COLORREF* fillColor);
+    // The frame's current fill to the selected fillable shapes and text boxes.
+    void ApplyFillFormat();
+    // Line styles 1 to 14 of selected shapes whose line width can change and of text boxes
+    // that have a frame line; 2 when none is selected.
+    BOOL CanSetLineStyle();
+    short GetLineStyle();
+    void SetLineStyle(short style);
+    // Frame kinds 1 to 18 of the selected text boxes; 0 when none is selected.
+    BOOL HasSelectedTextBox();
+    WORD GetTextBoxStyle();
+    void SetTextBoxStyle(WORD kind);
+    // Wrap mode and caption of the first selected item (the peer's properties); on a board
+    // page a picture set in line with the text becomes a picture element of the page text.
+    void SetItemProperties(BYTE wrap, const CString& caption);
+    // The first selected item's own properties dialog, then as SetItemProperties; FALSE when
+    // it was cancelled or nothing is selected.
+    BOOL EditSelectedItem();
+
+    // Tables (PageSetTable.cpp). Each acts on the single selected table (exactly one selected
+    // item, a table) and checks its own condition, since the peer's replay skips the frame's
+    // enabled state; rows and columns are inserted and deleted only while the selection is one
+    // cell. After a change the table item takes the table's size and the page lays out again.
+    CTableModel* GetSelectedTable();
+    BOOL HasSelectedTable() { return GetSelectedTable() != nullptr; }
+    BOOL CanInsertTableRow();
+    void InsertTableRow();
+    BOOL CanInsertTableColumn();
+    void InsertTableColumn();
+    BOOL CanDeleteTableRow();
+    void DeleteTableRow();
+    BOOL CanDeleteTableColumn();
+    void DeleteTableColumn();
+    BOOL CanMergeTableCells();
+    void MergeTableCells();
+    BOOL CanSplitTableCell();
+    // The split-cell dialog; a confirmed split goes to the peer.
+    void SplitTableCell();
+    // The peer's split of the current cell; refused counts change nothing.
+    void SplitTableCellBy(int rows, int columns);
+    // The border dialog; a changed set is applied and goes to the peer.
+    void EditTableBorders();
+    // The peer's border set, applied to the cell selection.
+    void SetTableBorders(const CBorderSet& borders);
+
     // Long text into the active text: Begin (an undo step when asked; the selection goes),
     // one InsertTextChunk per chunk, End (the page takes the text's formats). Sends nothing.
     void BeginTextInsert(BOOL saveUndo);
@@ -245,6 +317,7 @@ private:
     enum class KeyMove { docStart, docEnd, lineStart, lineEnd, left, right, up, down };
     void RouteKey(KeyMove move, BOOL extend);
     void MoveActiveText(CTextBlock* text, KeyMove move, BOOL extend);
+    void MoveInTable(CTableModel* table, KeyMove move, BOOL extend);
     void MoveLayer(void (CBoardItem::*move)(), BOOL allowed);
     // Moves the selected items so that one edge of each bounding rectangle lies on the
     // smallest (or largest) such edge, limited by limit.
@@ -258,6 +331,21 @@ private:
     CBoardItem* FindItemById(const CString& id);
     // A table item selects its whole grid; other items nothing.
     static void SelectWholeTable(CBoardItem* item);
+
+    std::vector<CBoardItem*> SelectedItems();
+    std::vector<CTextBoxItem*> SelectedTextBoxes();
+    int MeanCentre(LONG CRect::*low, LONG CRect::*high);
+    void MakeSameSizeAs(BOOL width, BOOL height);
+    void AfterPropertiesChanged(CBoardItem* item);
+    void MakePictureInline(CImageItem* image);
+
+    CTableItem* GetSelectedTableItem();
+    // The single selected table with all its cells selected (a click on its frame, a rubber
+    // band around it alone).
+    void SelectWholeTable(CTableModel* table);
+    // The table item follows its table's size, the page lays out again, modified, refreshed.
+    void AfterTableChanged(CTableItem* item);
+    void EditTable(BOOL allowed, BOOL (CTableModel::*edit)(), BOOL inserts);
 
     CString m_strPageSetName;
     CPageAttributes m_pageAttributes;

@@ -5,8 +5,12 @@
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
 #include "documents/PageWnd.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "protocol/CmdInsertChar.h"
 #include "richtext/elements/CharElement.h"
+#include "richtext/tables/TableModel.h"
+#include "richtext/text/TableCell.h"
 
 #include <QtGlobal>
 
@@ -115,7 +119,19 @@ void CPageSet::InsertInlinePicture(const CString& pictureId, int width, int heig
     FinishTextEdit();
 }
 
-void CPageSet::RelayoutTextOwner(CTextBlock*, BOOL) {}
+void CPageSet::RelayoutTextOwner(CTextBlock* block, BOOL fit) {
+    if (auto* cell = dynamic_cast<CTableCell*>(block)) {
+        auto* table = dynamic_cast<CTableModel*>(cell->GetParentObject());
+        auto* item = table ? dynamic_cast<CTableItem*>(table->GetParentObject()) : nullptr;
+        if (!item)
+            return;
+        table->Relayout(fit);
+        if (item->TakeModelSize())
+            Relayout();
+    } else if (CTextBoxItem* box = TextBoxOf(block)) {
+        box->AlignText();
+    }
+}
 
 void CPageSet::BeginTextInsert(BOOL saveUndo) {
     if (saveUndo)

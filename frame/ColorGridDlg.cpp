@@ -55,6 +55,17 @@ int CColorGridDlg::CellAt(const QPoint& point) {
     return -1;
 }
 
+BOOL CColorGridDlg::Pick(COLORREF* color, CPoint topLeft) {
+    CColorGridDlg grid(nullptr);
+    grid.m_crColor = *color;
+    grid.m_nX = topLeft.x;
+    grid.m_nY = topLeft.y;
+    if (grid.DoModal() != IDOK)
+        return FALSE;
+    *color = grid.m_crColor;
+    return TRUE;
+}
+
 int CColorGridDlg::DoModal() {
     if (m_nX == 0 && m_nY == 0) {
         if (QWidget* owner = parentWidget())

@@ -16,6 +16,8 @@ public:
     explicit CColorGridDlg(QWidget* parent = nullptr);
 
     int DoModal() override;
+    // Opens the grid at a screen point with a starting colour; TRUE with the chosen colour.
+    static BOOL Pick(COLORREF* color, CPoint topLeft);
     // The colour of cell i (0..63): red from i / 16, green from (i / 4) mod 4, blue from
     // i mod 4, each in steps of 0x55.
     static COLORREF PaletteColor(int index);

@@ -6,6 +6,7 @@
 #include "documents/PageSet.h"
 #include "documents/WordPageWnd.h"
 #include "documents/WordView.h"
+#include "frame/ColorGridDlg.h"
 #include "frame/DrawExtButtons.h"
 #include "platform/Clipboard.h"
 #include "resources/Toolbars.h"
@@ -53,7 +54,7 @@ CIkoMain::CIkoMain()
     : m_cfRemoteText(RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT")),
       m_cfRemoteBlock(RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK")),
       m_cfRemoteUnit(RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT")),
-      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")) {
+      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")), m_pickColor(CColorGridDlg::Pick) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });
@@ -62,6 +63,7 @@ CIkoMain::CIkoMain()
     MapUpdateCommandUI(ID_VIEW_FULLSCREEN, [this](CCmdUI* ui) { OnUpdateViewFullScreen(ui); });
     MapPenCommands();
     MapInsertCommands();
+    MapItemCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures

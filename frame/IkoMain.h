@@ -9,9 +9,12 @@
 #include "frame/DrawExtBars.h"
 #include "frame/DrawExtSplitterWnd.h"
 #include "platform/CmdTarget.h"
+#include "platform/Point.h"
 #include "platform/Types.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class CHtmlViewExt;
 class CIkoCat;
@@ -69,6 +72,8 @@ public:
     CVornaZxCtrl* GetOwnerCtrl() const { return m_pOwnerCtrl; }
     CIkoDoc* GetDocument() const { return m_pDocument; }
     CPageSet* GetActivePageSet() const;
+    // The active page set of a board page; null on a web page.
+    CPageSet* GetBoardPageSet() const;
     CPageAttributes* GetPageAttributes() const;
     CWordView* GetWordView() const { return m_pWordView; }
     CHtmlViewExt* GetHtmlView() const { return m_pHtmlView; }
@@ -124,6 +129,11 @@ public:
     // Copied into the transparent-white flag of every new picture item; never changed.
     int m_nPictureDefault = 0;
 
+    // The colour popup of the line-colour button: opens at a screen point (0, 0 centres it)
+    // with a starting colour; TRUE with the chosen colour. Tests answer it themselves.
+    using ColorPicker = std::function<BOOL(COLORREF* color, CPoint topLeft)>;
+    void SetColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
+
 protected:
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -157,6 +167,19 @@ private:
     void OnInsertTable();
     void OnInsertTextBox();
     void OnUpdateInsertItem(CCmdUI* ui, WORD type);
+    // Item commands (IkoMainItems.cpp).
+    void MapItemCommands();
+    void SendMenuCommand(UINT id);
+    void OnItemCommand(UINT id);
+    void OnUpdateItemCommand(CCmdUI* ui);
+    void OnObjectProperties();
+    void OnLineColor();
+    void OnLineColorPick();
+    void OnUpdateLineColor(CCmdUI* ui);
+    void OnUpdateFill(CCmdUI* ui);
+    void UpdateColorButton(CCmdUI* ui, UINT buttonId, BOOL hasTarget, COLORREF color);
+    void OnLineStyle(UINT id);
+    void OnTextBoxStyle(UINT id);
 
     // View commands.
     void OnViewResourceDir();
@@ -176,4 +199,5 @@ private:
     CDrawExtHtmlBar m_wndHtmlBar;
     CDrawExtPenBar m_wndPenBar;
     int m_nTimer = 0;
+    ColorPicker m_pickColor;
 };

@@ -186,18 +186,6 @@ private:
     CTableBorderDlg* m_dialog;
 };
 
-// The colour grid, opened at a screen point with a starting colour.
-BOOL PickFromColorGrid(COLORREF* colour, CPoint topLeft) {
-    CColorGridDlg grid(nullptr);
-    grid.m_crColor = *colour;
-    grid.m_nX = topLeft.x;
-    grid.m_nY = topLeft.y;
-    if (grid.DoModal() != IDOK)
-        return FALSE;
-    *colour = grid.m_crColor;
-    return TRUE;
-}
-
 void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
     auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
     group->setGeometry(place);
@@ -206,7 +194,7 @@ void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
 } // namespace
 
 CTableBorderDlg::CTableBorderDlg(QWidget* parent)
-    : CDrawExtDialog(kTemplateId, parent), m_pickColor(PickFromColorGrid) {
+    : CDrawExtDialog(kTemplateId, parent), m_pickColor(CColorGridDlg::Pick) {
     setWindowTitle(QString::fromUtf8("设置表格边框线"));
     setFixedSize(Place(0, 0, 299, 143).size());
     AddGroup(this, "边框选择", Place(7, 7, 149, 83));

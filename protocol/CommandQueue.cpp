@@ -21,6 +21,7 @@
 #include "protocol/CmdScroll.h"
 #include "protocol/CmdSelect.h"
 #include "protocol/CmdSetFont.h"
+#include "protocol/CmdTable.h"
 #include "protocol/CmdTextColor.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CommandTypes.h"
@@ -109,6 +110,10 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdSelectItem>();
     case cmdItemLayout:
         return std::make_unique<CCmdItemLayout>();
+    case cmdSplitCell:
+        return std::make_unique<CCmdSplitCell>();
+    case cmdTableBorders:
+        return std::make_unique<CCmdTableBorders>();
     case cmdKeyDown:
         return std::make_unique<CCmdKeyDown>();
     case cmdMouseDrag:

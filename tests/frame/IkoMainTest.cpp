@@ -4,10 +4,13 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoCat.h"
+#include "documents/PageSet.h"
 #include "documents/WordDoc.h"
 #include "documents/WordView.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/IkoMain.h"
+#include "objects/boxes/TextBoxItem.h"
+#include "objects/items/ItemList.h"
 #include "platform/Clipboard.h"
 #include "resources/Toolbars.h"
 
@@ -111,13 +114,24 @@ TEST_F(Frame, RoutingGoesFrameViewDocument) {
     EXPECT_TRUE(F()->OnCommand(35101)) << "the frame's own handler";
     EXPECT_TRUE(F()->IsResourceDirShown());
     EXPECT_FALSE(F()->OnCommand(29999));
-    F()->GetWordView()->SendCommand(51001);
-    EXPECT_EQ(log, (std::vector<UINT>{57643, 51001}));
+    // An id that neither the frame nor the view handles reaches the document.
+    F()->GetWordView()->SendCommand(59001);
+    EXPECT_EQ(log, (std::vector<UINT>{57643, 59001}));
 }
 
 TEST_F(Frame, SplitButtonsSendTheirDropDownCommand) {
+    // The line colour's drop-down opens the colour popup when a selected text box has a line.
+    m_ctrl.SetEnable(1);
+    CPageSet* page = F()->GetActivePageSet();
+    auto* items = dynamic_cast<CItemList*>(page->GetParent());
+    auto box = std::make_unique<CTextBoxItem>(page->GetDocument(), items);
+    box->m_bSelected = 1;
+    items->Add(std::move(box));
     std::vector<UINT> log;
-    F()->SetDocument(new RecordingDoc(&log));
+    F()->SetColorPicker([&log](COLORREF*, CPoint) {
+        log.push_back(51042);
+        return FALSE;
+    });
     auto* colour = static_cast<CDrawExtColorButton*>(Button(51040));
     QStyleOptionToolButton option;
     option.initFrom(colour);

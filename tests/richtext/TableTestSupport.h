@@ -2,6 +2,7 @@
 // and helpers for the selection and the cells' texts.
 #pragma once
 
+#include "TableGrid.h"
 #include "TextTestSupport.h"
 
 #include "richtext/tables/TableModel.h"
@@ -19,11 +20,6 @@ public:
     int m_nUndo = 0;
 };
 
-// A grid as rows of letters separated by '/': each cell takes the next letter at its first slot,
-// so "AAB/AAC" is a cell over two rows and two columns beside two single cells.
-std::string Grid(const CTableModel& table);
-// Builds the grid of such a layout from 900 x 400 cells, merging as the import does.
-void BuildGrid(CTableModel& table, std::string_view layout);
 // Empty when the grid holds together: every slot covered by a cell whose span holds it, each
 // cell where the column widths and row heights put it, its text inside it, every border record
 // present, and the totals taken from the bottom-right cell. Otherwise what is wrong.

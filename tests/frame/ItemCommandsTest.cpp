@@ -1,0 +1,254 @@
+// The frame's item and table commands between two controls: the side with the operating right
+// runs them from its frame, the other side replays what arrives and ends with the same page.
+// Also which commands the frame offers, and the line colour, line style and grouping.
+#include "FrameFixture.h"
+#include "TableGrid.h"
+
+#include "documents/WordPageSet.h"
+#include "frame/DrawExtButtons.h"
+#include "frame/TableBorderDlg.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
+#include "objects/items/GroupItem.h"
+#include "protocol/CmdMenuCommand.h"
+#include "protocol/CommandQueue.h"
+#include "protocol/MessageFrame.h"
+#include "richtext/tables/TableModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+using vzxtest::BuildGrid;
+using vzxtest::Drain;
+using vzxtest::Grid;
+
+namespace {
+
+// Once the next modal dialog is open, acts on it.
+void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            act(dialog);
+    });
+}
+
+void ClickOk(QWidget* dialog) {
+    if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("1")))
+        ok->click();
+}
+
+class ItemCommands : public vzxtest::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        ASSERT_EQ(m_peer.OnCreate(), 0);
+        m_ctrl.SetEnable(1);
+        Relay();
+    }
+
+    static CWordPageSet* PageOf(CVornaZxCtrl& ctrl) {
+        return dynamic_cast<CWordPageSet*>(ctrl.GetActiveFrame()->GetActivePageSet());
+    }
+    // Everything the side with the right queued reaches the peer, which replays it.
+    void Relay() {
+        while (m_ctrl.HasNextMessage())
+            m_peer.PutMessage(m_ctrl.GetNextMessage());
+        Drain();
+    }
+    // The same selected table on both sides, with the same cell selection.
+    void AddTables(const char* layout) {
+        for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+            CWordPageSet* page = PageOf(*ctrl);
+            auto item = std::make_unique<CTableItem>(page->GetDocument(), page->GetItems());
+            BuildGrid(*item->GetModel(), layout);
+            item->m_ptOrigin = CPoint(1000, 1000);
+            item->TakeModelSize();
+            item->m_bSelected = 1;
+            m_tables.push_back(item.get());
+            page->GetItems()->Add(std::move(item));
+        }
+        Select(CCellPos(0, 0), CCellPos(0, 0));
+    }
+    void Select(CCellPos start, CCellPos end) {
+        for (CTableItem* table : m_tables) {
+            table->GetModel()->SetSelection(start, end);
+            table->GetModel()->UpdateFocusCell();
+        }
+    }
+    std::string LeftGrid() { return Grid(*m_tables[0]->GetModel()); }
+    void ExpectSameTables() {
+        EXPECT_EQ(Grid(*m_tables[1]->GetModel()), LeftGrid());
+        EXPECT_EQ(m_tables[1]->GetSize(), m_tables[0]->GetSize());
+        CTableModel* left = m_tables[0]->GetModel();
+        CTableModel* right = m_tables[1]->GetModel();
+        for (int line = 0; line <= left->GetRowCount(); ++line)
+            for (int c = 0; c < left->GetColumnCount(); ++c)
+                EXPECT_EQ(*right->GetHorzBorder(line, c), *left->GetHorzBorder(line, c));
+    }
+    BOOL Enabled(UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(F(), TRUE);
+        return ui.m_bEnabled;
+    }
+    int Waiting() { return m_ctrl.GetCommandQueue()->GetWaitingCount(); }
+
+    CVornaZxCtrl m_peer;
+    std::vector<CTableItem*> m_tables; // left, right
+};
+
+TEST_F(ItemCommands, TableCommandsRunOnBothSides) {
+    AddTables("ABC/DEF");
+    ASSERT_TRUE(F()->OnCommand(51020)); // insert row
+    Relay();
+    EXPECT_EQ(LeftGrid(), "ABC/DEF/GHI");
+    ExpectSameTables();
+    F()->OnCommand(51021); // insert column
+    Relay();
+    EXPECT_EQ(LeftGrid(), "ABCD/EFGH/IJKL");
+    ExpectSameTables();
+    Select(CCellPos(1, 1), CCellPos(0, 0));
+    F()->OnCommand(51026); // merge
+    Relay();
+    EXPECT_EQ(LeftGrid(), "AABC/AADE/FGHI");
+    ExpectSameTables();
+
+    // The split dialog: two rows; the split travels as its own command.
+    Select(CCellPos(2, 3), CCellPos(2, 3));
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("1960"))->setCurrentIndex(1);
+        ClickOk(dialog);
+    });
+    F()->OnCommand(51027);
+    Relay();
+    EXPECT_EQ(LeftGrid(), "AABC/AADE/FGHI/FGHJ");
+    ExpectSameTables();
+
+    // The border dialog: a dotted line everywhere around the current cell.
+    WhenModal([](QWidget* dialog) {
+        auto* styles = dialog->findChild<QComboBox*>(QStringLiteral("1930"));
+        styles->setCurrentIndex(3);
+        static_cast<CTableBorderDlg*>(dialog)->OnSelEndOkStyle();
+        ClickOk(dialog);
+    });
+    F()->OnCommand(51028);
+    Relay();
+    EXPECT_EQ(m_tables[0]->GetModel()->GetHorzBorder(3, 3)->m_nStyle, 4);
+    ExpectSameTables();
+
+    F()->OnCommand(51022); // delete row
+    F()->OnCommand(51023); // delete column
+    Relay();
+    EXPECT_EQ(LeftGrid(), "AAB/AAC/DEF");
+    ExpectSameTables();
+    EXPECT_EQ(m_peer.GetCommandQueue()->GetWaitingCount(), 1) << "only the handshake answer";
+}
+
+// What the frame offers: the table commands follow the table's own limits; the layer and
+// alignment commands also need the right, grouping does not.
+TEST_F(ItemCommands, EnabledStates) {
+    AddTables("ABC/DEF");
+    EXPECT_TRUE(Enabled(51020));
+    EXPECT_TRUE(Enabled(51022));
+    EXPECT_FALSE(Enabled(51026)) << "one cell cannot merge";
+    EXPECT_TRUE(Enabled(51027));
+    EXPECT_TRUE(Enabled(51028));
+    EXPECT_TRUE(Enabled(51006));
+    EXPECT_EQ(Enabled(51009), Enabled(51007)) << "send to back exactly when send backward";
+    EXPECT_FALSE(Enabled(51004)) << "one item";
+    Select(CCellPos(1, 1), CCellPos(0, 0));
+    EXPECT_FALSE(Enabled(51020)) << "a range";
+    EXPECT_TRUE(Enabled(51026)) << "a range of part of the table";
+
+    auto* other = PageOf(m_ctrl)->GetItems()->GetAt(0);
+    auto extra =
+        std::make_unique<CTableItem>(PageOf(m_ctrl)->GetDocument(), PageOf(m_ctrl)->GetItems());
+    extra->m_bSelected = 1;
+    PageOf(m_ctrl)->GetItems()->Add(std::move(extra));
+    EXPECT_TRUE(other->m_bSelected);
+    EXPECT_FALSE(Enabled(51028)) << "two items: no single selected table";
+    EXPECT_TRUE(Enabled(51004));
+    EXPECT_TRUE(Enabled(51010));
+    m_ctrl.SetEnable(0);
+    EXPECT_TRUE(Enabled(51004)) << "grouping is offered without the right";
+    EXPECT_FALSE(Enabled(51010));
+    EXPECT_FALSE(Enabled(51006));
+}
+
+// Grouping and ungrouping echo their ids; the peer's frame runs the same handlers.
+TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
+    for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+        CWordPageSet* page = PageOf(*ctrl);
+        for (const CRect& r : {CRect(1000, 1000, 2000, 1500), CRect(3000, 2000, 3500, 4000)}) {
+            auto item = std::make_unique<CGroupItem>(page->GetDocument(), page->GetItems());
+            item->SetRect(r.left, r.top, r.right, r.bottom);
+            item->m_bSelected = 1;
+            page->GetItems()->Add(std::move(item));
+        }
+    }
+    F()->OnCommand(51004);
+    Relay();
+    for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+        CItemList* items = PageOf(*ctrl)->GetItems();
+        ASSERT_EQ(items->GetCount(), 1);
+        auto* group = dynamic_cast<CGroupItem*>(items->GetAt(0));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetRect(), CRect(1000, 1000, 3500, 4000));
+        EXPECT_EQ(group->GetMembers().GetAt(1)->m_ptOrigin, CPoint(2000, 1000));
+    }
+    F()->OnCommand(51005);
+    Relay();
+    for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+        CItemList* items = PageOf(*ctrl)->GetItems();
+        ASSERT_EQ(items->GetCount(), 2);
+        EXPECT_EQ(items->GetAt(0)->m_ptOrigin, CPoint(1000, 1000));
+        EXPECT_EQ(items->GetAt(1)->m_ptOrigin, CPoint(3000, 2000));
+        EXPECT_EQ(items->GetSelectedCount(), 2);
+    }
+}
+
+// The colour popup gives the frame its line colour and the selection takes it; the button's
+// swatch shows the frame's colour. A line style chosen with nothing selected only becomes the
+// frame's style, and goes to the peer's frame as well.
+TEST_F(ItemCommands, LineColourAndLineStyle) {
+    EXPECT_FALSE(Enabled(51040)) << "nothing to colour";
+    CWordPageSet* page = PageOf(m_ctrl);
+    auto owned = std::make_unique<CTextBoxItem>(page->GetDocument(), page->GetItems());
+    CTextBoxItem* box = owned.get();
+    box->m_crLine = 0x123456;
+    box->m_bSelected = 1;
+    page->GetItems()->Add(std::move(owned));
+    EXPECT_TRUE(Enabled(51040));
+    COLORREF offered = 0;
+    F()->SetColorPicker([&offered](COLORREF* color, CPoint) {
+        offered = *color;
+        *color = 0x00FF00;
+        return TRUE;
+    });
+    F()->OnCommand(51042);
+    EXPECT_EQ(offered, 0x123456u) << "the popup starts from the selection's colour";
+    EXPECT_EQ(F()->m_crLineColor, 0x00FF00u);
+    EXPECT_EQ(box->m_crLine, 0x00FF00u);
+    F()->m_crLineColor = 0x0000FF;
+    F()->GetMainToolBar()->OnUpdateCmdUI(F(), TRUE);
+    auto* button = dynamic_cast<CDrawExtColorButton*>(
+        F()->GetMainToolBar()->GetButtonWidget(F()->GetMainToolBar()->CommandToIndex(51040)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsColorEnabled());
+    EXPECT_EQ(button->GetColor(), 0x0000FFu) << "the frame's colour, not the box's";
+
+    box->m_bSelected = 0;
+    const int before = Waiting();
+    F()->OnCommand(51066);
+    EXPECT_EQ(F()->m_nLineStyle, 5);
+    EXPECT_EQ(box->m_nLineStyle, 2) << "nothing selected";
+    EXPECT_EQ(Waiting(), before + 1);
+    Relay();
+    EXPECT_EQ(m_peer.GetActiveFrame()->m_nLineStyle, 5);
+}
+
+} // namespace
