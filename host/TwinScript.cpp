@@ -11,7 +11,9 @@
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaEnum>
@@ -309,6 +311,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Format(side, words, line);
     if (verb == QLatin1String("save") && words.size() == 3)
         return Save(side, words[2]);
+    if (verb == QLatin1String("answer") && words.size() >= 3)
+        return Answer(side, words);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }
@@ -740,5 +744,49 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
     QTextStream out(&log);
     for (const QString& line : m_log)
         out << line << '\n';
+    return true;
+}
+
+namespace {
+
+// One control of a modal dialog set as a user sets it: a combo box entry chosen, a button
+// clicked. FALSE when the dialog has no such control or entry.
+bool SetDialogControl(QWidget* dialog, const QString& item) {
+    const QString id = item.section(QLatin1Char('='), 0, 0);
+    if (!item.contains(QLatin1Char('='))) {
+        auto* button = dialog->findChild<QAbstractButton*>(id);
+        if (button)
+            button->click();
+        return button != nullptr;
+    }
+    auto* combo = dialog->findChild<QComboBox*>(id);
+    bool ok = false;
+    const int index = item.section(QLatin1Char('='), 1).toInt(&ok);
+    if (!combo || !ok || index < 0 || index >= combo->count())
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
+}
+
+} // namespace
+
+bool CTwinScript::Answer(int side, const QStringList& words) {
+    const QStringList items = words.mid(2);
+    const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
+    QTimer::singleShot(0, [this, items, name] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            Note(QStringLiteral("# %1: no dialog to answer").arg(name));
+            return;
+        }
+        for (const QString& item : items) {
+            if (!SetDialogControl(dialog, item))
+                Note(QStringLiteral("# %1: the dialog has no %2").arg(name, item));
+        }
+        SetDialogControl(dialog, QStringLiteral("1"));
+    });
+    Note(
+        QStringLiteral("# %1 answers the next dialog: %2").arg(name, items.join(QLatin1Char(' '))));
     return true;
 }

@@ -29,6 +29,10 @@
 //                                     face is the rest of the line), indent more|less;
 //                                     ignored on the side without the operating right, where
 //                                     the frame's format commands are disabled
+//   answer left|right ITEM...         the next modal dialog of that side is answered: each
+//                                     ITEM is ID=INDEX (the combo box of that control id
+//                                     takes the entry, as a user's choice) or ID (the button
+//                                     of that id is clicked); then OK (id 1) is clicked
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -89,6 +93,7 @@ private:
     bool Gallery(int side, const QString& group, const QString& index);
     bool Format(int side, const QStringList& words, const QString& line);
     bool Save(int side, const QString& file);
+    bool Answer(int side, const QStringList& words);
     bool ExpectSame();
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
     void WriteStoredForms();
