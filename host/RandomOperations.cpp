@@ -173,6 +173,10 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdPasteStart, "pasting the own text format: the frame's paste is not built yet"},
         {cmdPastePicture, "pasting the own text format: the frame's paste is not built yet"},
         {cmdTextColor, "the text frame colour: no frame command sets it yet"},
+        {cmdSplitCell, "table splits: a session cannot make a table on both sides until the "
+                       "added item reaches the peer"},
+        {cmdTableBorders, "table borders: a session cannot make a table on both sides until the "
+                          "added item reaches the peer"},
         {cmdPointer, "the pointer report: nothing sends it yet"},
         {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
