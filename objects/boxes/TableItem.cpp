@@ -354,3 +354,11 @@ BOOL CTableItem::EditProperties() {
     document->ReactivateControl();
     return result;
 }
+
+int CTableItem::ExportRtfPicture(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors) {
+    return m_pModel->WriteRtf(file, fonts, colors) ? 1 : 0;
+}
+
+int CTableItem::ExportRtfShape(FILE* file, int, int, CRtfFontTable* fonts, CRtfColorTable* colors) {
+    return ExportRtfPicture(file, fonts, colors);
+}

@@ -62,6 +62,11 @@ public:
     BOOL AcceptsKeyboard() override { return m_bSelected; }
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
+    // Both RTF forms write the grid itself as RTF table rows at the item's place in the text;
+    // 0 when a cell's element could not be rendered as a picture.
+    int ExportRtfPicture(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors) override;
+    int ExportRtfShape(FILE* file, int originX, int originY, CRtfFontTable* fonts,
+                       CRtfColorTable* colors) override;
 
 private:
     BOOL IsWholeTableSelected();

@@ -10,7 +10,7 @@
 // inside the table on every side. The operations live in topic files: TableModel.cpp (grid,
 // stored form, accessors, import), TableLayout.cpp, TableEditing.cpp (rows, columns,
 // merging), TableUnits.cpp (cell units), TableSelection.cpp (mouse and keys),
-// TableSplit.cpp and TableFormatting.cpp (cell formats and borders).
+// TableSplit.cpp, TableFormatting.cpp (cell formats and borders) and TableRtf.cpp.
 #pragma once
 
 #include "objects/items/BoardObject.h"
@@ -18,6 +18,7 @@
 #include "richtext/tables/CellPos.h"
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@
 class CArchive;
 class CDC;
 class CPageAttributes;
+class CRtfColorTable;
+class CRtfFontTable;
 class CString;
 class CTableAxis;
 class CTableCell;
@@ -217,6 +220,20 @@ public:
     // Runs the border dialog and applies and sends a changed set.
     void OnTableBorders();
     void ApplyBorders(CBorderSet borders);
+
+    // ---- RTF (TableRtf.cpp) ----
+
+    // The whole table, or the rows and columns of a rectangle of slots (brought into the
+    // grid), as RTF table rows: per row the cell definitions (vertical merge, vertical
+    // alignment, four single borders, right edge), then each cell's text; a slot continued
+    // from a row above holds its place with an empty cell. FALSE when an element of a cell
+    // could not be rendered as a picture (the rest is written all the same).
+    BOOL WriteRtf(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors);
+    BOOL WriteRtfCells(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors,
+                       const CCellPos& topLeft, const CCellPos& bottomRight);
+    // Every cell's faces (colours), each cell once at its last slot, row by row.
+    void CollectRtfFonts(CRtfFontTable* fonts);
+    void CollectRtfColors(CRtfColorTable* colors);
 
 private:
     friend class CTableAxis;
