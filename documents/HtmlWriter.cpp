@@ -29,6 +29,8 @@ CString Replace(const CString& text, const Replacement (&table)[N]) {
 
 constexpr Replacement kEntities[] = {
     {u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'"', u"&quot;"}};
+constexpr Replacement kAttributeEntities[] = {
+    {u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'"', u"&quot;"}, {u'\'', u"&#39;"}};
 // In a relative URL: characters that would end the path or start an escape, so that the src
 // attribute names the file that was written.
 constexpr Replacement kUrlEscapes[] = {{u'%', u"%25"}, {u'#', u"%23"}, {u'?', u"%3F"}};
@@ -52,6 +54,10 @@ void CHtmlWriter::WriteEscaped(const CString& text) {
 
 CString CHtmlWriter::EscapeHtml(const CString& text) {
     return Replace(text, kEntities);
+}
+
+CString CHtmlWriter::EscapeHtmlAttribute(const CString& text) {
+    return Replace(text, kAttributeEntities);
 }
 
 CString CHtmlWriter::GetPicturePath(int number) const {

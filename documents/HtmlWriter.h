@@ -5,12 +5,16 @@
 // referenced by image elements.
 #pragma once
 
+#include "platform/Rect.h"
 #include "platform/String.h"
+#include "richtext/elements/ParaFormat.h"
 
 class CArchive;
 class CBitmap;
+class CBoardItem;
 class CDC;
 class CIkoDoc;
+class CInlineElement;
 class CPageSet;
 
 class CHtmlWriter {
@@ -46,6 +50,33 @@ public:
 
     // & < > and the double quote as entities.
     static CString EscapeHtml(const CString& text);
+    // For attribute values in single quotes: the apostrophe too.
+    static CString EscapeHtmlAttribute(const CString& text);
+
+    // The page text (HtmlWriterText.cpp). Every line of the board's layout is one DIV with its
+    // own indent and line height; runs of one format are spans.
+
+    // One line from the element at *index: its elements up to the next line, a paragraph or
+    // page break (included) or the end-of-text mark. A lone break is a line break. *index
+    // moves past the line; TRUE when the line ended its paragraph. Only the first line of a
+    // paragraph (firstLine) keeps the first-line indent.
+    BOOL WriteParagraph(const CParaFormat& format, int* index, int* counter, BOOL firstLine);
+    // An item with the text beside it: a table of three cells, the lines left of the item,
+    // the item's picture, the lines right of it. textTwips is the page's text area, textPixels
+    // the same in pixels. TRUE when the last line written ended its paragraph; *firstLine
+    // follows the lines written.
+    BOOL WriteTextBox(int* index, int* counter, BOOL* firstLine, CBoardItem* item,
+                      const CRect& textTwips, const CRect& textPixels);
+    // Switches the open span to the element's format (ASCII letters italic also by the
+    // letter-italic flag).
+    void WriteElement(CInlineElement* element);
+    // Closes the open span and opens one with these values when any of them differs.
+    void SwitchSpan(const CString& face, int size, int bold, int italic, int underline,
+                    COLORREF color);
+    // The elements first .. end-1 of a line.
+    void WriteText(int first, int end, int* counter);
+    // The element drawn with its baseline in the middle of a picture.
+    void WritePicture(CInlineElement* element, int* counter);
 
 private:
     CIkoDoc* m_pDocument;
@@ -55,4 +86,22 @@ private:
     CString m_strName;
     CString m_strPictureFolder;
     int m_nFailedPictures = 0;
+
+    // The open span; no span is open while m_bSpanOpen is FALSE.
+    BOOL m_bSpanOpen = FALSE;
+    CString m_strFace;
+    int m_nSize = 0;
+    int m_nColor = 0; // 0xRRGGBB
+    int m_bBold = 0;
+    int m_bItalic = 0;
+    int m_bUnderline = 0;
+
+    void OpenSpan(const CString& face, int size, int bold, int italic, int underline,
+                  COLORREF color);
+    void CloseSpan();
+    // Lines while the element at *index lies in the region; *ended tells whether the last
+    // line written ended its paragraph.
+    void WriteRegion(const CRect& region, int* index, int* counter, BOOL* firstLine, BOOL* ended);
+    void WriteSymbol(CInlineElement* element, int* counter);
+    int ToPixels(int twips) const;
 };

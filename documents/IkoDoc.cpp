@@ -178,6 +178,18 @@ CSize* CIkoDoc::GetPageSize(CSize* out) const {
     return out;
 }
 
+BOOL CIkoDoc::ExportRtf(const CString&) {
+    return FALSE;
+}
+
+BOOL CIkoDoc::ExportHtml(const CString&, const CString&) {
+    return FALSE;
+}
+
+BOOL CIkoDoc::ExportPdf(const CString&) {
+    return FALSE;
+}
+
 int CIkoDoc::ColorRefToRgb(COLORREF color) {
     return static_cast<int>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
 }

@@ -92,6 +92,14 @@ public:
 
     // TRUE for a web-page document.
     virtual BOOL IsHtmlDoc() { return FALSE; }
+    // The exports of the document's pages: RTF (for word processors), a web page with its
+    // picture folder ("<name>.files" beside it, name being the file's name without folder
+    // and extension; title its TITLE) and a PDF of page pictures. TRUE when the whole file
+    // and every picture were written. Only board documents export; the base writes nothing
+    // and returns FALSE. The document's modified flag is the caller's business.
+    virtual BOOL ExportRtf(const CString& path);
+    virtual BOOL ExportHtml(const CString& path, const CString& title);
+    virtual BOOL ExportPdf(const CString& path);
     // Names the document: a board page after its file ("文档文件%d" with the frame list's
     // running counter when it has none), a web page after its title.
     void SetPathAndTitle(const CString& path, const CString& title);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CDC;
+class CMemoryDC;
 class CWordPageSet;
 
 class CWordDoc : public CIkoDoc {
@@ -27,6 +28,20 @@ public:
     void GetMargins(CRect* out) const;
     // The header and the page number of one page (page from 0), at the zoom and pixel offset.
     void DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy);
+
+    // Exports (WordDocExport.cpp). The RTF file is written in text mode (CR LF); a picture
+    // that cannot be rendered is left out and makes the result FALSE. The web page is UTF-16
+    // with its pictures in "<name>.files": only pictures an earlier export of the same name
+    // wrote there ("<name><8 digits>.jpg") are deleted first. The PDF has one page per
+    // printed page, each the page's picture at its paper size; its page pictures are made in
+    // the private temporary folder and deleted afterwards, and the PDF is only written once
+    // all of them exist.
+    BOOL ExportRtf(const CString& path) override;
+    BOOL ExportHtml(const CString& path, const CString& title) override;
+    BOOL ExportPdf(const CString& path) override;
+    // One printed page (from 0) as the PDF export shows it: page text, items, ink, header and
+    // page number at 100 % over 0xFEFEFE; null when the picture would be too large.
+    std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file; an

@@ -8,9 +8,13 @@
 #include "objects/items/ItemList.h"
 #include "richtext/text/FlowRegion.h"
 
+#include <cstdio>
 #include <list>
 
 class CDC;
+class CInlineElement;
+class CRtfColorTable;
+class CRtfFontTable;
 class CWordDoc;
 
 class CWordPageSet : public CPageSet {
@@ -61,6 +65,26 @@ public:
     // The item with the smallest top (then left, then list order) among those the exporters
     // have not marked as written; null when none is left.
     CBoardItem* FindTopItem();
+    // Whether an item's top-left corner comes before the element: higher, or as high and
+    // left of it. The exporters write such an item before the element.
+    static BOOL IsItemBefore(const CRect& bound, const CInlineElement* element);
+
+    // RTF export (WordPageSetRtf.cpp). The tables start with the faces Times New Roman, Arial,
+    // Lucida Sans Unicode, Symbol and SimSun (\f0..\f4) and with black (\cf1), then take
+    // what the page text, the tables' cells and the text boxes use, and are written.
+    void WriteRtfFontTable(FILE* file, CRtfFontTable& fonts);
+    void WriteRtfColorTable(FILE* file, CRtfColorTable& colors);
+    // The page text with the items interleaved by position: before an element, every item of
+    // its page whose top-left corner comes before it is written (topmost first) as a floating
+    // shape, or a table as table rows; items below the last text follow it. FALSE when
+    // something could not be rendered as a picture (the rest is written all the same).
+    BOOL WriteRtfBody(FILE* file, CRtfFontTable& fonts, CRtfColorTable& colors);
+    // HTML export (WordPageSetHtml.cpp): the page text in a table as wide as the text area,
+    // interrupted by the items placed among its lines (each with the text beside it), then the
+    // items below the text. Pictures are saved in pictureFolder as "<name><8 digits>.jpg",
+    // numbered by *counter. FALSE when a picture could not be saved.
+    BOOL WriteHtmlBody(CArchive& ar, const CString& pictureFolder, const CString& name,
+                       int* counter);
 
     int GetPageCount() const { return m_nPageCount; }
     // TRUE when the page count differs from the one at the previous call.

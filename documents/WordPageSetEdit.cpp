@@ -5,6 +5,7 @@
 #include "documents/PageWnd.h"
 #include "documents/WordPageSet.h"
 #include "objects/items/BoardItem.h"
+#include "richtext/elements/InlineElement.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ CBoardItem* CWordPageSet::FindTopItem() {
         }
     }
     return top;
+}
+
+BOOL CWordPageSet::IsItemBefore(const CRect& bound, const CInlineElement* element) {
+    return bound.top < element->m_y || (bound.top == element->m_y && bound.left < element->m_x);
 }
 
 // Nothing of the page may keep pointing at the item once it is gone.

@@ -10,8 +10,12 @@ PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libgl-dev
     # codecs, compression, Word import, GUIDs
     zlib1g-dev libjpeg-dev libpng-dev libtiff-dev libwv-dev uuid-dev
+    # the PDF export
+    libhpdf-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # readers the export tests check their files with (xmllint, pdfinfo, pdftoppm)
+    libxml2-utils poppler-utils
     # fonts whose metrics both sides of a conversation share
     fontconfig fonts-liberation2 fonts-arphic-uming fonts-urw-base35 fonts-dejavu-core
 )

@@ -159,6 +159,11 @@ public:
                        CRtfColorTable* colors);
     // The selected range; a selection inside an inline group writes the group's frame.
     BOOL WriteRtfSelection(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors);
+    // One element that is not a break: spaces and characters in their face, symbols by
+    // their glyphs, date fields by their own writer, everything else as a picture. FALSE when
+    // a picture could not be rendered (nothing is written for it then).
+    BOOL WriteRtfElement(FILE* file, CInlineElement* element, CRtfFontTable* fonts,
+                         CRtfColorTable* colors, CRtfRunState* run);
     // Alignment, indents and line spacing of the paragraph holding the element at index.
     void WriteRtfParagraphFormat(FILE* file, int index);
     // Starts a run in the element's format, writing every attribute.

@@ -223,6 +223,36 @@ BOOL CTextBlock::WriteRtfPicture(FILE* file, CIkoDoc* document, CInlineElement* 
     return TRUE;
 }
 
+BOOL CTextBlock::WriteRtfElement(FILE* file, CInlineElement* e, CRtfFontTable* fonts,
+                                 CRtfColorTable* colors, CRtfRunState* run) {
+    const WORD kind = e->GetKind();
+    if (kind == kElemSpace) {
+        WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace,
+                   IsWideSpace(e) ? u"  " : u" ", run);
+        return TRUE;
+    }
+    if (IsWrittenAsChar(kind)) {
+        const char16_t text[] = {static_cast<char16_t>(static_cast<CCharElement*>(e)->m_nCode), 0};
+        WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace, text, run);
+        return TRUE;
+    }
+    CIkoDoc* document = GetDocument();
+    if (kind == kElemSymbol)
+        return WriteRtfSymbol(file, document, fonts, colors, e, run);
+    if (kind == kElemDateField) {
+        CRtfContext context;
+        context.m_pBlock = this;
+        context.m_pFile = file;
+        context.m_pDocument = document;
+        context.m_pFonts = fonts;
+        context.m_pColors = colors;
+        context.m_pRun = run;
+        e->WriteRtf(context);
+        return TRUE;
+    }
+    return WriteRtfPicture(file, document, e);
+}
+
 BOOL CTextBlock::WriteRtfRange(FILE* file, int start, int end, CRtfFontTable* fonts,
                                CRtfColorTable* colors) {
     const int count = GetCount();
@@ -247,26 +277,8 @@ BOOL CTextBlock::WriteRtfRange(FILE* file, int start, int end, CRtfFontTable* fo
         } else if (kind == kElemEndOfText) {
             std::fputs(GetType() == CBoxTextBlock::typeTableCell ? "\n\\cell\n" : "\n\\par\n",
                        file);
-        } else if (kind == kElemSpace) {
-            WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace,
-                       IsWideSpace(e) ? u"  " : u" ", &run);
-        } else if (IsWrittenAsChar(kind)) {
-            const char16_t text[] = {static_cast<char16_t>(static_cast<CCharElement*>(e)->m_nCode),
-                                     0};
-            WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace, text, &run);
-        } else if (kind == kElemSymbol) {
-            complete &= WriteRtfSymbol(file, document, fonts, colors, e, &run);
-        } else if (kind == kElemDateField) {
-            CRtfContext context;
-            context.m_pBlock = this;
-            context.m_pFile = file;
-            context.m_pDocument = document;
-            context.m_pFonts = fonts;
-            context.m_pColors = colors;
-            context.m_pRun = &run;
-            e->WriteRtf(context);
         } else {
-            complete &= WriteRtfPicture(file, document, e);
+            complete &= WriteRtfElement(file, e, fonts, colors, &run);
         }
     }
     return complete;

@@ -1,6 +1,7 @@
 // RTF writing of text blocks: a golden paragraph pair of formatted Chinese and Latin text,
 // run changes, paragraph words, character forms, cells, pictures of elements RTF cannot
 // express, symbols, date fields and the font and colour registration.
+#include "CharFormats.h"
 #include "RtfCheck.h"
 #include "TestSupport.h"
 #include "TextTestSupport.h"
@@ -22,18 +23,6 @@
 using namespace vzxtest;
 
 namespace {
-
-CCharFormat Format(const char16_t* face, WORD size, COLORREF color, BYTE bold = 0, BYTE italic = 0,
-                   BYTE underline = 0) {
-    CCharFormat f;
-    f.m_strFace = face;
-    f.m_nSize = size;
-    f.m_crColor = color;
-    f.m_bBold = bold;
-    f.m_bItalic = italic;
-    f.m_nUnderline = underline;
-    return f;
-}
 
 // The export's tables: its five fixed faces and black first, then what the block uses.
 struct Tables {
@@ -88,9 +77,9 @@ TEST(TextRtf, GoldenChineseAndLatinParagraphs) {
     Box box;
     const COLORREF blue = RGB(0, 0, 255);
     const COLORREF red = RGB(255, 0, 0);
-    AppendText(box.block, u"Hi ", Format(u"Times New Roman", 210, blue, 1), false);
-    AppendText(box.block, u"世界\n", Format(u"SimSun", 240, 0), false);
-    AppendText(box.block, u"a{b}\\éß\u9FB0", Format(u"Arial", 200, red, 0, 1, 1));
+    AppendText(box.block, u"Hi ", TextFormat(u"Times New Roman", 210, blue, 1), false);
+    AppendText(box.block, u"世界\n", TextFormat(u"SimSun", 240, 0), false);
+    AppendText(box.block, u"a{b}\\éß\u9FB0", TextFormat(u"Arial", 200, red, 0, 1, 1));
     ASSERT_EQ(Kinds(box.block), "Letter Letter Space Cjk Cjk Paragraph Letter Opening Letter "
                                 "Closing Letter Pinyin Letter Cjk EndOfText");
     SetParagraph(box.Mark(5), CParaFormat::alignCenter, 3, 420, 0, 0);
@@ -121,7 +110,7 @@ TEST(TextRtf, GoldenChineseAndLatinParagraphs) {
 
 TEST(TextRtf, RunsWriteOnlyWhatChanges) {
     Box box;
-    const CCharFormat plain = Format(u"Times New Roman", 210, 0);
+    const CCharFormat plain = TextFormat(u"Times New Roman", 210, 0);
     CCharFormat bold = plain;
     bold.m_bBold = 1;
     AppendText(box.block, u"ab", plain, false);
@@ -170,7 +159,7 @@ TEST(TextRtf, ParagraphWords) {
 TEST(TextRtf, SpacesCellsAndRanges) {
     // A space wider than half its height (an ideographic space's room) is written as two.
     Box box;
-    AppendText(box.block, u"a b", Format(u"Times New Roman", 210, 0));
+    AppendText(box.block, u"a b", TextFormat(u"Times New Roman", 210, 0));
     box.Lay();
     Tables tables(&box.block);
     EXPECT_NE(box.Rtf(tables).find("a b\n\\par\n"), std::string::npos);
@@ -180,7 +169,7 @@ TEST(TextRtf, SpacesCellsAndRanges) {
     // A cell's text ends with the cell word, a box's with a paragraph.
     TestDoc doc;
     CTableCell cell(&doc, nullptr, 0, 0, 0, 0, 0, 0, 1000, 500);
-    cell.InsertText(u"z", Format(u"Times New Roman", 210, 0), u"SimSun", u"Times New Roman");
+    cell.InsertText(u"z", TextFormat(u"Times New Roman", 210, 0), u"SimSun", u"Times New Roman");
     Tables cellTables(&cell);
     const std::string text = WrittenText(
         [&](FILE* f) { EXPECT_TRUE(cell.WriteRtf(f, &cellTables.fonts, &cellTables.colors)); });
@@ -195,7 +184,7 @@ TEST(TextRtf, SpacesCellsAndRanges) {
 
 TEST(TextRtf, SymbolsInTheirGlyphFaces) {
     Box box;
-    const CCharFormat f = Format(u"Times New Roman", 210, 0);
+    const CCharFormat f = TextFormat(u"Times New Roman", 210, 0);
     AppendText(box.block, u"", f);
     const WORD codes[] = {0x014D, 0x0241}; // a phonetic glyph, a Symbol-font glyph
     for (int i = 0; i < 2; ++i) {
@@ -218,7 +207,7 @@ TEST(TextRtf, SymbolsInTheirGlyphFaces) {
 
 TEST(TextRtf, ElementsWithoutTextBecomeLoweredPictures) {
     Box box;
-    const CCharFormat f = Format(u"Times New Roman", 210, 0);
+    const CCharFormat f = TextFormat(u"Times New Roman", 210, 0);
     AppendText(box.block, u"ab", f);
     auto frame = std::make_unique<CTextFrameElement>(&box.doc, &box.block);
     frame->m_format = f;
@@ -258,7 +247,7 @@ TEST(TextRtf, ElementsWithoutTextBecomeLoweredPictures) {
 
 TEST(TextRtf, APictureThatCannotBeRenderedIsLeftOut) {
     Box box;
-    const CCharFormat f = Format(u"Times New Roman", 210, 0);
+    const CCharFormat f = TextFormat(u"Times New Roman", 210, 0);
     AppendText(box.block, u"ab", f);
     // Wider than any picture may be.
     auto huge = std::make_unique<CPictureElement>(&box.doc, &box.block, u"none",
@@ -273,10 +262,10 @@ TEST(TextRtf, APictureThatCannotBeRenderedIsLeftOut) {
 
 TEST(TextRtf, DateFieldsAsRunsOfText) {
     Box box;
-    AppendText(box.block, u"x", Format(u"Times New Roman", 210, 0));
+    AppendText(box.block, u"x", TextFormat(u"Times New Roman", 210, 0));
     auto field = std::make_unique<CDateField>(&box.doc, &box.block);
     field->m_nStyle = 7; // "2005.9.7"
-    field->m_format = Format(u"Arial", 240, RGB(0, 128, 0), 1);
+    field->m_format = TextFormat(u"Arial", 240, RGB(0, 128, 0), 1);
     box.block.InsertAt(1, std::move(field));
     Tables tables(&box.block);
     // A date field registers its face as Western and Chinese (the first flag stays) and its
@@ -294,12 +283,12 @@ TEST(TextRtf, DateFieldsAsRunsOfText) {
 
 TEST(TextRtf, FacesAndColoursEachKindRegisters) {
     Box box;
-    AppendText(box.block, u"a", Format(u"Latin Face", 210, RGB(1, 0, 0)), false);
-    AppendText(box.block, u"中", Format(u"Chinese Face", 210, RGB(2, 0, 0)), false);
-    AppendText(box.block, u"é", Format(u"Pinyin Face", 210, RGB(3, 0, 0)), false);
-    AppendText(box.block, u"", Format(u"Mark Face", 210, RGB(4, 0, 0)));
+    AppendText(box.block, u"a", TextFormat(u"Latin Face", 210, RGB(1, 0, 0)), false);
+    AppendText(box.block, u"中", TextFormat(u"Chinese Face", 210, RGB(2, 0, 0)), false);
+    AppendText(box.block, u"é", TextFormat(u"Pinyin Face", 210, RGB(3, 0, 0)), false);
+    AppendText(box.block, u"", TextFormat(u"Mark Face", 210, RGB(4, 0, 0)));
     auto field = std::make_unique<CDateField>(&box.doc, &box.block);
-    field->m_format = Format(u"Date Face", 210, RGB(5, 0, 0));
+    field->m_format = TextFormat(u"Date Face", 210, RGB(5, 0, 0));
     box.block.InsertAt(3, std::move(field));
     CRtfFontTable fonts;
     CRtfColorTable colors;
@@ -319,7 +308,7 @@ TEST(TextRtf, FacesAndColoursEachKindRegisters) {
 
 TEST(TextRtf, SelectionInsideAFrameWritesTheFrame) {
     Box box;
-    const CCharFormat f = Format(u"Times New Roman", 210, 0);
+    const CCharFormat f = TextFormat(u"Times New Roman", 210, 0);
     AppendText(box.block, u"ab", f);
     auto frame = std::make_unique<CTextFrameElement>(&box.doc, &box.block);
     CInlineGroup* group = frame->CreateGroup();

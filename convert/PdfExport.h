@@ -1,0 +1,35 @@
+// CPdfExport: a PDF file made of JPEG page images, one image filling each page, written with
+// libharu. The JPEG bytes go into the file as they are (DCT-encoded images), so the pages
+// show exactly the renderings that were saved.
+#pragma once
+
+#include "platform/String.h"
+#include "platform/Types.h"
+
+struct _HPDF_Doc_Rec;
+
+class CPdfExport {
+public:
+    // Points per millimetre: a page keeps its real size when printed.
+    static constexpr double kPointsPerMm = 72.0 / 25.4;
+
+    // Starts a document that Close writes to path.
+    explicit CPdfExport(const CString& path);
+    CPdfExport(const CPdfExport&) = delete;
+    CPdfExport& operator=(const CPdfExport&) = delete;
+    virtual ~CPdfExport();
+
+    // Adds a page of width by height millimetres that the JPEG file fills. FALSE when the
+    // document failed or the picture cannot be read.
+    BOOL AddJpegPage(int widthMm, int heightMm, const CString& jpegPath, int pageNumber);
+    // Writes the file and releases the document; does nothing once closed. FALSE when any
+    // step failed or the file could not be written (no file is left then).
+    BOOL Close();
+
+private:
+    static void OnError(unsigned long error, unsigned long detail, void* self);
+
+    _HPDF_Doc_Rec* m_pDoc = nullptr; // the library's document
+    CString m_strPath;
+    BOOL m_bFailed = FALSE;
+};

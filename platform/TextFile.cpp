@@ -1,0 +1,61 @@
+#include "platform/TextFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Writes every byte, retrying after interruptions; FALSE on any other failure.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+ssize_t WriteTranslated(void* cookie, const char* data, size_t size) {
+    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+    char buffer[4096];
+    size_t used = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (used + 2 > sizeof buffer) {
+            if (!WriteAll(fd, buffer, used))
+                return -1;
+            used = 0;
+        }
+        if (data[i] == '\n')
+            buffer[used++] = '\r';
+        buffer[used++] = data[i];
+    }
+    if (!WriteAll(fd, buffer, used))
+        return -1;
+    return static_cast<ssize_t>(size);
+}
+
+int CloseFile(void* cookie) {
+    return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie)));
+}
+
+} // namespace
+
+std::FILE* OpenTextFileForWriting(const CString& path) {
+    const int fd = ::open(path.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    cookie_io_functions_t functions{};
+    functions.write = WriteTranslated;
+    functions.close = CloseFile;
+    std::FILE* file =
+        fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", functions);
+    if (!file)
+        ::close(fd);
+    return file;
+}
