@@ -196,6 +196,13 @@ void CVornaZxCtrl::FireMessageAndActivate() {
 }
 
 BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
+    if (!command && id >= kExportWordId && id <= kExportHtmlId) {
+        CCmdUI state(id);
+        OnUpdateExport(&state);
+        if (state.m_bEnabled)
+            OnExport(id);
+        return TRUE;
+    }
     if (id != kExecuteCommandId)
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
@@ -116,6 +117,28 @@ public:
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
 
+    // Exports of the current board page (VornaZxCtrlExport.cpp): kExportWordId writes RTF
+    // (under a .doc name), kExportPdfId a PDF, kExportHtmlId a web page. Each asks for a path,
+    // exports, and clears the page's modified flag only when the whole export was written;
+    // a failed export is reported in a message box. Enabled while the control holds the
+    // operating right; exports are never sent to the peer.
+    static constexpr UINT kExportWordId = 35020;
+    static constexpr UINT kExportPdfId = 35021;
+    static constexpr UINT kExportHtmlId = 35022;
+    void OnExport(UINT id);
+    void OnUpdateExport(CCmdUI* ui);
+    // The save dialog of an export: title, the filter's description and pattern, the
+    // extension added to a name without one, and the proposed file name.
+    struct SaveFileRequest {
+        CString title;
+        CString filter;
+        CString extension;
+        CString proposedName;
+    };
+    // Fills *path and returns TRUE when the user confirmed. A host or a test can answer it.
+    using SaveFileHandler = std::function<BOOL(const SaveFileRequest&, CString* path)>;
+    void SetSaveFileHandler(SaveFileHandler handler) { m_fnSaveFile = std::move(handler); }
+
     // Own-format text paste (VornaZxCtrlPaste.cpp): the block a paste goes into and where it
     // starts, remembered on both sides (the peer through the paste-start command).
     void SetPasteTarget(CTextBlock* block);
@@ -144,7 +167,8 @@ public:
     // The live stroke while it is shown on that window, else null.
     CInkStroke* GetRemoteStroke(const CPageWnd* wnd) const;
 
-    // Receive path: runs a posted command and deletes it.
+    // Receive path: runs a posted command and deletes it. Without a command, the control's own
+    // user-interface commands (the exports) run when their update handler enables them.
     BOOL OnCommand(UINT id, CPeerCommand* command);
     // The commands a side without the operating right sends (the handshake answer and the
     // web-page load report); the side that holds the right refuses every other received one.
@@ -273,6 +297,7 @@ private:
     void ResetPackageState();
     // Decodes a message text (from the host or a completed package) and posts its command.
     short AcceptMessage(const CString& message);
+    BOOL RunSaveFileDialog(const SaveFileRequest& request, CString* path);
 
     std::unique_ptr<CFrameList> m_pFrameList;
     BOOL m_bEnableMode = 0;
@@ -309,6 +334,7 @@ private:
 
     MessageBoxHandler m_fnMessageBox;
     QuestionHandler m_fnQuestion;
+    SaveFileHandler m_fnSaveFile;
 
     // The paste target: the frame and the name of the text block the paste went into, and the
     // caret position where it started. Names, not pointers: the block may be gone by the time

@@ -2,6 +2,7 @@
 // page-switch command shows another one.
 #include "control/VornaZxCtrl.h"
 
+#include "control/WaitCursor.h"
 #include "documents/PageWnd.h"
 #include "documents/WordDoc.h"
 #include "documents/WordView.h"
@@ -10,20 +11,9 @@
 #include "frame/IkoMain.h"
 #include "protocol/CmdMenuCommand.h"
 
-#include <QGuiApplication>
-
 namespace {
 
 constexpr UINT kSwitchFirst = 52000;
-
-// The wait cursor for the time of an import.
-class CWaitCursor {
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 
