@@ -6,6 +6,7 @@
 // other, so neither event may walk the page's text or strokes.
 #include "BenchRatio.h"
 
+#include "BoardPageFill.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/PageWnd.h"
 #include "documents/WordDoc.h"
@@ -35,23 +36,7 @@ std::unique_ptr<CVornaZxCtrl> MakeControl(int paragraphs, int strokes) {
     ctrl->OnCreate();
     ctrl->SetEnable(1);
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
-    std::u16string text;
-    for (int i = 0; i < paragraphs; ++i)
-        text += u"白板上的一段文字 with some Latin words in the middle of it.\r";
-    if (!text.empty())
-        page->CTextBlock::InsertText(text.c_str(), CCharFormat(), u"SimSun", u"Times New Roman");
-    for (int i = 0; i < strokes; ++i) {
-        std::unique_ptr<CInkStroke> stroke = CreateInkStroke(i % 7 ? 1 : 4, 2, 0xFF0000);
-        const int x = 600 + (i * 137) % 9000;
-        const int y = 600 + (i * 911) % 60000;
-        for (int p = 0; p < 12; ++p)
-            stroke->AddPoint(CPointEntry(x + p * 40, y + (p % 3) * 30));
-        page->GetInkStrokes()->Add(std::move(stroke));
-    }
-    page->Reflow();
-    page->Layout(TRUE);
-    page->SetCaret(page->m_caret);
-    page->GetPageAttributes()->SetActiveText(page);
+    FillBoardPage(page, paragraphs, strokes);
     page->UpdatePageCount();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // caret, page formats, owner relayout, modified flag) on an empty page and on a page that
 // already holds 500 paragraphs of text and 5,000 ink strokes. The two should stay within 1.5x
 // of each other: neither the text before the caret nor the strokes may be walked per key.
+#include "BoardPageFill.h"
 #include "documents/WordDoc.h"
 #include "documents/WordPageSet.h"
 #include "objects/ink/InkStroke.h"
@@ -29,23 +30,7 @@ void EnsureApplication() {
 std::unique_ptr<CWordDoc> MakeBoard(int paragraphs, int strokes) {
     auto doc = std::make_unique<CWordDoc>();
     CWordPageSet* page = doc->GetWordPageSet();
-    std::u16string text;
-    for (int i = 0; i < paragraphs; ++i)
-        text += u"白板上的一段文字 with some Latin words in the middle of it.\r";
-    if (!text.empty())
-        page->CTextBlock::InsertText(text.c_str(), CCharFormat(), u"SimSun", u"Times New Roman");
-    for (int i = 0; i < strokes; ++i) {
-        std::unique_ptr<CInkStroke> stroke = CreateInkStroke(i % 7 ? 1 : 4, 2, 0xFF0000);
-        const int x = 600 + (i * 137) % 9000;
-        const int y = 600 + (i * 911) % 60000;
-        for (int p = 0; p < 12; ++p)
-            stroke->AddPoint(CPointEntry(x + p * 40, y + (p % 3) * 30));
-        page->GetInkStrokes()->Add(std::move(stroke));
-    }
-    page->Reflow();
-    page->Layout(TRUE);
-    page->SetCaret(page->m_caret);
-    page->GetPageAttributes()->SetActiveText(page);
+    FillBoardPage(page, paragraphs, strokes);
     return doc;
 }
 
