@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaEnum>
@@ -192,12 +193,14 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
         m_nLine = i + 1;
         const int last = GestureEnd(lines, i);
         if (last > i) {
-            ok = Gesture(lines, i, last);
+            ok = Gesture(lines, i, last) && CheckAnswer();
             i = last;
             continue;
         }
-        ok = Execute(line.split(QLatin1Char(' '), Qt::SkipEmptyParts), line, i + 1);
+        ok =
+            Execute(line.split(QLatin1Char(' '), Qt::SkipEmptyParts), line, i + 1) && CheckAnswer();
     }
+    m_answer.reset();
     ok = Relay() && ok;
     // The pictures and the log are written also when the script failed.
     const QString error = m_strError;
@@ -769,24 +772,67 @@ bool SetDialogControl(QWidget* dialog, const QString& item) {
     return true;
 }
 
+// Whether a dialog was opened over a side's control (its parents lead to the control).
+bool BelongsTo(const QWidget* dialog, const QWidget* ctrl) {
+    for (const QWidget* w = dialog; w; w = w->parentWidget()) {
+        if (w == ctrl)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
+// The dialog opens inside a later statement (a command, a click), in a modal loop of its own,
+// so the answer waits for it on a timer, which also fires inside that loop.
 bool CTwinScript::Answer(int side, const QStringList& words) {
+    if (m_answer)
+        return Fail(QStringLiteral("answer: the previous answer found no dialog yet"));
     const QStringList items = words.mid(2);
     const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
-    QTimer::singleShot(0, [this, items, name] {
+    m_answer = std::make_unique<QTimer>();
+    m_nAnswerLine = m_nLine;
+    QObject::connect(m_answer.get(), &QTimer::timeout, m_window.Relay(), [this, side, items] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            Note(QStringLiteral("# %1: no dialog to answer").arg(name));
+        if (!dialog)
             return;
-        }
-        for (const QString& item : items) {
-            if (!SetDialogControl(dialog, item))
-                Note(QStringLiteral("# %1: the dialog has no %2").arg(name, item));
-        }
-        SetDialogControl(dialog, QStringLiteral("1"));
+        m_answer.release()->deleteLater();
+        if (BelongsTo(dialog, m_window.Ctrl(static_cast<CTwinRelay::Side>(side))))
+            return AnswerDialog(dialog, items);
+        // A dialog of the other side would wait for ever.
+        m_strAnswerError = QStringLiteral("answer: the dialog opened on the other side");
+        if (auto* modal = qobject_cast<QDialog*>(dialog))
+            modal->reject();
     });
+    m_answer->start(1);
     Note(
         QStringLiteral("# %1 answers the next dialog: %2").arg(name, items.join(QLatin1Char(' '))));
     return true;
+}
+
+// Sets the dialog's controls and confirms it; a control it lacks cancels it and fails the
+// script, so that a script never goes on with a choice it did not make.
+void CTwinScript::AnswerDialog(QWidget* dialog, const QStringList& items) {
+    for (const QString& item : items) {
+        if (!SetDialogControl(dialog, item)) {
+            m_strAnswerError = QStringLiteral("answer: the dialog has no %1").arg(item);
+            if (auto* modal = qobject_cast<QDialog*>(dialog))
+                modal->reject();
+            return;
+        }
+    }
+    SetDialogControl(dialog, QStringLiteral("1"));
+}
+
+// After each statement: an answer given on an earlier line must have found its dialog.
+bool CTwinScript::CheckAnswer() {
+    if (!m_strAnswerError.isEmpty()) {
+        const QString reason = m_strAnswerError;
+        m_strAnswerError.clear();
+        return Fail(reason);
+    }
+    if (!m_answer || m_nAnswerLine == m_nLine)
+        return true;
+    m_answer.reset();
+    return Fail(QStringLiteral("answer: no dialog opened after line %1").arg(m_nAnswerLine));
 }

@@ -32,7 +32,9 @@
 //   answer left|right ITEM...         the next modal dialog of that side is answered: each
 //                                     ITEM is ID=INDEX (the combo box of that control id
 //                                     takes the entry, as a user's choice) or ID (the button
-//                                     of that id is clicked); then OK (id 1) is clicked
+//                                     of that id is clicked); then OK (id 1) is clicked. The
+//                                     next statement must open the dialog; a dialog without
+//                                     such a control is cancelled and the script fails
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -58,9 +60,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 class CIkoMain;
 class CTwinWindow;
+class QWidget;
 
 class CTwinScript {
 public:
@@ -94,6 +100,8 @@ private:
     bool Format(int side, const QStringList& words, const QString& line);
     bool Save(int side, const QString& file);
     bool Answer(int side, const QStringList& words);
+    void AnswerDialog(QWidget* dialog, const QStringList& items);
+    bool CheckAnswer();
     bool ExpectSame();
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
     void WriteStoredForms();
@@ -110,6 +118,9 @@ private:
     int m_nCarried = 0;
     int m_nLine = 0;
     int m_heldButtons[2] = {0, 0};
+    std::unique_ptr<QTimer> m_answer; // waits for the dialog an answer is for
+    int m_nAnswerLine = 0;
+    QString m_strAnswerError;
     QMetaObject::Connection m_carried;
     QMetaObject::Connection m_dropped;
 };

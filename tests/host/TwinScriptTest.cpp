@@ -14,15 +14,19 @@
 #include "host/TwinCompare.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
+#include "objects/boxes/TableItem.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/ink/InkStrokeList.h"
 #include "objects/items/GroupItem.h"
+#include "objects/items/ItemList.h"
 #include "objects/pictures/ImageStore.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/PictureElement.h"
+#include "richtext/tables/TableModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -233,4 +237,48 @@ TEST_F(Script, UnrelayedStatementsRunOnOneSideOnly) {
     for (const char* name : {"left-doc1.form", "right-doc1.form"})
         EXPECT_TRUE(QFile::exists(m_out.filePath(name))) << name;
     EXPECT_FALSE(Run("unrelayed type middle x\n"));
+}
+
+// The answer statement waits for the dialog that the next statement opens on its side, sets
+// its controls as a user would and confirms it; an answer that finds no dialog, or a dialog
+// without the named control, fails the script instead of going on with other choices.
+TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
+    // A table of 3 rows and 3 columns dragged out on the left side, its first cell clicked.
+    ASSERT_TRUE(Run("grant left\nrelay\ncommand left 50505\nmouse left down 60 60\n"
+                    "mouse left move 260 150\nmouse left up 260 150\nrelay\n"
+                    "mouse left down 80 75\nmouse left up 80 75\nrelay\n"))
+        << m_error.toStdString();
+    auto table = [this](Side side) {
+        CItemList* items = Page(side)->GetItems();
+        auto* item = items->GetCount() == 1 ? dynamic_cast<CTableItem*>(items->GetAt(0)) : nullptr;
+        return item ? item->GetModel() : nullptr;
+    };
+    ASSERT_NE(table(CTwinRelay::right), nullptr);
+    ASSERT_EQ(table(CTwinRelay::left)->GetColumnCount(), 3);
+
+    // Split into 1 row and 3 columns (entries 0 and 2 of the lists).
+    ASSERT_TRUE(Run("answer left 1960=0 1961=2\ncommand left 51027\nexpect-same\n"))
+        << m_error.toStdString();
+    for (Side side : {CTwinRelay::left, CTwinRelay::right})
+        EXPECT_EQ(table(side)->GetColumnCount(), 5) << CTwinRelay::SideName(side).toStdString();
+
+    const struct {
+        const char* script;
+        const char* error;
+    } failures[] = {
+        {"answer left 1960=0\nrelay\n", "line 2: answer: no dialog opened after line 1"},
+        {"answer right 1960=0 1961=1\ncommand left 51027\n",
+         "line 2: answer: the dialog opened on the other side"},
+        {"answer left 1960=0 1999=1\ncommand left 51027\n",
+         "line 2: answer: the dialog has no 1999=1"},
+        {"answer left 1960=0 1961=99\ncommand left 51027\n",
+         "line 2: answer: the dialog has no 1961=99"},
+    };
+    for (const auto& failure : failures) {
+        EXPECT_FALSE(Run(failure.script)) << failure.script;
+        EXPECT_EQ(m_error.toStdString(), failure.error) << failure.script;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog is left open";
+    }
+    ASSERT_TRUE(Run("expect-same\n")) << m_error.toStdString();
+    EXPECT_EQ(table(CTwinRelay::left)->GetColumnCount(), 5) << "a refused answer splits nothing";
 }
