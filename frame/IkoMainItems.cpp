@@ -24,13 +24,14 @@ constexpr UINT ID_FIRST_TEXT_BOX_STYLE = 51081;
 constexpr UINT ID_LAST_TEXT_BOX_STYLE = 51098;
 constexpr UINT ID_OBJECT_PROPERTIES = 51001;
 
-// A command that runs one page-set operation: enabled by a query of the page set (and the
-// operating right where it says so), echoed to the peer where it says so.
+// A command that runs one page-set operation: enabled by a query of the page set and the
+// operating right, echoed to the peer where it says so. Every one of them changes the page, and
+// a side without the right cannot send the change (its echo or command is dropped), so there
+// it is disabled: the peer's replay runs the handlers without the enabled check.
 struct ItemCommand {
     UINT id;
     void (*run)(CPageSet*);
     BOOL (*enabled)(CPageSet*);
-    bool needsRight;
     bool echo;
 };
 
@@ -42,44 +43,44 @@ BOOL Several(CPageSet* p) {
 }
 
 const ItemCommand kItemCommands[] = {
-    {51004, [](CPageSet* p) { p->GroupSelection(TRUE); }, Several, false, true},
+    {51004, [](CPageSet* p) { p->GroupSelection(TRUE); }, Several, true},
     {51005, [](CPageSet* p) { p->UngroupSelection(); }, [](CPageSet* p) { return p->CanUngroup(); },
-     false, true},
+     true},
     {51006, [](CPageSet* p) { p->BringForward(); },
-     [](CPageSet* p) { return p->CanBringForward(); }, true, true},
+     [](CPageSet* p) { return p->CanBringForward(); }, true},
     {51007, [](CPageSet* p) { p->SendBackward(); },
-     [](CPageSet* p) { return p->CanSendBackward(); }, true, true},
+     [](CPageSet* p) { return p->CanSendBackward(); }, true},
     {51008, [](CPageSet* p) { p->BringToFront(); },
-     [](CPageSet* p) { return p->CanBringToFront(); }, true, true},
+     [](CPageSet* p) { return p->CanBringToFront(); }, true},
     {51009, [](CPageSet* p) { p->SendToBack(); }, [](CPageSet* p) { return p->CanSendBackward(); },
-     true, true},
-    {51010, [](CPageSet* p) { p->AlignLeft(); }, Several, true, true},
-    {51011, [](CPageSet* p) { p->AlignRight(); }, Several, true, true},
-    {51012, [](CPageSet* p) { p->AlignTop(); }, Several, true, true},
-    {51013, [](CPageSet* p) { p->AlignBottom(); }, Several, true, true},
-    {51014, [](CPageSet* p) { p->AlignCenterHorz(); }, Several, true, true},
-    {51015, [](CPageSet* p) { p->AlignCenterVert(); }, Several, true, true},
+     true},
+    {51010, [](CPageSet* p) { p->AlignLeft(); }, Several, true},
+    {51011, [](CPageSet* p) { p->AlignRight(); }, Several, true},
+    {51012, [](CPageSet* p) { p->AlignTop(); }, Several, true},
+    {51013, [](CPageSet* p) { p->AlignBottom(); }, Several, true},
+    {51014, [](CPageSet* p) { p->AlignCenterHorz(); }, Several, true},
+    {51015, [](CPageSet* p) { p->AlignCenterVert(); }, Several, true},
     {51020, [](CPageSet* p) { p->InsertTableRow(); },
-     [](CPageSet* p) { return p->CanInsertTableRow(); }, false, true},
+     [](CPageSet* p) { return p->CanInsertTableRow(); }, true},
     {51021, [](CPageSet* p) { p->InsertTableColumn(); },
-     [](CPageSet* p) { return p->CanInsertTableColumn(); }, false, true},
+     [](CPageSet* p) { return p->CanInsertTableColumn(); }, true},
     {51022, [](CPageSet* p) { p->DeleteTableRow(); },
-     [](CPageSet* p) { return p->CanDeleteTableRow(); }, false, true},
+     [](CPageSet* p) { return p->CanDeleteTableRow(); }, true},
     {51023, [](CPageSet* p) { p->DeleteTableColumn(); },
-     [](CPageSet* p) { return p->CanDeleteTableColumn(); }, false, true},
+     [](CPageSet* p) { return p->CanDeleteTableColumn(); }, true},
     {51026, [](CPageSet* p) { p->MergeTableCells(); },
-     [](CPageSet* p) { return p->CanMergeTableCells(); }, false, true},
+     [](CPageSet* p) { return p->CanMergeTableCells(); }, true},
     // The split and border dialogs send their own commands.
     {51027, [](CPageSet* p) { p->SplitTableCell(); },
-     [](CPageSet* p) { return p->CanSplitTableCell(); }, false, false},
+     [](CPageSet* p) { return p->CanSplitTableCell(); }, false},
     {51028, [](CPageSet* p) { p->EditTableBorders(); },
-     [](CPageSet* p) { return p->HasSelectedTable(); }, false, false},
+     [](CPageSet* p) { return p->HasSelectedTable(); }, false},
     {51100, [](CPageSet* p) { p->MakeSameWidth(); },
-     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, false, true},
+     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, true},
     {51101, [](CPageSet* p) { p->MakeSameHeight(); },
-     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, false, true},
+     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, true},
     {51102, [](CPageSet* p) { p->MakeSameSize(); },
-     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, false, true},
+     [](CPageSet* p) { return p->HasSeveralTextBoxes(); }, true},
 };
 
 } // namespace
@@ -140,12 +141,11 @@ void CIkoMain::OnItemCommand(UINT id) {
 void CIkoMain::OnUpdateItemCommand(CCmdUI* ui) {
     CPageSet* pageSet = GetBoardPageSet();
     if (ui->m_nID == ID_OBJECT_PROPERTIES) {
-        ui->Enable(pageSet && Single(pageSet));
+        ui->Enable(pageSet && IsControlEnabled() && Single(pageSet));
         return;
     }
     const ItemCommand* command = FindItemCommand(ui->m_nID);
-    ui->Enable(command && pageSet && (!command->needsRight || IsControlEnabled()) &&
-               command->enabled(pageSet));
+    ui->Enable(command && pageSet && IsControlEnabled() && command->enabled(pageSet));
 }
 
 // The properties dialog's change goes to the peer as the item's wrap mode and caption.

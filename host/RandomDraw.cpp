@@ -41,6 +41,13 @@ int CRandomDraw::Between(int first, int last) {
     return first + Below(last - first + 1);
 }
 
+QPoint CRandomDraw::TablePoint() {
+    if (m_tableBox.isEmpty())
+        return QPoint(X(), Y());
+    return QPoint(m_tableBox.left() + Below(m_tableBox.width()),
+                  m_tableBox.top() + Below(m_tableBox.height()));
+}
+
 QString CRandomDraw::Text() {
     // Mostly a few words; sometimes one character, sometimes a long run over several lines.
     const int count = Chance(10) ? 1 : Chance(4) ? Between(30, 150) : Between(1, 8);

@@ -6,6 +6,7 @@
 
 #include "host/TwinRelay.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,13 @@ public:
     bool PaneShown(CTwinRelay::Side side) const { return m_paneShown[side]; }
     void TogglePane(CTwinRelay::Side side) { m_paneShown[side] = !m_paneShown[side]; }
 
+    // Where the last table was dragged out, in page window pixels (empty before the first): the
+    // table operations aim their clicks at it.
+    const QRect& TableBox() const { return m_tableBox; }
+    void SetTableBox(const QRect& box) { m_tableBox = box; }
+    // A pixel inside the last table's box (a page pixel when there is none).
+    QPoint TablePoint();
+
     // A text to type: words, Chinese, punctuation, long runs; never empty, never ending in a
     // blank (a statement's line is trimmed) and never holding '#' (it starts a comment).
     QString Text();
@@ -47,4 +55,5 @@ private:
     uint64_t m_state;
     CTwinRelay::Side m_holder = CTwinRelay::left;
     bool m_paneShown[2] = {false, false};
+    QRect m_tableBox;
 };

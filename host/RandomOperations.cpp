@@ -107,8 +107,17 @@ QStringList FullScreen(CRandomDraw& draw) {
     return {Statement("command", draw.HolderName(), QString::number(kFullScreen))};
 }
 
+QStringList SidePane(CRandomDraw& draw) {
+    draw.TogglePane(draw.Holder());
+    return {Statement("command", draw.HolderName(), QString::number(kShowSidePane))};
+}
+
 // A click on a gallery cell, with the side pane opened first when it is closed.
 QStringList Gallery(CRandomDraw& draw) {
+    // A press on the gallery clears the page's item selection and caret on its side only, so
+    // once a table may be selected the row shows or hides the pane instead.
+    if (!draw.TableBox().isEmpty())
+        return SidePane(draw);
     QStringList lines;
     if (!draw.PaneShown(draw.Holder())) {
         lines << Statement("command", draw.HolderName(), QString::number(kShowSidePane));
@@ -120,11 +129,6 @@ QStringList Gallery(CRandomDraw& draw) {
     lines << Statement("gallery", draw.HolderName(),
                        QStringLiteral("%1 %2").arg(QString::fromUtf8(group)).arg(draw.Below(6)));
     return lines;
-}
-
-QStringList SidePane(CRandomDraw& draw) {
-    draw.TogglePane(draw.Holder());
-    return {Statement("command", draw.HolderName(), QString::number(kShowSidePane))};
 }
 
 // The holder passes the right (the host hands it over), or the host grants it to a side.
@@ -143,6 +147,98 @@ QStringList FollowerInput(CRandomDraw& draw) {
     return {Statement("key", draw.OtherName(), KeyName(draw))};
 }
 
+// ---- Tables: one dragged out, its cells clicked, dragged across, stepped through with the
+// keys and resized by their lines, and the table commands with their dialogs. Clicks aim at
+// the box of the last table dragged out; the page may have scrolled since, so some miss.
+
+constexpr int kInsertTable = 50505;
+constexpr int kSplitCell = 51027;
+constexpr int kTableBorders = 51028;
+// The grid starts 7 pixels inside the table; new rows are about 27 pixels high.
+constexpr int kGridInset = 7;
+constexpr int kRowPixels = 27;
+
+QString Mouse(const QString& side, const char* action, const QPoint& p) {
+    return Statement("mouse", side, QStringLiteral("%1 %2 %3").arg(action).arg(p.x()).arg(p.y()));
+}
+
+QStringList Press(const QString& side, const QPoint& from, const QPoint& to) {
+    return {Mouse(side, "down", from), Mouse(side, "move", (from + to) / 2),
+            Mouse(side, "move", to), Mouse(side, "up", to)};
+}
+
+// Mostly a few rows and columns, from the default grid of the smallest drag up; sometimes a
+// drag far beyond the window in any direction. (A click without a drag would leave the
+// creation waiting for a second click on this side only.)
+QStringList InsertTable(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    const QPoint start(draw.X(), draw.Y());
+    const auto far = [&draw] { return draw.Pick({-1, 1}) * draw.Between(200, 2000); };
+    const QPoint end =
+        start + (draw.Chance(10) ? QPoint(far(), far())
+                                 : QPoint(draw.Between(20, 400), draw.Between(20, 250)));
+    QRect box = QRect(start, end).normalized();
+    box.setSize(box.size().expandedTo(QSize(100, 100)));
+    draw.SetTableBox(box);
+    return QStringList{Statement("command", side, QString::number(kInsertTable))} +
+           Press(side, start, end);
+}
+
+QStringList TableCells(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    const QRect& box = draw.TableBox();
+    const QPoint press = draw.TablePoint();
+    switch (draw.Below(6)) {
+    case 0:
+        return {Mouse(side, "down", press), Mouse(side, "up", press)};
+    case 1:
+        return Press(side, press, draw.TablePoint());
+    case 2: {
+        // Along the left or the top strip: whole rows or columns.
+        const bool rows = draw.Chance(50);
+        const QPoint strip =
+            rows ? QPoint(box.left() + 2, press.y()) : QPoint(press.x(), box.top() + 2);
+        const QPoint to = draw.TablePoint();
+        return Press(side, strip, rows ? QPoint(strip.x(), to.y()) : QPoint(to.x(), strip.y()));
+    }
+    case 3: {
+        // A row line dragged up or down.
+        const QPoint line(press.x(), box.top() + kGridInset + kRowPixels * draw.Between(1, 6));
+        return Press(side, line, line + QPoint(0, draw.Between(-60, 60)));
+    }
+    case 4:
+        return {Mouse(side, "dblclick", press)};
+    default: {
+        QStringList lines = {Mouse(side, "down", press), Mouse(side, "up", press)};
+        for (int i = draw.Between(1, 4); i > 0; --i)
+            lines << Statement(
+                "key", side,
+                QStringLiteral("%1 shift")
+                    .arg(draw.Pick<const char*>({"Left", "Right", "Up", "Down", "Home", "End"})));
+        return lines;
+    }
+    }
+}
+
+// The table commands; the split and border dialogs get entries that may not exist (the
+// answer takes a list's last entry then) and lapse when the command is disabled.
+QStringList TableEdit(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    switch (draw.Below(3)) {
+    case 0:
+        return {Statement("command", side,
+                          QString::number(draw.Pick({51020, 51021, 51022, 51023, 51026})))};
+    case 1:
+        return {Statement("maybe-answer", side,
+                          QStringLiteral("1960=%1 1961=%2").arg(draw.Below(5)).arg(draw.Below(5))),
+                Statement("command", side, QString::number(kSplitCell))};
+    default:
+        return {Statement(
+                    "maybe-answer", side,
+                    QStringLiteral("%1 1930=%2").arg(draw.Between(1939, 1950)).arg(draw.Below(13))),
+                Statement("command", side, QString::number(kTableBorders))};
+    }
+}
 } // namespace
 
 const std::vector<RandomOperation>& RandomOperations() {
@@ -161,6 +257,13 @@ const std::vector<RandomOperation>& RandomOperations() {
         {"side pane", 1, {}, SidePane},
         {"pass the right", 4, {cmdHandshake}, PassRight},
         {"follower input", 3, {}, FollowerInput},
+        // Tables.
+        {"insert table", 2, {cmdAddItem, cmdPointer}, InsertTable},
+        {"table cells",
+         6,
+         {cmdMouseDrag, cmdItemLayout, cmdPointer, cmdDoubleClick, cmdKeyDown},
+         TableCells},
+        {"table edit", 4, {cmdMenuCommand, cmdSplitCell, cmdTableBorders}, TableEdit},
     };
     return rows;
 }
@@ -173,21 +276,12 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdPasteStart, "pasting the own text format: the frame's paste is not built yet"},
         {cmdPastePicture, "pasting the own text format: the frame's paste is not built yet"},
         {cmdTextColor, "the text frame colour: no frame command sets it yet"},
-        {cmdSplitCell, "table splits: a session cannot make a table on both sides until the "
-                       "added item reaches the peer"},
-        {cmdTableBorders, "table borders: a session cannot make a table on both sides until the "
-                          "added item reaches the peer"},
-        {cmdPointer, "the pointer report: nothing sends it yet"},
         {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
-        {cmdAddItem, "items created by mouse: no random operation draws one yet"},
         {cmdSelectRect, "the rubber band: no random operation drags one yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdItemLayout, "moving items by mouse: no random operation drags one yet"},
-        {cmdMouseDrag, "drags on the page: no random operation drags yet"},
-        {cmdDoubleClick, "double clicks: no random operation makes one yet"},
         {cmdInkStroke, "ink: no random operation draws with the pen yet"},
         {cmdInkErase, "the eraser: no random operation erases yet"},
         {cmdInkBegin, "ink: no random operation draws with the pen yet"},

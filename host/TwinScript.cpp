@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -315,7 +316,9 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     if (verb == QLatin1String("save") && words.size() == 3)
         return Save(side, words[2]);
     if (verb == QLatin1String("answer") && words.size() >= 3)
-        return Answer(side, words);
+        return Answer(side, words, false);
+    if (verb == QLatin1String("maybe-answer") && words.size() >= 3)
+        return Answer(side, words, true);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }
@@ -753,30 +756,39 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
 namespace {
 
 // One control of a modal dialog set as a user sets it: a combo box entry chosen, a button
-// clicked. FALSE when the dialog has no such control or entry.
-bool SetDialogControl(QWidget* dialog, const QString& item) {
+// clicked. FALSE when the dialog has no such control or entry; a lenient answer takes a list's
+// last entry for one past its end and leaves out a control the dialog lacks.
+bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
     const QString id = item.section(QLatin1Char('='), 0, 0);
     if (!item.contains(QLatin1Char('='))) {
         auto* button = dialog->findChild<QAbstractButton*>(id);
         if (button)
             button->click();
-        return button != nullptr;
+        return button != nullptr || lenient;
     }
     auto* combo = dialog->findChild<QComboBox*>(id);
     bool ok = false;
-    const int index = item.section(QLatin1Char('='), 1).toInt(&ok);
+    int index = item.section(QLatin1Char('='), 1).toInt(&ok);
+    if (combo && ok && lenient)
+        index = std::min(index, combo->count() - 1);
     if (!combo || !ok || index < 0 || index >= combo->count())
-        return false;
+        return lenient;
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     return true;
 }
 
-// Whether a dialog was opened over a side's control (its parents lead to the control).
-bool BelongsTo(const QWidget* dialog, const QWidget* ctrl) {
+// Whether a dialog was opened over a side's control: its parents lead to the control or, in
+// full screen where the frames are windows of their own, to one of the control's frames.
+bool BelongsTo(const QWidget* dialog, CVornaZxCtrl* ctrl) {
+    CFrameList* frames = ctrl->GetFrameList();
     for (const QWidget* w = dialog; w; w = w->parentWidget()) {
         if (w == ctrl)
             return true;
+        for (int i = 0; i < frames->GetCount(); ++i) {
+            if (w == frames->GetAt(i))
+                return true;
+        }
     }
     return false;
 }
@@ -785,10 +797,11 @@ bool BelongsTo(const QWidget* dialog, const QWidget* ctrl) {
 
 // The dialog opens inside a later statement (a command, a click), in a modal loop of its own,
 // so the answer waits for it on a timer, which also fires inside that loop.
-bool CTwinScript::Answer(int side, const QStringList& words) {
+bool CTwinScript::Answer(int side, const QStringList& words, bool lenient) {
     if (m_answer)
         return Fail(QStringLiteral("answer: the previous answer found no dialog yet"));
     const QStringList items = words.mid(2);
+    m_bAnswerLenient = lenient;
     const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
     m_answer = std::make_unique<QTimer>();
     m_nAnswerLine = m_nLine;
@@ -805,8 +818,9 @@ bool CTwinScript::Answer(int side, const QStringList& words) {
             modal->reject();
     });
     m_answer->start(1);
-    Note(
-        QStringLiteral("# %1 answers the next dialog: %2").arg(name, items.join(QLatin1Char(' '))));
+    Note(QStringLiteral("# %1 answers the next dialog%2: %3")
+             .arg(name, lenient ? QStringLiteral(" if one opens") : QString(),
+                  items.join(QLatin1Char(' '))));
     return true;
 }
 
@@ -814,14 +828,14 @@ bool CTwinScript::Answer(int side, const QStringList& words) {
 // script, so that a script never goes on with a choice it did not make.
 void CTwinScript::AnswerDialog(QWidget* dialog, const QStringList& items) {
     for (const QString& item : items) {
-        if (!SetDialogControl(dialog, item)) {
+        if (!SetDialogControl(dialog, item, m_bAnswerLenient)) {
             m_strAnswerError = QStringLiteral("answer: the dialog has no %1").arg(item);
             if (auto* modal = qobject_cast<QDialog*>(dialog))
                 modal->reject();
             return;
         }
     }
-    SetDialogControl(dialog, QStringLiteral("1"));
+    SetDialogControl(dialog, QStringLiteral("1"), false);
 }
 
 // After each statement: an answer given on an earlier line must have found its dialog.
@@ -834,5 +848,7 @@ bool CTwinScript::CheckAnswer() {
     if (!m_answer || m_nAnswerLine == m_nLine)
         return true;
     m_answer.reset();
+    if (m_bAnswerLenient)
+        return true;
     return Fail(QStringLiteral("answer: no dialog opened after line %1").arg(m_nAnswerLine));
 }

@@ -35,6 +35,10 @@
 //                                     of that id is clicked); then OK (id 1) is clicked. The
 //                                     next statement must open the dialog; a dialog without
 //                                     such a control is cancelled and the script fails
+//   maybe-answer left|right ITEM...   as answer, for generated scripts: when the next
+//                                     statement opens no dialog the answer lapses, an INDEX
+//                                     past a list's end takes its last entry and a control
+//                                     the dialog lacks is left out
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -99,7 +103,7 @@ private:
     bool Gallery(int side, const QString& group, const QString& index);
     bool Format(int side, const QStringList& words, const QString& line);
     bool Save(int side, const QString& file);
-    bool Answer(int side, const QStringList& words);
+    bool Answer(int side, const QStringList& words, bool lenient);
     void AnswerDialog(QWidget* dialog, const QStringList& items);
     bool CheckAnswer();
     bool ExpectSame();
@@ -120,6 +124,7 @@ private:
     int m_heldButtons[2] = {0, 0};
     std::unique_ptr<QTimer> m_answer; // waits for the dialog an answer is for
     int m_nAnswerLine = 0;
+    bool m_bAnswerLenient = false;
     QString m_strAnswerError;
     QMetaObject::Connection m_carried;
     QMetaObject::Connection m_dropped;

@@ -148,8 +148,8 @@ TEST_F(ItemCommands, TableCommandsRunOnBothSides) {
     EXPECT_EQ(m_peer.GetCommandQueue()->GetWaitingCount(), 1) << "only the handshake answer";
 }
 
-// What the frame offers: the table commands follow the table's own limits; the layer and
-// alignment commands also need the right, grouping does not.
+// What the frame offers: the table commands follow the table's own limits, and every command
+// needs the right.
 TEST_F(ItemCommands, EnabledStates) {
     AddTables("ABC/DEF");
     EXPECT_TRUE(Enabled(51020));
@@ -173,10 +173,27 @@ TEST_F(ItemCommands, EnabledStates) {
     EXPECT_FALSE(Enabled(51028)) << "two items: no single selected table";
     EXPECT_TRUE(Enabled(51004));
     EXPECT_TRUE(Enabled(51010));
+    // Without the right a change could not reach the peer: every item command is disabled.
     m_ctrl.SetEnable(0);
-    EXPECT_TRUE(Enabled(51004)) << "grouping is offered without the right";
-    EXPECT_FALSE(Enabled(51010));
-    EXPECT_FALSE(Enabled(51006));
+    for (UINT id : {51004, 51006, 51010})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// The side without the right holds the same selected table through the peer's replays, but
+// its table commands would change its page alone.
+TEST_F(ItemCommands, NothingChangesThePageWithoutTheRight) {
+    AddTables("ABC/DEF");
+    Select(CCellPos(1, 1), CCellPos(0, 0));
+    ASSERT_TRUE(Enabled(51026));
+    Select(CCellPos(0, 0), CCellPos(0, 0));
+    m_ctrl.SetEnable(0);
+    for (UINT id : {51001, 51020, 51021, 51022, 51023, 51026, 51027, 51028})
+        EXPECT_FALSE(Enabled(id)) << id;
+    F()->PostCommand(51020);
+    Drain();
+    EXPECT_EQ(LeftGrid(), "ABC/DEF") << "no row inserted";
+    Select(CCellPos(1, 1), CCellPos(0, 0));
+    EXPECT_FALSE(Enabled(51026));
 }
 
 // Grouping and ungrouping echo their ids; the peer's frame runs the same handlers.

@@ -281,4 +281,17 @@ TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
     }
     ASSERT_TRUE(Run("expect-same\n")) << m_error.toStdString();
     EXPECT_EQ(table(CTwinRelay::left)->GetColumnCount(), 5) << "a refused answer splits nothing";
+
+    // In full screen the frame is a window of its own; its dialogs are still its side's.
+    EXPECT_TRUE(Run("fullscreen left\nrelay\nanswer left 1960=0 1961=0\ncommand left 51027\n"
+                    "fullscreen left\nrelay\n"))
+        << m_error.toStdString();
+
+    // The lenient form of generated scripts: it lapses without a dialog, leaves out a missing
+    // control and takes the last entry for one past the end (the most columns the grid takes).
+    ASSERT_TRUE(Run("maybe-answer left 1960=0\nrelay\n")) << m_error.toStdString();
+    ASSERT_TRUE(Run("maybe-answer left 1999 1960=0 1961=99\ncommand left 51027\nexpect-same\n"))
+        << m_error.toStdString();
+    for (Side side : {CTwinRelay::left, CTwinRelay::right})
+        EXPECT_EQ(table(side)->GetColumnCount(), CTableModel::kMaxColumns);
 }
