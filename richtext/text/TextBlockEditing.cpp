@@ -406,9 +406,15 @@ void CTextBlock::SetLineSpacing(BOOL all, BYTE spacingKind) {
         attributes->m_paraFormat = m_paraFormat;
 }
 
+// The indents come from the peer's steps over widths read from stored pages: they are kept
+// within what a stored paragraph format may hold, so the block always loads back.
 void CTextBlock::SetIndents(int firstLine, int left, int right) {
-    auto set = [=](CParaFormat& f) {
-        f.m_nFirstIndent = firstLine;
+    const auto bounded = [](int indent) {
+        return std::clamp(indent, -CParaFormat::kMaxIndent, CParaFormat::kMaxIndent);
+    };
+    auto set = [first = bounded(firstLine), left = bounded(left),
+                right = bounded(right)](CParaFormat& f) {
+        f.m_nFirstIndent = first;
         f.m_nLeftIndent = left;
         f.m_nRightIndent = right;
     };

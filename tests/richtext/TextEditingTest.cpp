@@ -1,5 +1,6 @@
 // Text editing: typed characters and their kinds and faces, insert, delete and replace of a
 // selection, pasted ranges, and character and paragraph formats.
+#include "TestSupport.h"
 #include "TextTestSupport.h"
 
 #include "objects/items/PageAttributes.h"
@@ -188,4 +189,23 @@ TEST(TextEditing, ParagraphAlignmentAndSpacing) {
     e.block.SetAlignment(TRUE, 4);
     for (int i : {2, 5, 8})
         EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, 4) << i;
+}
+
+// The peer's indent steps run over widths read from stored pages; whatever they reach, the
+// block keeps indents a stored paragraph format may hold, so its stored form loads back.
+TEST(TextEditing, IndentsStayWithinWhatLoadsBack) {
+    constexpr int kMax = CParaFormat::kMaxIndent;
+    Edit e(u"ab\ncd");
+    e.Select(1, 1);
+    e.block.SetIndents(kMax + 420, -kMax - 1, 0x7FFFFFFF);
+    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nFirstIndent, kMax);
+    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nLeftIndent, -kMax);
+    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nRightIndent, kMax);
+    EXPECT_EQ(e.doc.GetPageAttributes()->m_paraFormat.m_nRightIndent, kMax);
+
+    const Bytes stored = StoreBytes([&](CArchive& ar) { e.block.Store(ar, 2); });
+    Edit back;
+    EXPECT_EQ(LoadFailure(stored, [&](CArchive& ar) { back.block.Load(ar, 2); }),
+              CArchiveException::none);
+    EXPECT_EQ(back.Mark(2)->m_paraFormat.m_nFirstIndent, kMax);
 }
