@@ -255,11 +255,20 @@ public:
 
     // Creations (PageSetCreate.cpp). The new item becomes the pending creation: the page
     // window lets the user drag or click out its extent. BeginCreateItem (nothing with null)
-    // also marks the item measuring and lets the active text go; BeginInsertTable keeps
-    // both. A text box starts with the page text active again on a board page.
+    // also marks the item measuring. None of them changes the selection or the active text:
+    // the peer learns of a creation only when the item is placed, so a caret that went here
+    // alone would make the next keys move the peer's caret only. A text box starts with the
+    // item selection dropped (DropItemSelection).
     void BeginCreateItem(std::unique_ptr<CBoardItem> item);
     CCreateTracker* BeginInsertTable();
     void BeginInsertTextBox();
+    // A symbol chosen in the gallery: the text outline of the one character in that face
+    // (dragged out), or the filled glyphs of a text (placed with one click).
+    void BeginInsertSymbol(const CString& face, WCHAR character);
+    void BeginInsertSymbolText(const CString& face, const CString& text);
+    // Lets every item go and gives the caret to the page text on a board page, here and on
+    // the peer (an empty rubber band, which the peer repeats).
+    void DropItemSelection();
 
     // Ink (PageSetInk.cpp), as the pen, the eraser and the peer's ink commands change it:
     // each records an undo step, then the page count follows the strokes on a board page, the

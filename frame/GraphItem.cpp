@@ -1,6 +1,7 @@
 #include "frame/GraphItem.h"
 
 #include "documents/IkoDoc.h"
+#include "documents/PageSet.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FontSelector.h"
 #include "platform/DC.h"
@@ -51,6 +52,10 @@ void CGraphItem::Activate(CIkoDoc* document) {
     if (!document)
         return;
     CIkoMain* frame = document->GetMainFrame();
-    if (m_nKind == kindShape && frame)
+    if (m_nKind == kindShape && frame) {
         frame->OnCommand(static_cast<UINT>(m_nCommandId));
+        return;
+    }
+    if (CPageSet* pageSet = m_nKind == kindSymbol ? document->GetPageSet() : nullptr)
+        pageSet->BeginInsertSymbol(m_strFace, m_nCode);
 }

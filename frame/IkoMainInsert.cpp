@@ -20,6 +20,8 @@ constexpr UINT ID_INSERT_TEXTBOX = 50509;
 void CIkoMain::MapInsertCommands() {
     MapCommandRange(kFirstGalleryShapeId, kLastGalleryShapeId,
                     [this](UINT id) { OnInsertShape(id); });
+    MapUpdateCommandUIRange(kFirstGalleryShapeId, kLastGalleryShapeId,
+                            [this](CCmdUI* ui) { ui->Enable(IsControlEnabled()); });
     MapCommand(ID_INSERT_TABLE, [this](UINT) { OnInsertTable(); });
     MapUpdateCommandUI(ID_INSERT_TABLE,
                        [this](CCmdUI* ui) { OnUpdateInsertItem(ui, CBoardItem::typeTable); });

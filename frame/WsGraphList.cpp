@@ -7,7 +7,6 @@
 #include "frame/GraphItem.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/MemoryDC.h"
-#include "objects/items/ItemList.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/DC.h"
 
@@ -141,17 +140,17 @@ void CWsGraphList::OnSize(int, int) {
     RecalcScrollSize();
 }
 
+// Only the side that holds the operating right edits its page: there the click drops a
+// pending placement and the item selection (the peer drops its selection too) and the cell
+// starts its placement; on the other side it only marks the cell.
 void CWsGraphList::OnLButtonDown(UINT, CPoint point) {
-    CIkoDoc* document = GetDocument();
+    CIkoMain* frame = GetMainFrame();
+    CIkoDoc* document = frame && frame->IsControlEnabled() ? GetDocument() : nullptr;
     if (document) {
         if (CPageAttributes* attributes = document->GetPageAttributes()) {
             attributes->CancelCreate();
-            if (CPageSet* pageSet = document->GetPageSet()) {
-                if (auto* items = dynamic_cast<CItemList*>(pageSet->GetParent()))
-                    items->ClearSelection();
-                attributes->SetActiveText(nullptr);
-                attributes->SetActiveText(pageSet);
-            }
+            if (CPageSet* pageSet = document->GetPageSet())
+                pageSet->DropItemSelection();
         }
         if (CPageWnd* pageWnd = document->GetPageWnd()) {
             pageWnd->HideCaret();

@@ -123,11 +123,12 @@ QStringList Gallery(CRandomDraw& draw) {
         lines << Statement("command", draw.HolderName(), QString::number(kShowSidePane));
         draw.TogglePane(draw.Holder());
     }
-    // Symbol groups only: a shape cell arms a creation on this side alone (the text loses the
-    // caret there but not on the peer), which the page gestures that place it do not follow yet.
-    const char* group = draw.Pick<const char*>({"天气", "日常用品", "办公用品", "时间"});
+    // Every group has at least nine cells.
+    const char* group =
+        draw.Pick<const char*>({"线条类", "基本形状", "箭头总汇", "多边形", "动作按钮", "流程图",
+                                "天气", "日常用品", "办公用品", "时间"});
     lines << Statement("gallery", draw.HolderName(),
-                       QStringLiteral("%1 %2").arg(QString::fromUtf8(group)).arg(draw.Below(6)));
+                       QStringLiteral("%1 %2").arg(QString::fromUtf8(group)).arg(draw.Below(9)));
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "frame/WsGraphTree.h"
 #include "objects/items/CreateTracker.h"
 #include "objects/items/GroupItem.h"
+#include "objects/shapes/OutlineShapes.h"
 #include "objects/shapes/ShapeItem.h"
 
 #include <QMouseEvent>
@@ -224,6 +225,38 @@ TEST_F(Gallery, ClickOutsideTheCellsClearsTheSelectionAndThePage) {
     EXPECT_FALSE(selected->m_bSelected);
     EXPECT_EQ(pageSet->GetPageAttributes()->GetActiveText(), pageSet)
         << "the caret goes back to the page text";
+}
+
+TEST_F(Gallery, SymbolCellArmsTheOutlineOfItsCharacterAndKeepsTheCaret) {
+    Show(u"时间");
+    ClickList(36 + 5, 5); // cell 1: wingdings 0xB8
+    ASSERT_EQ(m_list->GetSelectedIndex(), 1);
+    const CCreateTracker* tracker = F()->GetPageAttributes()->GetTracker();
+    ASSERT_NE(tracker, nullptr);
+    auto* outline = dynamic_cast<CShapeTextOutline*>(tracker->GetItem());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->m_nKind, SHAPE_TEXT_OUTLINE);
+    EXPECT_GT(outline->m_outline.GetCount(), 4) << "the character's outline is recorded";
+    EXPECT_TRUE(outline->m_bMeasuring);
+    EXPECT_EQ(F()->GetActivePageSet()->GetActiveTextBlock(), F()->GetActivePageSet())
+        << "arming leaves the caret where the peer has it";
+}
+
+TEST_F(Gallery, WithoutTheOperatingRightAClickOnlyMarksTheCell) {
+    auto* pageSet = static_cast<CWordPageSet*>(F()->GetActivePageSet());
+    auto item = std::make_unique<CGroupItem>(F()->GetDocument(), pageSet->GetItems());
+    item->m_bSelected = 1;
+    CBoardItem* selected = item.get();
+    pageSet->GetItems()->Add(std::move(item));
+    Show(u"基本形状");
+    m_ctrl.SetEnable(0);
+    for (const int x : {5, 36 + 5}) { // a shape cell, then a symbol group's cell
+        ClickList(x, 5);
+        EXPECT_EQ(F()->GetPageAttributes()->GetTracker(), nullptr);
+        EXPECT_TRUE(selected->m_bSelected) << "the page is the same as the peer's";
+        Show(u"天气");
+        m_ctrl.SetEnable(0);
+    }
 }
 
 TEST_F(Gallery, CellsDrawTheirFrameInsideAndPicture) {

@@ -86,7 +86,9 @@ TEST_F(PenInsert, InsertCommandsArmACreationThatTheButtonsShow) {
         EXPECT_EQ(shape->m_nKind, c.kind);
         EXPECT_EQ(shape->m_nEndArrow, c.endArrow);
         EXPECT_TRUE(shape->m_bMeasuring);
-        EXPECT_EQ(F()->GetActivePageSet()->GetActiveTextBlock(), nullptr);
+        // Arming keeps the caret where it was (the peer learns of the shape only once it is
+        // placed); the text-box command before gave it to the page text.
+        EXPECT_EQ(F()->GetActivePageSet()->GetActiveTextBlock(), F()->GetActivePageSet());
     }
 }
 

@@ -205,3 +205,20 @@ TEST(OutlineShapes, StoredOutlineRoundTripsAndDamageIsRefused) {
             << d.what;
     }
 }
+
+// The gallery's symbol cells place the outline of one character of a symbol face; the faces
+// are substituted, and every cell's character must still give an outline to place.
+TEST(OutlineShapes, GallerySymbolCharactersHaveOutlines) {
+    TestDoc doc;
+    const struct {
+        const char16_t* face;
+        char16_t code;
+    } cells[] = {{u"Webdings", 0xD4},  {u"Webdings", 0x7E},  {u"Webdings", 0xFF},
+                 {u"wingdings", 0x21}, {u"wingdings", 0xB7}, {u"wingdings", 0xFE}};
+    for (const auto& cell : cells) {
+        const CShapeTextOutline shape(&doc, &doc.List(), cell.face, CString(&cell.code, 1));
+        EXPECT_GT(shape.m_outline.GetCount(), 4)
+            << std::u16string(cell.face).size() << " " << static_cast<int>(cell.code);
+        EXPECT_FALSE(shape.m_rcOutline.IsRectEmpty()) << static_cast<int>(cell.code);
+    }
+}
