@@ -151,8 +151,8 @@ void CPageWnd::PlaceNewItem(int x, int y) {
     CCreateTracker* tracker = pageSet ? GetPageAttributes()->GetTracker() : nullptr;
     if (!tracker)
         return;
-    if (CItemList* items = pageSet->GetItemList())
-        items->ClearSelection();
+    // The selection stays until the item is added, which drops it on both sides: a placement
+    // cancelled before then must leave this page as the peer has it.
     tracker->Begin(x, y);
     HideCaret();
     if (tracker->GetRequiredPoints() != 1)
