@@ -36,6 +36,9 @@ public:
     void SetHolder(CTwinRelay::Side side);
     bool PaneShown(CTwinRelay::Side side) const { return m_paneShown[side]; }
     void TogglePane(CTwinRelay::Side side) { m_paneShown[side] = !m_paneShown[side]; }
+    // Whether a side shows its pen panel (its page then takes strokes instead of drags).
+    bool PenShown(CTwinRelay::Side side) const { return m_penShown[side]; }
+    void TogglePen(CTwinRelay::Side side) { m_penShown[side] = !m_penShown[side]; }
 
     // Where the last table was dragged out, in page window pixels (empty before the first): the
     // table operations aim their clicks at it.
@@ -56,4 +59,5 @@ private:
     CTwinRelay::Side m_holder = CTwinRelay::left;
     bool m_paneShown[2] = {false, false};
     QRect m_tableBox;
+    bool m_penShown[2] = {false, false};
 };

@@ -2,6 +2,8 @@
 
 #include "host/RandomDraw.h"
 
+#include <QPoint>
+
 namespace {
 
 // The frame's commands that a toolbar click or menu posts today.
@@ -240,6 +242,131 @@ QStringList TableEdit(CRandomDraw& draw) {
                 Statement("command", side, QString::number(kTableBorders))};
     }
 }
+
+// ---- Mouse gestures on the page window ----
+
+constexpr int kPenMode = 32785;
+constexpr int kInsertTextBox = 50509;
+
+QString Mouse(CRandomDraw& draw, const char* action, const QPoint& at,
+              const QString& modifiers = QString()) {
+    const QString line = Mouse(draw.HolderName(), action, at);
+    return modifiers.isEmpty() ? line : line + QLatin1Char(' ') + modifiers;
+}
+
+QPoint Point(CRandomDraw& draw) {
+    const int x = draw.X();
+    return {x, draw.Y()};
+}
+
+// Where a drag from start ends: a pixel or two away, across the whole page, or anywhere.
+QPoint DragEnd(CRandomDraw& draw, const QPoint& start) {
+    switch (draw.Below(3)) {
+    case 0: {
+        const int dx = draw.Between(-3, 3);
+        return {start.x() + dx, start.y() + draw.Between(-3, 3)};
+    }
+    case 1:
+        return {start.x() < 345 ? 730 : -40, start.y() < 200 ? 440 : -40};
+    default:
+        return Point(draw);
+    }
+}
+
+// Press, up to three moves on the way, release.
+QStringList Drag(CRandomDraw& draw, const QPoint& from, const QPoint& to,
+                 const QString& modifiers = QString()) {
+    QStringList lines = {Mouse(draw, "down", from, modifiers)};
+    const int moves = draw.Below(4);
+    for (int i = 1; i <= moves; ++i) {
+        const QPoint step = from + (to - from) * i / (moves + 1);
+        lines << Mouse(draw, "move", step, modifiers);
+    }
+    lines << Mouse(draw, "up", to, modifiers);
+    return lines;
+}
+
+QStringList Click(CRandomDraw& draw) {
+    const QPoint at = Point(draw);
+    return {Mouse(draw, "down", at), Mouse(draw, "up", at)};
+}
+
+// Drags an item, a handle, the page text's selection or nothing, as the press hits.
+QStringList DragGesture(CRandomDraw& draw) {
+    const QPoint from = Point(draw);
+    return Drag(draw, from, DragEnd(draw, from));
+}
+
+// The rubber band: the items wholly inside are selected.
+QStringList SelectBox(CRandomDraw& draw) {
+    const QPoint from = Point(draw);
+    return Drag(draw, from, DragEnd(draw, from), QStringLiteral("ctrl"));
+}
+
+QStringList DoubleClick(CRandomDraw& draw) {
+    const QPoint at = Point(draw);
+    return {Mouse(draw, "down", at), Mouse(draw, "up", at), Mouse(draw, "dblclick", at),
+            Mouse(draw, "up", at)};
+}
+
+// A right click cancels a placement under way: a shape of clicked points is begun and dropped.
+QStringList RightClick(CRandomDraw& draw) {
+    QStringList lines = {Statement("command", draw.HolderName(),
+                                   QString::number(draw.Pick({50004, 50005, 50008, 50009})))};
+    const QPoint from = Point(draw);
+    lines << Mouse(draw, "down", from) << Mouse(draw, "up", DragEnd(draw, from));
+    const QPoint at = Point(draw);
+    lines << Mouse(draw, "rdown", at) << Mouse(draw, "rup", at);
+    return lines;
+}
+
+// A stroke of the pencil, the transparent pen or the eraser, with the pen panel shown first
+// and sometimes hidden again afterwards.
+QStringList PenStroke(CRandomDraw& draw) {
+    QStringList lines;
+    if (!draw.PenShown(draw.Holder())) {
+        lines << Statement("command", draw.HolderName(), QString::number(kPenMode));
+        draw.TogglePen(draw.Holder());
+    }
+    lines << Statement("command", draw.HolderName(),
+                       QString::number(draw.Pick({33010, 33011, 33012})));
+    const QPoint from = Point(draw);
+    lines << Drag(draw, from, DragEnd(draw, from));
+    if (draw.Chance(30)) {
+        lines << Statement("command", draw.HolderName(), QString::number(kPenMode));
+        draw.TogglePen(draw.Holder());
+    }
+    return lines;
+}
+
+// A new item: a gallery cell, an insert command or a gallery id straight from the frame, then
+// dragged out; two more clicks at one place end a shape that takes clicked points (for the
+// other kinds they are clicks on the page).
+QStringList InsertItem(CRandomDraw& draw) {
+    QStringList lines;
+    switch (draw.Below(4)) {
+    case 0:
+        lines << Gallery(draw);
+        break;
+    case 1:
+        lines << Statement("command", draw.HolderName(),
+                           QString::number(draw.Pick({kInsertTable, kInsertTextBox})));
+        break;
+    default:
+        lines << Statement("command", draw.HolderName(),
+                           QString::number(draw.Between(50001, 50184)));
+        break;
+    }
+    const QPoint from = Point(draw);
+    lines << Drag(draw, from, DragEnd(draw, from));
+    if (draw.Chance(60)) {
+        const QPoint last = Point(draw);
+        lines << Mouse(draw, "down", last) << Mouse(draw, "up", last) << Mouse(draw, "down", last)
+              << Mouse(draw, "up", last);
+    }
+    return lines;
+}
+
 } // namespace
 
 const std::vector<RandomOperation>& RandomOperations() {
@@ -254,7 +381,7 @@ const std::vector<RandomOperation>& RandomOperations() {
         {"wheel", 6, {cmdVScroll, cmdVScrollRatio, cmdHScrollRatio}, Wheel},
         {"call", 6, {}, Call},
         {"full screen", 2, {cmdFullScreenOn, cmdFullScreenOff}, FullScreen},
-        {"gallery", 3, {}, Gallery},
+        {"gallery", 3, {cmdSelectRect}, Gallery},
         {"side pane", 1, {}, SidePane},
         {"pass the right", 4, {cmdHandshake}, PassRight},
         {"follower input", 3, {}, FollowerInput},
@@ -265,6 +392,20 @@ const std::vector<RandomOperation>& RandomOperations() {
          {cmdMouseDrag, cmdItemLayout, cmdPointer, cmdDoubleClick, cmdKeyDown},
          TableCells},
         {"table edit", 4, {cmdMenuCommand, cmdSplitCell, cmdTableBorders}, TableEdit},
+        // Mouse gestures on the page window.
+        {"click", 6, {cmdMouseDrag, cmdItemLayout, cmdPointer}, Click},
+        {"drag", 5, {cmdMouseDrag, cmdItemLayout, cmdPointer}, DragGesture},
+        {"select box", 3, {cmdSelectRect, cmdPointer}, SelectBox},
+        {"double click", 2, {cmdDoubleClick, cmdMouseDrag, cmdItemLayout, cmdPointer}, DoubleClick},
+        {"right click", 1, {}, RightClick},
+        {"pen stroke",
+         4,
+         {cmdInkBegin, cmdInkPoint, cmdInkEnd, cmdInkStroke, cmdInkErase, cmdPointer},
+         PenStroke},
+        {"insert item",
+         4,
+         {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer},
+         InsertItem},
     };
     return rows;
 }
@@ -281,13 +422,7 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
-        {cmdSelectRect, "the rubber band: no random operation drags one yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdInkStroke, "ink: no random operation draws with the pen yet"},
-        {cmdInkErase, "the eraser: no random operation erases yet"},
-        {cmdInkBegin, "ink: no random operation draws with the pen yet"},
-        {cmdInkPoint, "ink: no random operation draws with the pen yet"},
-        {cmdInkEnd, "ink: no random operation draws with the pen yet"},
     };
     return types;
 }

@@ -423,7 +423,9 @@ bool CTwinScript::Mouse(int side, const QStringList& words) {
     QMouseEvent event(a.type, local, wnd->mapToGlobal(local), a.button,
                       Qt::MouseButtons::fromInt(held), modifiers);
     Deliver(wnd, &event);
-    if (!event.isAccepted() && m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode())
+    // The page leaves a right button to the default handling unless it cancels a placement.
+    if (!event.isAccepted() && a.button != Qt::RightButton &&
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode())
         return Fail(QStringLiteral("mouse %1: not supported yet (the page window did not take "
                                    "the event)")
                         .arg(words[2]));
