@@ -1,7 +1,10 @@
 #include "PageFixture.h"
 #include "TestSupport.h"
 
+#include "objects/gdi/BrushSelector.h"
+#include "objects/gdi/PenSelector.h"
 #include "objects/items/ItemFactory.h"
+#include "objects/shapes/LineShapes.h"
 #include "objects/shapes/PolygonShapes.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +166,40 @@ TEST(PolygonShapes, LoadedCornerCountsOutsideTheRangeAreRefused) {
                   c.loads ? CArchiveException::none : CArchiveException::badClass);
         if (c.loads) {
             EXPECT_EQ(static_cast<CShapeRegularPolygon*>(loaded.get())->GetCorners(), c.corners);
+        }
+    }
+}
+
+// A finished star outline or burst becomes a closed curve of straight corners: its outline
+// must be closed at the first corner like every other, so it draws exactly the polygon of its
+// points, thin and wide pens alike.
+TEST(PolygonShapes, FinishedStarsAndBurstsDrawClosedOutlines) {
+    TestDoc doc;
+    CPointList burst;
+    ASSERT_TRUE(CShapeBurst(&doc, &doc.List(), 1).BuildOutline(&burst, 20, 30, 180, 170));
+    const CPointVec outlines[] = {StarOutline(RegularPolygonCorners({100, 100}, {100, 20}, 5)),
+                                  StarOutline(RegularPolygonCorners({100, 100}, {170, 60}, 8)),
+                                  PointsOf(burst)};
+    for (const CPointVec& outline : outlines) {
+        CPointList points;
+        for (const CPoint& p : outline)
+            points.Add(p.x, p.y);
+        CShapeClosedCurve curve(&doc, &doc.List());
+        curve.SetSmoothFlags(std::vector<BYTE>(outline.size(), 0));
+        for (const WORD lineStyle : {WORD{2}, WORD{9}, WORD{13}}) {
+            SCOPED_TRACE(testing::Message() << outline.size() << " corners, line " << lineStyle);
+            Canvas drawn;
+            curve.DrawShape(&drawn.dc, 1.0, &points, lineStyle, 0xFF0000, 1001, 0x00FF00);
+            Canvas polygon;
+            {
+                CBrushSelector brush(&polygon.dc, 1001, 0x00FF00);
+                CPenSelector pen(&polygon.dc, 1.0, lineStyle, 0xFF0000);
+                polygon.dc.SetPolyFillMode(WINDING);
+                polygon.dc.Polygon(outline.data(), static_cast<int>(outline.size()));
+                brush.Restore(&polygon.dc);
+                pen.Restore(&polygon.dc);
+            }
+            EXPECT_TRUE(drawn.bitmap.Image() == polygon.bitmap.Image());
         }
     }
 }
