@@ -14,9 +14,11 @@ void CPageSet::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     if (!items || !item)
         return;
     items->ClearSelection();
+    // The creator's page let its caret go when the creation began; the peer's page does the
+    // same before the undo step, so that both steps hold the same page.
+    m_pageAttributes.SetActiveText(nullptr);
     SaveUndo();
     item->m_bSelected = 1;
-    m_pageAttributes.SetActiveText(nullptr);
     if (item->IsTextBox()) {
         m_pageAttributes.SetActiveText(static_cast<CTextBoxItem*>(item.get())->GetText());
     } else if (auto* table = dynamic_cast<CTableItem*>(item.get())) {

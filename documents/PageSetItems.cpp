@@ -371,6 +371,8 @@ void CPageSet::SetItemProperties(BYTE wrap, const CString& caption) {
         return;
     if (wrap > CBoardItem::kMaxWrap && !(wrap == kWrapInline && item->IsImage() && IsBoardPage()))
         wrap = item->m_nWrap;
+    // The sender saved an undo step when its dialog was confirmed; this side saves the same.
+    SaveUndo();
     item->SetWrapAndCaption(wrap, caption);
     AfterPropertiesChanged(item);
 }

@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/WordDoc.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/CreateTracker.h"
@@ -27,7 +28,8 @@ constexpr int kHalfColumnGap = 210;
 } // namespace
 
 CWordPageSet::CWordPageSet(CWordDoc* document)
-    : CPageSet(document), m_itemList(document, nullptr), m_regionCursor(m_regions.end()) {
+    : CPageSet(document), m_itemList(document, nullptr), m_strStepId(NewGuidName()),
+      m_regionCursor(m_regions.end()) {
     m_nType = 2;
     m_paraFormat.m_nAlign = CParaFormat::alignJustify;
     m_paraFormat.m_nLineSpacing = 2;

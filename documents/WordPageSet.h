@@ -9,10 +9,14 @@
 #include "richtext/text/FlowRegion.h"
 
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <list>
+#include <memory>
 
 class CDC;
 class CInlineElement;
+class CMemFile;
 class CRtfColorTable;
 class CRtfFontTable;
 class CWordDoc;
@@ -46,6 +50,18 @@ public:
     // paragraphs around the caret and anchor, stopping where the text is already in place.
     void Layout(int fromStart) override;
     CRect* GetLayoutBounds(CRect* out) override;
+
+    // Undo and redo (WordPageSetUndo.cpp): at most kUndoLimit snapshots in memory, each with
+    // the page setup, all items and ink, the formats, caret and anchor, the text from the
+    // second paragraph before the selection to the second after it, and the page attributes.
+    // Every edit saves one first; the list is never stored nor sent.
+    static constexpr int kUndoLimit = 100;
+    void SaveUndo() override;
+    BOOL CanUndo() override { return m_nUndoTop >= 0; }
+    void Undo() override;
+    BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
+    void Redo() override;
+    void ClearUndo() override;
 
     // Delete, Backspace and Select All (WordPageSetEdit.cpp). Without a selected item they act
     // on the text being edited (the page text when none is); with several, Delete removes the
@@ -122,6 +138,35 @@ public:
 private:
     using RegionList = std::list<CFlowRegion>;
 
+    // One undo step: the name of the state it holds and its snapshot.
+    struct UndoEntry {
+        CString stepId;
+        std::unique_ptr<CMemFile> snapshot;
+    };
+    // The saved text of a snapshot as read, before it replaces anything.
+    struct UndoRange;
+    void ResetUndo();
+    void SaveRedoState();
+    void RestoreUndoEntry(UndoEntry& entry);
+    // A snapshot of the present state: the text stretch (as writeRange writes it), the page
+    // attributes with the view's scroll position, the step id.
+    std::unique_ptr<CMemFile> WriteSnapshot(const std::function<void(CArchive&)>& writeRange);
+    void StoreUndoRange(CArchive& ar);
+    void WriteUndoRange(CArchive& ar, int rangeStart, const CString& rangeEndName);
+    // Reads everything up to the page attributes and only then changes the page.
+    void LoadUndoRange(CArchive& ar);
+    void ReadUndoElements(CArchive& ar, UndoRange& range);
+    void CommitUndoRange(UndoRange& range);
+    void ReplaceUndoElements(UndoRange& range);
+    // The first element of the stretch around an element index, and the name of its last.
+    int FindRangeStart(int index);
+    CString FindRangeEndName(int index);
+    // The index of the break mark with that name from start on, or -1.
+    int FindBreakMark(int start, const CString& name);
+    // A restored caret or anchor that names nothing here goes to the end of the text.
+    void FitPosition(CTextPosition* position);
+    void AfterUndoRestored();
+
     CTextBlock* GetEditedText();
     // Takes the item out of the list and deletes it, clearing what pointed at it.
     void DeleteItem(CBoardItem* item);
@@ -153,6 +198,11 @@ private:
     void ShowOverflow();
 
     CItemList m_itemList;
+    // The entry the next undo restores (-1: none); the entries above it are redo steps.
+    int m_nUndoTop = -1;
+    std::deque<UndoEntry> m_undoEntries;
+    // The name of the state the page is in now.
+    CString m_strStepId;
     WORD m_nPageCount = 1;
     // The page count after the ink strokes were counted in, for the strokes' revision, the
     // count before them and the page height it was worked out for.

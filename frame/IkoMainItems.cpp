@@ -1,7 +1,7 @@
-// The inner frame's item commands: properties, grouping, layers, alignment, the table
-// commands, line colour, fill, line style, text-box frame style and equal sizes. Each calls one
-// operation of the board page set; most echo their id to the peer, whose frame runs the same
-// handler.
+// The inner frame's item commands: undo and redo, properties, grouping, layers, alignment, the
+// table commands, line colour, fill, line style, text-box frame style and equal sizes. Each
+// calls one operation of the board page set; most echo their id to the peer, whose frame runs
+// the same handler.
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
@@ -43,6 +43,9 @@ BOOL Several(CPageSet* p) {
 }
 
 const ItemCommand kItemCommands[] = {
+    // Undo and redo: the peer repeats them on its own list, which holds the same steps.
+    {ID_EDIT_UNDO, [](CPageSet* p) { p->Undo(); }, [](CPageSet* p) { return p->CanUndo(); }, true},
+    {57644, [](CPageSet* p) { p->Redo(); }, [](CPageSet* p) { return p->CanRedo(); }, true},
     {51004, [](CPageSet* p) { p->GroupSelection(TRUE); }, Several, true},
     {51005, [](CPageSet* p) { p->UngroupSelection(); }, [](CPageSet* p) { return p->CanUngroup(); },
      true},

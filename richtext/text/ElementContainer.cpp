@@ -1,6 +1,7 @@
 #include "richtext/text/ElementContainer.h"
 
 #include <algorithm>
+#include <iterator>
 
 CElementContainer::CElementContainer(CIkoDoc* document, CBoardObject* parent)
     : CBoardObject(document, parent) {}
@@ -19,6 +20,14 @@ void CElementContainer::InsertAt(int index, std::unique_ptr<CBoardObject> child)
 
 void CElementContainer::DeleteAt(int index) {
     m_children.erase(m_children.begin() + index);
+}
+
+void CElementContainer::ReplaceRange(int first, int count,
+                                     std::vector<std::unique_ptr<CBoardObject>> children) {
+    const auto begin = m_children.begin() + first;
+    m_children.erase(begin, begin + count);
+    m_children.insert(m_children.begin() + first, std::make_move_iterator(children.begin()),
+                      std::make_move_iterator(children.end()));
 }
 
 void CElementContainer::Remove(CBoardObject* child) {

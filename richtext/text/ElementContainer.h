@@ -17,6 +17,9 @@ public:
     // Inserts before index; index == count appends.
     void InsertAt(int index, std::unique_ptr<CBoardObject> child);
     void DeleteAt(int index);
+    // Deletes count children from first on and puts children in their place, in one move of
+    // the slots behind them (0 <= first, first + count <= GetCount()).
+    void ReplaceRange(int first, int count, std::vector<std::unique_ptr<CBoardObject>> children);
     // Gives up the first slot holding child without deleting it; the caller takes ownership.
     void Remove(CBoardObject* child);
     std::unique_ptr<CBoardObject> DetachAt(int index);
