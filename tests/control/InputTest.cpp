@@ -134,14 +134,14 @@ TEST_F(Input, NothingHappensWhileTheMouseIsDownOrAPackageTravels) {
 
 TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     Press(Qt::Key_A, Qt::ControlModifier, "\x01");
-    Press(Qt::Key_Z, Qt::AltModifier);
+    Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     EXPECT_TRUE(Calls().empty());
     m_ctrl.SetEnable(1);
     Press(Qt::Key_A, Qt::ControlModifier, "\x01");
-    Press(Qt::Key_Z, Qt::AltModifier);
+    Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"command 57643", u"command 57637"}))
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"command 57635", u"command 57637"}))
         << "routed at once, and no control character typed";
 }
 

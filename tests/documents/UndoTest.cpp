@@ -121,7 +121,8 @@ std::vector<Edit> Edits() {
              const char16_t text[] = u"one\r\ntwo\r\nthree";
              b.Page().PasteUnicodeTextData(reinterpret_cast<const BYTE*>(text), sizeof text);
          }},
-        {"add an item", none,
+        // The creator's page lets the caret go when the creation begins.
+        {"add an item", items({}),
          [](Board& b) {
              auto shape = CreateShape(SHAPE_ELLIPSE, b.Page().GetItems());
              shape->SetRect(6000, 2000, 8000, 4000);

@@ -77,7 +77,7 @@ TEST_F(Frame, BoardFrameBarsAndPanes) {
 
 TEST_F(Frame, UpdatePassEnablesByHandlersAndTheRight) {
     Update();
-    EXPECT_FALSE(Button(57643)->isEnabled()) << "no handler for undo yet";
+    EXPECT_FALSE(Button(57643)->isEnabled()) << "nothing to undo";
     EXPECT_FALSE(Button(35101)->isEnabled()) << "without the right";
     EXPECT_FALSE(Button(35110)->isEnabled());
     m_ctrl.SetEnable(1);
@@ -110,13 +110,13 @@ TEST_F(Frame, RoutingGoesFrameViewDocument) {
     std::vector<UINT> log;
     F()->SetDocument(new RecordingDoc(&log));
     m_ctrl.SetEnable(1);
-    EXPECT_TRUE(F()->OnCommand(57643));
+    EXPECT_TRUE(F()->OnCommand(57635));
     EXPECT_TRUE(F()->OnCommand(35101)) << "the frame's own handler";
     EXPECT_TRUE(F()->IsResourceDirShown());
     EXPECT_FALSE(F()->OnCommand(29999));
     // An id that neither the frame nor the view handles reaches the document.
     F()->GetWordView()->SendCommand(59001);
-    EXPECT_EQ(log, (std::vector<UINT>{57643, 59001}));
+    EXPECT_EQ(log, (std::vector<UINT>{57635, 59001}));
 }
 
 TEST_F(Frame, SplitButtonsSendTheirDropDownCommand) {

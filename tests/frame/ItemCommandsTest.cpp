@@ -148,6 +148,44 @@ TEST_F(ItemCommands, TableCommandsRunOnBothSides) {
     EXPECT_EQ(m_peer.GetCommandQueue()->GetWaitingCount(), 1) << "only the handshake answer";
 }
 
+// Undo and redo run on the side with the right and on the peer, whose list holds the same
+// steps; the undone page's items are new objects, so the tables are looked up again.
+TEST_F(ItemCommands, UndoAndRedoRunOnBothSides) {
+    AddTables("ABC/DEF");
+    const auto grids = [this] {
+        std::vector<std::string> both;
+        for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+            auto* table = dynamic_cast<CTableItem*>(PageOf(*ctrl)->GetItems()->GetAt(0));
+            both.push_back(table ? Grid(*table->GetModel()) : std::string());
+        }
+        return both;
+    };
+    using Grids = std::vector<std::string>;
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_FALSE(Enabled(57644));
+    F()->OnCommand(51020); // insert row
+    F()->OnCommand(51021); // insert column
+    Relay();
+    ASSERT_EQ(grids(), (Grids{"ABCD/EFGH/IJKL", "ABCD/EFGH/IJKL"}));
+    EXPECT_TRUE(Enabled(57643));
+    EXPECT_FALSE(Enabled(57644));
+
+    ASSERT_TRUE(F()->OnCommand(57643));
+    Relay();
+    EXPECT_EQ(grids(), (Grids{"ABC/DEF/GHI", "ABC/DEF/GHI"}));
+    F()->OnCommand(57643);
+    Relay();
+    EXPECT_EQ(grids(), (Grids{"ABC/DEF", "ABC/DEF"}));
+    EXPECT_FALSE(Enabled(57643));
+    F()->OnCommand(57644);
+    Relay();
+    EXPECT_EQ(grids(), (Grids{"ABC/DEF/GHI", "ABC/DEF/GHI"}));
+
+    m_ctrl.SetEnable(0);
+    EXPECT_FALSE(Enabled(57643)) << "only with the right";
+    EXPECT_FALSE(Enabled(57644));
+}
+
 // What the frame offers: the table commands follow the table's own limits, and every command
 // needs the right.
 TEST_F(ItemCommands, EnabledStates) {
