@@ -100,13 +100,14 @@ void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) 
         return;
     CRect text;
     m_pPageSet->GetPageTextRect(&text, page);
-    CRect pixels;
-    TwipsToPixelsRect(&pixels, text.left, text.top, text.right, text.bottom);
+    // Everything at the caller's zoom: the page window's scale on screen, 100 % for a printed
+    // page, whatever the page window shows meanwhile.
+    CRect pixels = ::TwipsToPixelsRect(dc, zoom, text.left, text.top, text.right, text.bottom);
     pixels.OffsetRect(dx, dy);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     auto withFont = [&](const CString& face, int size, auto draw) {
         LOGFONT font{};
-        font.lfHeight = -TwipsToPixels(size);
+        font.lfHeight = -::TwipsToPixels(dc, zoom, size);
         const int n = std::min(face.GetLength(), LF_FACESIZE - 1);
         std::copy_n(face.GetString(), n, font.lfFaceName);
         CFontSelector selector(dc, font);
@@ -126,7 +127,7 @@ void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) 
         });
     }
     if (m_nHeaderRuleStyle != 0 && (page != 0 || m_bHeaderOnFirst)) {
-        const int ruleY = pixels.top - TwipsToPixels(kHeaderRuleGap);
+        const int ruleY = pixels.top - ::TwipsToPixels(dc, zoom, kHeaderRuleGap);
         dc->MoveTo(pixels.left, ruleY);
         dc->LineTo(pixels.right, ruleY);
         if (m_nHeaderRuleStyle == 2) {

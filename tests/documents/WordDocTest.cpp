@@ -4,6 +4,8 @@
 
 #include "control/VornaZxCtrl.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/MemoryDC.h"
+#include "platform/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -197,3 +199,29 @@ TEST(WordDoc, AWordFileWithoutAReaderIsReported) {
 }
 
 } // namespace
+
+// A printed page has its header and page number at 100 % whatever scale the page window shows:
+// the picture is the same at a page scale of 100 % and of 200 %, and it has them.
+TEST(WordDoc, HeaderAndPageNumberFollowTheZoomTheyAreDrawnAt) {
+    Board b;
+    b.Type(u"text");
+    b.Flow();
+    CDC desktop;
+    desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    const auto render = [&] {
+        const std::unique_ptr<CMemoryDC> page = b.Doc().RenderPrintedPage(&desktop, 0);
+        return page ? page->GetBitmap()->Image() : QImage();
+    };
+    const QImage plain = render();
+    CWordDoc& d = b.Doc();
+    d.m_nHeaderRuleStyle = 2;
+    d.m_bHeaderOnFirst = 1;
+    d.m_strHeaderText = u"页眉 Header";
+    d.m_nPageNumberStyle = 2;
+    d.m_bPageNumberOnFirst = 1;
+    const QImage atFull = render();
+    ASSERT_FALSE(atFull.isNull());
+    EXPECT_NE(atFull, plain);
+    b.Page().GetPageAttributes()->m_dScale = 2.0;
+    EXPECT_EQ(render(), atFull);
+}
