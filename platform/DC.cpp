@@ -3,6 +3,7 @@
 #include "platform/DC.h"
 
 #include "platform/FontFace.h"
+#include "platform/MaskCanvas.h"
 #include "platform/Raster.h"
 #include "platform/SurfacePainter.h"
 
@@ -24,7 +25,8 @@ QSize ScreenSize() {
 
 } // namespace
 
-CDC::CDC() : m_painter(std::make_unique<CSurfacePainter>()) {}
+CDC::CDC()
+    : m_painter(std::make_unique<CSurfacePainter>()), m_mask(std::make_unique<CMaskCanvas>()) {}
 
 CDC::~CDC() {
     DeleteDC();
@@ -90,6 +92,7 @@ BOOL CDC::DeleteDC() {
         return FALSE;
     SetBitmapInternal(nullptr);
     m_painter->Close();
+    m_mask->Release();
     m_defaultBitmap.reset();
     m_image = nullptr;
     m_kind = Kind::None;

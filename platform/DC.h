@@ -28,6 +28,7 @@
 #include <vector>
 
 class CFontFace;
+class CMaskCanvas;
 class CSurfacePainter;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -271,8 +272,6 @@ private:
         CPoint position;
     };
 
-    struct ShapeMask;
-
     void Reset();
     void SelectDefaultObjects();
     void SetBitmapInternal(CBitmap* bitmap);
@@ -301,8 +300,15 @@ private:
     double DevicePenWidth() const;
     template <typename Plot>
     void WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) const;
-    void RenderPen(const CGdiPath& path, ShapeMask* mask) const;
-    void Composite(const ShapeMask& mask, bool brushOnlyPatBlt);
+    // Whether a shape with those parts is one solid part (a solid brush area alone or a wide pen
+    // alone) under a raster operation the surface painter has.
+    bool PaintsOnePart(bool fill, bool stroke, double penWidth) const;
+    // The mask a shape reaching over reach is rendered into within bounds, cleared: the
+    // context's kept canvas, or spare for a path too far past what is visible for it.
+    CMaskCanvas& BeginMask(const QRectF& reach, const QRect& bounds,
+                           std::optional<CMaskCanvas>* spare);
+    void RenderPen(const CGdiPath& path, CMaskCanvas* mask) const;
+    void Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt);
     void DrawShape(const CGdiPath& shape, bool fill, bool stroke);
     void DrawThinOutline(const CGdiPath& shape);
     bool FillPixelRectangle(int l, int t, int r, int b);
@@ -347,6 +353,8 @@ private:
     CGdiPath m_path;
     // Paints areas onto the surface, kept open between calls.
     std::unique_ptr<CSurfacePainter> m_painter;
+    // The mask of shapes that are combined through a raster operation, kept between calls.
+    std::unique_ptr<CMaskCanvas> m_mask;
 };
 
 // Calls fn for every point of the line from (x1, y1) to (x2, y2) except the last one, in the

@@ -7,14 +7,19 @@
 // is written once per call. Both give the same pixels wherever both apply.
 #include "platform/DC.h"
 
+#include "platform/MaskCanvas.h"
 #include "platform/Raster.h"
 #include "platform/SurfacePainter.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -216,45 +221,65 @@ bool PaintsDirectly(int rop2, UINT brushStyle, int penStyle, int penWidth, bool 
     return !stroke || penWidth > 1 || PenStylePattern(penStyle, &patternCount) == nullptr;
 }
 
-// Paints the area in one colour within bounds and the clip region: a rectangle on whole pixels
-// row by row, any other area with the surface's aliased painter (which covers exactly the pixels
-// it covers in the mask).
+// Paints the area in one colour within bounds and the clip region, combined with the surface
+// through mode: a rectangle on whole pixels in the copy mode row by row, any other area with the
+// surface's aliased painter (which covers exactly the pixels it covers in the mask).
 void PaintArea(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
-               const QPainterPath& area, const QRect& bounds, QRgb color) {
-    if (const std::optional<QRect> box = WholePixelRect(area)) {
-        FillClipped(surface, clip, *box & bounds, color);
-        return;
+               const QPainterPath& area, const QRect& bounds, QRgb color,
+               QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
+    if (mode == QPainter::CompositionMode_SourceOver) {
+        if (const std::optional<QRect> box = WholePixelRect(area)) {
+            FillClipped(surface, clip, *box & bounds, color);
+            return;
+        }
     }
     QPainter& p = painter->Open(surface);
     if (clip && clip->rectCount() > 1)
         p.setClipRegion(clip->intersected(bounds));
     else
         p.setClipRect(bounds);
+    p.setCompositionMode(mode);
     p.fillPath(area, QColor::fromRgb(color));
 }
 
+// The painter's raster operation that combines an opaque colour with the surface's pixels as
+// the binary raster operation does; nothing for the copy, which needs none, and for R2_NOP.
+std::optional<QPainter::CompositionMode> PainterRasterOp(int rop2) {
+    switch (rop2) {
+    case R2_BLACK:
+        return QPainter::RasterOp_ClearDestination;
+    case R2_NOTMERGEPEN:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_NOTCOPYPEN:
+        return QPainter::RasterOp_NotSource;
+    case R2_MASKPENNOT:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTMASKPEN:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MASKPEN:
+        return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MERGENOTPEN:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MERGEPEN:
+        return QPainter::RasterOp_SourceOrDestination;
+    case R2_WHITE:
+        return QPainter::RasterOp_SetDestination;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
-
-// A mask over a device rectangle, written by the renderers below and combined by Composite.
-struct CDC::ShapeMask {
-    QRect bounds;
-    QImage mask;
-
-    explicit ShapeMask(const QRect& r) : bounds(r), mask(r.size(), QImage::Format_Alpha8) {
-        mask.fill(0);
-    }
-    void Set(int x, int y, uchar value) {
-        if (bounds.contains(x, y))
-            mask.scanLine(y - bounds.top())[x - bounds.left()] = value;
-    }
-    void FillPath(const QPainterPath& path, uchar value) {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.translate(-bounds.left(), -bounds.top());
-        painter.fillPath(path, QColor(0, 0, 0, value));
-    }
-};
 
 double CDC::DevicePenWidth() const {
     if (m_state.penWidth <= 1)
@@ -344,7 +369,7 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) con
         segment(points.back(), points.front());
 }
 
-void CDC::RenderPen(const CGdiPath& path, ShapeMask* mask) const {
+void CDC::RenderPen(const CGdiPath& path, CMaskCanvas* mask) const {
     if (DevicePenWidth() <= 1.0) {
         for (const auto& [poly, closed] : path.Flatten(GetDeviceTransform())) {
             WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
@@ -358,46 +383,113 @@ void CDC::RenderPen(const CGdiPath& path, ShapeMask* mask) const {
         kPenOn);
 }
 
-void CDC::Composite(const ShapeMask& mask, bool brushOnlyPatBlt) {
+bool CDC::PaintsOnePart(bool fill, bool stroke, double penWidth) const {
+    if (!PainterRasterOp(m_state.rop2))
+        return false;
+    return fill ? !stroke && m_state.brushStyle == BS_SOLID : penWidth > 1.0;
+}
+
+CMaskCanvas& CDC::BeginMask(const QRectF& reach, const QRect& bounds,
+                            std::optional<CMaskCanvas>* spare) {
+    CMaskCanvas* canvas = m_mask.get();
+    if (!CMaskCanvas::Holds(reach, bounds))
+        canvas = &spare->emplace();
+    canvas->Begin(bounds);
+    return *canvas;
+}
+
+namespace {
+
+// The colour each mask value gives, and whether it draws at all.
+struct MaskPaint {
+    QRgb color[4] = {};
+    bool draws[4] = {};
+    // Hatched brushes: the brush area's pixels off the hatch lines take the background colour,
+    // or nothing when gapDraws is false.
+    bool hatched = false;
+    int hatch = 0;
+    bool gapDraws = false;
+    QRgb gap = 0;
+};
+
+std::uint64_t ReadWord(const uchar* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Combines the mask with the surface inside r with one raster operation, fixed at compile time
+// so that the inner loop has no decision left but the mask value.
+template <int Rop>
+void CompositeRect(const CMaskCanvas& mask, const MaskPaint& paint, QImage* surface,
+                   const QRect& r) {
+    uchar* bits = surface->bits();
+    const qsizetype stride = surface->bytesPerLine();
+    const int left = mask.Bounds().left();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar* m = mask.Row(y) - left;
+        auto* dst = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = r.left(); x <= r.right(); ++x) {
+            // Most of a shape's bounds is outside the shape: eight empty values at a time.
+            if (x + 8 <= r.right() + 1 && ReadWord(m + x) == 0) {
+                x += 7;
+                continue;
+            }
+            const uchar v = m[x];
+            if (!paint.draws[v])
+                continue;
+            QRgb color = paint.color[v];
+            if (v == kBrushArea && paint.hatched && !HatchBit(paint.hatch, x, y)) {
+                if (!paint.gapDraws)
+                    continue;
+                color = paint.gap;
+            }
+            dst[x] = Rop == R2_COPYPEN ? color : Rop2(Rop, color, dst[x]);
+        }
+    }
+}
+
+using CompositeFn = void (*)(const CMaskCanvas&, const MaskPaint&, QImage*, const QRect&);
+
+template <int... Rops>
+constexpr std::array<CompositeFn, sizeof...(Rops)>
+CompositeTable(std::integer_sequence<int, Rops...>) {
+    return {&CompositeRect<Rops + 1>...};
+}
+
+// The combining loop of each binary raster operation, R2_BLACK (1) to R2_WHITE (16).
+constexpr std::array<CompositeFn, 16> kComposite =
+    CompositeTable(std::make_integer_sequence<int, 16>());
+
+} // namespace
+
+void CDC::Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt) {
     QImage* surface = GetSurface();
     if (!surface)
         return;
     const bool opaque = m_state.bkMode == OPAQUE;
-    const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
+    MaskPaint paint;
     const QRgb bk = ToRgb(SurfaceColor(m_state.bkColor));
-    const QRgb brush = ToRgb(SurfaceColor(m_state.brushColor));
-    const bool hatched = m_state.brushStyle == BS_HATCHED;
-    const int hatch = m_state.brushHatch;
+    paint.color[kBrushArea] = ToRgb(SurfaceColor(m_state.brushColor));
+    paint.draws[kBrushArea] = true;
+    paint.color[kPenGap] = bk;
+    paint.draws[kPenGap] = opaque;
+    paint.color[kPenOn] = ToRgb(SurfaceColor(m_state.penColor));
+    paint.draws[kPenOn] = true;
+    paint.hatched = m_state.brushStyle == BS_HATCHED;
+    paint.hatch = m_state.brushHatch;
     // A pattern fill (FillRect) ignores the raster operation and always paints hatch gaps.
+    paint.gapDraws = opaque || brushOnlyPatBlt;
+    paint.gap = bk;
     const int rop = brushOnlyPatBlt ? R2_COPYPEN : m_state.rop2;
-    const QRegion area =
-        m_state.clip ? m_state.clip->intersected(mask.bounds) : QRegion(mask.bounds);
-    for (const QRect& r : area) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar* m = mask.mask.constScanLine(y - mask.bounds.top());
-            auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const uchar v = m[x - mask.bounds.left()];
-                if (!v)
-                    continue;
-                QRgb color;
-                if (v == kPenOn) {
-                    color = pen;
-                } else if (v == kPenGap) {
-                    if (!opaque)
-                        continue;
-                    color = bk;
-                } else if (hatched && !HatchBit(hatch, x, y)) {
-                    if (!opaque && !brushOnlyPatBlt)
-                        continue;
-                    color = bk;
-                } else {
-                    color = brush;
-                }
-                dst[x] = rop == R2_COPYPEN ? color : Rop2(rop, color, dst[x]);
-            }
-        }
+    const CompositeFn combine = kComposite[static_cast<size_t>((rop - 1) & 15)];
+    const QRect& bounds = mask.Bounds();
+    if (!m_state.clip) {
+        combine(mask, paint, surface, bounds);
+        return;
     }
+    for (const QRect& r : m_state.clip->intersected(bounds))
+        combine(mask, paint, surface, r);
 }
 
 // A one-pixel outline without a fill touches only its own pixels: no mask is needed.
@@ -447,7 +539,8 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
     const QTransform t = GetDeviceTransform();
     const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     const QPainterPath area = shape.ToPainterPath(t, rule);
-    const QRect bounds = DeviceBounds(area.controlPointRect(), stroke ? penWidth : 0);
+    const double margin = stroke ? penWidth : 0;
+    const QRect bounds = DeviceBounds(area.controlPointRect(), margin);
     if (bounds.isEmpty())
         return;
     if (PaintsDirectly(m_state.rop2, m_state.brushStyle, m_state.penStyle, m_state.penWidth, fill,
@@ -464,7 +557,21 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
                       ToRgb(SurfaceColor(m_state.penColor)));
         return;
     }
-    ShapeMask mask(bounds);
+    if (PaintsOnePart(fill, stroke, penWidth)) {
+        // One part alone (the brush area or a wide pen) writes each of its pixels once: the
+        // painter combines it with the surface itself.
+        if (fill)
+            PaintArea(GetSurface(), m_painter.get(), m_state.clip, area, bounds,
+                      ToRgb(SurfaceColor(m_state.brushColor)), *PainterRasterOp(m_state.rop2));
+        else
+            PaintArea(GetSurface(), m_painter.get(), m_state.clip,
+                      PenOutline(shape, t, penWidth, m_state.penCap, m_state.penJoin), bounds,
+                      ToRgb(SurfaceColor(m_state.penColor)), *PainterRasterOp(m_state.rop2));
+        return;
+    }
+    const QRectF reach = area.controlPointRect().adjusted(-margin, -margin, margin, margin);
+    std::optional<CMaskCanvas> spare;
+    CMaskCanvas& mask = BeginMask(reach, bounds, &spare);
     if (fill)
         mask.FillPath(area, kBrushArea);
     if (stroke)
@@ -742,7 +849,8 @@ void CDC::FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color) 
                   ToRgb(SurfaceColor(color)));
         return;
     }
-    ShapeMask mask(bounds);
+    std::optional<CMaskCanvas> spare;
+    CMaskCanvas& mask = BeginMask(area.controlPointRect(), bounds, &spare);
     mask.FillPath(area, kBrushArea);
     // The rectangle's own paint stands in for the selected brush while it is combined.
     const UINT oldStyle = std::exchange(m_state.brushStyle, style);
