@@ -25,6 +25,8 @@ class CItemList;
 class CTableItem;
 class CTextBoxItem;
 class CTableModel;
+class CShapeClosedCurve;
+class CShapeRegularPolygon;
 class CVornaZxCtrl;
 class CWordView;
 
@@ -299,6 +301,12 @@ public:
     // Whether a press with the hit code can change the geometry of the page (an undo step is
     // recorded before such a drag).
     static BOOL HitChangesGeometry(int hitCode);
+    // A vertex edit of the shape with the id (PageSetVertex.cpp): curves insert (a copy of the
+    // point moved by 60 twips), delete or toggle the smoothness of the point at index; polygons
+    // and stars gain or lose a corner whatever the index; other shapes only recompute their
+    // box. FALSE (and no undo step) when no shape has the id.
+    enum class VertexEdit { insert, remove, toggle };
+    BOOL EditVertex(const CString& id, int index, VertexEdit edit);
     // The end of an item edit received from the peer: layout, modified, caret hidden, refresh.
     void FinishItemEdit();
 
@@ -336,6 +344,8 @@ private:
     CRect SelectionUnion();
     void AfterItemsChanged(BOOL relayout);
     void AfterInkChanged();
+    static void EditCurvePoint(CShapeClosedCurve* curve, int index, VertexEdit edit);
+    static void EditCorners(CShapeRegularPolygon* polygon, VertexEdit edit);
     // The first top-level item with exactly that id, or null.
     CBoardItem* FindItemById(const CString& id);
     // A table item selects its whole grid; other items nothing.

@@ -423,6 +423,11 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
+        {cmdInsertPicture, "pictures: no random operation inserts one yet"},
+        {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
+        {cmdInsertVertex, "shape points: no random operation edits one yet"},
+        {cmdDeleteVertex, "shape points: no random operation edits one yet"},
+        {cmdToggleVertex, "shape points: no random operation edits one yet"},
     };
     return types;
 }

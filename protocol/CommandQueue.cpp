@@ -7,6 +7,8 @@
 #include "protocol/CmdHandshake.h"
 #include "protocol/CmdInk.h"
 #include "protocol/CmdInsertChar.h"
+#include "protocol/CmdInsertPicture.h"
+#include "protocol/CmdItemGeometry.h"
 #include "protocol/CmdItemLayout.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
@@ -24,6 +26,7 @@
 #include "protocol/CmdTable.h"
 #include "protocol/CmdTextColor.h"
 #include "protocol/CmdTypeText.h"
+#include "protocol/CmdVertex.h"
 #include "protocol/CommandTypes.h"
 
 #include <algorithm>
@@ -104,16 +107,26 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdPastePicture>();
     case cmdAddItem:
         return std::make_unique<CCmdAddItem>();
+    case cmdInsertPicture:
+        return std::make_unique<CCmdInsertPicture>();
     case cmdSelectRect:
         return std::make_unique<CCmdSelectRect>();
     case cmdSelectItem:
         return std::make_unique<CCmdSelectItem>();
+    case cmdItemGeometry:
+        return std::make_unique<CCmdItemGeometry>();
     case cmdItemLayout:
         return std::make_unique<CCmdItemLayout>();
     case cmdSplitCell:
         return std::make_unique<CCmdSplitCell>();
     case cmdTableBorders:
         return std::make_unique<CCmdTableBorders>();
+    case cmdInsertVertex:
+        return std::make_unique<CCmdInsertVertex>();
+    case cmdDeleteVertex:
+        return std::make_unique<CCmdDeleteVertex>();
+    case cmdToggleVertex:
+        return std::make_unique<CCmdToggleVertex>();
     case cmdKeyDown:
         return std::make_unique<CCmdKeyDown>();
     case cmdMouseDrag:

@@ -90,9 +90,9 @@ TEST(CommandQueue, TypedTextMergesOnlyWhileThreeCommandsWait) {
 // byte for byte, except those whose default fields are not a command a peer sends (the
 // receiver refuses them); codes outside the protocol's table build nothing.
 TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
-    const std::set<WORD> refusedDefaults = {cmdCharFormat,  cmdParaAlign,   cmdVertAlign,
-                                            cmdLineSpacing, cmdMenuCommand, cmdOpenFile,
-                                            cmdAddItem,     cmdInkStroke,   cmdInkBegin};
+    const std::set<WORD> refusedDefaults = {
+        cmdCharFormat, cmdParaAlign, cmdVertAlign, cmdLineSpacing, cmdMenuCommand,
+        cmdOpenFile,   cmdAddItem,   cmdInkStroke, cmdInkBegin,    cmdInsertPicture};
     int known = 0;
     for (CommandType type : kAllCommandTypes) {
         std::unique_ptr<CPeerCommand> command = CCommandQueue::CreateCommand(type);
