@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -318,6 +319,35 @@ BOOL CVornaZxCtrl::AskYesNo(const CString& text) {
     const auto answer = QMessageBox::question(this, GetProductNameText().ToQString(),
                                               text.ToQString(), QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? TRUE : FALSE;
+}
+
+CVornaZxCtrl::Choice CVornaZxCtrl::AskYesNoCancel(const CString& text) {
+    if (m_fnChoice)
+        return m_fnChoice(text);
+    const auto answer = QMessageBox::question(
+        this, GetProductNameText().ToQString(), text.ToQString(),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return Choice::yes;
+    return answer == QMessageBox::No ? Choice::no : Choice::cancel;
+}
+
+BOOL CVornaZxCtrl::RunOpenFileDialog(const OpenFileRequest& request, CString* path) {
+    if (m_fnOpenFile)
+        return m_fnOpenFile(request, path);
+    QStringList filters;
+    for (const auto& [label, patterns] : request.filters)
+        filters << label.ToQString() + QStringLiteral(" (") +
+                       patterns.ToQString().replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    QFileDialog dialog(nullptr, request.title.ToQString());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return FALSE;
+    *path = CString::FromQString(dialog.selectedFiles().first());
+    return TRUE;
 }
 
 CSize CVornaZxCtrl::GetScreenSize() {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -243,6 +244,21 @@ public:
     using QuestionHandler = std::function<BOOL(const CString&)>;
     void SetQuestionHandler(QuestionHandler handler) { m_fnQuestion = std::move(handler); }
     BOOL AskYesNo(const CString& text);
+    // A question with the buttons Yes, No and Cancel. A host or a test can answer it.
+    enum class Choice { yes, no, cancel };
+    using ChoiceHandler = std::function<Choice(const CString&)>;
+    void SetChoiceHandler(ChoiceHandler handler) { m_fnChoice = std::move(handler); }
+    Choice AskYesNoCancel(const CString& text);
+    // A file-open dialog: its title and its filters as pairs of a label and patterns
+    // ("*.bmp;*.gif"). Fills *path and returns TRUE when the user chose a file. A host or a
+    // test can answer it.
+    struct OpenFileRequest {
+        CString title;
+        std::vector<std::pair<CString, CString>> filters;
+    };
+    using OpenFileHandler = std::function<BOOL(const OpenFileRequest&, CString* path)>;
+    void SetOpenFileHandler(OpenFileHandler handler) { m_fnOpenFile = std::move(handler); }
+    BOOL RunOpenFileDialog(const OpenFileRequest& request, CString* path);
 
     // Runs a nested event loop (a package transfer, a wait, the pen's capture); received
     // commands wait until the outermost one has ended, and a deletion asked for meanwhile
@@ -335,6 +351,8 @@ private:
     MessageBoxHandler m_fnMessageBox;
     QuestionHandler m_fnQuestion;
     SaveFileHandler m_fnSaveFile;
+    ChoiceHandler m_fnChoice;
+    OpenFileHandler m_fnOpenFile;
 
     // The paste target: the frame and the name of the text block the paste went into, and the
     // caret position where it started. Names, not pointers: the block may be gone by the time

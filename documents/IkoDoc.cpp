@@ -56,6 +56,16 @@ BOOL CIkoDoc::GetDrawingAttributes(DrawingAttributes* out) const {
     return TRUE;
 }
 
+BOOL CIkoDoc::SetDrawingAttributes(const DrawingAttributes& attributes) {
+    if (!m_pMainFrame)
+        return FALSE;
+    m_pMainFrame->m_nLineStyle = static_cast<short>(attributes.lineStyle);
+    m_pMainFrame->m_crLineColor = attributes.lineColor;
+    m_pMainFrame->m_nFillStyle = static_cast<short>(attributes.fillStyle);
+    m_pMainFrame->m_crFillColor = attributes.fillColor;
+    return TRUE;
+}
+
 BOOL CIkoDoc::EditFigureProperties(CString /*title*/, BYTE* /*wrap*/) {
     return FALSE;
 }

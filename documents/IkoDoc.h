@@ -54,6 +54,8 @@ public:
     BOOL ShowsDimensions() const;
     // The current drawing attributes of the frame; FALSE without a frame.
     BOOL GetDrawingAttributes(DrawingAttributes* out) const;
+    // The frame takes them as its current drawing attributes; FALSE without a frame.
+    BOOL SetDrawingAttributes(const DrawingAttributes& attributes);
 
     // The table dialogs, run modally while the owning control is inactive. The split-cell
     // dialog offers part counts and gives the chosen pair; the border dialog edits a border

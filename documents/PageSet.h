@@ -200,12 +200,17 @@ public:
     // The line colour of the selection: TRUE without a colour while framed text is selected,
     // else the first selected shape, bordered picture or text box gives it.
     BOOL GetLineColor(COLORREF* color);
-    // The frame's current line colour to the selection (framed text first).
+    // The frame's current line colour to the selection (framed text first); without framed
+    // text the colour then goes to the peer. The form with a colour (the peer's) makes it the
+    // frame's current line colour first.
     void ApplyLineColor();
+    void ApplyLineColor(COLORREF color);
     // The first selected fillable shape or text box gives its line colour and fill.
     BOOL GetFillFormat(COLORREF* lineColor, short* fillStyle, COLORREF* fillColor);
-    // The frame's current fill to the selected fillable shapes and text boxes.
+    // The frame's current fill to the selected fillable shapes and text boxes, then to the
+    // peer. The form with values (the peer's) makes them the frame's current fill first.
     void ApplyFillFormat();
+    void ApplyFillFormat(WORD fillStyle, COLORREF fillColor);
     // Line styles 1 to 14 of selected shapes whose line width can change and of text boxes
     // that have a frame line; 2 when none is selected.
     BOOL CanSetLineStyle();
@@ -218,8 +223,8 @@ public:
     // Wrap mode and caption of the first selected item (the peer's properties); on a board
     // page a picture set in line with the text becomes a picture element of the page text.
     void SetItemProperties(BYTE wrap, const CString& caption);
-    // The first selected item's own properties dialog, then as SetItemProperties; FALSE when
-    // it was cancelled or nothing is selected.
+    // The first selected item's own properties dialog, then as SetItemProperties; the wrap
+    // mode and caption go to the peer. FALSE when it was cancelled or nothing is selected.
     BOOL EditSelectedItem();
 
     // Tables (PageSetTable.cpp). Each acts on the single selected table (exactly one selected
@@ -254,6 +259,20 @@ public:
     void InsertTextChunk(const CString& chunk, const CString& latinFace,
                          const CString& eastAsianFace, const CCharFormat& format);
     void EndTextInsert();
+
+    // Pictures (PageSetPicture.cpp). A picture file becomes a picture item placed by
+    // PlaceNewImageItem and added by AddItemSelected; with the operating right it goes to the
+    // peer as a package. A picture wider than a standard page asks first: Yes opens it as a
+    // board page of its own (the peer opens it too), Cancel inserts nothing. FALSE when
+    // nothing was inserted.
+    BOOL InsertImageFile(const CString& path, const CString& displayName);
+    // A new picture's place (board pages only): its natural size fitted into two thirds of the
+    // text area and the visible window, 200 twips right of the first page's text and 105 twips
+    // below the first selected item, or below the page-text element at the caret.
+    void PlaceNewImageItem(int width, int height, CBoardItem* item);
+    // The item becomes the only selected one (an undo step first); the page flows around it
+    // and the window scrolls it into view.
+    void AddItemSelected(std::unique_ptr<CBoardItem> item);
 
     // Creations (PageSetCreate.cpp). The new item becomes the pending creation: the page
     // window lets the user drag or click out its extent. BeginCreateItem (nothing with null)
@@ -344,6 +363,8 @@ private:
     CRect SelectionUnion();
     void AfterItemsChanged(BOOL relayout);
     void AfterInkChanged();
+    void OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path);
+    int PictureTopBelow();
     static void EditCurvePoint(CShapeClosedCurve* curve, int index, VertexEdit edit);
     static void EditCorners(CShapeRegularPolygon* polygon, VertexEdit edit);
     // The first top-level item with exactly that id, or null.

@@ -1,6 +1,7 @@
 // The page set's operations on selected page items that the frame's item commands and the
 // peer's item commands call: grouping, centring, equal text-box sizes, line colour, fill, line
 // style, text-box frame style and item properties.
+#include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
 #include "documents/WordPageSet.h"
@@ -9,6 +10,8 @@
 #include "objects/items/ItemList.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/ShapeItem.h"
+#include "protocol/CmdItemProperties.h"
+#include "protocol/CmdItemStyle.h"
 
 #include <vector>
 
@@ -231,8 +234,9 @@ BOOL CPageSet::GetLineColor(COLORREF* color) {
     return FALSE;
 }
 
-// The frame's current line colour goes to the framed text of the selection, or else to the
-// lines of the selected shapes and text boxes and the borders of the selected pictures.
+// The frame's current line colour goes to the framed text of the selection (which sends its
+// own text-frame command), or else to the lines of the selected shapes and text boxes and the
+// borders of the selected pictures, and then to the peer.
 void CPageSet::ApplyLineColor() {
     CIkoDoc::DrawingAttributes current;
     if (!m_pDocument || !m_pDocument->GetDrawingAttributes(&current))
@@ -240,17 +244,29 @@ void CPageSet::ApplyLineColor() {
     SaveUndo();
     if (HasTextSelection()) {
         SetTextFrameColor(current.lineColor);
-    } else {
-        for (CBoardItem* item : SelectedItems()) {
-            if (CShapeItem* shape = AsShape(item))
-                shape->m_crLine = current.lineColor;
-            else if (CTextBoxItem* box = AsTextBox(item))
-                box->m_crLine = current.lineColor;
-            else if (CImageItem* image = AsImage(item))
-                image->m_crBorder = current.lineColor;
-        }
+        AfterItemsChanged(FALSE);
+        return;
+    }
+    for (CBoardItem* item : SelectedItems()) {
+        if (CShapeItem* shape = AsShape(item))
+            shape->m_crLine = current.lineColor;
+        else if (CTextBoxItem* box = AsTextBox(item))
+            box->m_crLine = current.lineColor;
+        else if (CImageItem* image = AsImage(item))
+            image->m_crBorder = current.lineColor;
     }
     AfterItemsChanged(FALSE);
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->SendCommand(new CCmdLineColor(current.lineColor));
+}
+
+void CPageSet::ApplyLineColor(COLORREF color) {
+    CIkoDoc::DrawingAttributes current;
+    if (!m_pDocument || !m_pDocument->GetDrawingAttributes(&current))
+        return;
+    current.lineColor = color;
+    m_pDocument->SetDrawingAttributes(current);
+    ApplyLineColor();
 }
 
 BOOL CPageSet::GetFillFormat(COLORREF* lineColor, short* fillStyle, COLORREF* fillColor) {
@@ -286,6 +302,18 @@ void CPageSet::ApplyFillFormat() {
         }
     }
     AfterItemsChanged(FALSE);
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->SendCommand(new CCmdFillStyle(current.fillStyle, current.fillColor));
+}
+
+void CPageSet::ApplyFillFormat(WORD fillStyle, COLORREF fillColor) {
+    CIkoDoc::DrawingAttributes current;
+    if (!m_pDocument || !m_pDocument->GetDrawingAttributes(&current))
+        return;
+    current.fillStyle = fillStyle;
+    current.fillColor = fillColor;
+    m_pDocument->SetDrawingAttributes(current);
+    ApplyFillFormat();
 }
 
 // ---- Line style and text-box frames --------------------------------------------------------
@@ -382,7 +410,12 @@ BOOL CPageSet::EditSelectedItem() {
     CBoardItem* item = items ? items->GetSelectedAt(0) : nullptr;
     if (!item || !item->EditProperties())
         return FALSE;
+    // Taken before a picture set in line with the text leaves the item list.
+    const BYTE wrap = item->m_nWrap;
+    const CString caption = item->GetCaption();
     AfterPropertiesChanged(item);
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->SendCommand(new CCmdItemProperties(wrap, caption));
     return TRUE;
 }
 

@@ -15,7 +15,10 @@
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
 #include "objects/items/SelectBoxItem.h"
+#include "objects/pictures/ImageItem.h"
+#include "objects/pictures/ImageStore.h"
 #include "protocol/CmdAddItem.h"
+#include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemLayout.h"
 #include "protocol/CmdMouseDrag.h"
 #include "protocol/CmdPointer.h"
@@ -188,7 +191,8 @@ void CPageWnd::FinishCreation(BOOL resetGallery) {
 }
 
 // The page set adds the item selected (the same step the peer's command takes); the command
-// stores the item's record when it is built, before anything can change the item.
+// stores the item's record when it is built, before anything can change the item. A picture
+// travels with its file from the image store, as a package.
 void CPageWnd::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     CPageSet* pageSet = GetPageSet();
     CBoardItem* added = item.get();
@@ -197,7 +201,14 @@ void CPageWnd::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     OnSelectionChanged();
     if (m_pMainFrame)
         m_pMainFrame->ReactivateControl();
-    SendCommand(new CCmdAddItem(added));
+    CVornaZxCtrl* ctrl = GetControl();
+    auto* picture = dynamic_cast<CImageItem*>(added);
+    if (picture && ctrl && ctrl->GetEnableMode()) {
+        const CString file = GetDocument()->GetImageStore()->GetTempFilePath(picture->m_strId);
+        ctrl->SendCommandAsPackage(new CCmdInsertPicture(picture, file));
+    } else if (!picture) {
+        SendCommand(new CCmdAddItem(added));
+    }
     SendViewState();
 }
 

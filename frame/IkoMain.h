@@ -164,6 +164,7 @@ private:
     // armed for creation; the user then drags them out in the page window.
     void MapInsertCommands();
     void OnInsertShape(UINT id);
+    void OnInsertPicture();
     void OnInsertTable();
     void OnInsertTextBox();
     void OnUpdateInsertItem(CCmdUI* ui, WORD type);

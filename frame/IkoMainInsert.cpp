@@ -1,23 +1,45 @@
 // The insert commands of a board page: a gallery shape, a table or a text box is built and
 // armed as the page's pending creation; the page window then lets the user drag (or click)
-// out its extent, and the finished item goes to the peer from there.
+// out its extent, and the finished item goes to the peer from there. A picture file chosen in
+// a file dialog is inserted at once.
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/PageSet.h"
 #include "documents/PageWnd.h"
 #include "frame/GalleryShapes.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/items/PageAttributes.h"
 #include "objects/shapes/ShapeItem.h"
 
 namespace {
 
+constexpr UINT ID_INSERT_PICTURE = 50501;
 constexpr UINT ID_INSERT_TABLE = 50505;
 constexpr UINT ID_INSERT_TEXTBOX = 50509;
+
+const CVornaZxCtrl::OpenFileRequest& PictureFileRequest() {
+    static const CVornaZxCtrl::OpenFileRequest request{
+        u"插入图像",
+        {{u"所有文件(*.bmp,*.gif,*.emf,*.wmf,*.jpg,*.tif,*.tga,*.pcx,*.png)",
+          u"*.bmp;*.gif;*.emf;*.wmf;*.jpg;*.tif;*.tga;*.pcx;*.png"},
+         {u"Bitmaps文件(*.bmp)", u"*.bmp"},
+         {u"GIF文件(*.gif)", u"*.gif"},
+         {u"JPEG文件(*.jpg)", u"*.jpg"},
+         {u"TIFF文件(*.tif)", u"*.tif"},
+         {u"TGA文件(*.tga)", u"*.tga"},
+         {u"PCX文件(*.pcx)", u"*.pcx"},
+         {u"PNG文件(*.png)", u"*.png"},
+         {u"Enhanced MetaFile (*.emf)", u"*.emf"},
+         {u"Window MetaFile (*.wmf)", u"*.wmf"}}};
+    return request;
+}
 
 } // namespace
 
 void CIkoMain::MapInsertCommands() {
+    MapCommand(ID_INSERT_PICTURE, [this](UINT) { OnInsertPicture(); });
+    MapUpdateCommandUI(ID_INSERT_PICTURE, [this](CCmdUI* ui) { ui->Enable(IsControlEnabled()); });
     MapCommandRange(kFirstGalleryShapeId, kLastGalleryShapeId,
                     [this](UINT id) { OnInsertShape(id); });
     MapUpdateCommandUIRange(kFirstGalleryShapeId, kLastGalleryShapeId,
@@ -35,6 +57,22 @@ void CIkoMain::OnInsertShape(UINT id) {
     if (!pageSet || !m_pDocument || !m_pDocument->IsWordDoc())
         return;
     pageSet->BeginCreateItem(NewGalleryShape(id, m_pDocument, pageSet->GetParent()));
+}
+
+// The page set is looked up again after the dialog, which may have run while the page changed.
+void CIkoMain::OnInsertPicture() {
+    if (!m_pOwnerCtrl || !GetBoardPageSet())
+        return;
+    m_pOwnerCtrl->SetActiveState(FALSE);
+    CString path;
+    const BOOL chosen = m_pOwnerCtrl->RunOpenFileDialog(PictureFileRequest(), &path);
+    m_pOwnerCtrl->SetActiveState(TRUE);
+    if (CPageWnd* wnd = GetActivePageWnd())
+        wnd->Refresh();
+    ReactivateControl();
+    CPageSet* pageSet = GetBoardPageSet();
+    if (chosen && pageSet)
+        pageSet->InsertImageFile(path, FileNameOf(path));
 }
 
 void CIkoMain::OnInsertTable() {

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -162,7 +163,37 @@ CTwinScript::~CTwinScript() {
             ->SetMessageBoxHandler([](const CString& text) {
                 qWarning("vornazx-twin: message box: %s", qPrintable(text.ToQString()));
             });
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->SetOpenFileHandler(nullptr);
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->SetChoiceHandler(nullptr);
     }
+}
+
+// File dialogs take the file a file statement gave, once; questions are answered No.
+void CTwinScript::InstallDialogAnswers() {
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
+        CVornaZxCtrl* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+        ctrl->SetOpenFileHandler(
+            [this, side, name](const CVornaZxCtrl::OpenFileRequest&, CString* path) {
+                const QString file = std::exchange(m_pendingFiles[side], QString());
+                Note(file.isEmpty() ? "# " + name + ": no file to open; the dialog is cancelled"
+                                    : "# " + name + " opens " + QFileInfo(file).fileName());
+                *path = CString::FromQString(file);
+                return file.isEmpty() ? FALSE : TRUE;
+            });
+        ctrl->SetChoiceHandler([this, name](const CString& text) {
+            Note("# question " + name + ": " + Escaped(text.ToQString()) + " -> No");
+            return CVornaZxCtrl::Choice::no;
+        });
+    }
+}
+
+bool CTwinScript::File(int side, const QString& file) {
+    const QString path = QDir(m_strScriptFolder).absoluteFilePath(file);
+    if (!QFileInfo::exists(path))
+        return Fail(QStringLiteral("file: %1 does not exist").arg(path));
+    m_pendingFiles[side] = path;
+    return true;
 }
 
 bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
@@ -184,6 +215,7 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
                 Note("# message box " + name + ": " + Escaped(text.ToQString()));
             });
     }
+    InstallDialogAnswers();
     m_strOutFolder = outputFolder;
     const QStringList lines = script.split(QLatin1Char('\n'));
     bool ok = true;
@@ -319,6 +351,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Answer(side, words, false);
     if (verb == QLatin1String("maybe-answer") && words.size() >= 3)
         return Answer(side, words, true);
+    if (verb == QLatin1String("file") && words.size() == 3)
+        return File(side, words[2]);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }

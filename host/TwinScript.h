@@ -39,6 +39,10 @@
 //                                     statement opens no dialog the answer lapses, an INDEX
 //                                     past a list's end takes its last entry and a control
 //                                     the dialog lacks is left out
+//   file left|right FILE              the next file-open dialog of that side (the insert
+//                                     picture command's) is answered with FILE, relative to
+//                                     the script's folder; a dialog without one is cancelled.
+//                                     A question with Yes, No and Cancel is answered No.
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -84,6 +88,9 @@ public:
     // statement, a failed expectation, a relay that does not come to rest, or an output that
     // cannot be written.
     bool Run(const QString& script, const QString& outputFolder);
+    // The folder that relative file names of the script start from (the working folder when
+    // not set).
+    void SetScriptFolder(const QString& folder) { m_strScriptFolder = folder; }
     const QString& GetError() const { return m_strError; }
     const QStringList& GetLog() const { return m_log; }
 
@@ -106,6 +113,8 @@ private:
     bool Answer(int side, const QStringList& words, bool lenient);
     void AnswerDialog(QWidget* dialog, const QStringList& items);
     bool CheckAnswer();
+    bool File(int side, const QString& file);
+    void InstallDialogAnswers();
     bool ExpectSame();
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
     void WriteStoredForms();
@@ -118,6 +127,8 @@ private:
     CTwinWindow& m_window;
     QString m_strError;
     QString m_strOutFolder;
+    QString m_strScriptFolder;
+    QString m_pendingFiles[2];
     QStringList m_log;
     int m_nCarried = 0;
     int m_nLine = 0;

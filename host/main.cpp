@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     }
     window.show();
     CTwinScript script(window);
+    script.SetScriptFolder(QFileInfo(file).absolutePath());
     if (!script.Run(QString::fromUtf8(file.readAll()), options.value(QStringLiteral("out")))) {
         std::fprintf(stderr, "vornazx-twin: %s\n", qPrintable(script.GetError()));
         return 1;

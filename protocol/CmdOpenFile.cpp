@@ -7,16 +7,6 @@
 #include "protocol/CommandTypes.h"
 #include "protocol/PackedFile.h"
 
-namespace {
-
-// The name part after the last '/' or '\'.
-CString LastComponent(const CString& name) {
-    const int slash = std::max(name.ReverseFind(u'/'), name.ReverseFind(u'\\'));
-    return name.Mid(slash + 1);
-}
-
-} // namespace
-
 CCmdOpenFile::CCmdOpenFile() {
     m_nType = cmdOpenFile;
 }
@@ -40,7 +30,7 @@ void CCmdOpenFile::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     ar >> name >> title >> prefix;
     if (prefix.GetLength() > kMaxPrefixLength || !CImageStoreEntry::IsSafeId(prefix))
         AfxThrowArchiveException(CArchiveException::badClass);
-    const CString path = GetTempFolder() + NewGuidName() + u"-" + LastComponent(name);
+    const CString path = GetTempFolder() + NewGuidName() + u"-" + FileNameOf(name);
     // A file that does not unpack completely is left to the import to refuse.
     ReadPackedFile(ar, path);
     if (m_bReceived)

@@ -10,6 +10,8 @@
 #include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemGeometry.h"
 #include "protocol/CmdItemLayout.h"
+#include "protocol/CmdItemProperties.h"
+#include "protocol/CmdItemStyle.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdMouseDrag.h"
@@ -111,12 +113,18 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdInsertPicture>();
     case cmdSelectRect:
         return std::make_unique<CCmdSelectRect>();
+    case cmdItemProperties:
+        return std::make_unique<CCmdItemProperties>();
     case cmdSelectItem:
         return std::make_unique<CCmdSelectItem>();
     case cmdItemGeometry:
         return std::make_unique<CCmdItemGeometry>();
     case cmdItemLayout:
         return std::make_unique<CCmdItemLayout>();
+    case cmdLineColor:
+        return std::make_unique<CCmdLineColor>();
+    case cmdFillStyle:
+        return std::make_unique<CCmdFillStyle>();
     case cmdSplitCell:
         return std::make_unique<CCmdSplitCell>();
     case cmdTableBorders:

@@ -4,6 +4,8 @@
 #include "platform/TempFolder.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,11 @@ std::string LocalPath(const CString& path) {
 
 CString NewGuidName() {
     return NewGuidText();
+}
+
+CString FileNameOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    return path.Mid(slash + 1);
 }
 
 CString GetTempFolder() {

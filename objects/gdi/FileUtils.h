@@ -7,6 +7,8 @@
 CString NewGuidName();
 // The private temporary folder of this user, ending with '/'.
 CString GetTempFolder();
+// The name part of a path: what follows its last '/' or '\\' (the whole path without one).
+CString FileNameOf(const CString& path);
 // TRUE when the file's status can be read.
 BOOL FileExists(const CString& path);
 // FALSE when the file does not exist; otherwise makes it writable and deletes it, returning

@@ -4,20 +4,25 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/IkoDoc.h"
 #include "documents/WordPageSet.h"
+#include "frame/FrameList.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/pictures/ImageStore.h"
+#include "objects/shapes/BasicShapes.h"
 #include "objects/shapes/PolygonShapes.h"
 #include "protocol/CmdAddItem.h"
 #include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemGeometry.h"
+#include "protocol/CmdItemProperties.h"
 #include "protocol/CmdVertex.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,15 @@ protected:
         CImageItem* added = item.get();
         Page(side)->AddCreatedItem(std::move(item));
         return added;
+    }
+
+    // A plain picture file of the size in pixels in the private folder.
+    static CString SavePicture(const char16_t* name, int width, int height) {
+        const CString path = GetTempFolder() + name;
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        EXPECT_TRUE(image.save(path.ToQString()));
+        return path;
     }
 
     CTwinWindow m_window;
@@ -119,6 +133,126 @@ TEST_F(ItemEditReplay, GeometryGivesThePastedItemsTheSendersIdsAndPlaces) {
         EXPECT_EQ(Items(kRight)->GetAt(i)->m_ptOrigin, Items(kLeft)->GetAt(i)->m_ptOrigin) << i;
     }
     ExpectSame();
+}
+
+// The line colour and the fill reach the peer's selection and become its frame's current
+// ones, which the next shape it draws takes.
+TEST_F(ItemEditReplay, LineColourAndFillReachThePeersSelection) {
+    auto shape = std::make_unique<CShapeRectangle>(Ctrl(kLeft)->GetActiveDocument(), Items(kLeft));
+    shape->SetRect(1000, 1000, 2500, 2000);
+    CShapeItem* added = shape.get();
+    Page(kLeft)->AddCreatedItem(std::move(shape));
+    Ctrl(kLeft)->SendCommand(new CCmdAddItem(added));
+    Relay();
+
+    CIkoDoc::DrawingAttributes wanted;
+    ASSERT_TRUE(Ctrl(kLeft)->GetActiveDocument()->GetDrawingAttributes(&wanted));
+    wanted.lineColor = 0x2040C0;
+    wanted.fillStyle = 1001;
+    wanted.fillColor = 0x10E020;
+    ASSERT_TRUE(Ctrl(kLeft)->GetActiveDocument()->SetDrawingAttributes(wanted));
+    Page(kLeft)->ApplyLineColor();
+    Page(kLeft)->ApplyFillFormat();
+    Relay();
+    auto* received = dynamic_cast<CShapeItem*>(Items(kRight)->GetAt(0));
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->m_crLine, 0x2040C0u);
+    EXPECT_EQ(received->m_nFillStyle, 1001);
+    EXPECT_EQ(received->m_crFill, 0x10E020u);
+    CIkoDoc::DrawingAttributes peer;
+    ASSERT_TRUE(Ctrl(kRight)->GetActiveDocument()->GetDrawingAttributes(&peer));
+    EXPECT_EQ(peer.lineColor, 0x2040C0u);
+    EXPECT_EQ(peer.fillStyle, 1001);
+    EXPECT_EQ(peer.fillColor, 0x10E020u);
+    ExpectSame();
+}
+
+// A picture set in line with the text becomes a picture of the page text on both sides; a
+// caption alone changes only the caption.
+TEST_F(ItemEditReplay, PropertiesPutAPictureInLineOnBothSides) {
+    CImageItem* picture = AddPicture(kLeft, CRect(1000, 1000, 2200, 1900));
+    CImageStore* store = Ctrl(kLeft)->GetActiveDocument()->GetImageStore();
+    ASSERT_TRUE(Ctrl(kLeft)->SendCommandAsPackage(
+        new CCmdInsertPicture(picture, store->GetTempFilePath(picture->m_strId))));
+    Relay();
+
+    Page(kLeft)->SetItemProperties(2, u"图一");
+    Ctrl(kLeft)->SendCommand(new CCmdItemProperties(2, u"图一"));
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetCount(), 1);
+    EXPECT_EQ(Items(kRight)->GetAt(0)->GetCaption(), CString(u"图一"));
+    EXPECT_EQ(Items(kRight)->GetAt(0)->m_nWrap, 2);
+    ExpectSame();
+
+    Page(kLeft)->SetItemProperties(CCmdItemProperties::kWrapInline, u"图一");
+    Ctrl(kLeft)->SendCommand(new CCmdItemProperties(CCmdItemProperties::kWrapInline, u"图一"));
+    Relay();
+    EXPECT_EQ(Items(kLeft)->GetCount(), 0);
+    EXPECT_EQ(Items(kRight)->GetCount(), 0);
+    ExpectSame();
+}
+
+// A picture inserted from a file goes 200 twips right of the first page's text and 105 twips
+// below the selected item, at its natural size; it becomes the only selected item and reaches
+// the peer with its file.
+TEST_F(ItemEditReplay, AnInsertedPictureFileGoesBelowTheSelectedItem) {
+    CImageItem* first = AddPicture(kLeft, CRect(1000, 3000, 2200, 3900));
+    Ctrl(kLeft)->SendCommandAsPackage(new CCmdInsertPicture(
+        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->m_strId)));
+    Relay();
+    const CString file = SavePicture(u"insert-below.png", 60, 40);
+    ASSERT_TRUE(Page(kLeft)->InsertImageFile(file, u"insert-below.png"));
+    DeleteFileForce(file);
+    ASSERT_EQ(Items(kLeft)->GetCount(), 2);
+    CBoardItem* placed = Items(kLeft)->GetAt(1);
+    CRect text;
+    Page(kLeft)->GetPageTextRect(&text, 0);
+    CRect bound;
+    first->GetBoundRect(&bound);
+    EXPECT_EQ(placed->m_ptOrigin, CPoint(text.left + 200, bound.bottom + 105));
+    EXPECT_EQ(placed->m_szSize, CSize(900, 600));
+    EXPECT_TRUE(placed->m_bSelected);
+    EXPECT_FALSE(first->m_bSelected);
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetCount(), 2);
+    EXPECT_EQ(Items(kRight)->GetAt(1)->m_ptOrigin, placed->m_ptOrigin);
+    ExpectSame();
+}
+
+// Wider than a standard page (597 pixels at zoom 1) asks first: Cancel inserts nothing, No
+// inserts the picture on the page, Yes opens it as a page of its own on both sides.
+TEST_F(ItemEditReplay, AWidePictureAsksHowToInsertIt) {
+    std::vector<CString> questions;
+    CVornaZxCtrl::Choice answer = CVornaZxCtrl::Choice::cancel;
+    Ctrl(kLeft)->SetChoiceHandler([&](const CString& text) {
+        questions.push_back(text);
+        return answer;
+    });
+    const CString fits = SavePicture(u"fits.png", 597, 8);
+    const CString wide = SavePicture(u"wide.png", 598, 8);
+    EXPECT_TRUE(Page(kLeft)->InsertImageFile(fits, u"fits.png"));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(Page(kLeft)->InsertImageFile(wide, u"wide.png"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_GE(questions[0].Find(u"<wide.png>"), 0);
+    EXPECT_EQ(Items(kLeft)->GetCount(), 1);
+
+    answer = CVornaZxCtrl::Choice::no;
+    EXPECT_TRUE(Page(kLeft)->InsertImageFile(wide, u"wide.png"));
+    EXPECT_EQ(Items(kLeft)->GetCount(), 2);
+    Relay();
+    EXPECT_EQ(Items(kRight)->GetCount(), 2);
+
+    CWordPageSet* first = Page(kLeft);
+    answer = CVornaZxCtrl::Choice::yes;
+    EXPECT_TRUE(first->InsertImageFile(wide, u"wide.png"));
+    EXPECT_EQ(first->GetItems()->GetCount(), 2) << "the page the picture was asked for";
+    EXPECT_NE(Page(kLeft), first) << "the picture's own page is shown";
+    Relay();
+    EXPECT_EQ(Ctrl(kRight)->GetFrameList()->GetCount(), Ctrl(kLeft)->GetFrameList()->GetCount());
+    ExpectSame();
+    DeleteFileForce(fits);
+    DeleteFileForce(wide);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The vertex, geometry and picture commands on the wire: the bytes
+// The item property, line, fill, vertex, geometry and picture commands on the wire: the bytes
 // each writes after the common header, the fields a decode gives back, and the received
 // commands that are refused because no sender of this system could have built them.
 #include "CommandWire.h"
@@ -6,6 +6,8 @@
 #include "objects/pictures/ImageItem.h"
 #include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemGeometry.h"
+#include "protocol/CmdItemProperties.h"
+#include "protocol/CmdItemStyle.h"
 #include "protocol/CmdVertex.h"
 #include "protocol/CommandTypes.h"
 
@@ -19,6 +21,18 @@ using cmdtest::Fields;
 
 TEST(ItemEditCommands, GoldenPayloadsAndTheirDecode) {
     cmdtest::ExpectGoldenCases({
+        {"item properties", [] { return std::make_unique<CCmdItemProperties>(4, CString(u"图1")); },
+         "04000000 FFFEFF02 FE56 3100", Fields<CCmdItemProperties>([](CCmdItemProperties& c) {
+             EXPECT_EQ(c.m_nWrap, 4);
+             EXPECT_EQ(c.m_strCaption, CString(u"图1"));
+         })},
+        {"line colour", [] { return std::make_unique<CCmdLineColor>(0x00123456); }, "56341200",
+         Fields<CCmdLineColor>([](CCmdLineColor& c) { EXPECT_EQ(c.m_crColor, 0x123456u); })},
+        {"fill", [] { return std::make_unique<CCmdFillStyle>(3, 0x00FF00); }, "0300 00FF0000",
+         Fields<CCmdFillStyle>([](CCmdFillStyle& c) {
+             EXPECT_EQ(c.m_nFillCode, 3);
+             EXPECT_EQ(c.m_crColor, 0x00FF00u);
+         })},
         {"insert vertex", [] { return std::make_unique<CCmdInsertVertex>(CString(u"s-1"), 2); },
          "FFFEFF03 7300 2D00 3100 02000000", Fields<CCmdInsertVertex>([](CCmdInsertVertex& c) {
              EXPECT_EQ(c.m_strId, CString(u"s-1"));
@@ -75,6 +89,14 @@ TEST(ItemEditCommands, InsertPictureCarriesTheFileAndTheRecord) {
 
 TEST(ItemEditCommands, MalformedCommandsAreRefused) {
     cmdtest::ExpectRefused({
+        {"wrap mode 5", cmdItemProperties, "05000000 FFFEFF00"},
+        {"negative wrap mode", cmdItemProperties, "FFFFFFFF FFFEFF00"},
+        {"caption longer than any", cmdItemProperties, "00000000 FFFEFF FF 0110", true},
+        {"line colour above RGB", cmdLineColor, "00000001"},
+        {"line colour cut short", cmdLineColor, "0000", true},
+        {"fill code 6", cmdFillStyle, "0600 00000000"},
+        {"fill code 1002", cmdFillStyle, "EA03 00000000"},
+        {"fill colour above RGB", cmdFillStyle, "E903 000000FF"},
         {"negative vertex index", cmdInsertVertex, "FFFEFF01 6100 FFFFFFFF"},
         {"vertex id longer than any", cmdToggleVertex, "FFFEFF FF 0501", true},
         {"vertex index cut short", cmdDeleteVertex, "FFFEFF01 6100 0000", true},
