@@ -153,11 +153,13 @@ public:
 
     // Drag tracking of the board page window (VornaZxCtrlTracks.cpp), points in twips: the
     // press starts a point list, every move adds to it and the release sends it as one drag
-    // command. Only with the operating right; a drag that ends after the right went sends
-    // nothing.
+    // command. Only with the operating right; a drag under way when the right goes sends
+    // nothing and is taken back on the page.
     void BeginDragTrack(int x, int y);
     void AddDragPoint(int x, int y);
     void EndDragTrack(int x, int y);
+    // Drops the drag under way and takes its changes back on the page.
+    void CancelDragTrack();
 
     // The peer's stroke while it is being drawn (the ink commands): shown on the current board
     // page's window only, never stored in the page. A new stroke replaces an older one.

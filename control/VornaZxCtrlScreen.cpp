@@ -24,6 +24,7 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
         SendCommand(new CCmdHandshake);
         return TRUE;
     }
+    CancelDragTrack();
     for (int i = 0; i < m_pFrameList->GetCount(); ++i) {
         CIkoMain* frame = m_pFrameList->GetAt(i);
         frame->HideResourceDir();

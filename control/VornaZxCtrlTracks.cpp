@@ -1,5 +1,6 @@
 // The control's drag tracking and the peer's live ink stroke.
 #include "control/VornaZxCtrl.h"
+#include "documents/PageSet.h"
 #include "documents/PageWnd.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/items/PointList.h"
@@ -24,6 +25,16 @@ void CVornaZxCtrl::EndDragTrack(int x, int y) {
         return;
     points->Add(x, y);
     SendCommand(new CCmdMouseDrag(*points));
+}
+
+// A drag the peer will never get (the right went before the release) is taken back on this
+// page too, before any command of the new holder of the right can run on it.
+void CVornaZxCtrl::CancelDragTrack() {
+    if (!m_pDragPoints)
+        return;
+    m_pDragPoints.reset();
+    if (CPageSet* pageSet = GetBoardPageSet())
+        pageSet->CancelItemDrag();
 }
 
 void CVornaZxCtrl::SetRemoteStroke(std::unique_ptr<CInkStroke> stroke) {

@@ -27,6 +27,7 @@ class CTextBoxItem;
 class CTableModel;
 class CShapeClosedCurve;
 class CShapeRegularPolygon;
+class CShapeItem;
 class CVornaZxCtrl;
 class CWordView;
 
@@ -326,6 +327,17 @@ public:
     // box. FALSE (and no undo step) when no shape has the id.
     enum class VertexEdit { insert, remove, toggle };
     BOOL EditVertex(const CString& id, int index, VertexEdit edit);
+    // The frame's point commands: the same edits of the shape point handle that the page
+    // attributes' hit code and hit item name (the context menu sets them), then the vertex
+    // command to the peer. Nothing at all without a shape point handle there.
+    void InsertVertex();
+    void DeleteVertex();
+    void ToggleVertexKind();
+    // A local drag that the peer may never see: KeepForDragCancel remembers every item's
+    // record and the page text's caret before the press; CancelItemDrag puts them back and
+    // ends the drag (the operating right went away while the button was held).
+    void KeepForDragCancel();
+    void CancelItemDrag();
     // The end of an item edit received from the peer: layout, modified, caret hidden, refresh.
     void FinishItemEdit();
 
@@ -365,6 +377,8 @@ private:
     void AfterInkChanged();
     void OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path);
     int PictureTopBelow();
+    void EditHitVertex(VertexEdit edit);
+    void EditShapeVertex(CShapeItem* shape, int index, VertexEdit edit);
     static void EditCurvePoint(CShapeClosedCurve* curve, int index, VertexEdit edit);
     static void EditCorners(CShapeRegularPolygon* polygon, VertexEdit edit);
     // The first top-level item with exactly that id, or null.
@@ -387,6 +401,14 @@ private:
     void AfterTableChanged(CTableItem* item);
     void EditTable(BOOL allowed, BOOL (CTableModel::*edit)(), BOOL inserts);
 
+    // What a local drag can change, kept from its press until it ends.
+    struct DragBackup {
+        std::vector<std::vector<BYTE>> items;
+        CTextPosition caret;
+        CTextPosition anchor;
+        CTextBlock* activeText = nullptr;
+    };
+    std::unique_ptr<DragBackup> m_pDragBackup;
     CString m_strPageSetName;
     CPageAttributes m_pageAttributes;
     CInkStrokeList m_inkStrokes;

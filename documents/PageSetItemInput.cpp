@@ -7,7 +7,12 @@
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
+#include "platform/Archive.h"
+#include "platform/Exception.h"
+#include "platform/MemFile.h"
+
 #include "richtext/tables/TableModel.h"
+#include <QtGlobal>
 
 void CPageSet::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     CItemList* items = GetItemList();
@@ -109,6 +114,7 @@ void CPageSet::DragItemTo(int x, int y) {
 }
 
 void CPageSet::EndItemDrag(int x, int y) {
+    m_pDragBackup.reset();
     CPageAttributes& a = m_pageAttributes;
     a.m_bMouseDown = 0;
     CBoardObject* hit = a.m_pHitObject;
@@ -125,6 +131,64 @@ void CPageSet::EndItemDrag(int x, int y) {
                 m_pDocument->SetModifiedFlag();
         }
     }
+    RefreshPageWnd();
+}
+
+namespace {
+
+// The schema of the page's stored form: every field a drag can change, the selection included.
+constexpr int kItemRecordSchema = 2;
+
+std::vector<BYTE> ItemRecord(CBoardItem* item) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    item->Store(ar, kItemRecordSchema);
+    ar.Close();
+    return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+} // namespace
+
+void CPageSet::KeepForDragCancel() {
+    auto backup = std::make_unique<DragBackup>();
+    if (CItemList* items = GetItemList()) {
+        backup->items.reserve(static_cast<size_t>(items->GetCount()));
+        for (int i = 0; i < items->GetCount(); ++i)
+            backup->items.push_back(ItemRecord(items->GetAt(i)));
+    }
+    backup->caret = m_caret;
+    backup->anchor = m_anchor;
+    backup->activeText = m_pageAttributes.GetActiveText();
+    m_pDragBackup = std::move(backup);
+}
+
+// The items are loaded back in place (a drag neither adds nor removes one), so that whatever
+// points at them stays valid. The active text comes back when it was the page text or none;
+// a text box's text keeps its own caret.
+void CPageSet::CancelItemDrag() {
+    std::unique_ptr<DragBackup> backup = std::move(m_pDragBackup);
+    CPageAttributes& a = m_pageAttributes;
+    a.m_bMouseDown = 0;
+    a.m_pHitObject = nullptr;
+    a.m_nHitCode = 0;
+    CItemList* items = GetItemList();
+    if (!backup || !items || static_cast<int>(backup->items.size()) != items->GetCount())
+        return;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const std::vector<BYTE>& record = backup->items[static_cast<size_t>(i)];
+        try {
+            CMemFile file(record.data(), record.size());
+            CArchive ar(&file, CArchive::load);
+            items->GetAt(i)->Load(ar, kItemRecordSchema);
+        } catch (const CException&) {
+            qWarning("VornaZx: an item cannot be put back as it was before the drag");
+        }
+    }
+    m_caret = backup->caret;
+    m_anchor = backup->anchor;
+    if (backup->activeText == this || !backup->activeText)
+        a.SetActiveText(backup->activeText);
+    Relayout();
     RefreshPageWnd();
 }
 

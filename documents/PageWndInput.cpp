@@ -139,9 +139,11 @@ void CPageWnd::BeginSelectBox(const CPoint& doc) {
 }
 
 // The press goes to the page set, which notes what it hit and records an undo step when the
-// drag can change the page; the control collects the drag's points for the peer.
+// drag can change the page; the control collects the drag's points for the peer. The page
+// keeps what the drag can change, to take it back if the right goes before the release.
 void CPageWnd::BeginDrag(const CPoint& twips) {
     CPageSet* pageSet = GetPageSet();
+    pageSet->KeepForDragCancel();
     pageSet->BeginItemDrag(twips.x, twips.y);
     SetHitCursor(static_cast<DWORD>(GetPageAttributes()->m_nHitCode), FALSE);
     GetControl()->BeginDragTrack(twips.x, twips.y);

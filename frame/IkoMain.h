@@ -165,6 +165,8 @@ private:
     void MapInsertCommands();
     void OnInsertShape(UINT id);
     void OnInsertPicture();
+    // The context menu's point commands, on the active board page.
+    void OnVertexCommand(void (CPageSet::*edit)());
     void OnInsertTable();
     void OnInsertTextBox();
     void OnUpdateInsertItem(CCmdUI* ui, WORD type);

@@ -17,6 +17,10 @@ namespace {
 constexpr UINT ID_INSERT_PICTURE = 50501;
 constexpr UINT ID_INSERT_TABLE = 50505;
 constexpr UINT ID_INSERT_TEXTBOX = 50509;
+// The context menu's point commands on a shape's point handle.
+constexpr UINT ID_INSERT_VERTEX = 51140;
+constexpr UINT ID_DELETE_VERTEX = 51141;
+constexpr UINT ID_TOGGLE_VERTEX = 51142;
 
 const CVornaZxCtrl::OpenFileRequest& PictureFileRequest() {
     static const CVornaZxCtrl::OpenFileRequest request{
@@ -48,6 +52,9 @@ void CIkoMain::MapInsertCommands() {
     MapUpdateCommandUI(ID_INSERT_TABLE,
                        [this](CCmdUI* ui) { OnUpdateInsertItem(ui, CBoardItem::typeTable); });
     MapCommand(ID_INSERT_TEXTBOX, [this](UINT) { OnInsertTextBox(); });
+    MapCommand(ID_INSERT_VERTEX, [this](UINT) { OnVertexCommand(&CPageSet::InsertVertex); });
+    MapCommand(ID_DELETE_VERTEX, [this](UINT) { OnVertexCommand(&CPageSet::DeleteVertex); });
+    MapCommand(ID_TOGGLE_VERTEX, [this](UINT) { OnVertexCommand(&CPageSet::ToggleVertexKind); });
     MapUpdateCommandUI(ID_INSERT_TEXTBOX,
                        [this](CCmdUI* ui) { OnUpdateInsertItem(ui, CBoardItem::typeTextBox); });
 }
@@ -90,6 +97,11 @@ void CIkoMain::OnInsertTextBox() {
         wnd->HideCaret();
         wnd->Refresh();
     }
+}
+
+void CIkoMain::OnVertexCommand(void (CPageSet::*edit)()) {
+    if (CPageSet* pageSet = GetBoardPageSet())
+        (pageSet->*edit)();
 }
 
 // Checked while an item of the type is being created; only with the operating right.

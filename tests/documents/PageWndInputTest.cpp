@@ -311,6 +311,29 @@ TEST_F(PageInput, MovingAnItemSendsTheDragAndTheLayout) {
     EXPECT_EQ(moved.y - before.top, Frame()->GetDocument()->PixelsToTwips(20));
 }
 
+// The right taken away in the middle of an item drag: the page goes back to how it was before
+// the press (place and selection), and nothing is sent, since the peer would never see it.
+TEST_F(PageInput, ADragCutOffByLosingTheRightIsTakenBack) {
+    Frame()->OnCommand(50021);
+    Gesture({{Event::down, 100, 100}, {Event::move, 200, 180}, {Event::up, 200, 180}});
+    Gesture({{Event::down, 400, 300}, {Event::up, 400, 300}});
+    ASSERT_FALSE(ItemAt(0)->m_bSelected);
+    const CRect before = ItemAt(0)->GetRect();
+    MarkSent();
+    Deliver({Event::down, 150, 140});
+    Deliver({Event::move, 180, 160});
+    ASSERT_NE(ItemAt(0)->GetRect(), before);
+    ASSERT_TRUE(ItemAt(0)->m_bSelected);
+    m_ctrl.SetEnable(0);
+    EXPECT_EQ(ItemAt(0)->GetRect(), before);
+    EXPECT_FALSE(ItemAt(0)->m_bSelected);
+    EXPECT_FALSE(Attributes().m_bMouseDown);
+    Deliver({Event::move, 190, 170});
+    Deliver({Event::up, 190, 170});
+    EXPECT_EQ(ItemAt(0)->GetRect(), before);
+    EXPECT_EQ(Sent(), V({}));
+}
+
 TEST_F(PageInput, DoubleClickOnTheTextGoesToThePeer) {
     Gesture({{Event::down, 120, 120}, {Event::up, 120, 120}});
     MarkSent();

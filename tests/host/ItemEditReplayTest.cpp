@@ -5,18 +5,23 @@
 #include "documents/IkoDoc.h"
 #include "documents/WordPageSet.h"
 #include "frame/FrameList.h"
+#include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/PageAttributes.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/pictures/ImageStore.h"
 #include "objects/shapes/BasicShapes.h"
+#include "objects/shapes/LineShapes.h"
 #include "objects/shapes/PolygonShapes.h"
 #include "protocol/CmdAddItem.h"
 #include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemGeometry.h"
 #include "protocol/CmdItemProperties.h"
 #include "protocol/CmdVertex.h"
+#include "protocol/CommandQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +258,50 @@ TEST_F(ItemEditReplay, AWidePictureAsksHowToInsertIt) {
     ExpectSame();
     DeleteFileForce(fits);
     DeleteFileForce(wide);
+}
+
+// The frame's point commands edit the shape point handle the last hit named and send the
+// edit; the peer edits the shape with that id. Another handle, or a hit item that is no shape
+// of the page, changes nothing and sends nothing.
+TEST_F(ItemEditReplay, PointCommandsEditTheHitVertexOnBothSides) {
+    auto curve =
+        std::make_unique<CShapeClosedCurve>(Ctrl(kLeft)->GetActiveDocument(), Items(kLeft));
+    CPointList points;
+    for (const CPoint& p :
+         {CPoint(1000, 1000), CPoint(2000, 1000), CPoint(2000, 2000), CPoint(1000, 2000)})
+        points.Add(p.x, p.y);
+    curve->SetPointsFromInput(&points);
+    curve->SetSmoothFlags({0, 0, 0, 0});
+    CShapeClosedCurve* added = curve.get();
+    Page(kLeft)->AddCreatedItem(std::move(curve));
+    Ctrl(kLeft)->SendCommand(new CCmdAddItem(added));
+    Relay();
+    auto* received = dynamic_cast<CShapeClosedCurve*>(Items(kRight)->GetAt(0));
+    ASSERT_NE(received, nullptr);
+    CPageAttributes* hit = Page(kLeft)->GetPageAttributes();
+    CIkoMain* frame = Ctrl(kLeft)->GetActiveFrame();
+    const int queued = Ctrl(kLeft)->GetCommandQueue()->GetCount();
+
+    hit->m_pHitObject = added;
+    hit->m_nHitCode = HitCode::picturePoint | 1;
+    frame->OnCommand(51140);
+    hit->m_pHitObject = Page(kLeft);
+    hit->m_nHitCode = HitCode::shapePoint | 1;
+    frame->OnCommand(51140);
+    EXPECT_EQ(added->GetSmoothFlags().size(), 4u);
+    EXPECT_EQ(Ctrl(kLeft)->GetCommandQueue()->GetCount(), queued);
+
+    hit->m_pHitObject = added;
+    frame->OnCommand(51140);
+    frame->OnCommand(51142);
+    Relay();
+    ASSERT_EQ(received->GetSmoothFlags().size(), 5u);
+    EXPECT_EQ(received->IsSmoothPoint(1), 1);
+    ExpectSame();
+    frame->OnCommand(51141);
+    Relay();
+    EXPECT_EQ(received->GetSmoothFlags().size(), 4u);
+    ExpectSame();
 }
 
 } // namespace
