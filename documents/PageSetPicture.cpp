@@ -121,9 +121,11 @@ void CPageSet::AddItemSelected(std::unique_ptr<CBoardItem> item) {
     CItemList* items = GetItemList();
     if (!items || !item)
         return;
-    SaveUndo();
+    // The peer's page (CCmdInsertPicture, AddCreatedItem) lets the selection and the caret go
+    // before its undo step; this side does the same, so that both steps hold the same page.
     items->ClearSelection();
     m_pageAttributes.SetActiveText(nullptr);
+    SaveUndo();
     item->m_bSelected = 1;
     item->OnCreated();
     CBoardItem* added = item.get();

@@ -224,6 +224,25 @@ TEST_F(ItemEditReplay, AnInsertedPictureFileGoesBelowTheSelectedItem) {
     ExpectSame();
 }
 
+// Both sides save the same undo step for an inserted picture, so undoing it on the side with
+// the right leaves the pages alike (the selection the step holds included).
+TEST_F(ItemEditReplay, UndoingAnInsertedPictureKeepsBothSidesAlike) {
+    CImageItem* first = AddPicture(kLeft, CRect(1000, 3000, 2200, 3900));
+    Ctrl(kLeft)->SendCommandAsPackage(new CCmdInsertPicture(
+        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->m_strId)));
+    Relay();
+    const CString file = SavePicture(u"insert-undo.png", 60, 40);
+    ASSERT_TRUE(Page(kLeft)->InsertImageFile(file, u"insert-undo.png"));
+    DeleteFileForce(file);
+    Relay();
+    ExpectSame();
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(57643);
+    Relay();
+    EXPECT_EQ(Items(kLeft)->GetCount(), 1);
+    EXPECT_EQ(Items(kRight)->GetCount(), 1);
+    ExpectSame();
+}
+
 // Wider than a standard page (597 pixels at zoom 1) asks first: Cancel inserts nothing, No
 // inserts the picture on the page, Yes opens it as a page of its own on both sides.
 TEST_F(ItemEditReplay, AWidePictureAsksHowToInsertIt) {
