@@ -164,9 +164,10 @@ void CTextBlock::CollectRtfColors(CRtfColorTable* colors) {
 }
 
 void CTextBlock::WriteRtfParagraphFormat(FILE* file, int index) {
+    // Indexed by CParaFormat::Align; an unset alignment writes no word.
     static const char* const kAlignWords[] = {nullptr, "\\ql", "\\qr", "\\qc", "\\qj"};
     const CParaFormat p = GetParagraphFormat(index);
-    if (p.m_nAlign >= 1 && p.m_nAlign <= 4)
+    if (p.m_nAlign >= CParaFormat::alignLeft && p.m_nAlign <= CParaFormat::alignJustify)
         std::fputs(kAlignWords[p.m_nAlign], file);
     std::fprintf(file, "\\fi%lld\\li%d\\ri%d\\sl%d\n",
                  static_cast<long long>(p.m_nFirstIndent) - p.m_nLeftIndent, p.m_nLeftIndent,

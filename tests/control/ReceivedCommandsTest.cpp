@@ -47,7 +47,7 @@ TEST_F(ReceivedCommands, TheFollowerReplaysAndSendsNothingBack) {
     EXPECT_EQ(Page()->GetCount(), 4) << "three characters and the end mark";
     EXPECT_EQ(Page()->m_caret.m_nIndex, 2);
     EXPECT_EQ(Page()->m_anchor.m_nIndex, 3) << "Shift+Left extended the selection";
-    EXPECT_EQ(Page()->GetParagraphFormat(0).m_nAlign, 3);
+    EXPECT_EQ(Page()->GetParagraphFormat(0).m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(m_ctrl.GetCommandQueue()->GetWaitingCount(), waiting) << "nothing echoed back";
 }
 

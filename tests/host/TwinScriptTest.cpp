@@ -130,7 +130,7 @@ TEST_F(Script, FormatStatementsReachThePageAndThePeer) {
     const CInlineElement* typed = Page(CTwinRelay::right)->GetElement(0);
     EXPECT_EQ(typed->m_format.m_bBold, 1);
     EXPECT_EQ(typed->m_format.m_nSize, 420);
-    EXPECT_EQ(Page(CTwinRelay::right)->GetParagraphFormat(0).m_nAlign, 3);
+    EXPECT_EQ(Page(CTwinRelay::right)->GetParagraphFormat(0).m_nAlign, CParaFormat::alignCenter);
     EXPECT_FALSE(Run("format left bold maybe\n"));
     EXPECT_FALSE(Run("format left shadow on\n"));
 }

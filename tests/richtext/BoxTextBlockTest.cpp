@@ -21,7 +21,7 @@ TEST(BoxTextBlock, NewBlockHoldsItsMarkAndLaysOut) {
     ASSERT_EQ(box.GetCount(), 1);
     auto* mark = static_cast<CParagraphMark*>(box.GetElement(0));
     EXPECT_EQ(mark->GetKind(), kElemEndOfText);
-    EXPECT_EQ(mark->m_paraFormat.m_nAlign, 3);
+    EXPECT_EQ(mark->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(mark->m_paraFormat.m_nLineSpacing, 1);
     EXPECT_EQ(box.m_caret, CTextPosition(0, box.GetName()));
     // One empty line: its height plus the two halves of the 70-twip gap.

@@ -48,7 +48,7 @@ TEST(Formats, FailedLoadsOfTheGoldenRecordsChangeNothing) {
     }
     StoredForm<CParaFormat> paraFormat{[] {
                                            auto f = std::make_unique<CParaFormat>();
-                                           f->m_nAlign = 3;
+                                           f->m_nAlign = CParaFormat::alignCenter;
                                            f->m_nLeftIndent = 77;
                                            return f;
                                        },
@@ -110,7 +110,7 @@ TEST(ParaFormat, FourteenBytesInEverySchema) {
         EXPECT_EQ(Hex(got), Hex(want));
         CParaFormat back;
         LoadBytes(got, [&](CArchive& ar) { back.Load(ar, schema); });
-        EXPECT_EQ(back.m_nAlign, 4);
+        EXPECT_EQ(back.m_nAlign, CParaFormat::alignJustify);
         EXPECT_EQ(back.m_nLineSpacing, 5);
         EXPECT_EQ(back.m_nFirstIndent, -240);
         EXPECT_EQ(back.m_nLeftIndent, 720);
@@ -156,7 +156,7 @@ TEST(Formats, MalformedRecordsRaiseAndLeaveTheFormatUnchanged) {
                               }),
                   c.cause);
         EXPECT_TRUE(charFormat == CCharFormat());
-        EXPECT_EQ(paraFormat.m_nAlign, 0);
+        EXPECT_EQ(paraFormat.m_nAlign, CParaFormat::alignUnset);
         EXPECT_EQ(paraFormat.m_nLineSpacing, 0);
     }
 }

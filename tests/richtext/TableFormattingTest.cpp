@@ -82,7 +82,7 @@ TEST(TableFormatting, CharacterFormatsReachWholeCellsOrOneCellsSelection) {
     TypeInto(table, 0, 1, u"x");
     SelectCells(table, {0, 0}, {0, 1});
     table.SetAlignment(FALSE, 3);
-    EXPECT_EQ(table.GetCellAt(0, 1)->GetParagraphFormat(0).m_nAlign, 3);
+    EXPECT_EQ(table.GetCellAt(0, 1)->GetParagraphFormat(0).m_nAlign, CParaFormat::alignCenter);
     table.SetLineSpacing(FALSE, 5);
     EXPECT_EQ(table.GetCellAt(0, 1)->GetParagraphFormat(0).m_nLineSpacing, 5);
 }

@@ -316,7 +316,7 @@ TEST(TableModel, ImportMergesRowsByFlagsAndCellsUpwards) {
 
     CTableCell* cell = table.ImportCell(1, 1, 3, 64, FALSE);
     EXPECT_EQ(cell, table.GetCellAt(1, 1));
-    EXPECT_EQ(cell->m_paraFormat.m_nAlign, 3);
+    EXPECT_EQ(cell->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(cell->m_nVAlign, 64);
     // Merging up needs the cell above to cover the same columns.
     EXPECT_EQ(table.ImportCell(1, 1, 1, 16, TRUE), table.GetCellAt(1, 1));

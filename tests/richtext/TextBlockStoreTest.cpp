@@ -79,7 +79,7 @@ TEST(TextBlockStore, Schema2GoldenRoundTrip) {
     EXPECT_EQ(block.m_paraFormat.m_nLineSpacing, 2);
     const auto* mark = static_cast<CParagraphMark*>(block.GetElement(4));
     EXPECT_EQ(mark->m_strName, CString(u"m1"));
-    EXPECT_EQ(mark->m_paraFormat.m_nAlign, 3);
+    EXPECT_EQ(mark->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(mark->m_paraFormat.m_nRightIndent, 300);
     EXPECT_EQ(block.GetElement(0)->m_format.m_strFace, CString(u"Arial"));
     EXPECT_EQ(block.GetElement(0)->m_format.m_nSize, 240);

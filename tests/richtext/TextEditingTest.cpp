@@ -46,7 +46,7 @@ TEST(TextEditing, TypedCharacters) {
     EXPECT_EQ(lines.Type(u"a\r\nb\nc\x01"), 5);
     EXPECT_EQ(Kinds(lines.block), "Letter Paragraph Letter Paragraph Letter EndOfText");
     // A typed break carries no paragraph format of its own until a lookup fills it.
-    EXPECT_EQ(lines.Mark(3)->m_paraFormat.m_nAlign, 1);
+    EXPECT_EQ(lines.Mark(3)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
 
     Edit wingdings;
     wingdings.Type(u"A", u"WINGDINGS");
@@ -163,15 +163,15 @@ TEST(TextEditing, ParagraphAlignmentAndSpacing) {
     // Marks at 2, 5 and 8 (the end of text).
     e.block.m_caret.m_nIndex = e.block.m_anchor.m_nIndex = 4;
     e.block.SetAlignment(FALSE, 3);
-    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nAlign, 1);
-    EXPECT_EQ(e.Mark(5)->m_paraFormat.m_nAlign, 3);
-    EXPECT_EQ(e.Mark(8)->m_paraFormat.m_nAlign, 1);
-    EXPECT_EQ(e.doc.GetPageAttributes()->m_paraFormat.m_nAlign, 3);
+    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(e.Mark(5)->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(e.Mark(8)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(e.doc.GetPageAttributes()->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
 
     e.Select(1, 7);
     e.block.SetAlignment(FALSE, 2);
     for (int i : {2, 5, 8})
-        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, 2) << i;
+        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, CParaFormat::alignRight) << i;
 
     e.Select(6, 6);
     e.block.SetLineSpacing(FALSE, 5);
@@ -188,7 +188,7 @@ TEST(TextEditing, ParagraphAlignmentAndSpacing) {
 
     e.block.SetAlignment(TRUE, 4);
     for (int i : {2, 5, 8})
-        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, 4) << i;
+        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, CParaFormat::alignJustify) << i;
 }
 
 // The peer's indent steps run over widths read from stored pages; whatever they reach, the

@@ -81,7 +81,7 @@ TEST(PageAttributes, OnlySchemaTwoStores) {
 TEST(PageAttributes, SchemaTwoRoundTripSkipsPressState) {
     CPageAttributes a;
     a.m_charFormat.m_bBold = 1;
-    a.m_paraFormat.m_nAlign = 3;
+    a.m_paraFormat.m_nAlign = CParaFormat::alignCenter;
     a.m_cellStart = CCellPos(1, 2);
     a.m_cellEnd = CCellPos(3, 4);
     a.m_nVAlign = 64;
@@ -96,7 +96,7 @@ TEST(PageAttributes, SchemaTwoRoundTripSkipsPressState) {
     CPageAttributes b;
     LoadBytes(bytes, [&](CArchive& ar) { b.Load(ar, 2); });
     EXPECT_TRUE(b.m_charFormat == a.m_charFormat);
-    EXPECT_EQ(b.m_paraFormat.m_nAlign, 3);
+    EXPECT_EQ(b.m_paraFormat.m_nAlign, CParaFormat::alignCenter);
     EXPECT_TRUE(b.m_cellStart == CCellPos(1, 2));
     EXPECT_TRUE(b.m_cellEnd == CCellPos(3, 4));
     EXPECT_EQ(b.m_nVAlign, 64);
