@@ -357,7 +357,13 @@ private:
     // A character element of the kind with the code replaces the active text's selection
     // (symbol and special characters); FALSE when nothing was inserted.
     BOOL InsertCodeChar(WORD kind, WORD code);
-    BOOL ApplyToChosenText(const std::function<void(CTextBlock*, BOOL)>& apply);
+    // A format change reaches the text the selection chooses: a text block's selection or
+    // (all TRUE) its whole text, a table's selected cells or (whole TRUE) all of them. TRUE when
+    // the one selected item took it.
+    using TextChange = std::function<void(CTextBlock*, BOOL all)>;
+    using TableChange = std::function<void(CTableModel*, BOOL whole)>;
+    BOOL ApplyToChosenText(const TextChange& text, const TableChange& table);
+    void AlignSelectedItemTexts(CItemList* items, BYTE alignment);
     BOOL ApplyAttribute(const CCharFormatChange& change);
     void
     SetIndentsBy(const std::function<void(int width, int* first, int* left, int* right)>& step);

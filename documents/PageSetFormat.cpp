@@ -5,6 +5,8 @@
 #include "documents/PageSet.h"
 #include "documents/PageWnd.h"
 #include "documents/WordPageSet.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
 #include "protocol/CmdCharFormat.h"
@@ -13,8 +15,10 @@
 #include "protocol/CmdTextColor.h"
 #include "protocol/CommandChecks.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/tables/TableModel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,27 +28,69 @@ constexpr int kIndentRoom = 210;
 
 } // namespace
 
-BOOL CPageSet::ApplyToChosenText(const std::function<void(CTextBlock*, BOOL)>& apply) {
+namespace {
+
+// The selected items that take keyboard input, in list order.
+std::vector<CBoardItem*> KeyboardItems(CItemList* items) {
+    std::vector<CBoardItem*> chosen;
+    for (int i = 0; i < items->GetSelectedCount(); ++i) {
+        if (CBoardItem* item = items->GetSelectedAt(i); item->AcceptsKeyboard())
+            chosen.push_back(item);
+    }
+    return chosen;
+}
+
+} // namespace
+
+// One selected item: a text box changes its whole text unless it holds the caret, a table its
+// selected cells. Several: every text box and table all of its text. None: the board page's
+// own selection.
+BOOL CPageSet::ApplyToChosenText(const TextChange& text, const TableChange& table) {
     CItemList* items = GetItemList();
     const int selected = items ? items->GetSelectedCount() : 0;
     if (selected == 0) {
         if (GetActiveTextBlock() == this && IsBoardPage()) {
-            apply(this, FALSE);
+            text(this, FALSE);
             Layout(TRUE);
         }
         return FALSE;
     }
-    return FALSE;
+    BOOL resized = FALSE;
+    BOOL changed = FALSE;
+    for (CBoardItem* item : KeyboardItems(items)) {
+        if (auto* box = dynamic_cast<CTextBoxItem*>(item); box && box->GetText()) {
+            CTextBlock* block = box->GetText();
+            text(block, selected > 1 || block != GetActiveTextBlock());
+            block->Layout(TRUE);
+            box->AlignText();
+            changed = TRUE;
+        } else if (auto* tableItem = dynamic_cast<CTableItem*>(item)) {
+            table(tableItem->GetModel(), selected > 1);
+            resized = tableItem->TakeModelSize() || resized;
+            changed = TRUE;
+        }
+    }
+    if (selected > 1 || resized)
+        Relayout();
+    return changed && selected == 1;
 }
 
 BOOL CPageSet::ApplyAttribute(const CCharFormatChange& change) {
     using commandchecks::OnOff;
-    return ApplyToChosenText([&change](CTextBlock* text, BOOL whole) {
-        text->ApplyCharFormat(whole, static_cast<WORD>(change.m_nKind), change.m_strFace,
-                              static_cast<WORD>(change.m_nSize), OnOff(change.m_bLetterItalic),
-                              OnOff(change.m_bBold), OnOff(change.m_bItalic),
-                              static_cast<BYTE>(change.m_nUnderline), change.m_crColor);
-    });
+    const auto kind = static_cast<WORD>(change.m_nKind);
+    const auto size = static_cast<WORD>(change.m_nSize);
+    const auto underline = static_cast<BYTE>(change.m_nUnderline);
+    return ApplyToChosenText(
+        [&](CTextBlock* text, BOOL whole) {
+            text->ApplyCharFormat(whole, kind, change.m_strFace, size,
+                                  OnOff(change.m_bLetterItalic), OnOff(change.m_bBold),
+                                  OnOff(change.m_bItalic), underline, change.m_crColor);
+        },
+        [&](CTableModel* table, BOOL whole) {
+            table->ApplyCharFormat(whole, kind, change.m_strFace, size,
+                                   OnOff(change.m_bLetterItalic), OnOff(change.m_bBold),
+                                   OnOff(change.m_bItalic), underline, change.m_crColor);
+        });
 }
 
 void CPageSet::ApplyFontDialog(const CString& face, WORD size, int bold, int italic,
@@ -114,12 +160,21 @@ void CPageSet::SetTextFrameColor(COLORREF color) {
         text->SetTextFrameColor(FALSE, color);
         return;
     }
+    if (CItemList* items = GetItemList()) {
+        const BOOL several = items->GetSelectedCount() > 1;
+        for (int i = 0; i < items->GetSelectedCount(); ++i) {
+            if (auto* table = dynamic_cast<CTableItem*>(items->GetSelectedAt(i)))
+                table->GetModel()->SetTextFrameColor(several, color);
+        }
+    }
     FinishTextEdit();
 }
 
 void CPageSet::SetLineSpacing(BYTE kind) {
     SaveUndo();
-    ApplyToChosenText([kind](CTextBlock* text, BOOL whole) { text->SetLineSpacing(whole, kind); });
+    ApplyToChosenText(
+        [kind](CTextBlock* text, BOOL whole) { text->SetLineSpacing(whole, kind); },
+        [kind](CTableModel* table, BOOL whole) { table->SetLineSpacing(whole, kind); });
     FinishTextEdit();
     if (CVornaZxCtrl* ctrl = GetControl())
         ctrl->SendCommand(new CCmdLineSpacing(kind));
@@ -128,7 +183,8 @@ void CPageSet::SetLineSpacing(BYTE kind) {
 void CPageSet::SetAlignment(BYTE alignment) {
     SaveUndo();
     ApplyToChosenText(
-        [alignment](CTextBlock* text, BOOL whole) { text->SetAlignment(whole, alignment); });
+        [alignment](CTextBlock* text, BOOL whole) { text->SetAlignment(whole, alignment); },
+        [alignment](CTableModel* table, BOOL whole) { table->SetAlignment(whole, alignment); });
     FinishTextEdit();
     if (!HasActiveTextBlock())
         RefreshPageWnd();
@@ -138,12 +194,29 @@ void CPageSet::SetAlignment(BYTE alignment) {
 
 void CPageSet::SetVerticalAlignment(BYTE alignment) {
     SaveUndo();
+    if (CItemList* items = GetItemList())
+        AlignSelectedItemTexts(items, alignment);
     m_pageAttributes.m_nVAlign = alignment;
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
     RefreshPageWnd();
     if (CVornaZxCtrl* ctrl = GetControl())
         ctrl->SendCommand(new CCmdVertAlign(alignment));
+}
+
+// Text boxes and tables take only the three stored values (top, centre, bottom).
+void CPageSet::AlignSelectedItemTexts(CItemList* items, BYTE alignment) {
+    if (alignment != 16 && alignment != 32 && alignment != 64)
+        return;
+    const BOOL several = items->GetSelectedCount() > 1;
+    for (CBoardItem* item : KeyboardItems(items)) {
+        if (auto* box = dynamic_cast<CTextBoxItem*>(item)) {
+            box->m_nVAlign = alignment;
+            box->AlignText();
+        } else if (auto* table = dynamic_cast<CTableItem*>(item)) {
+            table->GetModel()->SetCellVerticalAlignment(several, alignment);
+        }
+    }
 }
 
 BOOL CPageSet::GetParagraphIndents(CRect* area, int* first, int* left, int* right) {
