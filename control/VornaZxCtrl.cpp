@@ -204,6 +204,14 @@ BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
             OnExport(id);
         return TRUE;
     }
+    if (!command && id == kDocumentMenuId) {
+        OnDocumentMenu();
+        return TRUE;
+    }
+    if (!command && id >= kSwitchDocumentFirst && id <= kSwitchDocumentLast) {
+        OnSwitchDocument(id);
+        return TRUE;
+    }
     if (id != kExecuteCommandId)
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);

@@ -29,6 +29,8 @@ class CIkoMain;
 class CInkStroke;
 class CPageSet;
 class CPageWnd;
+class QMenu;
+class QPoint;
 class CPeerCommand;
 class CPointList;
 class CTextBlock;
@@ -114,6 +116,8 @@ public:
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.
+    static constexpr UINT kSwitchDocumentFirst = 52000;
+    static constexpr UINT kSwitchDocumentLast = 52999;
     void OnSwitchDocument(UINT id);
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
@@ -139,6 +143,18 @@ public:
     // Fills *path and returns TRUE when the user confirmed. A host or a test can answer it.
     using SaveFileHandler = std::function<BOOL(const SaveFileRequest&, CString* path)>;
     void SetSaveFileHandler(SaveFileHandler handler) { m_fnSaveFile = std::move(handler); }
+
+    // The document menu (VornaZxCtrlMenu.cpp): new page, open, captures, on a board page the
+    // export submenu, every page from the last to the first (52000 + index), close. It opens
+    // under the new-page button of the current page's main toolbar, or at the screen's corner
+    // while that toolbar is hidden; the chosen entry goes to OnCommand.
+    static constexpr UINT kDocumentMenuId = 35001;
+    void OnDocumentMenu();
+    std::unique_ptr<QMenu> BuildDocumentMenu();
+    // Shows the menu at a screen point and returns the chosen id (0 for none). A host or a test
+    // can answer it.
+    using MenuHandler = std::function<UINT(QMenu& menu, const QPoint& at)>;
+    void SetMenuHandler(MenuHandler handler) { m_fnMenu = std::move(handler); }
 
     // Own-format text paste (VornaZxCtrlPaste.cpp): the block a paste goes into and where it
     // starts, remembered on both sides (the peer through the paste-start command).
@@ -355,6 +371,7 @@ private:
     SaveFileHandler m_fnSaveFile;
     ChoiceHandler m_fnChoice;
     OpenFileHandler m_fnOpenFile;
+    MenuHandler m_fnMenu;
 
     // The paste target: the frame and the name of the text block the paste went into, and the
     // caret position where it started. Names, not pointers: the block may be gone by the time

@@ -11,12 +11,6 @@
 #include "frame/IkoMain.h"
 #include "protocol/CmdMenuCommand.h"
 
-namespace {
-
-constexpr UINT kSwitchFirst = 52000;
-
-} // namespace
-
 CIkoMain* CVornaZxCtrl::CreateBoardFrame() {
     auto* frame = new CIkoMain;
     frame->SetOwnerCtrl(this);
@@ -94,7 +88,7 @@ BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& docum
 void CVornaZxCtrl::OnSwitchDocument(UINT id) {
     if (!m_pFrameList)
         return;
-    const int index = static_cast<int>(id - kSwitchFirst);
+    const int index = static_cast<int>(id - kSwitchDocumentFirst);
     if (index != m_pFrameList->GetCurrentIndex())
         HideCurrentFrame();
     CIkoMain* frame = m_pFrameList->SelectIndex(index);
