@@ -46,6 +46,10 @@ public:
     void SetTableBox(const QRect& box) { m_tableBox = box; }
     // A pixel inside the last table's box (a page pixel when there is none).
     QPoint TablePoint();
+    // Where the last item other than a table was dragged out (empty before the first): the
+    // item operations select it again by a rubber band around it.
+    const QRect& ItemBox() const { return m_itemBox; }
+    void SetItemBox(const QRect& box) { m_itemBox = box; }
 
     // A text to type: words, Chinese, punctuation, long runs; never empty, never ending in a
     // blank (a statement's line is trimmed) and never holding '#' (it starts a comment).
@@ -59,5 +63,6 @@ private:
     CTwinRelay::Side m_holder = CTwinRelay::left;
     bool m_paneShown[2] = {false, false};
     QRect m_tableBox;
+    QRect m_itemBox;
     bool m_penShown[2] = {false, false};
 };

@@ -358,7 +358,9 @@ QStringList InsertItem(CRandomDraw& draw) {
         break;
     }
     const QPoint from = Point(draw);
-    lines << Drag(draw, from, DragEnd(draw, from));
+    const QPoint to = DragEnd(draw, from);
+    draw.SetItemBox(QRect(from, to).normalized());
+    lines << Drag(draw, from, to);
     if (draw.Chance(60)) {
         const QPoint last = Point(draw);
         lines << Mouse(draw, "down", last) << Mouse(draw, "up", last) << Mouse(draw, "down", last)
@@ -367,7 +369,95 @@ QStringList InsertItem(CRandomDraw& draw) {
     return lines;
 }
 
+// ---- Item edits: pictures from files, line colour, fill, line and frame styles, layers,
+// alignment, groups and sizes of the selected items ----
+
+constexpr int kInsertPicture = 50501;
+constexpr int kLineColor = 51040;
+constexpr int kFill = 51043;
+
+// A shape or a text box dragged out within the page (selected once it is added); the item box
+// remembers it.
+QStringList NewDraggedItem(CRandomDraw& draw) {
+    const int id =
+        draw.Pick({draw.Pick({50001, 50002, 50003, 50006, 50007}), draw.Between(50021, 50045),
+                   draw.Between(50061, 50092), draw.Between(50101, 50117),
+                   draw.Between(50121, 50142), kInsertTextBox});
+    const QPoint from(draw.Between(10, 500), draw.Between(10, 300));
+    const QPoint to = from + QPoint(draw.Between(30, 180), draw.Between(20, 90));
+    draw.SetItemBox(QRect(from, to).normalized());
+    return QStringList{Statement("command", draw.HolderName(), QString::number(id))} +
+           Press(draw.HolderName(), from, to);
+}
+
+// The items to edit: a new one, or a rubber band around the last item (and whatever else lies
+// wholly inside), or around a large part of the page.
+QStringList SelectItems(CRandomDraw& draw) {
+    if (draw.ItemBox().isEmpty() || draw.Chance(40))
+        return NewDraggedItem(draw);
+    QRect band = draw.ItemBox().adjusted(-8, -8, 8, 8);
+    if (draw.Chance(30))
+        band = QRect(QPoint(draw.Between(-5, 100), draw.Between(-5, 80)),
+                     QPoint(draw.Between(400, 700), draw.Between(250, 420)));
+    return Drag(draw, band.topLeft(), band.bottomRight(), QStringLiteral("ctrl"));
+}
+
+// A picture file from the frame's dialog: a small one, one wider than a page (the question
+// whether it becomes a page of its own is answered No), one of a single pixel, or the dialog
+// cancelled.
+QStringList InsertPicture(CRandomDraw& draw) {
+    QStringList lines;
+    if (!draw.Chance(15)) {
+        const std::vector<RandomPicture>& pictures = RandomPictures();
+        const RandomPicture& picture = pictures[draw.Below(static_cast<int>(pictures.size()))];
+        lines << Statement("file", draw.HolderName(), QString::fromUtf8(picture.name));
+    }
+    lines << Statement("command", draw.HolderName(), QString::number(kInsertPicture));
+    return lines;
+}
+
+// Line colour, fill, a line style or a text-box frame style for the selected items.
+QStringList ItemStyle(CRandomDraw& draw) {
+    QStringList lines = SelectItems(draw);
+    for (int i = draw.Between(1, 3); i > 0; --i) {
+        const int id =
+            draw.Pick({kLineColor, kFill, draw.Between(51062, 51075), draw.Between(51081, 51098)});
+        lines << Statement("command", draw.HolderName(), QString::number(id));
+    }
+    return lines;
+}
+
+// Grouping, layers, alignment and equal sizes of the selected items.
+QStringList ArrangeItems(CRandomDraw& draw) {
+    QStringList lines = SelectItems(draw);
+    const int id = draw.Pick({draw.Between(51004, 51015), draw.Between(51100, 51102)});
+    lines << Statement("command", draw.HolderName(), QString::number(id));
+    return lines;
+}
+
+// The planted divergence: a new text box dragged out (with the pen panel hidden first, as the
+// pen would take the drag) holds the caret whatever the page held before, so the typing always
+// changes the page.
+QStringList PlantedTyping(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    QStringList lines;
+    if (draw.PenShown(draw.Holder())) {
+        lines << Statement("command", side, QString::number(kPenMode));
+        draw.TogglePen(draw.Holder());
+    }
+    lines << Statement("command", side, QString::number(kInsertTextBox))
+          << Mouse(side, "down", QPoint(120, 120)) << Mouse(side, "up", QPoint(320, 220))
+          << QStringLiteral("unrelayed type %1 %2").arg(side, QStringLiteral("planted 单边"));
+    return lines;
+}
+
 } // namespace
+
+const std::vector<RandomPicture>& RandomPictures() {
+    static const std::vector<RandomPicture> pictures = {
+        {"picture.png", 48, 32}, {"wide-picture.png", 800, 30}, {"pixel.png", 1, 1}};
+    return pictures;
+}
 
 const std::vector<RandomOperation>& RandomOperations() {
     static const std::vector<RandomOperation> rows = {
@@ -406,6 +496,17 @@ const std::vector<RandomOperation>& RandomOperations() {
          4,
          {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer},
          InsertItem},
+        // Item edits.
+        {"insert picture", 2, {cmdInsertPicture, cmdPointer}, InsertPicture},
+        {"item style",
+         3,
+         {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdLineColor,
+          cmdFillStyle, cmdMenuCommand},
+         ItemStyle},
+        {"arrange items",
+         2,
+         {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand},
+         ArrangeItems},
     };
     return rows;
 }
@@ -423,14 +524,14 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdItemProperties, "item properties: no random operation opens the dialog yet"},
-        {cmdLineColor, "line colour: no random operation selects an item yet"},
-        {cmdFillStyle, "fill: no random operation selects an item yet"},
-        {cmdInsertPicture, "pictures: no random operation inserts one yet"},
+        {cmdItemProperties, "item properties: the property dialogs are not built yet, so the "
+                            "properties command changes nothing and sends nothing"},
         {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
-        {cmdInsertVertex, "shape points: no random operation edits one yet"},
-        {cmdDeleteVertex, "shape points: no random operation edits one yet"},
-        {cmdToggleVertex, "shape points: no random operation edits one yet"},
+        {cmdInsertVertex, "shape points: the point commands come from the page window's "
+                          "context menu, which is not built yet (a left press on a point handle "
+                          "names it only until the release)"},
+        {cmdDeleteVertex, "shape points: as the insert"},
+        {cmdToggleVertex, "shape points: as the insert"},
     };
     return types;
 }
@@ -447,8 +548,7 @@ std::vector<QStringList> DrawOperations(uint64_t seed, int count, int plantAt) {
         total += row.weight;
     while (static_cast<int>(operations.size()) < count) {
         if (static_cast<int>(operations.size()) == plantAt) {
-            operations.push_back({QStringLiteral("unrelayed type %1 %2")
-                                      .arg(draw.HolderName(), QStringLiteral("planted 单边"))});
+            operations.push_back(PlantedTyping(draw));
             continue;
         }
         int pick = draw.Below(total);

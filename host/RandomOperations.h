@@ -25,6 +25,15 @@ struct RandomOperation {
 
 const std::vector<RandomOperation>& RandomOperations();
 
+// The picture files the insert-picture operations name, relative to the session's folder; the
+// session writes them there (pictures of this size, any content) before it runs a script.
+struct RandomPicture {
+    const char* name;
+    int width;
+    int height;
+};
+const std::vector<RandomPicture>& RandomPictures();
+
 // Command types the factory builds although no action of a person sends them (yet), each with
 // the reason; a random session that carries one of them fails, so a new sender moves it to a
 // row.
@@ -36,6 +45,6 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes();
 
 // The operations of a session of count operations drawn from seed: the first grants the
 // operating right to the left side, the rest are drawn by weight. Test hook: the operation at
-// plantAt (when it is one) is a text typed on the side with the right whose command the relay
-// drops, so that it runs on one side only.
+// plantAt (when it is one) drags out a text box on the side with the right and types into it;
+// the relay drops the typed text's command, so that it runs on one side only.
 std::vector<QStringList> DrawOperations(uint64_t seed, int count, int plantAt = -1);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -69,6 +70,8 @@ CTwinRandomSession::Result CTwinRandomSession::Run() {
         m_strReport = QStringLiteral("cannot make %1").arg(m_options.outFolder);
         return failedToRun;
     }
+    if (!WritePictures())
+        return failedToRun;
     m_operations = DrawOperations(m_options.seed, m_options.operations, m_options.plantAt);
     std::vector<int> all(m_operations.size());
     for (size_t i = 0; i < all.size(); ++i)
@@ -184,7 +187,8 @@ CTwinRandomSession::RunScript(const QString& path, const QString& folder, int ti
 bool CTwinRandomSession::StillFails(const std::vector<int>& chosen, const QString& signature,
                                     int timeoutMs) {
     ++m_nReductionRuns;
-    const QString name = QStringLiteral("reduce/candidate.twin");
+    // Next to the session's script, so that its picture files are found.
+    const QString name = QStringLiteral("candidate.twin");
     if (!WriteText(name, Compose(chosen, false, nullptr)))
         return false;
     const Outcome outcome =
@@ -247,6 +251,7 @@ CTwinRandomSession::Result CTwinRandomSession::ReportFailure(const Outcome& outc
     if (!WriteText(QStringLiteral("repro.twin"), repro))
         return failedToRun;
     QDir(QDir(m_options.outFolder).filePath(QStringLiteral("reduce"))).removeRecursively();
+    QFile::remove(QDir(m_options.outFolder).filePath(QStringLiteral("candidate.twin")));
     // Run once more for both sides' pictures and stored forms next to the script.
     const Outcome shown =
         RunScript(QDir(m_options.outFolder).filePath(QStringLiteral("repro.twin")),
@@ -275,6 +280,25 @@ CTwinRandomSession::Result CTwinRandomSession::CheckCarriedTypes(const QString& 
                                   "names: %1 (add them to host/RandomOperations.cpp)")
                        .arg(unnamed.join(QLatin1Char(' ')));
     return untabledCommand;
+}
+
+// Each picture a diagonal blend of two colours, so that a shifted or scaled copy shows.
+bool CTwinRandomSession::WritePictures() {
+    for (const RandomPicture& picture : RandomPictures()) {
+        QImage image(picture.width, picture.height, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const int shade = (x + y) * 255 / (picture.width + picture.height);
+                image.setPixel(x, y, qRgb(shade, 96, 255 - shade));
+            }
+        }
+        const QString path = QDir(m_options.outFolder).filePath(QString::fromUtf8(picture.name));
+        if (!image.save(path, "PNG")) {
+            m_strReport = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CTwinRandomSession::WriteText(const QString& name, const QString& text) {

@@ -2,7 +2,8 @@
 // operation table (host/RandomOperations.h), writes them as the twin script DIR/session.twin
 // (a relay after every operation, expect-same after every 100th and at the end) and runs it in
 // a child process of the host, so that a crash or a hang is a finding like a difference. The
-// child's outputs go to DIR/session/.
+// child's outputs go to DIR/session/. The picture files the operations insert are written
+// into DIR first, next to every script the session runs.
 //
 // When the run fails, the operations up to the failing statement are reduced: runs of them are
 // dropped, halving the run length down to single operations, as long as the script still fails
@@ -60,6 +61,8 @@ private:
     bool StillFails(const std::vector<int>& chosen, const QString& signature, int timeoutMs);
     Result ReportFailure(const Outcome& outcome, int timeoutMs);
     Result CheckCarriedTypes(const QString& relayLog);
+    // The picture files the operations name (RandomPictures), in the output folder.
+    bool WritePictures();
     bool WriteText(const QString& name, const QString& text);
 
     Options m_options;

@@ -58,8 +58,27 @@ TEST(RandomOperations, ThePlantedOperationRunsOnOneSideOnly) {
     const std::vector<QStringList> planted = DrawOperations(11, 50, 20);
     const std::vector<QStringList> plain = DrawOperations(11, 50);
     ASSERT_EQ(planted.size(), 50u);
-    EXPECT_TRUE(planted[20].front().startsWith(QStringLiteral("unrelayed type ")));
+    EXPECT_TRUE(planted[20].back().startsWith(QStringLiteral("unrelayed type ")));
     EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 20, planted.begin()));
+}
+
+// The session writes RandomPictures() beside its scripts; a file statement naming anything else
+// would fail every session that draws it.
+TEST(RandomOperations, FileStatementsNameOnlyThePicturesTheSessionWrites) {
+    std::set<QString> written;
+    for (const RandomPicture& picture : RandomPictures())
+        written.insert(QString::fromUtf8(picture.name));
+    std::set<QString> named;
+    for (const QStringList& operation : DrawOperations(5, 3000)) {
+        for (const QString& statement : operation) {
+            const QStringList words = statement.split(QLatin1Char(' '));
+            if (words.front() == QLatin1String("file")) {
+                ASSERT_EQ(words.size(), 3) << statement.toStdString();
+                named.insert(words[2]);
+            }
+        }
+    }
+    EXPECT_EQ(named, written);
 }
 
 TEST(RandomSession, CarriedTypesComeFromCommandsAndPackages) {
