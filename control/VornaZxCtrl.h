@@ -151,8 +151,11 @@ public:
     static constexpr UINT kDocumentMenuId = 35001;
     void OnDocumentMenu();
     std::unique_ptr<QMenu> BuildDocumentMenu();
-    // Shows the menu at a screen point and returns the chosen id (0 for none). A host or a test
-    // can answer it.
+    // Shows a popup menu (the document menu, the page window's menus) at a screen point and
+    // returns the chosen id (0 for none). It runs as a nested loop of the control, so received
+    // commands wait until the menu has closed, and nothing is chosen when the control is being
+    // deleted meanwhile. A host or a test can answer every menu through SetMenuHandler.
+    UINT TrackPopupMenu(QMenu& menu, const QPoint& at);
     using MenuHandler = std::function<UINT(QMenu& menu, const QPoint& at)>;
     void SetMenuHandler(MenuHandler handler) { m_fnMenu = std::move(handler); }
 

@@ -1,5 +1,6 @@
 // The document menu: what the new-page button's drop-down part opens. Its entries are commands
-// of the control; the chosen one runs as if it had come from the frame.
+// of the control; the chosen one runs as if it had come from the frame. Every popup menu of the
+// control is tracked here.
 #include "control/VornaZxCtrl.h"
 
 #include "documents/IkoDoc.h"
@@ -7,6 +8,7 @@
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 
+#include <QEventLoop>
 #include <QMenu>
 
 namespace {
@@ -75,12 +77,20 @@ std::unique_ptr<QMenu> CVornaZxCtrl::BuildDocumentMenu() {
 void CVornaZxCtrl::OnDocumentMenu() {
     const QPoint at = MenuPosition(GetActiveFrame());
     std::unique_ptr<QMenu> menu = BuildDocumentMenu();
-    UINT id = 0;
-    if (m_fnMenu) {
-        id = m_fnMenu(*menu, at);
-    } else if (QAction* chosen = menu->exec(at)) {
-        id = chosen->data().toUInt();
-    }
-    if (id != 0)
+    if (const UINT id = TrackPopupMenu(*menu, at))
         OnCommand(id, nullptr);
+}
+
+UINT CVornaZxCtrl::TrackPopupMenu(QMenu& menu, const QPoint& at) {
+    if (m_fnMenu)
+        return m_fnMenu(menu, at);
+    UINT id = 0;
+    QEventLoop loop;
+    QObject::connect(&menu, &QMenu::triggered, &loop,
+                     [&id](QAction* chosen) { id = chosen->data().toUInt(); });
+    // Queued: a chosen entry hides the menu before it reports itself.
+    QObject::connect(&menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    menu.popup(at);
+    RunNestedLoop(loop);
+    return m_bDestroyPending ? 0 : id;
 }

@@ -24,6 +24,7 @@ class CPageSet;
 class CPeerCommand;
 class CVornaZxCtrl;
 class CWordView;
+class QMenu;
 
 class CPageWnd : public QWidget {
 public:
@@ -75,13 +76,23 @@ public:
     virtual void OnMouseMove(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
     virtual void OnLButtonDblClk(UINT flags, CPoint point);
-    // Cancels a creation in progress.
+    // Cancels a creation in progress; else opens the context menu with the operating right or,
+    // without it on a board page, the sync-mode menu. Eaten while the left button drags.
     virtual void OnRightButtonDown(UINT flags, CPoint point);
     // Eaten during a drag or a creation; else it goes on to the view, which scrolls.
     virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     // Feeds the pending creation its first point (document pixels); an item placed by one
     // click is finished and added at once.
     void PlaceNewItem(int x, int y);
+
+    // The right button's menus (PageWndMenu.cpp), opened at a point in window pixels; the
+    // chosen entry goes to the frame's command handlers. The context menu offers what can act
+    // on the selection, greyed where it cannot act now, and is not shown when empty; over a
+    // point handle of a selected curve, polygon or star it first makes that handle the page's
+    // hit, which the point commands edit. The sync-mode menu marks the current mode; in full
+    // sync a right click only switches to input sync.
+    void ShowContextMenu(CPoint point);
+    void ShowSyncMenu(CPoint point);
 
     // The pen's and the eraser's capture (PageWndCapture.cpp): from the press point (window
     // pixels) until the left button goes up, in a nested event loop that also ends when the
@@ -138,6 +149,14 @@ private:
     void AddCreatedItem(std::unique_ptr<CBoardItem> item);
     void ResetGallerySelection() const;
     void RunCapture(CCaptureLoop& capture);
+    // The context menu's groups (PageWndMenu.cpp).
+    void AddTextFormatGroup(QMenu* menu);
+    void AddVertexGroup(QMenu* menu, const CPoint& twips);
+    void AddColourGroup(QMenu* menu);
+    void AddObjectGroups(QMenu* menu);
+    // Tracks the menu (which must have no parent: the window may go while it is shown) at the
+    // window point; the chosen id goes to the frame.
+    void TrackMenu(QMenu& menu, const CPoint& point);
     // A finished stroke's points become the recognised figure's, when recognition is on and
     // finds one.
     void RecognizeStroke(CInkStroke* stroke);

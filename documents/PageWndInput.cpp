@@ -326,7 +326,9 @@ void CPageWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     SendCommand(new CCmdDoubleClick(twips.x, twips.y));
 }
 
-void CPageWnd::OnRightButtonDown(UINT, CPoint) {
+// A menu in the middle of a left-button drag would take the release, and the drag would never
+// end: the right button is eaten then, as the wheel is.
+void CPageWnd::OnRightButtonDown(UINT, CPoint point) {
     CVornaZxCtrl* ctrl = GetControl();
     if (ctrl && ctrl->IsPackageBusy())
         return;
@@ -334,13 +336,20 @@ void CPageWnd::OnRightButtonDown(UINT, CPoint) {
         m_pMainFrame->ReactivateControl();
     CPageAttributes* attributes = GetPageAttributes();
     CCreateTracker* tracker = attributes ? attributes->GetTracker() : nullptr;
-    if (!tracker || !tracker->IsActive()) {
-        Default();
+    if (tracker && tracker->IsActive()) {
+        ResetGallerySelection();
+        attributes->CancelCreate();
+        Refresh();
         return;
     }
-    ResetGallerySelection();
-    attributes->CancelCreate();
-    Refresh();
+    if (attributes && attributes->m_bMouseDown)
+        return;
+    if (ctrl && attributes && ctrl->GetEnableMode())
+        ShowContextMenu(point);
+    else if (ctrl && GetDocument() && GetDocument()->IsWordDoc())
+        ShowSyncMenu(point);
+    else
+        Default();
 }
 
 BOOL CPageWnd::OnMouseWheel(UINT, short, CPoint) {

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -165,7 +166,74 @@ CTwinScript::~CTwinScript() {
             });
         m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->SetOpenFileHandler(nullptr);
         m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->SetChoiceHandler(nullptr);
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->SetMenuHandler(nullptr);
     }
+}
+
+namespace {
+
+QAction* FindMenuEntry(const QMenu& menu, UINT id) {
+    for (QAction* action : menu.actions()) {
+        if (const QMenu* sub = action->menu()) {
+            if (QAction* found = FindMenuEntry(*sub, id))
+                return found;
+        } else if (!action->isSeparator() && action->data().toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A popup menu takes the entry a menu statement named, once; without one it is dismissed.
+void CTwinScript::InstallMenuAnswers() {
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(side))
+            ->SetMenuHandler([this, side, name](QMenu& menu, const QPoint&) -> UINT {
+                const UINT id = std::exchange(m_pendingMenus[side], 0U);
+                if (id == 0) {
+                    Note("# " + name + ": a menu opened and is dismissed");
+                    return 0;
+                }
+                const QAction* entry = FindMenuEntry(menu, id);
+                if (!entry || !entry->isEnabled()) {
+                    m_strMenuError =
+                        QStringLiteral("menu: the %1 menu has no entry %2%3")
+                            .arg(name)
+                            .arg(id)
+                            .arg(entry ? QStringLiteral(" that can be chosen") : QString());
+                    return 0;
+                }
+                Note(QStringLiteral("# %1 chooses %2 %3").arg(name).arg(id).arg(entry->text()));
+                return id;
+            });
+    }
+}
+
+bool CTwinScript::Menu(int side, const QString& id) {
+    bool ok = false;
+    const UINT value = id.toUInt(&ok);
+    if (!ok || value == 0)
+        return Fail(QStringLiteral("menu: expected a decimal command id"));
+    m_pendingMenus[side] = value;
+    m_nMenuLines[side] = m_nLine;
+    return true;
+}
+
+// After each statement: a menu statement of an earlier line must have found its menu.
+bool CTwinScript::CheckMenu() {
+    if (!m_strMenuError.isEmpty())
+        return Fail(std::exchange(m_strMenuError, QString()));
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        if (m_pendingMenus[side] != 0 && m_nMenuLines[side] != m_nLine) {
+            m_pendingMenus[side] = 0;
+            return Fail(
+                QStringLiteral("menu: no menu opened after line %1").arg(m_nMenuLines[side]));
+        }
+    }
+    return true;
 }
 
 // File dialogs take the file a file statement gave, once; questions are answered No.
@@ -216,6 +284,7 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
             });
     }
     InstallDialogAnswers();
+    InstallMenuAnswers();
     m_strOutFolder = outputFolder;
     const QStringList lines = script.split(QLatin1Char('\n'));
     bool ok = true;
@@ -353,6 +422,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Answer(side, words, true);
     if (verb == QLatin1String("file") && words.size() == 3)
         return File(side, words[2]);
+    if (verb == QLatin1String("menu") && words.size() == 3)
+        return Menu(side, words[2]);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }
@@ -876,6 +947,8 @@ void CTwinScript::AnswerDialog(QWidget* dialog, const QStringList& items) {
 
 // After each statement: an answer given on an earlier line must have found its dialog.
 bool CTwinScript::CheckAnswer() {
+    if (!CheckMenu())
+        return false;
     if (!m_strAnswerError.isEmpty()) {
         const QString reason = m_strAnswerError;
         m_strAnswerError.clear();

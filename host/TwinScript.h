@@ -43,6 +43,11 @@
 //                                     picture command's) is answered with FILE, relative to
 //                                     the script's folder; a dialog without one is cancelled.
 //                                     A question with Yes, No and Cancel is answered No.
+//   menu left|right ID                the next popup menu of that side (the page's context or
+//                                     sync-mode menu, the document menu) chooses its entry ID
+//                                     (decimal, in a submenu too); the next statement must open
+//                                     the menu, and a menu without the entry, or with it greyed,
+//                                     fails the script. A menu no statement answers is dismissed.
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -115,6 +120,9 @@ private:
     bool CheckAnswer();
     bool File(int side, const QString& file);
     void InstallDialogAnswers();
+    void InstallMenuAnswers();
+    bool Menu(int side, const QString& id);
+    bool CheckMenu();
     bool ExpectSame();
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
     void WriteStoredForms();
@@ -129,6 +137,9 @@ private:
     QString m_strOutFolder;
     QString m_strScriptFolder;
     QString m_pendingFiles[2];
+    unsigned m_pendingMenus[2] = {0, 0}; // the entry the next menu of a side takes
+    int m_nMenuLines[2] = {0, 0};
+    QString m_strMenuError;
     QStringList m_log;
     int m_nCarried = 0;
     int m_nLine = 0;

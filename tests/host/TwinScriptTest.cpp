@@ -295,3 +295,30 @@ TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
     for (Side side : {CTwinRelay::left, CTwinRelay::right})
         EXPECT_EQ(table(side)->GetColumnCount(), CTableModel::kMaxColumns);
 }
+
+// A menu statement chooses an entry of the next popup menu of its side; a menu without the
+// entry, with it greyed, or no menu at all fails the script; a menu no statement answers is
+// dismissed.
+TEST_F(Script, MenuChoosesAnEntryOfTheNextMenuOfItsSide) {
+    ASSERT_TRUE(Run("grant left\nrelay\ntype left ab\nmenu right 35132\n"
+                    "mouse right rdown 100 100\nmouse left rdown 100 100\n"))
+        << m_error.toStdString();
+    EXPECT_TRUE(m_log.contains("# right chooses 35132 异步方式"));
+    EXPECT_TRUE(m_log.contains("# left: a menu opened and is dismissed"));
+
+    const struct {
+        const char* script;
+        const char* error;
+    } failures[] = {
+        {"menu left 51010\nrelay\n", "line 2: menu: no menu opened after line 1"},
+        {"menu left 51140\nmouse left rdown 100 100\n",
+         "line 2: menu: the left menu has no entry 51140"},
+        {"menu left 57635\nmouse left rdown 100 100\n",
+         "line 2: menu: the left menu has no entry 57635 that can be chosen"},
+        {"menu left x\n", "line 1: menu: expected a decimal command id"},
+    };
+    for (const auto& failure : failures) {
+        EXPECT_FALSE(Run(failure.script)) << failure.script;
+        EXPECT_EQ(m_error.toStdString(), failure.error) << failure.script;
+    }
+}
