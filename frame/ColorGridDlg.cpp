@@ -14,8 +14,6 @@ namespace {
 // The template's size and cell layout in dialog units, and the dialog font's base units.
 constexpr int kWidthUnits = 254;
 constexpr int kHeightUnits = 60;
-constexpr int kCellWidthUnits = 13;
-constexpr int kCellHeightUnits = 10;
 constexpr int kColumns = 16;
 constexpr double kBaseX = 6.0 / 4.0;
 constexpr double kBaseY = 13.0 / 8.0;
@@ -28,11 +26,31 @@ int UnitsToY(int units) {
     return static_cast<int>(std::lround(units * kBaseY));
 }
 
+constexpr CColorGridDlg::CellLayout kCellLayout = {4, 15, 3, 13, 13, 10};
+
+CRect UnitsRect(int x, int y, int width, int height) {
+    return CRect(UnitsToX(x), UnitsToY(y), UnitsToX(x + width), UnitsToY(y + height));
+}
+
+CRect LayoutRect(const CColorGridDlg::CellLayout& c, int index) {
+    return UnitsRect(c.x + c.dx * (index % kColumns), c.y + c.dy * (index / kColumns), c.width,
+                     c.height);
+}
+
 } // namespace
 
-CColorGridDlg::CColorGridDlg(QWidget* parent) : CDrawExtDialog(kTemplateId, parent) {
+CColorGridDlg::CColorGridDlg(QWidget* parent)
+    : CColorGridDlg(kTemplateId, kWidthUnits, kHeightUnits, kCellLayout, parent) {}
+
+CColorGridDlg::CColorGridDlg(UINT templateId, int widthUnits, int heightUnits,
+                             const CellLayout& cells, QWidget* parent)
+    : CDrawExtDialog(templateId, parent), m_cells(cells) {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    setFixedSize(UnitsToX(kWidthUnits), UnitsToY(kHeightUnits));
+    setFixedSize(UnitsToX(widthUnits), UnitsToY(heightUnits));
+}
+
+CRect CColorGridDlg::UnitsToPixels(int x, int y, int width, int height) {
+    return UnitsRect(x, y, width, height);
 }
 
 COLORREF CColorGridDlg::PaletteColor(int index) {
@@ -41,10 +59,17 @@ COLORREF CColorGridDlg::PaletteColor(int index) {
 }
 
 CRect CColorGridDlg::CellRect(int index) {
-    const int x = 4 + 15 * (index % kColumns);
-    const int y = 3 + 13 * (index / kColumns);
-    return CRect(UnitsToX(x), UnitsToY(y), UnitsToX(x + kCellWidthUnits),
-                 UnitsToY(y + kCellHeightUnits));
+    return LayoutRect(kCellLayout, index);
+}
+
+CRect CColorGridDlg::ColorCellRect(int index) const {
+    return LayoutRect(m_cells, index);
+}
+
+CRect CColorGridDlg::ItemRect(UINT id) const {
+    if (id < kFirstCellId || id >= kFirstCellId + kCells)
+        return CRect();
+    return ColorCellRect(static_cast<int>(id - kFirstCellId));
 }
 
 int CColorGridDlg::CellAt(const QPoint& point) {
@@ -85,24 +110,30 @@ void CColorGridDlg::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < kCells; ++i) {
         const COLORREF color = PaletteColor(i);
         if (color == m_crColor)
-            DrawSelectedColorCell(&dc, CellRect(i), color);
+            DrawSelectedColorCell(&dc, ColorCellRect(i), color);
         else
-            DrawColorCell(&dc, CellRect(i), color);
+            DrawColorCell(&dc, ColorCellRect(i), color);
     }
+    DrawButtons(&dc);
     dc.DetachImage();
     QPainter(this).drawImage(0, 0, cells);
 }
 
 // The popup holds the mouse: a click anywhere ends it.
 void CColorGridDlg::mousePressEvent(QMouseEvent* event) {
-    const int cell =
-        rect().contains(event->position().toPoint()) ? CellAt(event->position().toPoint()) : -1;
-    if (cell < 0) {
+    const QPoint at = event->position().toPoint();
+    if (!rect().contains(at)) {
         EndDialog(IDCANCEL);
         return;
     }
-    m_crColor = PaletteColor(cell);
-    EndDialog(IDOK);
+    for (int i = 0; i < kCells; ++i) {
+        if (ColorCellRect(i).PtInRect(CPoint(at.x(), at.y()))) {
+            m_crColor = PaletteColor(i);
+            EndDialog(IDOK);
+            return;
+        }
+    }
+    EndDialog(ClickButtons(at) ? IDOK : IDCANCEL);
 }
 
 void CColorGridDlg::keyPressEvent(QKeyEvent*) {

@@ -1,11 +1,14 @@
 // CColorGridDlg: the colour picker: a caption-less popup of 64 colour cells (16 columns, 4
 // rows). It opens at a screen position (centred on its parent for 0, 0) with the current
 // colour's cell drawn selected, and ends at the first click: on a cell with IDOK and that
-// colour, anywhere else, or at any key, with IDCANCEL and the colour unchanged.
+// colour, anywhere else, or at any key, with IDCANCEL and the colour unchanged. The fill
+// popup derives from it with smaller cells and buttons of its own.
 #pragma once
 
 #include "frame/DrawExtDialog.h"
 #include "platform/Rect.h"
+
+class CDC;
 
 class CColorGridDlg : public CDrawExtDialog {
 public:
@@ -25,13 +28,35 @@ public:
     static CRect CellRect(int index);
     // The cell under a client point, or -1.
     static int CellAt(const QPoint& point);
+    // Where the control of an id lies in client pixels (a colour cell 5001 to 5064, or a
+    // button of a derived popup); empty for an id the popup does not have.
+    virtual CRect ItemRect(UINT id) const;
 
     COLORREF m_crColor = 0xFF0000;
     int m_nX = 0;
     int m_nY = 0;
 
+    // The place and size of a colour cell in dialog units: cell i at (x + dx (i mod 16),
+    // y + dy (i div 16)).
+    struct CellLayout {
+        int x, dx, y, dy, width, height;
+    };
+
 protected:
+    CColorGridDlg(UINT templateId, int widthUnits, int heightUnits, const CellLayout& cells,
+                  QWidget* parent);
+    static CRect UnitsToPixels(int x, int y, int width, int height);
+    // The derived popup's own buttons: drawn over the cells, and tried after them by a click
+    // (TRUE when one was hit and took its choice).
+    virtual void DrawButtons(CDC*) {}
+    virtual BOOL ClickButtons(const QPoint&) { return FALSE; }
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CRect ColorCellRect(int index) const;
+
+    CellLayout m_cells;
 };

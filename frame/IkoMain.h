@@ -178,6 +178,13 @@ private:
     void OnObjectProperties();
     void OnLineColor();
     void OnLineColorPick();
+    void OnFillPick();
+    struct StyleGrid;
+    void ShowStylePopup(const StyleGrid& grid, UINT checkedId, CPoint at);
+    void OnLineStylePick();
+    void OnTextBoxStylePick();
+    CPoint PopupPointUnder(UINT buttonId);
+    void RunInactive(const std::function<void()>& run);
     void OnUpdateLineColor(CCmdUI* ui);
     void OnUpdateFill(CCmdUI* ui);
     void UpdateColorButton(CCmdUI* ui, UINT buttonId, BOOL hasTarget, COLORREF color);

@@ -7,9 +7,15 @@
 #include "documents/PageSet.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/DrawExtButtons.h"
+#include "frame/FillStyleDlg.h"
+#include "frame/GridPopupDlg.h"
 #include "frame/IkoMain.h"
+#include "frame/StyleImages.h"
+#include "platform/ImageList.h"
 
 #include <QWidget>
+
+#include <span>
 
 namespace {
 
@@ -18,8 +24,11 @@ constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_LINE_COLOR = 51040;
 constexpr UINT ID_LINE_COLOR_PICK = 51042;
 constexpr UINT ID_FILL = 51043;
+constexpr UINT ID_FILL_PICK = 51045;
+constexpr UINT ID_LINE_STYLE_PICK = 51060;
 constexpr UINT ID_FIRST_LINE_STYLE = 51062;
 constexpr UINT ID_LAST_LINE_STYLE = 51075;
+constexpr UINT ID_TEXT_BOX_STYLE_PICK = 51080;
 constexpr UINT ID_FIRST_TEXT_BOX_STYLE = 51081;
 constexpr UINT ID_LAST_TEXT_BOX_STYLE = 51098;
 constexpr UINT ID_OBJECT_PROPERTIES = 51001;
@@ -105,6 +114,23 @@ void CIkoMain::MapItemCommands() {
             pageSet->ApplyFillFormat();
     });
     MapUpdateCommandUI(ID_FILL, [this](CCmdUI* ui) { OnUpdateFill(ui); });
+    // The fill popup also opens with nothing fillable selected: its choice then becomes the
+    // fill of new shapes and text boxes.
+    MapCommand(ID_FILL_PICK, [this](UINT) { OnFillPick(); });
+    MapUpdateCommandUI(ID_FILL_PICK,
+                       [this](CCmdUI* ui) { ui->Enable(GetBoardPageSet() && IsControlEnabled()); });
+    MapCommand(ID_LINE_STYLE_PICK, [this](UINT) { OnLineStylePick(); });
+    MapCommand(ID_TEXT_BOX_STYLE_PICK, [this](UINT) { OnTextBoxStylePick(); });
+    // Like the item commands, the popups need the operating right: without it the chosen
+    // style would change this side's page alone.
+    MapUpdateCommandUI(ID_LINE_STYLE_PICK, [this](CCmdUI* ui) {
+        CPageSet* pageSet = GetBoardPageSet();
+        ui->Enable(pageSet && IsControlEnabled() && pageSet->CanSetLineStyle());
+    });
+    MapUpdateCommandUI(ID_TEXT_BOX_STYLE_PICK, [this](CCmdUI* ui) {
+        CPageSet* pageSet = GetBoardPageSet();
+        ui->Enable(pageSet && IsControlEnabled() && pageSet->HasSelectedTextBox());
+    });
     MapCommandRange(ID_FIRST_LINE_STYLE, ID_LAST_LINE_STYLE, [this](UINT id) { OnLineStyle(id); });
     MapCommandRange(ID_FIRST_TEXT_BOX_STYLE, ID_LAST_TEXT_BOX_STYLE,
                     [this](UINT id) { OnTextBoxStyle(id); });
@@ -167,6 +193,27 @@ void CIkoMain::OnLineColor() {
         pageSet->ApplyLineColor();
 }
 
+// A popup under a toolbar button opens 2 pixels below its bottom-left corner while the main
+// toolbar shows; otherwise at (0, 0), which centres it.
+CPoint CIkoMain::PopupPointUnder(UINT buttonId) {
+    CDrawExtToolBar* bar = GetMainToolBar();
+    const int index = bar->CommandToIndex(buttonId);
+    QWidget* button = bar->isVisible() && index >= 0 ? bar->GetButtonWidget(index) : nullptr;
+    if (!button)
+        return CPoint(0, 0);
+    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+    return CPoint(corner.x(), corner.y() + 2);
+}
+
+// Popups and dialogs run while the control is inactive.
+void CIkoMain::RunInactive(const std::function<void()>& run) {
+    if (m_pOwnerCtrl)
+        m_pOwnerCtrl->SetActiveState(FALSE);
+    run();
+    if (m_pOwnerCtrl)
+        m_pOwnerCtrl->SetActiveState(TRUE);
+}
+
 // The popup opens under the undo button with the selection's colour; the chosen colour becomes
 // the frame's line colour and goes to the selection.
 void CIkoMain::OnLineColorPick() {
@@ -174,24 +221,111 @@ void CIkoMain::OnLineColorPick() {
     COLORREF color = m_crLineColor;
     if (!pageSet || !pageSet->GetLineColor(&color))
         return;
-    CPoint at(0, 0);
-    CDrawExtToolBar* bar = GetMainToolBar();
-    const int undo = bar->CommandToIndex(ID_EDIT_UNDO);
-    if (bar->isVisible() && undo >= 0) {
-        if (QWidget* button = bar->GetButtonWidget(undo)) {
-            const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
-            at = CPoint(corner.x(), corner.y() + 2);
-        }
-    }
-    if (m_pOwnerCtrl)
-        m_pOwnerCtrl->SetActiveState(FALSE);
-    const BOOL chosen = m_pickColor(&color, at);
-    if (m_pOwnerCtrl)
-        m_pOwnerCtrl->SetActiveState(TRUE);
+    const CPoint at = PopupPointUnder(ID_EDIT_UNDO);
+    BOOL chosen = FALSE;
+    RunInactive([&] { chosen = m_pickColor(&color, at); });
     if (!chosen)
         return;
     m_crLineColor = color;
     pageSet->ApplyLineColor();
+}
+
+// The fill popup starts from the first fillable selected item's fill, else the frame's. The
+// choice becomes the frame's fill, which new shapes and text boxes take, and goes to the
+// selected fillable items when there are any.
+void CIkoMain::OnFillPick() {
+    CPageSet* pageSet = GetBoardPageSet();
+    if (!pageSet)
+        return;
+    COLORREF line = 0;
+    short style = m_nFillStyle;
+    COLORREF color = m_crFillColor;
+    const BOOL fillable = pageSet->GetFillFormat(&line, &style, &color);
+    CFillStyleDlg dialog(this);
+    dialog.m_nFillStyle = style;
+    dialog.m_crColor = color;
+    const CPoint at = PopupPointUnder(ID_EDIT_UNDO);
+    dialog.m_nX = at.x;
+    dialog.m_nY = at.y;
+    int result = IDCANCEL;
+    RunInactive([&] { result = dialog.DoModal(); });
+    if (result != IDOK)
+        return;
+    m_nFillStyle = static_cast<short>(dialog.m_nFillStyle);
+    m_crFillColor = dialog.m_crColor;
+    if (fillable)
+        pageSet->ApplyFillFormat();
+}
+
+namespace {
+
+// A cell of a style popup: the command it posts, its picture and its place.
+struct StyleCell {
+    UINT id;
+    int image;
+    int column;
+    int row;
+};
+
+// The line styles by rows: "no line" alone, the solid lines from thin to wide, the dashes.
+const StyleCell kLineStyleCells[] = {
+    {51062, 0, 0, 0}, {51063, 1, 0, 1},  {51068, 6, 1, 1},  {51069, 7, 2, 1},  {51070, 8, 3, 1},
+    {51071, 9, 0, 2}, {51072, 10, 1, 2}, {51073, 11, 2, 2}, {51074, 12, 3, 2}, {51064, 2, 0, 3},
+    {51065, 3, 1, 3}, {51066, 4, 2, 3},  {51067, 5, 3, 3},
+};
+
+// The text-box styles; style 9 ends the third row, after styles 10 to 12.
+const StyleCell kTextBoxStyleCells[] = {
+    {51081, 0, 0, 0},  {51082, 1, 1, 0},  {51083, 2, 2, 0},  {51084, 3, 3, 0},  {51085, 4, 0, 1},
+    {51086, 5, 1, 1},  {51087, 6, 2, 1},  {51088, 7, 3, 1},  {51089, 8, 3, 2},  {51090, 9, 0, 2},
+    {51091, 10, 1, 2}, {51092, 11, 2, 2}, {51093, 12, 0, 3}, {51094, 13, 1, 3}, {51095, 14, 2, 3},
+    {51096, 15, 0, 4}, {51097, 16, 1, 4}, {51098, 17, 2, 4},
+};
+
+} // namespace
+
+// A popup of style cells: its grid, the pictures (one strip, a picture a cell wide for each
+// style) and its cells.
+struct CIkoMain::StyleGrid {
+    int columns;
+    int rows;
+    int cellWidth;
+    int cellHeight;
+    const QImage* strip;
+    std::span<const StyleCell> cells;
+};
+
+// A grid popup of style cells; the chosen cell's command is posted to this frame and arrives
+// after the popup has closed.
+void CIkoMain::ShowStylePopup(const StyleGrid& grid, UINT checkedId, CPoint at) {
+    CImageList images;
+    images.Create(*grid.strip, grid.cellWidth, 0, kStyleImageMask);
+    CGridPopupDlg popup(grid.columns, grid.rows, grid.cellWidth, grid.cellHeight, this);
+    const auto post = [this](UINT id) { PostCommand(id); };
+    for (const StyleCell& cell : grid.cells)
+        popup.SetCell(post, cell.id, &images, cell.image, cell.column, cell.row,
+                      cell.id == checkedId, FALSE);
+    RunInactive([&] { popup.ShowAt(at.x, at.y); });
+}
+
+// The selection's line style is checked when it has one, else the frame's.
+void CIkoMain::OnLineStylePick() {
+    CPageSet* pageSet = GetBoardPageSet();
+    const short current =
+        pageSet && pageSet->CanSetLineStyle() ? pageSet->GetLineStyle() : m_nLineStyle;
+    ShowStylePopup(
+        {4, 4, kLineStyleImageWidth, kLineStyleImageHeight, &GetLineStyleStrip(), kLineStyleCells},
+        static_cast<UINT>(current) + (ID_FIRST_LINE_STYLE - 1),
+        PopupPointUnder(ID_LINE_STYLE_PICK));
+}
+
+// The first selected text box's style is checked; the popup opens centred.
+void CIkoMain::OnTextBoxStylePick() {
+    CPageSet* pageSet = GetBoardPageSet();
+    const WORD current = pageSet ? pageSet->GetTextBoxStyle() : 0;
+    ShowStylePopup({4, 5, kTextBoxStyleImageSize, kTextBoxStyleImageSize, &GetTextBoxStyleStrip(),
+                    kTextBoxStyleCells},
+                   current + ID_TEXT_BOX_STYLE_PICK, CPoint(0, 0));
 }
 
 // The swatch of a colour button shows the frame's colour while the selection has something

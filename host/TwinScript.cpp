@@ -4,7 +4,9 @@
 #include "documents/IkoCat.h"
 #include "documents/PageSet.h"
 #include "documents/PageWnd.h"
+#include "frame/ColorGridDlg.h"
 #include "frame/FrameList.h"
+#include "frame/GridPopupDlg.h"
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
@@ -862,16 +864,40 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
 
 namespace {
 
+// The pickers draw their choices instead of holding controls: a colour or fill popup's cell or
+// button (by control id) or a grid popup's cell (by the command it posts) is pressed and
+// released where it is drawn. FALSE when the popup has no such choice.
+bool ClickPickerChoice(QWidget* dialog, const QString& id) {
+    bool ok = false;
+    const UINT value = id.toUInt(&ok);
+    CRect place;
+    if (auto* picker = dynamic_cast<CColorGridDlg*>(dialog))
+        place = picker->ItemRect(value);
+    else if (auto* grid = dynamic_cast<CGridPopupDlg*>(dialog))
+        place = grid->FindCommandCell(value);
+    if (!ok || place.IsRectEmpty())
+        return false;
+    const QPointF at(place.CenterPoint().x, place.CenterPoint().y);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, dialog->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        Deliver(dialog, &event);
+    }
+    return true;
+}
+
 // One control of a modal dialog set as a user sets it: a combo box entry chosen, a button
-// clicked. FALSE when the dialog has no such control or entry; a lenient answer takes a list's
-// last entry for one past its end and leaves out a control the dialog lacks.
+// clicked, a picker's choice clicked. FALSE when the dialog has no such control or entry; a
+// lenient answer takes a list's last entry for one past its end and leaves out a control the
+// dialog lacks.
 bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
     const QString id = item.section(QLatin1Char('='), 0, 0);
     if (!item.contains(QLatin1Char('='))) {
         auto* button = dialog->findChild<QAbstractButton*>(id);
         if (button)
             button->click();
-        return button != nullptr || lenient;
+        return button != nullptr || ClickPickerChoice(dialog, id) || lenient;
     }
     auto* combo = dialog->findChild<QComboBox*>(id);
     bool ok = false;

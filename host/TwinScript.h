@@ -32,9 +32,12 @@
 //   answer left|right ITEM...         the next modal dialog of that side is answered: each
 //                                     ITEM is ID=INDEX (the combo box of that control id
 //                                     takes the entry, as a user's choice) or ID (the button
-//                                     of that id is clicked); then OK (id 1) is clicked. The
-//                                     next statement must open the dialog; a dialog without
-//                                     such a control is cancelled and the script fails
+//                                     of that id is clicked; in the colour and fill popups
+//                                     the cell or style button of that id, in a grid popup
+//                                     the cell that posts command ID); then OK (id 1) is
+//                                     clicked. The next statement must open the dialog; a
+//                                     dialog without such a control is cancelled and the
+//                                     script fails
 //   maybe-answer left|right ITEM...   as answer, for generated scripts: when the next
 //                                     statement opens no dialog the answer lapses, an INDEX
 //                                     past a list's end takes its last entry and a control

@@ -6,6 +6,8 @@
 
 #include "documents/WordPageSet.h"
 #include "frame/DrawExtButtons.h"
+#include "frame/FillStyleDlg.h"
+#include "frame/GridPopupDlg.h"
 #include "frame/TableBorderDlg.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
@@ -18,6 +20,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -35,6 +39,22 @@ void WhenModal(std::function<void(QWidget*)> act) {
         if (QWidget* dialog = QApplication::activeModalWidget())
             act(dialog);
     });
+}
+
+// A press and a release at a point of a popup, as the mouse gives them.
+void ClickAt(QWidget* popup, const CRect& place) {
+    const QPointF at(place.CenterPoint().x, place.CenterPoint().y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &release);
+}
+
+void PressKey(QWidget* popup) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &key);
 }
 
 void ClickOk(QWidget* dialog) {
@@ -90,6 +110,19 @@ protected:
             for (int c = 0; c < left->GetColumnCount(); ++c)
                 EXPECT_EQ(*right->GetHorzBorder(line, c), *left->GetHorzBorder(line, c));
     }
+    // The same selected text box on both sides.
+    void AddTextBoxes() {
+        for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
+            CWordPageSet* page = PageOf(*ctrl);
+            auto box = std::make_unique<CTextBoxItem>(page->GetDocument(), page->GetItems());
+            box->SetRect(1000, 1000, 2500, 2000);
+            box->m_points.Add(0, 0);
+            box->m_points.Add(1500, 1000);
+            box->m_bSelected = 1;
+            m_boxes.push_back(box.get());
+            page->GetItems()->Add(std::move(box));
+        }
+    }
     BOOL Enabled(UINT id) {
         CCmdUI ui(id);
         ui.DoUpdate(F(), TRUE);
@@ -98,7 +131,8 @@ protected:
     int Waiting() { return m_ctrl.GetCommandQueue()->GetWaitingCount(); }
 
     CVornaZxCtrl m_peer;
-    std::vector<CTableItem*> m_tables; // left, right
+    std::vector<CTableItem*> m_tables;  // left, right
+    std::vector<CTextBoxItem*> m_boxes; // left, right
 };
 
 TEST_F(ItemCommands, TableCommandsRunOnBothSides) {
@@ -304,6 +338,159 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     EXPECT_EQ(Waiting(), before + 1);
     Relay();
     EXPECT_EQ(m_peer.GetActiveFrame()->m_nLineStyle, 5);
+}
+
+// The fill popup starts from the selected box's fill; a colour cell changes the colour, a style
+// button the style, each becoming the frame's fill and reaching both sides' box. Cancelled,
+// it changes nothing; with nothing fillable selected the choice only becomes the frame's.
+TEST_F(ItemCommands, FillPopup) {
+    AddTextBoxes();
+    for (CTextBoxItem* box : m_boxes) {
+        box->m_nFillStyle = 0;
+        box->m_crFill = 0x112233;
+    }
+    ASSERT_TRUE(Enabled(51045));
+    struct Step {
+        const char* what;
+        UINT id; // 0: a key
+        WORD style;
+        COLORREF colour;
+    };
+    const Step steps[] = {
+        {"a colour", 5001 + 63, 0, 0xFFFFFF},
+        {"a style", 5249, 5, 0xFFFFFF},
+        {"cancelled", 0, 5, 0xFFFFFF},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int start = m_boxes[0]->m_nFillStyle;
+        int offered = -1;
+        WhenModal([&](QWidget* dialog) {
+            auto* fill = dynamic_cast<CFillStyleDlg*>(dialog);
+            ASSERT_NE(fill, nullptr);
+            offered = fill->m_nFillStyle;
+            if (step.id)
+                ClickAt(fill, fill->ItemRect(step.id));
+            else
+                PressKey(fill);
+        });
+        const int before = Waiting();
+        F()->OnCommand(51045);
+        EXPECT_EQ(offered, start) << "starts from the box";
+        EXPECT_EQ(Waiting(), before + (step.id ? 1 : 0));
+        Relay();
+        EXPECT_EQ(F()->m_nFillStyle, step.style);
+        EXPECT_EQ(F()->m_crFillColor, step.colour);
+        for (CTextBoxItem* box : m_boxes) {
+            EXPECT_EQ(box->m_nFillStyle, step.style);
+            EXPECT_EQ(box->m_crFill, step.colour);
+        }
+    }
+
+    for (CTextBoxItem* box : m_boxes)
+        box->m_bSelected = 0;
+    WhenModal([](QWidget* dialog) {
+        ClickAt(dialog, static_cast<CFillStyleDlg*>(dialog)->ItemRect(5242));
+    });
+    const int before = Waiting();
+    F()->OnCommand(51045);
+    EXPECT_EQ(F()->m_nFillStyle, 1000) << "the frame's fill for new items";
+    EXPECT_EQ(m_boxes[0]->m_nFillStyle, 5);
+    EXPECT_EQ(Waiting(), before) << "nothing to send";
+}
+
+// The line-style popup checks the selection's style and offers 13 styles; the chosen cell's
+// command arrives after the popup has closed and changes both sides' box and frame. A release
+// between the cells closes it without a change.
+TEST_F(ItemCommands, LineStylePopup) {
+    EXPECT_FALSE(Enabled(51060)) << "nothing with a line selected";
+    AddTextBoxes();
+    for (CTextBoxItem* box : m_boxes)
+        box->m_nLineStyle = 5;
+    ASSERT_TRUE(Enabled(51060));
+    std::vector<UINT> offered;
+    UINT checked = 0;
+    WhenModal([&](QWidget* dialog) {
+        auto* popup = dynamic_cast<CGridPopupDlg*>(dialog);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->size(), QSize(170, 154));
+        for (UINT id = 51061; id <= 51076; ++id) {
+            const CRect place = popup->FindCommandCell(id);
+            if (place.IsRectEmpty())
+                continue;
+            offered.push_back(id);
+            if (popup->CellAt(QPoint(place.left, place.top))->m_bChecked)
+                checked = id;
+        }
+        EXPECT_EQ(popup->FindCommandCell(51062), popup->GetCellRect(0, 0));
+        EXPECT_EQ(popup->FindCommandCell(51064), popup->GetCellRect(0, 3)) << "dashes below";
+        ClickAt(popup, popup->FindCommandCell(51068));
+    });
+    F()->OnCommand(51060);
+    EXPECT_EQ(checked, 51066u) << "style 5, the selection's";
+    EXPECT_EQ(offered.size(), 13u);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), 51075u), 0) << "style 14 has no cell";
+    EXPECT_EQ(m_boxes[0]->m_nLineStyle, 5) << "the command is posted, not run in the popup";
+    Drain();
+    Relay();
+    for (CTextBoxItem* box : m_boxes)
+        EXPECT_EQ(box->m_nLineStyle, 7);
+    EXPECT_EQ(F()->m_nLineStyle, 7);
+    EXPECT_EQ(m_peer.GetActiveFrame()->m_nLineStyle, 7);
+
+    WhenModal([](QWidget* dialog) {
+        auto* popup = static_cast<CGridPopupDlg*>(dialog);
+        const CRect above = popup->GetCellRect(0, 1);
+        ClickAt(popup, CRect(above.left, above.bottom + 2, above.left + 1, above.bottom + 3));
+    });
+    const int before = Waiting();
+    F()->OnCommand(51060);
+    Drain();
+    EXPECT_EQ(Waiting(), before);
+    EXPECT_EQ(m_boxes[0]->m_nLineStyle, 7);
+}
+
+// The text-box-style popup: 18 cells in 4 columns and 5 rows, style 9 at the end of the third
+// row after styles 10 to 12, the box's own style checked; the choice reaches both boxes.
+TEST_F(ItemCommands, TextBoxStylePopup) {
+    EXPECT_FALSE(Enabled(51080)) << "no text box selected";
+    AddTextBoxes();
+    for (CTextBoxItem* box : m_boxes)
+        box->m_nFrameKind = 3;
+    ASSERT_TRUE(Enabled(51080));
+    UINT checked = 0;
+    WhenModal([&](QWidget* dialog) {
+        auto* popup = dynamic_cast<CGridPopupDlg*>(dialog);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->size(), QSize(154, 190));
+        for (UINT id = 51081; id <= 51098; ++id) {
+            const CRect place = popup->FindCommandCell(id);
+            ASSERT_FALSE(place.IsRectEmpty()) << id;
+            if (popup->CellAt(QPoint(place.left, place.top))->m_bChecked)
+                checked = id;
+        }
+        EXPECT_EQ(popup->FindCommandCell(51089), popup->GetCellRect(3, 2));
+        EXPECT_EQ(popup->FindCommandCell(51090), popup->GetCellRect(0, 2));
+        EXPECT_EQ(popup->FindCommandCell(51098), popup->GetCellRect(2, 4));
+        ClickAt(popup, popup->FindCommandCell(51089));
+    });
+    F()->OnCommand(51080);
+    EXPECT_EQ(checked, 51083u);
+    Drain();
+    Relay();
+    for (CTextBoxItem* box : m_boxes)
+        EXPECT_EQ(box->m_nFrameKind, 9);
+}
+
+// Like the other item commands, the popups need the right: a style chosen on the side without
+// it would change that side's page alone.
+TEST_F(ItemCommands, PopupsNeedTheRight) {
+    AddTextBoxes();
+    for (UINT id : {51045, 51060, 51080})
+        EXPECT_TRUE(Enabled(id)) << id;
+    m_ctrl.SetEnable(0);
+    for (UINT id : {51045, 51060, 51080})
+        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 } // namespace
