@@ -101,12 +101,12 @@ int CColorGridDlg::DoModal() {
     return CDrawExtDialog::DoModal();
 }
 
-void CColorGridDlg::paintEvent(QPaintEvent* event) {
-    CDrawExtDialog::paintEvent(event);
-    QImage cells(size(), QImage::Format_ARGB32_Premultiplied);
-    cells.fill(Qt::transparent);
+// The cells are drawn over the dialog's gradient on one opaque surface.
+void CColorGridDlg::paintEvent(QPaintEvent*) {
+    QImage cells(size(), QImage::Format_RGB32);
     CDC dc;
     dc.AttachImage(&cells);
+    FillBackground(&dc, width(), height());
     for (int i = 0; i < kCells; ++i) {
         const COLORREF color = PaletteColor(i);
         if (color == m_crColor)

@@ -1,6 +1,7 @@
 #include "frame/DrawExtDialog.h"
 
 #include "frame/DrawExtStyle.h"
+#include "platform/DC.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,6 +25,11 @@ COLORREF CDrawExtDialog::PositionColor(int y, int clientHeight) {
     return RGB(blend(GetRValue(kStyleBlue), GetRValue(kStylePale)),
                blend(GetGValue(kStyleBlue), GetGValue(kStylePale)),
                blend(GetBValue(kStyleBlue), GetBValue(kStylePale)));
+}
+
+void CDrawExtDialog::FillBackground(CDC* dc, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        dc->FillSolidRect(0, y, width, 1, PositionColor(y, height));
 }
 
 void CDrawExtDialog::paintEvent(QPaintEvent*) {

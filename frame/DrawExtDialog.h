@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QPushButton>
 
+class CDC;
+
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
@@ -24,6 +26,8 @@ public:
     // The gradient's colour behind a child whose top lies at y (client pixels): it blends
     // from style blue at the top to style pale at the bottom, each channel truncated.
     static COLORREF PositionColor(int y, int clientHeight);
+    // The same gradient painted row by row over a drawing surface of the client's size.
+    static void FillBackground(CDC* dc, int width, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -135,8 +135,7 @@ QImage CGridPopupDlg::Render() {
     QImage target(size(), QImage::Format_RGB32);
     screen.AttachImage(&target);
     CMemoryDC buffer(&screen, width(), height(), kBufferFill);
-    for (int y = 0; y < height(); ++y)
-        buffer.FillSolidRect(0, y, width(), 1, CDrawExtDialog::PositionColor(y, height()));
+    CDrawExtDialog::FillBackground(&buffer, width(), height());
     for (int row = 0; row < m_nRows; ++row) {
         for (int column = 0; column < m_nColumns; ++column) {
             if (CGridCell* cell = Cell(column, row))

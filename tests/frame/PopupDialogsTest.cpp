@@ -118,6 +118,9 @@ TEST(FillStyleDlg, ButtonsShowTheirFillInTheColour) {
     EXPECT_EQ(Pixel(image, Centre(solid)), 0x0000FFu);
     EXPECT_NE(Pixel(image, Centre(none)), 0x0000FFu);
     EXPECT_EQ(Pixel(image, QPoint(none.left + 4, none.top + 4)), 0x000000u);
+    for (int y : {0, 40, 97})
+        EXPECT_EQ(Pixel(image, QPoint(1, y)), CDrawExtDialog::PositionColor(y, 98))
+            << "the dialog's gradient between the cells";
 }
 
 // ---- Grid popup -------------------------------------------------------------------------
