@@ -53,6 +53,7 @@ public:
     virtual BOOL CanRedo() { return FALSE; }
     virtual void Redo() {}
     virtual void ClearUndo() {}
+    virtual BOOL DropLastUndo() { return FALSE; }
     virtual BOOL CanCut() { return FALSE; }
     virtual void Cut() {}
     virtual BOOL CanCopy() { return FALSE; }
@@ -334,8 +335,9 @@ public:
     void DeleteVertex();
     void ToggleVertexKind();
     // A local drag that the peer may never see: KeepForDragCancel remembers every item's
-    // record and the page text's caret before the press; CancelItemDrag puts them back and
-    // ends the drag (the operating right went away while the button was held).
+    // record and the page text's caret before the press; CancelItemDrag puts them back, takes
+    // back the undo step the press saved (the peer's list never had it) and ends the drag (the
+    // operating right went away while the button was held).
     void KeepForDragCancel();
     void CancelItemDrag();
     // The end of an item edit received from the peer: layout, modified, caret hidden, refresh.
@@ -413,6 +415,7 @@ private:
         CTextPosition caret;
         CTextPosition anchor;
         CTextBlock* activeText = nullptr;
+        bool savedUndo = false;
     };
     std::unique_ptr<DragBackup> m_pDragBackup;
     CString m_strPageSetName;

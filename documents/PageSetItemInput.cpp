@@ -100,8 +100,11 @@ CBoardObject* CPageSet::BeginItemDrag(int x, int y) {
     CBoardObject* hit = Press(x, y, &code);
     a.m_nHitCode = code;
     a.m_pHitObject = hit;
-    if (HitChangesGeometry(code))
+    if (HitChangesGeometry(code)) {
         SaveUndo();
+        if (m_pDragBackup)
+            m_pDragBackup->savedUndo = true;
+    }
     return hit;
 }
 
@@ -171,6 +174,8 @@ void CPageSet::CancelItemDrag() {
     a.m_bMouseDown = 0;
     a.m_pHitObject = nullptr;
     a.m_nHitCode = 0;
+    if (backup && backup->savedUndo)
+        DropLastUndo();
     CItemList* items = GetItemList();
     if (!backup || !items || static_cast<int>(backup->items.size()) != items->GetCount())
         return;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 class CDC;
 class CInlineElement;
@@ -62,6 +63,10 @@ public:
     BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
     void Redo() override;
     void ClearUndo() override;
+    // Takes back the step the last SaveUndo pushed and puts back what that save cut from the
+    // list (the redo steps, or the oldest step of a full list), as long as nothing else changed
+    // the list since; FALSE when there is nothing to take back.
+    BOOL DropLastUndo() override;
 
     // Delete, Backspace and Select All (WordPageSetEdit.cpp). Without a selected item they act
     // on the text being edited (the page text when none is); with several, Delete removes the
@@ -203,6 +208,14 @@ private:
     std::deque<UndoEntry> m_undoEntries;
     // The name of the state the page is in now.
     CString m_strStepId;
+    // What the last SaveUndo cut from the list, kept until the list changes otherwise.
+    struct UndoCut {
+        int top = -1;
+        CString stepId;
+        std::vector<UndoEntry> redo;
+        std::unique_ptr<UndoEntry> oldest;
+    };
+    std::unique_ptr<UndoCut> m_pLastUndoCut;
     WORD m_nPageCount = 1;
     // The page count after the ink strokes were counted in, for the strokes' revision, the
     // count before them and the page height it was worked out for.

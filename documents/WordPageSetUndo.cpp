@@ -19,6 +19,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +69,7 @@ struct CWordPageSet::UndoRange {
 void CWordPageSet::ResetUndo() {
     m_nUndoTop = -1;
     m_undoEntries.clear();
+    m_pLastUndoCut.reset();
     m_strStepId = NewGuidName();
 }
 
@@ -78,14 +80,35 @@ void CWordPageSet::ClearUndo() {
 void CWordPageSet::SaveUndo() {
     std::unique_ptr<CMemFile> snapshot =
         WriteSnapshot([this](CArchive& ar) { StoreUndoRange(ar); });
+    auto cut = std::make_unique<UndoCut>();
+    cut->top = m_nUndoTop;
+    cut->stepId = m_strStepId;
     const int count = static_cast<int>(m_undoEntries.size());
-    if (m_nUndoTop + 1 < count)
-        m_undoEntries.resize(static_cast<size_t>(m_nUndoTop + 1));
-    else if (count == kUndoLimit)
+    if (m_nUndoTop + 1 < count) {
+        const auto redo = m_undoEntries.begin() + (m_nUndoTop + 1);
+        std::move(redo, m_undoEntries.end(), std::back_inserter(cut->redo));
+        m_undoEntries.erase(redo, m_undoEntries.end());
+    } else if (count == kUndoLimit) {
+        cut->oldest = std::make_unique<UndoEntry>(std::move(m_undoEntries.front()));
         m_undoEntries.pop_front();
+    }
     m_undoEntries.push_back({m_strStepId, std::move(snapshot)});
     m_nUndoTop = static_cast<int>(m_undoEntries.size()) - 1;
     m_strStepId = NewGuidName();
+    m_pLastUndoCut = std::move(cut);
+}
+
+BOOL CWordPageSet::DropLastUndo() {
+    std::unique_ptr<UndoCut> cut = std::move(m_pLastUndoCut);
+    if (!cut || m_undoEntries.empty())
+        return FALSE;
+    m_undoEntries.pop_back();
+    if (cut->oldest)
+        m_undoEntries.push_front(std::move(*cut->oldest));
+    std::move(cut->redo.begin(), cut->redo.end(), std::back_inserter(m_undoEntries));
+    m_nUndoTop = cut->top;
+    m_strStepId = cut->stepId;
+    return TRUE;
 }
 
 void CWordPageSet::SaveRedoState() {
@@ -114,6 +137,7 @@ void CWordPageSet::SaveRedoState() {
 void CWordPageSet::Undo() {
     if (!CanUndo())
         return;
+    m_pLastUndoCut.reset();
     SaveRedoState();
     const CString startId = m_strStepId;
     while (m_strStepId == startId && CanUndo()) {
@@ -123,6 +147,7 @@ void CWordPageSet::Undo() {
 }
 
 void CWordPageSet::Redo() {
+    m_pLastUndoCut.reset();
     const CString startId = m_strStepId;
     while (CanRedo()) {
         ++m_nUndoTop;

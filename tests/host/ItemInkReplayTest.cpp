@@ -4,6 +4,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/PageWnd.h"
 #include "documents/WordPageSet.h"
+#include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 #include "objects/boxes/TextBoxItem.h"
@@ -64,6 +65,46 @@ protected:
         return added;
     }
 
+    // A drag of the shape on the left, as the page window starts it, cut off by passing the
+    // operating right to the right side before the release.
+    void DragCutOffByPassingTheRight(CShapeItem* shape) {
+        const CPoint from = shape->GetRect().CenterPoint();
+        CPageSet* left = Page(kLeft);
+        left->KeepForDragCancel();
+        ASSERT_NE(left->BeginItemDrag(from.x, from.y), nullptr);
+        Ctrl(kLeft)->BeginDragTrack(from.x, from.y);
+        left->DragItemTo(from.x + 400, from.y + 200);
+        Ctrl(kLeft)->AddDragPoint(from.x + 400, from.y + 200);
+        m_window.Relay()->GrantRight(kRight);
+        Relay();
+        ASSERT_FALSE(Ctrl(kLeft)->GetEnableMode());
+        ExpectSameSteps();
+    }
+    void ExpectSameSteps() {
+        EXPECT_EQ(Page(kLeft)->CanUndo(), Page(kRight)->CanUndo());
+        EXPECT_EQ(Page(kLeft)->CanRedo(), Page(kRight)->CanRedo());
+    }
+    // The right side repeats the command (undo or redo) while it can, each echoed to the left;
+    // after every step both pages (compared every compareEvery steps and at the end) and what
+    // is left to undo and redo are alike. The number of steps taken.
+    int StepAllTheWay(UINT command, int compareEvery = 1) {
+        const auto can = [&] {
+            return command == kUndo ? Page(kRight)->CanUndo() : Page(kRight)->CanRedo();
+        };
+        int steps = 0;
+        while (can() && !HasFailure()) {
+            Ctrl(kRight)->GetActiveFrame()->OnCommand(command);
+            Relay();
+            ++steps;
+            if (steps % compareEvery == 0 || !can())
+                ExpectSame();
+            ExpectSameSteps();
+        }
+        return steps;
+    }
+
+    static constexpr UINT kUndo = 57643;
+    static constexpr UINT kRedo = 57644;
     CTwinWindow m_window;
 };
 
@@ -208,3 +249,47 @@ TEST_F(ItemInkReplay, TheLiveStrokeShowsOnTheWindowOnlyAndEndsWithTheEnd) {
 }
 
 } // namespace
+
+// A drag cut off by losing the right is taken back on the left together with the undo step its
+// press saved, and what that save cut comes back: both undo lists stay alike, so the new holder
+// of the right undoes and redoes the same steps on both pages. Without redo steps pending and
+// with two of them pending (which the press cut).
+TEST_F(ItemInkReplay, ADragTakenBackLeavesBothUndoListsAlike) {
+    AddShape(SHAPE_RECTANGLE, CRect(1000, 1000, 3000, 2000));
+    CShapeItem* second = AddShape(SHAPE_RECTANGLE, CRect(4000, 1000, 6000, 2000));
+    Relay();
+    DragCutOffByPassingTheRight(second);
+    ExpectSame();
+    EXPECT_EQ(StepAllTheWay(kUndo), 2);
+    EXPECT_EQ(StepAllTheWay(kRedo), 2);
+
+    m_window.Relay()->GrantRight(kLeft);
+    Relay();
+    AddShape(SHAPE_RECTANGLE, CRect(1000, 3000, 3000, 4000));
+    Relay();
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(kUndo);
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(kUndo);
+    Relay();
+    ASSERT_EQ(Items(kLeft)->GetCount(), 1);
+    ASSERT_TRUE(Page(kLeft)->CanRedo());
+    DragCutOffByPassingTheRight(static_cast<CShapeItem*>(Items(kLeft)->GetAt(0)));
+    EXPECT_EQ(StepAllTheWay(kRedo), 2);
+    EXPECT_EQ(Items(kRight)->GetCount(), 3);
+    EXPECT_EQ(StepAllTheWay(kUndo), 3);
+}
+
+// With the list full (a hundred steps) the press pushed the oldest step out; it comes back.
+TEST_F(ItemInkReplay, ADragTakenBackOnAFullUndoListKeepsItsOldestStep) {
+    CShapeItem* shape = AddShape(SHAPE_RECTANGLE, CRect(1000, 1000, 3000, 2000));
+    Relay();
+    for (int i = 1; i < CWordPageSet::kUndoLimit; ++i) {
+        Ctrl(kLeft)->GetActiveFrame()->OnCommand(i % 2 ? 51006 : 51007);
+        if (i % 10 == 0)
+            Relay();
+    }
+    Relay();
+    DragCutOffByPassingTheRight(shape);
+    // The first undo of a full list gives its oldest step up for the redo state.
+    EXPECT_EQ(StepAllTheWay(kUndo, 10), CWordPageSet::kUndoLimit - 1);
+    EXPECT_EQ(StepAllTheWay(kRedo, 10), CWordPageSet::kUndoLimit - 1);
+}
