@@ -528,8 +528,8 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
                             "properties command changes nothing and sends nothing"},
         {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
         {cmdInsertVertex, "shape points: the point commands come from the page window's "
-                          "context menu, which is not built yet (a left press on a point handle "
-                          "names it only until the release)"},
+                          "context menu over a selected curve's point handle, and no random "
+                          "operation right-clicks one yet (their right clicks are dismissed)"},
         {cmdDeleteVertex, "shape points: as the insert"},
         {cmdToggleVertex, "shape points: as the insert"},
     };
