@@ -2,6 +2,7 @@
 // saved states and pixels.
 #include "platform/DC.h"
 
+#include "platform/CurveRaster.h"
 #include "platform/FontFace.h"
 #include "platform/MaskCanvas.h"
 #include "platform/Raster.h"

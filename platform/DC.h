@@ -28,6 +28,7 @@
 #include <vector>
 
 class CFontFace;
+class CCurveRaster;
 class CMaskCanvas;
 class CSurfacePainter;
 
@@ -311,6 +312,8 @@ private:
     void Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt);
     void DrawShape(const CGdiPath& shape, bool fill, bool stroke);
     void DrawThinOutline(const CGdiPath& shape);
+    void PlotThinFigure(const QPolygon& points, bool closed);
+    bool PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke);
     bool FillPixelRectangle(int l, int t, int r, int b);
     void FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color);
     void FillRect(const RECT& rect, CBrush* brush);
@@ -355,6 +358,8 @@ private:
     std::unique_ptr<CSurfacePainter> m_painter;
     // The mask of shapes that are combined through a raster operation, kept between calls.
     std::unique_ptr<CMaskCanvas> m_mask;
+    // Scans closed figures of curves (ellipses) in the copy mode, its buffers kept.
+    std::unique_ptr<CCurveRaster> m_curves;
 };
 
 // Calls fn for every point of the line from (x1, y1) to (x2, y2) except the last one, in the

@@ -7,6 +7,7 @@
 // is written once per call. Both give the same pixels wherever both apply.
 #include "platform/DC.h"
 
+#include "platform/CurveRaster.h"
 #include "platform/MaskCanvas.h"
 #include "platform/Raster.h"
 #include "platform/SurfacePainter.h"
@@ -33,20 +34,29 @@ constexpr uchar kBrushArea = 1;
 constexpr uchar kPenGap = 2;
 constexpr uchar kPenOn = 3;
 
-// Device coordinates are kept within +-2^29 so that differences fit in an int.
-int RoundCoordinate(double v) {
+// Device coordinates are kept within +-2^29 so that differences fit in an int. Rounded half
+// away from zero (as lround, without the library call): the fraction v - trunc(v) is exact. A
+// coordinate that is not a number rounds to 0.
+[[gnu::always_inline]] inline int RoundCoordinate(double v) {
     constexpr double kLimit = 1 << 29;
-    return static_cast<int>(std::lround(std::clamp(v, -kLimit, kLimit)));
+    if (std::isnan(v))
+        return 0;
+    v = std::clamp(v, -kLimit, kLimit);
+    const int whole = static_cast<int>(v);
+    const double fraction = v - whole;
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
 }
 
-QPolygon RoundPolygon(const QPolygonF& poly) {
-    QPolygon out;
-    out.reserve(poly.size());
-    for (const QPointF& p : poly) {
-        const QPoint q(RoundCoordinate(p.x()), RoundCoordinate(p.y()));
-        if (out.isEmpty() || out.back() != q)
-            out.append(q);
+QPolygon RoundPolygon(const QPointF* points, qsizetype count) {
+    QPolygon out(count);
+    QPoint* data = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPoint q(RoundCoordinate(points[i].x()), RoundCoordinate(points[i].y()));
+        if (n == 0 || data[n - 1] != q)
+            data[n++] = q;
     }
+    out.resize(n);
     return out;
 }
 
@@ -372,9 +382,9 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) con
 void CDC::RenderPen(const CGdiPath& path, CMaskCanvas* mask) const {
     if (DevicePenWidth() <= 1.0) {
         for (const auto& [poly, closed] : path.Flatten(GetDeviceTransform())) {
-            WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
-                mask->Set(x, y, on ? kPenOn : kPenGap);
-            });
+            WalkThinPolyline(
+                RoundPolygon(poly.data(), poly.size()), closed,
+                [&](int x, int y, bool on) { mask->Set(x, y, on ? kPenOn : kPenGap); });
         }
         return;
     }
@@ -494,6 +504,11 @@ void CDC::Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt) {
 
 // A one-pixel outline without a fill touches only its own pixels: no mask is needed.
 void CDC::DrawThinOutline(const CGdiPath& shape) {
+    for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform()))
+        PlotThinFigure(RoundPolygon(poly.data(), poly.size()), closed);
+}
+
+void CDC::PlotThinFigure(const QPolygon& points, bool closed) {
     QImage* surface = GetSurface();
     const bool opaque = m_state.bkMode == OPAQUE;
     const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
@@ -508,16 +523,73 @@ void CDC::DrawThinOutline(const CGdiPath& shape) {
         m_state.clip && m_state.clip->rectCount() > 1 ? &*m_state.clip : nullptr;
     uchar* bits = surface->bits();
     const qsizetype stride = surface->bytesPerLine();
-    for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform())) {
-        WalkThinPolyline(RoundPolygon(poly), closed, [&](int x, int y, bool on) {
-            if ((!on && !opaque) || x < left || x > right || y < top || y > bottom ||
-                (region && !region->contains(QPoint(x, y))))
-                return;
-            QRgb& p = reinterpret_cast<QRgb*>(bits + y * stride)[x];
-            const QRgb color = on ? pen : bk;
-            p = rop == R2_COPYPEN ? color : Rop2(rop, color, p);
+    int patternCount = 0;
+    const bool solid =
+        m_state.penWidth > 1 || PenStylePattern(m_state.penStyle, &patternCount) == nullptr;
+    // The walk stays within its points' box: a solid copy inside the box needs no test.
+    if (solid && rop == R2_COPYPEN && !region && visible.contains(points.boundingRect())) {
+        WalkThinPolyline(points, closed, [&](int x, int y, bool) {
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = pen;
         });
+        return;
     }
+    WalkThinPolyline(points, closed, [&](int x, int y, bool on) {
+        if ((!on && !opaque) || x < left || x > right || y < top || y > bottom ||
+            (region && !region->contains(QPoint(x, y))))
+            return;
+        QRgb& p = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+        const QRgb color = on ? pen : bk;
+        p = rop == R2_COPYPEN ? color : Rop2(rop, color, p);
+    });
+}
+
+// A closed figure of curves (an ellipse) in the copy mode with a solid brush and a solid thin
+// pen or none: the brush area scanned by our own scan converter, which covers exactly the
+// pixels the painter's fill covers as long as the figure lies inside the painter's clip box
+// with a pixel to spare, and the outline walked from the same flattening. False, drawing
+// nothing, for any other shape or place; those take the painter's way.
+bool CDC::PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke) {
+    if (!m_curves)
+        m_curves = std::make_unique<CCurveRaster>();
+    std::vector<QPointF>& points = m_curves->Points();
+    if (!shape.MapClosedCurves(GetDeviceTransform(), &points))
+        return false;
+    if (!m_curves->FlattenFigure(points, stroke))
+        return false;
+    // The control box of the closed figure, whose end is its start.
+    QPointF low = points.front(), high = low;
+    for (size_t k = 1; k + 1 < points.size(); ++k) {
+        low = QPointF(std::min(low.x(), points[k].x()), std::min(low.y(), points[k].y()));
+        high = QPointF(std::max(high.x(), points[k].x()), std::max(high.y(), points[k].y()));
+    }
+    // The painter fills nothing for a control box without area.
+    if (!(high.x() > low.x() && high.y() > low.y()))
+        return false;
+    const QRect bounds = DeviceBounds(QRectF(low, high), margin);
+    if (bounds.isEmpty())
+        return true;
+    const bool region = m_state.clip && m_state.clip->rectCount() > 1;
+    const QRect clipBox = region ? m_state.clip->intersected(bounds).boundingRect() : bounds;
+    if (!m_curves->Scan(clipBox, m_state.fillMode == WINDING))
+        return false;
+    QImage* surface = GetSurface();
+    uchar* bits = surface->bits();
+    const qsizetype stride = surface->bytesPerLine();
+    const QRgb color = ToRgb(SurfaceColor(m_state.brushColor));
+    for (const CCurveRaster::Span& span : m_curves->Spans()) {
+        if (!region) {
+            FillRow(reinterpret_cast<QRgb*>(bits + span.y * stride) + span.left,
+                    span.right - span.left, color);
+            continue;
+        }
+        FillClipped(surface, m_state.clip, QRect(span.left, span.y, span.right - span.left, 1),
+                    color);
+    }
+    if (stroke) {
+        const std::vector<QPointF>& outline = m_curves->Outline();
+        PlotThinFigure(RoundPolygon(outline.data(), static_cast<qsizetype>(outline.size())), true);
+    }
+    return true;
 }
 
 void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
@@ -536,15 +608,18 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
         DrawThinOutline(shape);
         return;
     }
+    const double margin = stroke ? penWidth : 0;
+    const bool direct = PaintsDirectly(m_state.rop2, m_state.brushStyle, m_state.penStyle,
+                                       m_state.penWidth, fill, stroke);
+    if (direct && fill && penWidth <= 1.0 && PaintClosedCurves(shape, margin, stroke))
+        return;
     const QTransform t = GetDeviceTransform();
     const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     const QPainterPath area = shape.ToPainterPath(t, rule);
-    const double margin = stroke ? penWidth : 0;
     const QRect bounds = DeviceBounds(area.controlPointRect(), margin);
     if (bounds.isEmpty())
         return;
-    if (PaintsDirectly(m_state.rop2, m_state.brushStyle, m_state.penStyle, m_state.penWidth, fill,
-                       stroke)) {
+    if (direct) {
         QImage* surface = GetSurface();
         if (fill)
             PaintArea(surface, m_painter.get(), m_state.clip, area, bounds,

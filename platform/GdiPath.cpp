@@ -1,5 +1,7 @@
 #include "platform/GdiPath.h"
 
+#include "platform/CurveRaster.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -36,6 +38,41 @@ bool FlattenLines(const std::vector<QPointF>& points, size_t begin, size_t end,
             poly->append(p);
     }
     return poly->size() > 1 || end - begin == 1;
+}
+
+// A point a painter path accepts (it refuses the others with a warning).
+bool IsValidPoint(QPointF p) {
+    constexpr double kLimit = 1e128;
+    return std::abs(p.x()) < kLimit && std::abs(p.y()) < kLimit;
+}
+
+// A curve the painter path leaves out: all four points equal (within its fuzzy comparison).
+bool CollapsedCurve(QPointF from, QPointF c1, QPointF c2, QPointF to) {
+    return from == c1 && c1 == c2 && c2 == to;
+}
+
+// A figure of curves flattens as the painter path flattens it (collapsed curves left out);
+// false, leaving poly alone, when a point is one the painter path refuses, which its own way
+// handles.
+bool FlattenCurves(const std::vector<QPointF>& points, size_t begin, size_t end,
+                   const QTransform& transform, QPolygonF* poly) {
+    QPointF from = transform.map(points[begin]);
+    QPolygonF out;
+    out.reserve(static_cast<qsizetype>(end - begin) * 4);
+    out.append(from);
+    for (size_t k = begin + 1; k + 2 < end; k += 3) {
+        const QPointF c1 = transform.map(points[k]);
+        const QPointF c2 = transform.map(points[k + 1]);
+        const QPointF to = transform.map(points[k + 2]);
+        if (!IsValidPoint(from) || !IsValidPoint(c1) || !IsValidPoint(c2) || !IsValidPoint(to))
+            return false;
+        if (CollapsedCurve(from, c1, c2, to))
+            continue;
+        FlattenCubic(from, c1, c2, to, CCurveRaster::kOutlineTolerance, &out);
+        from = to;
+    }
+    *poly = std::move(out);
+    return true;
 }
 
 } // namespace
@@ -102,13 +139,15 @@ QPointF CGdiPath::AddArc(const QRectF& box, QPointF start, QPointF end, bool clo
         while (sweep <= 0)
             sweep += kTwoPi;
     }
+    const int segments =
+        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    m_points.reserve(m_points.size() + 2 + 3 * static_cast<size_t>(segments));
+    m_types.reserve(m_types.size() + 2 + 3 * static_cast<size_t>(segments));
     const QPointF first = EllipsePoint(box, t0);
     if (connect)
         LineTo(first, current);
     else
         MoveTo(first);
-    const int segments =
-        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
     const double step = sweep / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     QPointF from = first;
@@ -226,6 +265,15 @@ std::vector<std::pair<QPolygonF, bool>> CGdiPath::Flatten(const QTransform& tran
             i = end;
             continue;
         }
+        if (IsCurveFigure(i, end)) {
+            QPolygonF poly;
+            if (FlattenCurves(m_points, i, end, transform, &poly)) {
+                if (poly.size() > 1)
+                    figures.emplace_back(std::move(poly), closed);
+                i = end;
+                continue;
+            }
+        }
         CGdiPath figure;
         figure.m_points.assign(m_points.begin() + i, m_points.begin() + end);
         figure.m_types.assign(m_types.begin() + i, m_types.begin() + end);
@@ -239,4 +287,32 @@ std::vector<std::pair<QPolygonF, bool>> CGdiPath::Flatten(const QTransform& tran
         i = end;
     }
     return figures;
+}
+
+bool CGdiPath::IsCurveFigure(size_t begin, size_t end) const {
+    if (end - begin < 4 || (end - begin - 1) % 3 != 0 || m_types[begin] != PT_MOVETO)
+        return false;
+    for (size_t k = begin + 1; k < end; ++k) {
+        const BYTE type = k + 1 == end ? m_types[k] & ~PT_CLOSEFIGURE : m_types[k];
+        if (type != PT_BEZIERTO)
+            return false;
+    }
+    return true;
+}
+
+bool CGdiPath::MapClosedCurves(const QTransform& transform, std::vector<QPointF>* points) const {
+    if (!IsCurveFigure(0, m_points.size()) || !(m_types.back() & PT_CLOSEFIGURE))
+        return false;
+    points->clear();
+    for (const QPointF& p : m_points) {
+        const QPointF q = transform.map(p);
+        if (!IsValidPoint(q))
+            return false;
+        points->push_back(q);
+    }
+    for (size_t k = 0; k + 3 < points->size(); k += 3) {
+        if (CollapsedCurve((*points)[k], (*points)[k + 1], (*points)[k + 2], (*points)[k + 3]))
+            return false;
+    }
+    return true;
 }

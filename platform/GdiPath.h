@@ -45,10 +45,17 @@ public:
     QPainterPath ToPainterPath(const QTransform& transform, Qt::FillRule rule) const;
     // The figures flattened to polylines in device space, each with its closed flag.
     std::vector<std::pair<QPolygonF, bool>> Flatten(const QTransform& transform) const;
+    // The points of a path that is one closed figure of curves (an ellipse) in device space:
+    // its start, then three points per curve. False for any other path, and for a figure with
+    // a curve collapsed to a point or a point a painter path refuses.
+    bool MapClosedCurves(const QTransform& transform, std::vector<QPointF>* points) const;
 
 private:
     void Add(QPointF p, BYTE type);
     bool HasOpenFigure() const;
+    // Whether the points from begin to end are a start and whole curves only, closed (if at
+    // all) at the last point.
+    bool IsCurveFigure(size_t begin, size_t end) const;
 
     std::vector<QPointF> m_points;
     std::vector<BYTE> m_types;

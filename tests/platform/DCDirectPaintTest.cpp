@@ -190,6 +190,28 @@ TEST(CDCDirectPaint, CopyModeDrawsWhatTheMaskDraws) {
     }
 }
 
+// Ellipses with a solid brush and a thin pen (or none) are scanned and walked by our own code in
+// the copy mode; the mask holds the painter's fill. Every pairing of a table of widths and
+// heights, in every context (fractional scales, flips, rotation, clip boxes and regions, past
+// the edge, where the painter's way takes over).
+TEST(CDCDirectPaint, EllipsesOfEverySizeDrawWhatTheMaskDraws) {
+    const int sizes[] = {1, 2, 3, 4, 5, 7, 8, 13, 21, 34, 55, 89};
+    const Pen pens[] = {{"null", PS_NULL, 1}, {"1px", PS_SOLID, 1}};
+    for (const Context& context : kContexts) {
+        for (const Pen& pen : pens) {
+            for (const int w : sizes) {
+                for (const int h : sizes) {
+                    const Shape ellipse{"", [&](CDC& dc) { dc.Ellipse(5, 3, 5 + w, 3 + h); }};
+                    SCOPED_TRACE(std::string(context.name) + ", pen " + pen.name + ", " +
+                                 std::to_string(w) + " x " + std::to_string(h));
+                    EXPECT_EQ(Render(ellipse, pen, true, context, R2_COPYPEN),
+                              Render(ellipse, pen, true, context, R2_MERGEPEN));
+                }
+            }
+        }
+    }
+}
+
 // A solid fill is painted directly; a hatched one goes through the mask, and with the
 // background colour equal to the hatch colour in the opaque mode it covers the same pixels in
 // one colour.

@@ -1,0 +1,231 @@
+// Ellipses in the copy mode are filled by our own scan converter and outlined from our own
+// flattening, both standing in for the painter: the fill must cover exactly the pixels the
+// aliased painter's fill of the same curve path covers, and the flattened figure must have
+// exactly the points of the painter path's own polygons. Both are compared with the painter
+// over many figures: every size up to 400 pixels, whole and fractional places, large logical
+// coordinates brought back by the transform, scales, flips, rotations, both directions, both
+// fill rules and clip boxes that cut the figure (which must be refused or be exact).
+#include "platform/CurveRaster.h"
+#include "platform/GdiPath.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace {
+
+struct Figure {
+    QRectF box;           // logical units
+    QTransform transform; // logical to device
+    bool clockwise = false;
+    bool winding = false;
+    std::string name;
+};
+
+// A device transform of the kind the context builds (scale or rotation, then a translation
+// that may be fractional) bringing the figure to about (8, 8).
+QTransform PlaceAt(const QRectF& box, double sx, double sy, double angle, double fraction) {
+    QTransform linear;
+    linear.rotate(angle);
+    linear.scale(sx, sy);
+    const QRectF mapped = linear.mapRect(box);
+    QTransform t = linear;
+    t *= QTransform::fromTranslate(8 + fraction - std::floor(mapped.left()),
+                                   8 + fraction - std::floor(mapped.top()));
+    return t;
+}
+
+// The painter's aliased fill of the ellipse's path within clip, as the context paints it.
+QImage PainterFill(const QPainterPath& area, const QSize& size, const QRect& clip) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(clip);
+    p.fillPath(area, Qt::white);
+    return image;
+}
+
+QImage SpanFill(const std::vector<CCurveRaster::Span>& spans, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (const CCurveRaster::Span& s : spans) {
+        for (int x = s.left; x < s.right; ++x)
+            image.setPixel(x, s.y, qRgb(255, 255, 255));
+    }
+    return image;
+}
+
+std::vector<Figure> RandomFigures(int count) {
+    std::mt19937 random(20261215);
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    std::vector<Figure> figures;
+    for (int i = 0; i < count; ++i) {
+        Figure f;
+        const int kind = i % 6;
+        // Sizes from 1 to 400, small ones more often.
+        const int w = kind == 5 ? integer(1, 400) : integer(1, 60);
+        const int h = kind == 5 ? integer(1, 400) : integer(1, 60);
+        const double far = kind == 2 ? uniform(-1e8, 1e8) : uniform(-2000, 2000);
+        const QPointF corner(std::floor(far), std::floor(uniform(-2000, 2000)));
+        f.box = QRectF(corner, QSizeF(w, h));
+        f.clockwise = integer(0, 1) == 1;
+        f.winding = integer(0, 1) == 1;
+        const double fraction = kind == 0 ? 0 : uniform(0, 1);
+        switch (kind) {
+        case 3: // scaled, maybe flipped
+            f.transform = PlaceAt(f.box, uniform(0.2, 3) * (integer(0, 1) ? 1 : -1),
+                                  uniform(0.2, 3) * (integer(0, 1) ? 1 : -1), 0, fraction);
+            break;
+        case 4: // rotated
+            f.transform =
+                PlaceAt(f.box, uniform(0.5, 2), uniform(0.5, 2), uniform(0, 360), fraction);
+            break;
+        default:
+            f.transform = PlaceAt(f.box, 1, 1, 0, fraction);
+            break;
+        }
+        f.name = "figure " + std::to_string(i);
+        figures.push_back(f);
+    }
+    return figures;
+}
+
+} // namespace
+
+// The fill over random figures, in a clip box with a pixel to spare (as the context's bounds
+// give it, which must always be taken) and in clip boxes cutting the figure.
+TEST(CCurveRaster, FillsExactlyWhatThePainterFills) {
+    CCurveRaster raster;
+    int sidesTaken = 0;
+    for (const Figure& f : RandomFigures(3000)) {
+        CGdiPath path;
+        path.AddEllipse(f.box, f.clockwise);
+        std::vector<QPointF> points;
+        ASSERT_TRUE(path.MapClosedCurves(f.transform, &points)) << f.name;
+        const QPainterPath area =
+            path.ToPainterPath(f.transform, f.winding ? Qt::WindingFill : Qt::OddEvenFill);
+        const QRectF control = area.controlPointRect();
+        const QSize size(static_cast<int>(std::ceil(control.right())) + 8,
+                         static_cast<int>(std::ceil(control.bottom())) + 8);
+        const QRect spare(QPoint(static_cast<int>(std::floor(control.left())) - 1,
+                                 static_cast<int>(std::floor(control.top())) - 1),
+                          QPoint(static_cast<int>(std::ceil(control.right())) + 1,
+                                 static_cast<int>(std::ceil(control.bottom())) + 1));
+        ASSERT_TRUE(raster.FlattenFigure(points, true)) << f.name;
+        ASSERT_TRUE(raster.Scan(spare, f.winding)) << f.name;
+        EXPECT_EQ(SpanFill(raster.Spans(), size), PainterFill(area, size, spare)) << f.name;
+        // The outline flattened in the same walk is the figure's own flattened outline.
+        const QPolygonF outline = path.Flatten(f.transform).front().first;
+        const std::vector<QPointF>& ours = raster.Outline();
+        ASSERT_EQ(ours.size(), static_cast<size_t>(outline.size())) << f.name;
+        for (size_t k = 0; k < ours.size(); ++k)
+            ASSERT_TRUE(ours[k].x() == outline[k].x() && ours[k].y() == outline[k].y()) << f.name;
+        // Clip boxes cutting rows off the top and bottom (exact, so always taken) and cutting
+        // the sides (taken only where no edge reaches the cut).
+        const int dx = static_cast<int>(control.width() / 3);
+        const int dy = static_cast<int>(control.height() / 3);
+        const QRect rows = spare.adjusted(0, dy, 0, -dy / 2);
+        if (!rows.isEmpty()) {
+            ASSERT_TRUE(raster.Scan(rows, f.winding)) << f.name;
+            EXPECT_EQ(SpanFill(raster.Spans(), size), PainterFill(area, size, rows)) << f.name;
+        }
+        const QRect sides = spare.adjusted(dx, 0, -dx / 2, 0);
+        if (raster.Scan(sides, f.winding)) {
+            ++sidesTaken;
+            EXPECT_EQ(SpanFill(raster.Spans(), size), PainterFill(area, size, sides)) << f.name;
+        }
+    }
+    EXPECT_GT(sidesTaken, 0);
+}
+
+// The flattened figures of ellipses, arcs and curves with collapsed parts are the painter
+// path's polygons, point for point.
+TEST(CCurveRaster, FlattensAsThePainterPathFlattens) {
+    int compared = 0;
+    auto compare = [&](const CGdiPath& path, const QTransform& t, const std::string& name) {
+        SCOPED_TRACE(name);
+        const auto figures = path.Flatten(t);
+        // The painter path of the figure as an open one (the outline closes it itself).
+        QPainterPath open;
+        const std::vector<QPointF>& p = path.GetPoints();
+        open.moveTo(t.map(p[0]));
+        for (size_t k = 1; k + 2 < p.size(); k += 3)
+            open.cubicTo(t.map(p[k]), t.map(p[k + 1]), t.map(p[k + 2]));
+        const QList<QPolygonF> polygons = open.toSubpathPolygons();
+        ASSERT_EQ(figures.size(), static_cast<size_t>(polygons.size()));
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const QPolygonF& ours = figures[i].first;
+            const QPolygonF& theirs = polygons[static_cast<qsizetype>(i)];
+            ASSERT_EQ(ours.size(), theirs.size());
+            for (qsizetype k = 0; k < ours.size(); ++k) {
+                // Exactly the same numbers (QPointF's own comparison is fuzzy).
+                ASSERT_TRUE(ours[k].x() == theirs[k].x() && ours[k].y() == theirs[k].y())
+                    << "point " << k;
+            }
+        }
+        ++compared;
+    };
+    for (const Figure& f : RandomFigures(600)) {
+        CGdiPath ellipse;
+        ellipse.AddEllipse(f.box, f.clockwise);
+        compare(ellipse, f.transform, f.name + " ellipse");
+        CGdiPath arc;
+        const QPointF c = f.box.center();
+        arc.AddArc(f.box, c + QPointF(5, -3), c + QPointF(-2, -7), f.clockwise, false, {});
+        compare(arc, f.transform, f.name + " arc");
+    }
+    // Curves collapsed to a point are left out; a figure of nothing else has no polygon.
+    CGdiPath collapsed;
+    collapsed.MoveTo({10, 10});
+    collapsed.BezierTo({10, 10}, {10, 10}, {10, 10}, {});
+    collapsed.BezierTo({30, 0}, {40, 30}, {50, 10}, {});
+    collapsed.BezierTo({50, 10}, {50, 10}, {50, 10}, {});
+    collapsed.BezierTo({60, 40}, {20, 50}, {10, 10}, {});
+    compare(collapsed, QTransform(), "collapsed curves");
+    CGdiPath point;
+    point.MoveTo({10, 10});
+    point.BezierTo({10, 10}, {10, 10}, {10, 10}, {});
+    compare(point, QTransform::fromTranslate(0.25, 0.5), "a point");
+    EXPECT_EQ(compared, 1202);
+}
+
+// Paths that are not one closed figure of curves are left to the painter.
+TEST(CCurveRaster, TakesOnlyClosedFiguresOfCurves) {
+    std::vector<QPointF> points;
+    CGdiPath ellipse;
+    ellipse.AddEllipse(QRectF(10, 10, 40, 30), false);
+    EXPECT_TRUE(ellipse.MapClosedCurves(QTransform(), &points));
+    EXPECT_EQ(points.size(), 13u);
+
+    CGdiPath arc;
+    arc.AddArc(QRectF(10, 10, 40, 30), {60, 20}, {0, 20}, false, false, {});
+    EXPECT_FALSE(arc.MapClosedCurves(QTransform(), &points));
+    CGdiPath pie;
+    pie.MoveTo({30, 25});
+    pie.AddArc(QRectF(10, 10, 40, 30), {60, 20}, {0, 20}, false, true, {30, 25});
+    pie.CloseFigure();
+    EXPECT_FALSE(pie.MapClosedCurves(QTransform(), &points));
+    CGdiPath two;
+    two.AddEllipse(QRectF(10, 10, 40, 30), false);
+    two.AddEllipse(QRectF(60, 10, 40, 30), false);
+    EXPECT_FALSE(two.MapClosedCurves(QTransform(), &points));
+    CGdiPath flat;
+    flat.AddEllipse(QRectF(10, 10, 0, 0), false);
+    EXPECT_FALSE(flat.MapClosedCurves(QTransform(), &points));
+    EXPECT_FALSE(ellipse.MapClosedCurves(QTransform(1e200, 0, 0, 1, 0, 0), &points));
+
+    // An end only near the start is moved onto it, as a closed painter path moves it; one
+    // farther off (a zero against a tiny number is not near) is refused.
+    CCurveRaster raster;
+    EXPECT_TRUE(raster.FlattenFigure({{10, 10}, {20, 15}, {0, 15}, {10, 10 + 1e-14}}, false));
+    EXPECT_FALSE(raster.FlattenFigure({{10, 0}, {20, 5}, {0, 5}, {10, 1e-15}}, false));
+    EXPECT_FALSE(raster.FlattenFigure({{10, 10}, {20, 15}, {0, 15}, {10, 10.001}}, false));
+}
