@@ -13,9 +13,21 @@
 #include "protocol/CmdItemProperties.h"
 #include "protocol/CmdItemStyle.h"
 
+#include <QUuid>
+
 #include <vector>
 
 namespace {
+
+// The peer groups the same items when the grouping command arrives, so the group's id comes
+// from its members' ids rather than a fresh GUID: both sides then know the group by one id. An
+// item is in one group at a time, so no two groups of a page get the same id.
+CString GroupIdOf(const std::vector<CBoardItem*>& members) {
+    QByteArray names;
+    for (const CBoardItem* member : members)
+        names += member->m_strId.ToQString().toUtf8() + '\n';
+    return CString::FromQString(QUuid::createUuidV5(QUuid(), names).toString(QUuid::WithoutBraces));
+}
 
 // The bounds margin of a shape after its pen changed.
 constexpr int kShapeBoundsMargin = 200;
@@ -64,6 +76,7 @@ void CPageSet::GroupSelection(BOOL recordUndo) {
     CItemList* items = GetItemList();
     const CRect all = SelectionUnion();
     auto group = std::make_unique<CGroupItem>(m_pDocument, items);
+    group->m_strId = GroupIdOf(SelectedItems());
     group->SetRect(all.left, all.top, all.right, all.bottom);
     CItemList& members = group->GetMembers();
     for (CBoardItem* item : SelectedItems()) {

@@ -269,11 +269,15 @@ TEST_F(ItemCommands, NothingChangesThePageWithoutTheRight) {
 }
 
 // Grouping and ungrouping echo their ids; the peer's frame runs the same handlers.
+// The new group has one id on both sides, taken from its members (a fresh GUID on each side
+// would leave the peer unable to find the group by the id the sender knows).
 TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
     for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
         CWordPageSet* page = PageOf(*ctrl);
+        int n = 0;
         for (const CRect& r : {CRect(1000, 1000, 2000, 1500), CRect(3000, 2000, 3500, 4000)}) {
             auto item = std::make_unique<CGroupItem>(page->GetDocument(), page->GetItems());
+            item->m_strId.Format(u"00000000-0000-0000-0000-00000000000%d", ++n);
             item->SetRect(r.left, r.top, r.right, r.bottom);
             item->m_bSelected = 1;
             page->GetItems()->Add(std::move(item));
@@ -281,6 +285,7 @@ TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
     }
     F()->OnCommand(51004);
     Relay();
+    CString groupIds[2];
     for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
         CItemList* items = PageOf(*ctrl)->GetItems();
         ASSERT_EQ(items->GetCount(), 1);
@@ -288,7 +293,11 @@ TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetRect(), CRect(1000, 1000, 3500, 4000));
         EXPECT_EQ(group->GetMembers().GetAt(1)->m_ptOrigin, CPoint(2000, 1000));
+        groupIds[ctrl == &m_peer] = group->m_strId;
     }
+    EXPECT_EQ(groupIds[1], groupIds[0]);
+    EXPECT_EQ(groupIds[0].GetLength(), 36);
+    EXPECT_NE(groupIds[0], CString(u"00000000-0000-0000-0000-000000000001"));
     F()->OnCommand(51005);
     Relay();
     for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
