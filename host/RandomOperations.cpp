@@ -246,6 +246,7 @@ QStringList TableEdit(CRandomDraw& draw) {
 // ---- Mouse gestures on the page window ----
 
 constexpr int kPenMode = 32785;
+constexpr int kPenRecognize = 33016;
 constexpr int kInsertTextBox = 50509;
 
 QString Mouse(CRandomDraw& draw, const char* action, const QPoint& at,
@@ -321,13 +322,16 @@ QStringList RightClick(CRandomDraw& draw) {
 }
 
 // A stroke of the pencil, the transparent pen or the eraser, with the pen panel shown first
-// and sometimes hidden again afterwards.
+// and sometimes hidden again afterwards; sometimes the shape recognition of the side is switched
+// on or off first (it stays so on that side).
 QStringList PenStroke(CRandomDraw& draw) {
     QStringList lines;
     if (!draw.PenShown(draw.Holder())) {
         lines << Statement("command", draw.HolderName(), QString::number(kPenMode));
         draw.TogglePen(draw.Holder());
     }
+    if (draw.Chance(15))
+        lines << Statement("command", draw.HolderName(), QString::number(kPenRecognize));
     lines << Statement("command", draw.HolderName(),
                        QString::number(draw.Pick({33010, 33011, 33012})));
     const QPoint from = Point(draw);
@@ -435,6 +439,58 @@ QStringList ArrangeItems(CRandomDraw& draw) {
     return lines;
 }
 
+// ---- The page window's right-button menus ----
+
+QStringList RightClickAt(const QString& side, const QPoint& at) {
+    return {Mouse(side, "rdown", at), Mouse(side, "rup", at)};
+}
+
+// A shape with point handles dragged out (a line that becomes a curve, a regular polygon or a
+// star), then one to three point commands from the menu of a right click on its first or last
+// point or inside its box: the menu has the point group only on a handle.
+QStringList PointEdit(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    const int id = draw.Pick({50007, draw.Between(50101, 50110)});
+    const QPoint from(draw.Between(10, 500), draw.Between(10, 300));
+    const QPoint to = from + QPoint(draw.Between(40, 180), draw.Between(30, 90));
+    draw.SetItemBox(QRect(from, to).normalized());
+    QStringList lines =
+        QStringList{Statement("command", side, QString::number(id))} + Press(side, from, to);
+    for (int i = draw.Between(1, 3); i > 0; --i) {
+        const QPoint at = draw.Pick({from, to, draw.ItemBox().center()});
+        lines << Statement("maybe-menu", side, QString::number(draw.Between(51140, 51142)))
+              << RightClickAt(side, at);
+    }
+    return lines;
+}
+
+// The context menu of a right click on the page, the last item or the last table, with one of
+// its entries that runs at once (the colour, style and dialog entries would wait for a choice
+// the script cannot make). The menu lapses where the entry is missing or greyed.
+QStringList ContextMenu(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    QPoint at = Point(draw);
+    if (!draw.ItemBox().isEmpty() && draw.Chance(40))
+        at = draw.ItemBox().center();
+    else if (!draw.TableBox().isEmpty() && draw.Chance(30))
+        at = draw.TablePoint();
+    const int id = draw.Pick({draw.Pick({57635, 57634, 57637, 35030, 35031}),
+                              draw.Pick({51020, 51021, 51022, 51023, 51026}),
+                              draw.Pick({34020, 34021, 34031, 34032, 34033}),
+                              draw.Between(34050, 34054), draw.Between(34060, 34063),
+                              draw.Between(34070, 34072), draw.Between(34082, 34089),
+                              draw.Between(51004, 51015), draw.Between(51100, 51102)});
+    return QStringList{Statement("maybe-menu", side, QString::number(id))} + RightClickAt(side, at);
+}
+
+// A right click on the side without the right: the sync-mode menu (or, in full sync, the switch
+// to input sync); it changes no page.
+QStringList FollowerMenu(CRandomDraw& draw) {
+    const QString side = draw.OtherName();
+    return QStringList{Statement("maybe-menu", side, QString::number(draw.Between(35130, 35132)))} +
+           RightClickAt(side, Point(draw));
+}
+
 // The planted divergence: a new text box dragged out (with the pen panel hidden first, as the
 // pen would take the drag) holds the caret whatever the page held before, so the typing always
 // changes the page.
@@ -507,6 +563,13 @@ const std::vector<RandomOperation>& RandomOperations() {
          2,
          {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand},
          ArrangeItems},
+        // Right-button menus.
+        {"point edit",
+         2,
+         {cmdAddItem, cmdPointer, cmdInsertVertex, cmdDeleteVertex, cmdToggleVertex},
+         PointEdit},
+        {"context menu", 3, {cmdMenuCommand}, ContextMenu},
+        {"follower menu", 1, {}, FollowerMenu},
     };
     return rows;
 }
@@ -518,7 +581,8 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdInsertWideChar, "special characters: no gesture inserts one yet"},
         {cmdPasteStart, "pasting the own text format: the frame's paste is not built yet"},
         {cmdPastePicture, "pasting the own text format: the frame's paste is not built yet"},
-        {cmdTextColor, "the text frame colour: no frame command sets it yet"},
+        {cmdTextColor, "the text frame colour: line colour sends it only with framed text "
+                       "selected, and only loaded text holds text frames"},
         {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
@@ -527,11 +591,6 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdItemProperties, "item properties: the property dialogs are not built yet, so the "
                             "properties command changes nothing and sends nothing"},
         {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
-        {cmdInsertVertex, "shape points: the point commands come from the page window's "
-                          "context menu over a selected curve's point handle, and no random "
-                          "operation right-clicks one yet (their right clicks are dismissed)"},
-        {cmdDeleteVertex, "shape points: as the insert"},
-        {cmdToggleVertex, "shape points: as the insert"},
     };
     return types;
 }

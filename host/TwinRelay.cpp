@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <ctime>
+
 CTwinRelay::CTwinRelay(CVornaZxCtrl* leftCtrl, CVornaZxCtrl* rightCtrl, QObject* parent)
     : QObject(parent), m_ctrls{leftCtrl, rightCtrl} {
     for (Side side : {left, right}) {
@@ -114,8 +116,12 @@ bool CTwinRelay::IsIdle() const {
 bool CTwinRelay::RunUntilIdle(int timeoutMilliseconds) {
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t processorStart = std::clock();
+    const auto processorMs = [processorStart] {
+        return static_cast<qint64>(std::clock() - processorStart) * 1000 / CLOCKS_PER_SEC;
+    };
     int quietPasses = 0;
-    while (clock.elapsed() < timeoutMilliseconds) {
+    while (processorMs() < timeoutMilliseconds && clock.elapsed() < 10LL * timeoutMilliseconds) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         quietPasses = IsIdle() ? quietPasses + 1 : 0;

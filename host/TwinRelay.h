@@ -30,7 +30,10 @@ public:
     void GrantRight(Side side);
     // Nothing waits to be carried or executed on either side.
     bool IsIdle() const;
-    // Pumps events until both sides are idle; false when the time ran out first.
+    // Pumps events until both sides are idle; false when the process spent that much processor
+    // time in it first, or ten times as much wall time. Processor time, so that a busy machine
+    // does not make a long relay (a long text typed into a large page) look stuck; the wall
+    // limit ends a relay that waits on something that never comes.
     bool RunUntilIdle(int timeoutMilliseconds = 20000);
     const std::vector<Carried>& GetLog() const { return m_log; }
     // Test hook: texts from this side (-1: none) are dropped instead of carried, so that what

@@ -200,6 +200,12 @@ void CTwinScript::InstallMenuAnswers() {
                     return 0;
                 }
                 const QAction* entry = FindMenuEntry(menu, id);
+                if ((!entry || !entry->isEnabled()) && m_bMenuLenient[side]) {
+                    Note(QStringLiteral("# %1: the menu has no entry %2 to choose; dismissed")
+                             .arg(name)
+                             .arg(id));
+                    return 0;
+                }
                 if (!entry || !entry->isEnabled()) {
                     m_strMenuError =
                         QStringLiteral("menu: the %1 menu has no entry %2%3")
@@ -214,13 +220,14 @@ void CTwinScript::InstallMenuAnswers() {
     }
 }
 
-bool CTwinScript::Menu(int side, const QString& id) {
+bool CTwinScript::Menu(int side, const QString& id, bool lenient) {
     bool ok = false;
     const UINT value = id.toUInt(&ok);
     if (!ok || value == 0)
         return Fail(QStringLiteral("menu: expected a decimal command id"));
     m_pendingMenus[side] = value;
     m_nMenuLines[side] = m_nLine;
+    m_bMenuLenient[side] = lenient;
     return true;
 }
 
@@ -231,6 +238,8 @@ bool CTwinScript::CheckMenu() {
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         if (m_pendingMenus[side] != 0 && m_nMenuLines[side] != m_nLine) {
             m_pendingMenus[side] = 0;
+            if (m_bMenuLenient[side])
+                continue;
             return Fail(
                 QStringLiteral("menu: no menu opened after line %1").arg(m_nMenuLines[side]));
         }
@@ -425,7 +434,9 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     if (verb == QLatin1String("file") && words.size() == 3)
         return File(side, words[2]);
     if (verb == QLatin1String("menu") && words.size() == 3)
-        return Menu(side, words[2]);
+        return Menu(side, words[2], false);
+    if (verb == QLatin1String("maybe-menu") && words.size() == 3)
+        return Menu(side, words[2], true);
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }

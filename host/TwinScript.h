@@ -51,6 +51,9 @@
 //                                     (decimal, in a submenu too); the next statement must open
 //                                     the menu, and a menu without the entry, or with it greyed,
 //                                     fails the script. A menu no statement answers is dismissed.
+//   maybe-menu left|right ID          as menu, for generated scripts: when the next statement
+//                                     opens no menu, or the menu has no such entry that can be
+//                                     chosen, the menu is dismissed and the script goes on
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -124,7 +127,7 @@ private:
     bool File(int side, const QString& file);
     void InstallDialogAnswers();
     void InstallMenuAnswers();
-    bool Menu(int side, const QString& id);
+    bool Menu(int side, const QString& id, bool lenient);
     bool CheckMenu();
     bool ExpectSame();
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
@@ -142,6 +145,7 @@ private:
     QString m_pendingFiles[2];
     unsigned m_pendingMenus[2] = {0, 0}; // the entry the next menu of a side takes
     int m_nMenuLines[2] = {0, 0};
+    bool m_bMenuLenient[2] = {false, false};
     QString m_strMenuError;
     QStringList m_log;
     int m_nCarried = 0;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,17 +48,21 @@ std::vector<uint8_t> StoreCommand(CPeerCommand& command) {
     return std::vector<uint8_t>(bytes, bytes + file.GetLength());
 }
 
-// One control for every input: creating its frame and page costs far more than a command.
+CVornaZxCtrl* g_receiver = nullptr;
+
+// One control for every input: creating its frame and page costs far more than a command. It
+// goes while the application is still whole (its post routines run first when it ends): left to
+// the exit, its widgets would outlive the application's input devices.
 CVornaZxCtrl& Receiver() {
-    static CVornaZxCtrl* ctrl = [] {
-        auto* created = new CVornaZxCtrl;
-        if (created->OnCreate() != 0)
+    if (!g_receiver) {
+        g_receiver = new CVornaZxCtrl;
+        if (g_receiver->OnCreate() != 0)
             std::abort();
         // A message box (a page that overflows) would wait for a click.
-        created->SetMessageBoxHandler([](const CString&) {});
-        return created;
-    }();
-    return *ctrl;
+        g_receiver->SetMessageBoxHandler([](const CString&) {});
+        qAddPostRoutine([] { delete std::exchange(g_receiver, nullptr); });
+    }
+    return *g_receiver;
 }
 
 } // namespace

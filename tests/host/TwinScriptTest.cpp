@@ -322,3 +322,20 @@ TEST_F(Script, MenuChoosesAnEntryOfTheNextMenuOfItsSide) {
         EXPECT_EQ(m_error.toStdString(), failure.error) << failure.script;
     }
 }
+
+// The lenient menu of generated scripts: no menu, a missing or a greyed entry let the script go
+// on with the menu dismissed, and the right click after it opens a menu no statement answers.
+TEST_F(Script, MaybeMenuLapsesWhereMenuFails) {
+    for (const char* lapse :
+         {"maybe-menu left 51010\nrelay\n", "maybe-menu left 51140\nmouse left rdown 100 100\n",
+          "maybe-menu left 57635\nmouse left rdown 100 100\n"}) {
+        ASSERT_TRUE(Run(QStringLiteral("grant left\nrelay\n") + QString::fromUtf8(lapse) +
+                        QStringLiteral("mouse left rdown 100 100\n")))
+            << lapse << m_error.toStdString();
+        EXPECT_TRUE(m_log.contains("# left: a menu opened and is dismissed")) << lapse;
+    }
+    EXPECT_TRUE(m_log.contains("# left: the menu has no entry 57635 to choose; dismissed"));
+    ASSERT_TRUE(Run("grant left\nrelay\ntype left ab\nmaybe-menu right 35132\n"
+                    "mouse right rdown 100 100\n"));
+    EXPECT_TRUE(m_log.contains("# right chooses 35132 异步方式"));
+}
