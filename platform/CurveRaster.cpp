@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -45,18 +46,19 @@ bool CCurveRaster::FlattenFigure(const std::vector<QPointF>& points, bool outlin
 bool CCurveRaster::Scan(const QRect& clip, bool winding) {
     m_spans.clear();
     m_edges.clear();
-    m_fixed.clear();
     if (m_polygon.size() < 3 || clip.isEmpty())
         return false;
     // Points in 1/64 pixel, rounded half away from zero.
-    int minY = 0, maxY = 0;
-    for (const QPointF& p : m_polygon) {
+    m_fixed.resize(m_polygon.size());
+    int minY = INT_MAX, maxY = INT_MIN;
+    for (size_t i = 0; i < m_polygon.size(); ++i) {
+        const QPointF p = m_polygon[i];
         if (!(std::abs(p.x()) < kCoordinateLimit && std::abs(p.y()) < kCoordinateLimit))
             return false;
         const QPoint q(qRound(p.x() * 64), qRound(p.y() * 64));
-        minY = m_fixed.empty() ? q.y() : std::min(minY, q.y());
-        maxY = m_fixed.empty() ? q.y() : std::max(maxY, q.y());
-        m_fixed.push_back(q);
+        minY = std::min(minY, q.y());
+        maxY = std::max(maxY, q.y());
+        m_fixed[i] = q;
     }
     m_top = std::max(clip.top(), (minY + 32) >> 6);
     m_bottom = std::min(clip.bottom(), (maxY - 32) >> 6);
@@ -64,20 +66,29 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding) {
     m_rightLimit = (clip.right() + 1) * kOne;
     if (m_top > m_bottom)
         return true;
+    m_edges.resize(m_fixed.size());
+    size_t count = 0;
     for (size_t i = 0; i + 1 < m_fixed.size(); ++i) {
-        if (!AddEdge(m_fixed[i], m_fixed[i + 1])) {
+        switch (MakeEdge(m_fixed[i], m_fixed[i + 1], &m_edges[count])) {
+        case EdgeKind::outside:
             m_edges.clear();
             return false;
+        case EdgeKind::crossing:
+            ++count;
+            break;
+        case EdgeKind::none:
+            break;
         }
     }
+    m_edges.resize(count);
     ScanRows(winding);
     return true;
 }
 
 // The edge from a to b (1/64 pixel): the rows whose centres lie in (upper end, lower end], and
-// its crossing of the first of them. False when the edge does not stay strictly inside the
+// its crossing of the first of them. Outside when the edge does not stay strictly inside the
 // clip's columns over those rows.
-bool CCurveRaster::AddEdge(QPoint a, QPoint b) {
+CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) const {
     int winding = 1;
     if (a.y() > b.y()) {
         std::swap(a, b);
@@ -86,11 +97,11 @@ bool CCurveRaster::AddEdge(QPoint a, QPoint b) {
     const int top = std::max(m_top, (a.y() + 32) >> 6);
     const int bottom = std::min(m_bottom, (b.y() - 32) >> 6);
     if (top > bottom)
-        return true;
+        return EdgeKind::none;
     const std::int64_t start = kHalf + std::int64_t{a.x()} * (1 << 10);
     if (a.x() == b.x()) {
-        m_edges.push_back({std::clamp(start, m_leftLimit, m_rightLimit), 0, top, bottom, winding});
-        return true;
+        *edge = {std::clamp(start, m_leftLimit, m_rightLimit), 0, top, bottom, winding};
+        return EdgeKind::crossing;
     }
     const double slope = static_cast<double>(b.x() - a.x()) / static_cast<double>(b.y() - a.y());
     const auto delta = static_cast<std::int64_t>(slope * 65536.);
@@ -98,9 +109,9 @@ bool CCurveRaster::AddEdge(QPoint a, QPoint b) {
                                                             std::int64_t{a.y()} * (1 << 10));
     const std::int64_t last = x + delta * (bottom - top);
     if (std::min(x, last) <= m_leftLimit || std::max(x, last) >= m_rightLimit)
-        return false;
-    m_edges.push_back({x, delta, top, bottom, winding});
-    return true;
+        return EdgeKind::outside;
+    *edge = {x, delta, top, bottom, winding};
+    return EdgeKind::crossing;
 }
 
 // Walks the rows with the edges crossing each, ordered by crossing, and keeps the runs between

@@ -111,7 +111,8 @@ private:
         int top, bottom;    // rows crossed
         int winding;
     };
-    bool AddEdge(QPoint a, QPoint b);
+    enum class EdgeKind { none, crossing, outside };
+    EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge) const;
     void ScanRows(bool winding);
 
     std::vector<QPointF> m_points;

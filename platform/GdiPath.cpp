@@ -2,7 +2,9 @@
 
 #include "platform/CurveRaster.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -17,13 +19,63 @@ double RadialParameter(const QRectF& box, QPointF p) {
     return std::atan2(rx * -(p.y() - c.y()), ry * (p.x() - c.x()));
 }
 
-QPointF EllipsePoint(const QRectF& box, double t) {
-    const QPointF c = box.center();
-    return {c.x() + box.width() / 2 * std::cos(t), c.y() - box.height() / 2 * std::sin(t)};
+// The cosine and sine of an angle.
+struct Angle {
+    double cos, sin;
+};
+
+Angle AngleOf(double t) {
+    return {std::cos(t), std::sin(t)};
 }
 
-QPointF EllipseTangent(const QRectF& box, double t) {
-    return {-box.width() / 2 * std::sin(t), -box.height() / 2 * std::cos(t)};
+QPointF EllipsePoint(const QRectF& box, Angle t) {
+    const QPointF c = box.center();
+    return {c.x() + box.width() / 2 * t.cos, c.y() - box.height() / 2 * t.sin};
+}
+
+QPointF EllipseTangent(const QRectF& box, Angle t) {
+    return {-box.width() / 2 * t.sin, -box.height() / 2 * t.cos};
+}
+
+// The tangent scale of an arc's curves.
+double TangentScale(double step) {
+    return 4.0 / 3.0 * std::tan(step / 4);
+}
+
+// The angles an arc's curves take (its start, and each curve's start and end) and their tangent
+// scale.
+struct ArcAngles {
+    static constexpr int kMaxSegments = 4;
+    double k;
+    Angle start;
+    Angle from[kMaxSegments], to[kMaxSegments];
+};
+
+// The angles of the arc from t0 in segments steps, computed for the last arc asked for and kept:
+// every whole ellipse asks for the same ones. Null when there are more segments than kept.
+const ArcAngles* AnglesOf(double t0, double step, int segments) {
+    if (segments > ArcAngles::kMaxSegments)
+        return nullptr;
+    thread_local struct {
+        std::uint64_t t0 = 0, step = 0;
+        int segments = 0;
+        ArcAngles angles;
+    } last;
+    const auto t0Bits = std::bit_cast<std::uint64_t>(t0);
+    const auto stepBits = std::bit_cast<std::uint64_t>(step);
+    if (last.segments == segments && last.t0 == t0Bits && last.step == stepBits)
+        return &last.angles;
+    last.angles.k = TangentScale(step);
+    last.angles.start = AngleOf(t0);
+    for (int i = 0; i < segments; ++i) {
+        const double a = t0 + step * i;
+        last.angles.from[i] = AngleOf(a);
+        last.angles.to[i] = AngleOf(a + step);
+    }
+    last.t0 = t0Bits;
+    last.step = stepBits;
+    last.segments = segments;
+    return &last.angles;
 }
 
 // A figure of straight lines flattens to its mapped points, each one equal to the one before
@@ -143,20 +195,22 @@ QPointF CGdiPath::AddArc(const QRectF& box, QPointF start, QPointF end, bool clo
         std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
     m_points.reserve(m_points.size() + 2 + 3 * static_cast<size_t>(segments));
     m_types.reserve(m_types.size() + 2 + 3 * static_cast<size_t>(segments));
-    const QPointF first = EllipsePoint(box, t0);
+    const double step = sweep / segments;
+    const ArcAngles* angles = AnglesOf(t0, step, segments);
+    const QPointF first = EllipsePoint(box, angles ? angles->start : AngleOf(t0));
     if (connect)
         LineTo(first, current);
     else
         MoveTo(first);
-    const double step = sweep / segments;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    const double k = angles ? angles->k : TangentScale(step);
     QPointF from = first;
     for (int i = 0; i < segments; ++i) {
         const double a = t0 + step * i;
-        const double b = a + step;
-        const QPointF to = EllipsePoint(box, b);
-        Add(from + k * EllipseTangent(box, a), PT_BEZIERTO);
-        Add(to - k * EllipseTangent(box, b), PT_BEZIERTO);
+        const Angle at = angles ? angles->from[i] : AngleOf(a);
+        const Angle bt = angles ? angles->to[i] : AngleOf(a + step);
+        const QPointF to = EllipsePoint(box, bt);
+        Add(from + k * EllipseTangent(box, at), PT_BEZIERTO);
+        Add(to - k * EllipseTangent(box, bt), PT_BEZIERTO);
         Add(to, PT_BEZIERTO);
         from = to;
     }
