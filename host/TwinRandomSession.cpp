@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +20,14 @@ constexpr int kCheckpointEvery = 100;
 constexpr int kMaxReductionRuns = 600;
 constexpr qint64 kMaxReductionMs = 30 * 60 * 1000;
 const QString kExpectSameNote = QStringLiteral("# expect-same:");
+// A session that does not finish in its time counts as a hang. Code built with
+// AddressSanitizer runs about ten times slower and twice that on a loaded machine, so its time
+// is three times longer; the test's own limit in that build is above it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowBuildFactor = 3;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -80,7 +89,7 @@ CTwinRandomSession::Result CTwinRandomSession::Run() {
     const QString script = Compose(all, true, &lineOperation);
     if (!WriteText(QStringLiteral("session.twin"), script))
         return failedToRun;
-    const int timeoutMs = 60000 + 500 * m_options.operations;
+    const int timeoutMs = (60000 + 500 * m_options.operations) * kSlowBuildFactor;
     const QString folder = QDir(m_options.outFolder).filePath(QStringLiteral("session"));
     const Outcome outcome =
         RunScript(QDir(m_options.outFolder).filePath(QStringLiteral("session.twin")), folder,
@@ -89,8 +98,12 @@ CTwinRandomSession::Result CTwinRandomSession::Run() {
         m_strReport = outcome.error;
         return failedToRun;
     }
-    if (!outcome.passed)
+    if (!outcome.passed) {
+        // Said at once: the reduction may take long, and a test that stops it keeps this line.
+        std::fprintf(stderr, "vornazx-twin: seed %llu: %s; reducing\n",
+                     static_cast<unsigned long long>(m_options.seed), qPrintable(outcome.error));
         return ReportFailure(outcome, timeoutMs);
+    }
     const QString log = ReadText(QDir(folder).filePath(QStringLiteral("relay.log")));
     const int checks = static_cast<int>(log.count(kExpectSameNote));
     const int expected = (static_cast<int>(m_operations.size()) - 1) / kCheckpointEvery + 1;
