@@ -379,6 +379,9 @@ QStringList InsertItem(CRandomDraw& draw) {
 constexpr int kInsertPicture = 50501;
 constexpr int kLineColor = 51040;
 constexpr int kFill = 51043;
+constexpr int kFillPopup = 51045;
+constexpr int kLineStylePopup = 51060;
+constexpr int kTextBoxStylePopup = 51080;
 
 // A shape or a text box dragged out within the page (selected once it is added); the item box
 // remembers it.
@@ -420,10 +423,34 @@ QStringList InsertPicture(CRandomDraw& draw) {
     return lines;
 }
 
-// Line colour, fill, a line style or a text-box frame style for the selected items.
+// A choice in the fill popup (a colour cell or a style button), the line-style grid or the
+// text-box-style grid, answered before the popup opens; it lapses when the popup is disabled.
+QStringList StylePopup(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    switch (draw.Below(3)) {
+    case 0: {
+        const int choice = draw.Chance(70) ? draw.Between(5001, 5064) : draw.Between(5242, 5249);
+        return {Statement("maybe-answer", side, QString::number(choice)),
+                Statement("command", side, QString::number(kFillPopup))};
+    }
+    case 1:
+        return {Statement("maybe-answer", side, QString::number(draw.Between(51062, 51075))),
+                Statement("command", side, QString::number(kLineStylePopup))};
+    default:
+        return {Statement("maybe-answer", side, QString::number(draw.Between(51081, 51098))),
+                Statement("command", side, QString::number(kTextBoxStylePopup))};
+    }
+}
+
+// Line colour, fill, a line style or a text-box frame style for the selected items, straight
+// from the toolbar or through the popups.
 QStringList ItemStyle(CRandomDraw& draw) {
     QStringList lines = SelectItems(draw);
     for (int i = draw.Between(1, 3); i > 0; --i) {
+        if (draw.Chance(40)) {
+            lines << StylePopup(draw);
+            continue;
+        }
         const int id =
             draw.Pick({kLineColor, kFill, draw.Between(51062, 51075), draw.Between(51081, 51098)});
         lines << Statement("command", draw.HolderName(), QString::number(id));
