@@ -114,7 +114,9 @@ QImage RenderPage(CIkoDoc* document, int page) {
     CMemoryDC target(pixels.Width(), pixels.Height(), 0xFFFFFF);
     pageSet->DrawPages(&target, 1.0, -pixels.left, -pixels.top, 0, twips, TRUE);
     board->DrawHeaderFooter(&target, page, 1.0, -pixels.left, -pixels.top);
-    return target.GetBitmap()->Image().copy();
+    // A shared copy: the pixels outlive the context, and copying every page of every
+    // checkpoint cost more than drawing them.
+    return target.GetBitmap()->Image();
 }
 
 Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right) {
