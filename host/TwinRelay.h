@@ -11,6 +11,14 @@
 
 class CVornaZxCtrl;
 
+// A relay's default processor-time limit. Code built with AddressSanitizer runs about ten
+// times slower, so it gets ten times as long.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kRelayLimitMs = 200000;
+#else
+inline constexpr int kRelayLimitMs = 20000;
+#endif
+
 class CTwinRelay : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +42,7 @@ public:
     // time in it first, or ten times as much wall time. Processor time, so that a busy machine
     // does not make a long relay (a long text typed into a large page) look stuck; the wall
     // limit ends a relay that waits on something that never comes.
-    bool RunUntilIdle(int timeoutMilliseconds = 20000);
+    bool RunUntilIdle(int timeoutMilliseconds = kRelayLimitMs);
     const std::vector<Carried>& GetLog() const { return m_log; }
     // Test hook: texts from this side (-1: none) are dropped instead of carried, so that what
     // that side does runs there only.
