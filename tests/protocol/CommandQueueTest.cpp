@@ -109,6 +109,13 @@ TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
         }
         ASSERT_TRUE(decoded) << std::hex << type;
         EXPECT_EQ(decoded->GetType(), type);
+        if (type == cmdPastePicture) {
+            // It keeps the message as it came and reads it when it executes; storing it again
+            // would write its own tick (the time it was made), not the sender's.
+            const BYTE* kept = decoded->GetPayload();
+            EXPECT_EQ(std::vector<BYTE>(kept, kept + decoded->GetPayloadSize()), bytes);
+            continue;
+        }
         EXPECT_EQ(ArchiveCommand(*decoded), bytes) << std::hex << type;
     }
     EXPECT_GE(known, 4) << "null, handshake and both full-screen commands";
