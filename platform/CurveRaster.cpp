@@ -45,7 +45,13 @@ bool CCurveRaster::FlattenFigure(const std::vector<QPointF>& points, bool outlin
 
 bool CCurveRaster::Scan(const QRect& clip, bool winding) {
     m_spans.clear();
-    m_edges.clear();
+    return Scan(clip, winding, [this](int y, int left, int right) {
+        m_spans.push_back({y, left, right});
+    });
+}
+
+bool CCurveRaster::Prepare(const QRect& clip) {
+    m_edgeCount = 0;
     if (m_polygon.size() < 3 || clip.isEmpty())
         return false;
     // Points in 1/64 pixel, rounded half away from zero.
@@ -66,12 +72,13 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding) {
     m_rightLimit = (clip.right() + 1) * kOne;
     if (m_top > m_bottom)
         return true;
-    m_edges.resize(m_fixed.size());
+    // The edge storage only grows, so its slots are not cleared on every figure.
+    if (m_edges.size() < m_fixed.size())
+        m_edges.resize(m_fixed.size());
     size_t count = 0;
     for (size_t i = 0; i + 1 < m_fixed.size(); ++i) {
         switch (MakeEdge(m_fixed[i], m_fixed[i + 1], &m_edges[count])) {
         case EdgeKind::outside:
-            m_edges.clear();
             return false;
         case EdgeKind::crossing:
             ++count;
@@ -80,8 +87,9 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding) {
             break;
         }
     }
-    m_edges.resize(count);
-    ScanRows(winding);
+    m_edgeCount = count;
+    if (count > 0)
+        SortByTop();
     return true;
 }
 
@@ -114,51 +122,20 @@ CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) co
     return EdgeKind::crossing;
 }
 
-// Walks the rows with the edges crossing each, ordered by crossing, and keeps the runs between
-// crossings where the fill rule holds.
-void CCurveRaster::ScanRows(bool winding) {
-    if (m_edges.empty())
-        return;
-    std::sort(m_edges.begin(), m_edges.end(),
-              [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    const int mask = winding ? ~0 : 1;
-    m_active.resize(m_edges.size());
-    Edge** active = m_active.data();
+// Orders the edges by their first row into m_byTop: a counting sort over the rows
+// m_top..m_bottom, where every edge starts. The order of edges starting on the same row does not
+// matter: edges crossing a row at the same place enclose no pixel.
+void CCurveRaster::SortByTop() {
+    const size_t total = m_edgeCount;
+    m_rowStarts.assign(static_cast<size_t>(m_bottom - m_top) + 2, 0);
+    size_t* const starts = m_rowStarts.data();
     Edge* const edges = m_edges.data();
-    const size_t total = m_edges.size();
-    size_t count = 0;
-    size_t next = 0;
-    for (int y = edges[0].top; y <= m_bottom; ++y) {
-        if (count == 0) {
-            if (next == total)
-                break;
-            y = edges[next].top;
-        }
-        for (; next < total && edges[next].top == y; ++next)
-            active[count++] = &edges[next];
-        // Insertion sort: the order changes little from one row to the next.
-        for (size_t i = 1; i < count; ++i) {
-            Edge* e = active[i];
-            size_t j = i;
-            for (; j > 0 && e->x < active[j - 1]->x; --j)
-                active[j] = active[j - 1];
-            active[j] = e;
-        }
-        int x = 0;
-        int inside = 0;
-        size_t kept = 0;
-        for (size_t i = 0; i < count; ++i) {
-            Edge* e = active[i];
-            const auto crossing = static_cast<int>(e->x >> 16);
-            if ((inside & mask) && crossing > x)
-                m_spans.push_back({y, x, crossing});
-            x = crossing;
-            inside += e->winding;
-            if (e->bottom != y) {
-                e->x += e->delta;
-                active[kept++] = e;
-            }
-        }
-        count = kept;
-    }
+    for (size_t i = 0; i < total; ++i)
+        ++starts[edges[i].top - m_top + 1];
+    for (size_t row = 1; row < m_rowStarts.size(); ++row)
+        starts[row] += starts[row - 1];
+    if (m_byTop.size() < total)
+        m_byTop.resize(total);
+    for (size_t i = 0; i < total; ++i)
+        m_byTop[starts[edges[i].top - m_top]++] = &edges[i];
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPolygon>
 #include <QRect>
 #include <cmath>
 #include <cstdint>
@@ -19,58 +20,83 @@
 // chord (scaled by its Manhattan length) with tolerance; at most nine halvings deep. With
 // coarse, the points of the same flattening with the larger coarseTolerance go there in the
 // same walk: its halvings are the first ones of the finer flattening.
+namespace curve_detail {
+
+// A point's two coordinates worked on together (one SSE2 register on x86-64). Each lane takes
+// exactly the operations of the scalar arithmetic, so the numbers are the same.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::int64_t __attribute__((vector_size(16)));
+
+inline Pair ToPair(QPointF p) {
+    return Pair{p.x(), p.y()};
+}
+
+inline Pair Abs(Pair v) {
+    return reinterpret_cast<Pair>(reinterpret_cast<PairBits>(v) & INT64_MAX);
+}
+
+} // namespace curve_detail
+
+// Appends the points the painter's flattening gives for the cubic curve p1, p2, p3, p4 (p1
+// itself not included) to out. The chord test compares the control points' distances from the
+// chord (scaled by its Manhattan length) with tolerance; at most nine halvings deep. With
+// coarse, the points of the same flattening with the larger coarseTolerance go there in the
+// same walk: its halvings are the first ones of the finer flattening.
 template <typename Fine, typename Coarse = std::vector<QPointF>>
 void FlattenCubic(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double tolerance, Fine* out,
                   double coarseTolerance = 0, Coarse* coarse = nullptr) {
-    // Plain numbers, so the stack costs nothing to set up.
+    using curve_detail::Abs;
+    using curve_detail::Pair;
     struct Cubic {
-        double x1, y1, x2, y2, x3, y3, x4, y4;
+        Pair p1, p2, p3, p4;
         int depth;
         bool coarseDone;
     };
     constexpr int kDepth = 9;
     Cubic stack[kDepth + 1];
-    stack[0] = {p1.x(), p1.y(), p2.x(), p2.y(), p3.x(),
-                p3.y(), p4.x(), p4.y(), kDepth, coarse == nullptr};
+    stack[0] = {curve_detail::ToPair(p1),
+                curve_detail::ToPair(p2),
+                curve_detail::ToPair(p3),
+                curve_detail::ToPair(p4),
+                kDepth,
+                coarse == nullptr};
     int top = 0;
     while (top >= 0) {
         Cubic& k = stack[top];
-        const double dx = k.x4 - k.x1;
-        const double dy = k.y4 - k.y1;
-        double length = std::abs(dx) + std::abs(dy);
+        const Pair d = k.p4 - k.p1;
+        const Pair a = k.p1 - k.p2;
+        const Pair b = k.p1 - k.p3;
+        double length = std::abs(d[0]) + std::abs(d[1]);
         double distance;
         if (length > 1.) {
-            distance = std::abs(dx * (k.y1 - k.y2) - dy * (k.x1 - k.x2)) +
-                       std::abs(dx * (k.y1 - k.y3) - dy * (k.x1 - k.x3));
+            // dx * (y1 - y2) - dy * (x1 - x2), and the same for p3, side by side.
+            const Pair ys = __builtin_shufflevector(a, b, 1, 3);
+            const Pair xs = __builtin_shufflevector(a, b, 0, 2);
+            const Pair cross = Abs(d[0] * ys - d[1] * xs);
+            distance = cross[0] + cross[1];
         } else {
-            distance = std::abs(k.x1 - k.x2) + std::abs(k.y1 - k.y2) + std::abs(k.x1 - k.x3) +
-                       std::abs(k.y1 - k.y3);
+            const Pair absA = Abs(a), absB = Abs(b);
+            distance = absA[0] + absA[1] + absB[0] + absB[1];
             length = 1.;
         }
         if (!k.coarseDone && (distance < coarseTolerance * length || k.depth == 0)) {
-            coarse->push_back(QPointF(k.x4, k.y4));
+            coarse->push_back(QPointF(k.p4[0], k.p4[1]));
             k.coarseDone = true;
         }
         if (distance < tolerance * length || k.depth == 0) {
-            out->push_back(QPointF(k.x4, k.y4));
+            out->push_back(QPointF(k.p4[0], k.p4[1]));
             --top;
             continue;
         }
         // Halves at the middle; the first half goes on top, so the points come out in order.
         Cubic& first = stack[top + 1];
-        const double bcx = (k.x2 + k.x3) * .5, bcy = (k.y2 + k.y3) * .5;
-        first.x1 = k.x1;
-        first.y1 = k.y1;
-        first.x2 = (k.x1 + k.x2) * .5;
-        first.y2 = (k.y1 + k.y2) * .5;
-        first.x3 = (first.x2 + bcx) * .5;
-        first.y3 = (first.y2 + bcy) * .5;
-        k.x3 = (k.x3 + k.x4) * .5;
-        k.y3 = (k.y3 + k.y4) * .5;
-        k.x2 = (bcx + k.x3) * .5;
-        k.y2 = (bcy + k.y3) * .5;
-        k.x1 = first.x4 = (first.x3 + k.x2) * .5;
-        k.y1 = first.y4 = (first.y3 + k.y2) * .5;
+        const Pair bc = (k.p2 + k.p3) * .5;
+        first.p1 = k.p1;
+        first.p2 = (k.p1 + k.p2) * .5;
+        first.p3 = (first.p2 + bc) * .5;
+        k.p3 = (k.p3 + k.p4) * .5;
+        k.p2 = (bc + k.p3) * .5;
+        k.p1 = first.p4 = (first.p3 + k.p2) * .5;
         first.depth = --k.depth;
         first.coarseDone = k.coarseDone;
         ++top;
@@ -100,9 +126,18 @@ public:
     // of its own, which are not repeated here.
     bool Scan(const QRect& clip, bool winding);
     const std::vector<Span>& Spans() const { return m_spans; }
+    // The same, handing each span to fill(y, left, right) as it is found instead of keeping it.
+    template <typename Fill>
+    bool Scan(const QRect& clip, bool winding, Fill&& fill) {
+        if (!Prepare(clip))
+            return false;
+        ScanRows(winding, fill);
+        return true;
+    }
 
-    // A buffer for the caller's points, kept between calls.
+    // Buffers for the caller's points and its rounded outline, kept between calls.
     std::vector<QPointF>& Points() { return m_points; }
+    QPolygon& RoundedOutline() { return m_roundedOutline; }
 
 private:
     struct Edge {
@@ -113,15 +148,71 @@ private:
     };
     enum class EdgeKind { none, crossing, outside };
     EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge) const;
-    void ScanRows(bool winding);
+    bool Prepare(const QRect& clip);
+    void SortByTop();
+    template <typename Fill>
+    void ScanRows(bool winding, Fill& fill);
 
     std::vector<QPointF> m_points;
     std::vector<QPointF> m_polygon;
     std::vector<QPointF> m_outline;
+    QPolygon m_roundedOutline;
     std::vector<QPoint> m_fixed;
     std::vector<Edge> m_edges;
+    size_t m_edgeCount = 0;
+    std::vector<size_t> m_rowStarts;
+    std::vector<Edge*> m_byTop;
     std::vector<Edge*> m_active;
     std::vector<Span> m_spans;
     int m_top = 0, m_bottom = 0;
     std::int64_t m_leftLimit = 0, m_rightLimit = 0;
 };
+
+// Walks the rows with the edges crossing each, ordered by crossing, and hands on the runs
+// between crossings where the fill rule holds.
+template <typename Fill>
+void CCurveRaster::ScanRows(bool winding, Fill& fill) {
+    const size_t total = m_edgeCount;
+    if (total == 0)
+        return;
+    Edge* const* const edges = m_byTop.data();
+    const int mask = winding ? ~0 : 1;
+    if (m_active.size() < total)
+        m_active.resize(total);
+    Edge** active = m_active.data();
+    size_t count = 0;
+    size_t next = 0;
+    for (int y = edges[0]->top; y <= m_bottom; ++y) {
+        if (count == 0) {
+            if (next == total)
+                break;
+            y = edges[next]->top;
+        }
+        for (; next < total && edges[next]->top == y; ++next)
+            active[count++] = edges[next];
+        // Insertion sort: the order changes little from one row to the next.
+        for (size_t i = 1; i < count; ++i) {
+            Edge* e = active[i];
+            size_t j = i;
+            for (; j > 0 && e->x < active[j - 1]->x; --j)
+                active[j] = active[j - 1];
+            active[j] = e;
+        }
+        int x = 0;
+        int inside = 0;
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            Edge* e = active[i];
+            const auto crossing = static_cast<int>(e->x >> 16);
+            if ((inside & mask) && crossing > x)
+                fill(y, x, crossing);
+            x = crossing;
+            inside += e->winding;
+            if (e->bottom != y) {
+                e->x += e->delta;
+                active[kept++] = e;
+            }
+        }
+        count = kept;
+    }
+}

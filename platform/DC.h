@@ -312,7 +312,8 @@ private:
     void Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt);
     void DrawShape(const CGdiPath& shape, bool fill, bool stroke);
     void DrawThinOutline(const CGdiPath& shape);
-    void PlotThinFigure(const QPolygon& points, bool closed);
+    // box: the points' bounding box.
+    void PlotThinFigure(const QPolygon& points, bool closed, const QRect& box);
     bool PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke);
     bool FillPixelRectangle(int l, int t, int r, int b);
     void FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color);

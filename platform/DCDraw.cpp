@@ -16,6 +16,7 @@
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,16 +48,29 @@ constexpr uchar kPenOn = 3;
     return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
 }
 
-QPolygon RoundPolygon(const QPointF* points, qsizetype count) {
-    QPolygon out(count);
-    QPoint* data = out.data();
+// Rounds the points into out (its storage reused), leaving out repeated ones; returns their
+// bounding box (empty for no points).
+QRect RoundPolygon(const QPointF* points, qsizetype count, QPolygon* out) {
+    out->resize(count);
+    QPoint* data = out->data();
     qsizetype n = 0;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (qsizetype i = 0; i < count; ++i) {
         const QPoint q(RoundCoordinate(points[i].x()), RoundCoordinate(points[i].y()));
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
         if (n == 0 || data[n - 1] != q)
             data[n++] = q;
     }
-    out.resize(n);
+    out->resize(n);
+    return n == 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QPolygon RoundPolygon(const QPointF* points, qsizetype count) {
+    QPolygon out;
+    RoundPolygon(points, count, &out);
     return out;
 }
 
@@ -157,13 +171,17 @@ __attribute__((target("avx2"))) void FillRowWide(QRgb* row, int count, QRgb colo
     const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
     for (; i + 8 <= count; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
+    if (i + 4 <= count) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm256_castsi256_si128(eight));
+        i += 4;
+    }
     for (; i < count; ++i)
         row[i] = color;
 }
 #endif
 
 // Sets count pixels from row on to color, four or eight at a time where the processor allows.
-void FillRow(QRgb* row, int count, QRgb color) {
+[[gnu::always_inline]] inline void FillRow(QRgb* row, int count, QRgb color) {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide) {
@@ -504,11 +522,14 @@ void CDC::Composite(const CMaskCanvas& mask, bool brushOnlyPatBlt) {
 
 // A one-pixel outline without a fill touches only its own pixels: no mask is needed.
 void CDC::DrawThinOutline(const CGdiPath& shape) {
-    for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform()))
-        PlotThinFigure(RoundPolygon(poly.data(), poly.size()), closed);
+    QPolygon rounded;
+    for (const auto& [poly, closed] : shape.Flatten(GetDeviceTransform())) {
+        const QRect box = RoundPolygon(poly.data(), poly.size(), &rounded);
+        PlotThinFigure(rounded, closed, box);
+    }
 }
 
-void CDC::PlotThinFigure(const QPolygon& points, bool closed) {
+void CDC::PlotThinFigure(const QPolygon& points, bool closed, const QRect& box) {
     QImage* surface = GetSurface();
     const bool opaque = m_state.bkMode == OPAQUE;
     const QRgb pen = ToRgb(SurfaceColor(m_state.penColor));
@@ -527,7 +548,7 @@ void CDC::PlotThinFigure(const QPolygon& points, bool closed) {
     const bool solid =
         m_state.penWidth > 1 || PenStylePattern(m_state.penStyle, &patternCount) == nullptr;
     // The walk stays within its points' box: a solid copy inside the box needs no test.
-    if (solid && rop == R2_COPYPEN && !region && visible.contains(points.boundingRect())) {
+    if (solid && rop == R2_COPYPEN && !region && visible.contains(box)) {
         WalkThinPolyline(points, closed, [&](int x, int y, bool) {
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = pen;
         });
@@ -570,24 +591,30 @@ bool CDC::PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke) {
         return true;
     const bool region = m_state.clip && m_state.clip->rectCount() > 1;
     const QRect clipBox = region ? m_state.clip->intersected(bounds).boundingRect() : bounds;
-    if (!m_curves->Scan(clipBox, m_state.fillMode == WINDING))
-        return false;
     QImage* surface = GetSurface();
     uchar* bits = surface->bits();
     const qsizetype stride = surface->bytesPerLine();
     const QRgb color = ToRgb(SurfaceColor(m_state.brushColor));
-    for (const CCurveRaster::Span& span : m_curves->Spans()) {
-        if (!region) {
-            FillRow(reinterpret_cast<QRgb*>(bits + span.y * stride) + span.left,
-                    span.right - span.left, color);
-            continue;
-        }
-        FillClipped(surface, m_state.clip, QRect(span.left, span.y, span.right - span.left, 1),
-                    color);
-    }
+    const bool winding = m_state.fillMode == WINDING;
+    // Each span goes straight into its row; nothing is painted when the scan is refused.
+    const bool scanned =
+        region
+            ? m_curves->Scan(clipBox, winding,
+                             [&](int y, int left, int right) {
+                                 FillClipped(surface, m_state.clip, QRect(left, y, right - left, 1),
+                                             color);
+                             })
+            : m_curves->Scan(clipBox, winding, [&](int y, int left, int right) {
+                  FillRow(reinterpret_cast<QRgb*>(bits + y * stride) + left, right - left, color);
+              });
+    if (!scanned)
+        return false;
     if (stroke) {
         const std::vector<QPointF>& outline = m_curves->Outline();
-        PlotThinFigure(RoundPolygon(outline.data(), static_cast<qsizetype>(outline.size())), true);
+        QPolygon& rounded = m_curves->RoundedOutline();
+        const QRect box =
+            RoundPolygon(outline.data(), static_cast<qsizetype>(outline.size()), &rounded);
+        PlotThinFigure(rounded, true, box);
     }
     return true;
 }
