@@ -50,26 +50,58 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding) {
     });
 }
 
-bool CCurveRaster::Prepare(const QRect& clip) {
+// Rounds the polygon to 1/64 pixel (half away from zero, as qRound does) and finds its rows,
+// the pixel holding its first point and the key of its shape within that pixel.
+bool CCurveRaster::RoundFigure(const QRect& clip, bool winding) {
+    using curve_detail::Pair;
+    using curve_detail::PairBits;
     m_edgeCount = 0;
-    if (m_polygon.size() < 3 || clip.isEmpty())
+    const size_t n = m_polygon.size();
+    if (n < 3 || clip.isEmpty())
         return false;
-    // Points in 1/64 pixel, rounded half away from zero.
-    m_fixed.resize(m_polygon.size());
+    m_fixed.resize(n);
+    const QPointF* polygon = m_polygon.data();
+    QPoint* fixed = m_fixed.data();
+    constexpr PairBits kSign = {INT64_MIN, INT64_MIN};
+    const PairBits half = reinterpret_cast<PairBits>(Pair{.5, .5});
+    const Pair limit = {kCoordinateLimit, kCoordinateLimit};
     int minY = INT_MAX, maxY = INT_MIN;
-    for (size_t i = 0; i < m_polygon.size(); ++i) {
-        const QPointF p = m_polygon[i];
-        if (!(std::abs(p.x()) < kCoordinateLimit && std::abs(p.y()) < kCoordinateLimit))
+    for (size_t i = 0; i < n; ++i) {
+        const Pair p = curve_detail::ToPair(polygon[i]);
+        const PairBits inside = curve_detail::Abs(p) < limit;
+        if (!(inside[0] & inside[1]))
             return false;
-        const QPoint q(qRound(p.x() * 64), qRound(p.y() * 64));
-        minY = std::min(minY, q.y());
-        maxY = std::max(maxY, q.y());
-        m_fixed[i] = q;
+        const Pair scaled = p * 64.;
+        const Pair away =
+            reinterpret_cast<Pair>((reinterpret_cast<PairBits>(scaled) & kSign) | half);
+        const auto q = __builtin_convertvector(scaled + away, curve_detail::IntPair);
+        const int x = q[0], y = q[1];
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        fixed[i] = QPoint(x, y);
     }
-    m_top = std::max(clip.top(), (minY + 32) >> 6);
-    m_bottom = std::min(clip.bottom(), (maxY - 32) >> 6);
+    m_figureTop = (minY + 32) >> 6;
+    m_figureBottom = (maxY - 32) >> 6;
+    const QPoint first = fixed[0];
+    m_origin = QPoint(first.x() >> 6, first.y() >> 6);
+    std::uint64_t key = (n << 14) ^ static_cast<std::uint64_t>(first.x() & 63) << 7 ^
+                        static_cast<std::uint64_t>(first.y() & 63) << 1 ^ (winding ? 1 : 0);
+    for (size_t i = 1; i < n; ++i) {
+        const auto dx = static_cast<std::uint32_t>(fixed[i].x() - first.x());
+        const auto dy = static_cast<std::uint32_t>(fixed[i].y() - first.y());
+        key = (key ^ (std::uint64_t{dx} << 32 | dy)) * 0x9E3779B97F4A7C15ull;
+    }
+    m_key = key;
+    return true;
+}
+
+bool CCurveRaster::Prepare(const QRect& clip) {
+    m_top = std::max(clip.top(), m_figureTop);
+    m_bottom = std::min(clip.bottom(), m_figureBottom);
     m_leftLimit = clip.left() * kOne;
     m_rightLimit = (clip.right() + 1) * kOne;
+    m_minCrossing = INT64_MAX;
+    m_maxCrossing = INT64_MIN;
     if (m_top > m_bottom)
         return true;
     // The edge storage only grows, so its slots are not cleared on every figure.
@@ -93,10 +125,63 @@ bool CCurveRaster::Prepare(const QRect& clip) {
     return true;
 }
 
+// Whether the kept figure, moved to the current figure's pixel, lies within the clip's rows
+// and strictly inside its columns, where its scan is the same as a fresh one.
+bool CCurveRaster::Fits(const KeptFigure& figure, const QRect& clip) const {
+    const std::int64_t shift = std::int64_t{m_origin.x()} * kOne;
+    return clip.top() <= figure.top + m_origin.y() &&
+           clip.bottom() >= figure.bottom + m_origin.y() &&
+           figure.minCrossing + shift > std::int64_t{clip.left()} * kOne &&
+           figure.maxCrossing + shift < std::int64_t{clip.right() + 1} * kOne;
+}
+
+// The kept figure with the rounded polygon's shape and place within a pixel, when it fits the
+// clip.
+const CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding) const {
+    const QPoint first = m_fixed[0];
+    for (const KeptFigure& figure : m_kept) {
+        if (!figure.valid || figure.key != m_key || figure.winding != winding ||
+            figure.relative.size() != m_fixed.size() ||
+            figure.within != QPoint(first.x() & 63, first.y() & 63))
+            continue;
+        bool same = true;
+        for (size_t i = 1; i < m_fixed.size() && same; ++i)
+            same = m_fixed[i] - first == figure.relative[i];
+        if (same)
+            return Fits(figure, clip) ? &figure : nullptr;
+    }
+    return nullptr;
+}
+
+// A slot for the spans of the prepared figure, or null when its scan cannot be reused: the
+// clip cut it (rows, or a crossing at the columns' limits), it has no edges or it is too big.
+CCurveRaster::KeptFigure* CCurveRaster::BeginKeeping(bool winding) {
+    if (m_edgeCount == 0 || m_fixed.size() > kKeptPoints || m_top != m_figureTop ||
+        m_bottom != m_figureBottom || m_minCrossing <= m_leftLimit || m_maxCrossing >= m_rightLimit)
+        return nullptr;
+    KeptFigure& figure = m_kept[m_nextKept];
+    m_nextKept = (m_nextKept + 1) % kKeptFigures;
+    const QPoint first = m_fixed[0];
+    const std::int64_t shift = std::int64_t{m_origin.x()} * kOne;
+    figure.key = m_key;
+    figure.valid = true;
+    figure.winding = winding;
+    figure.within = QPoint(first.x() & 63, first.y() & 63);
+    figure.relative.resize(m_fixed.size());
+    for (size_t i = 0; i < m_fixed.size(); ++i)
+        figure.relative[i] = m_fixed[i] - first;
+    figure.top = m_figureTop - m_origin.y();
+    figure.bottom = m_figureBottom - m_origin.y();
+    figure.minCrossing = m_minCrossing - shift;
+    figure.maxCrossing = m_maxCrossing - shift;
+    figure.spans.clear();
+    return &figure;
+}
+
 // The edge from a to b (1/64 pixel): the rows whose centres lie in (upper end, lower end], and
 // its crossing of the first of them. Outside when the edge does not stay strictly inside the
 // clip's columns over those rows.
-CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) const {
+CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) {
     int winding = 1;
     if (a.y() > b.y()) {
         std::swap(a, b);
@@ -108,6 +193,8 @@ CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) co
         return EdgeKind::none;
     const std::int64_t start = kHalf + std::int64_t{a.x()} * (1 << 10);
     if (a.x() == b.x()) {
+        m_minCrossing = std::min(m_minCrossing, start);
+        m_maxCrossing = std::max(m_maxCrossing, start);
         *edge = {std::clamp(start, m_leftLimit, m_rightLimit), 0, top, bottom, winding};
         return EdgeKind::crossing;
     }
@@ -116,8 +203,11 @@ CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) co
     const std::int64_t x = start + FixedMultiply(delta, std::int64_t{top} * kOne + kHalf -
                                                             std::int64_t{a.y()} * (1 << 10));
     const std::int64_t last = x + delta * (bottom - top);
-    if (std::min(x, last) <= m_leftLimit || std::max(x, last) >= m_rightLimit)
+    const std::int64_t low = std::min(x, last), high = std::max(x, last);
+    if (low <= m_leftLimit || high >= m_rightLimit)
         return EdgeKind::outside;
+    m_minCrossing = std::min(m_minCrossing, low);
+    m_maxCrossing = std::max(m_maxCrossing, high);
     *edge = {x, delta, top, bottom, winding};
     return EdgeKind::crossing;
 }

@@ -26,6 +26,7 @@ namespace curve_detail {
 // exactly the operations of the scalar arithmetic, so the numbers are the same.
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = std::int64_t __attribute__((vector_size(16)));
+using IntPair = int __attribute__((vector_size(8)));
 
 inline Pair ToPair(QPointF p) {
     return Pair{p.x(), p.y()};
@@ -127,13 +128,9 @@ public:
     bool Scan(const QRect& clip, bool winding);
     const std::vector<Span>& Spans() const { return m_spans; }
     // The same, handing each span to fill(y, left, right) as it is found instead of keeping it.
+    // A figure scanned before, moved by whole pixels, gives its kept spans moved alike.
     template <typename Fill>
-    bool Scan(const QRect& clip, bool winding, Fill&& fill) {
-        if (!Prepare(clip))
-            return false;
-        ScanRows(winding, fill);
-        return true;
-    }
+    bool Scan(const QRect& clip, bool winding, Fill&& fill);
 
     // Buffers for the caller's points and its rounded outline, kept between calls.
     std::vector<QPointF>& Points() { return m_points; }
@@ -146,12 +143,37 @@ private:
         int top, bottom;    // rows crossed
         int winding;
     };
+    // The spans of a scanned figure, kept to be reused when the same figure comes again moved
+    // by whole pixels. Everything is relative to the pixel holding the figure's first point:
+    // rounded to 1/64 pixel, the moved figure's points are the kept ones moved by multiples of
+    // 64, and every later step (edges, crossings, spans) is integer arithmetic on differences
+    // of them, so it moves by the same whole pixels. Kept only for scans the clip did not cut:
+    // the moved figure must again lie within the clip's rows, and its crossings strictly
+    // inside the clip's columns.
+    struct KeptFigure {
+        std::uint64_t key = 0;
+        bool valid = false;
+        bool winding = false;
+        QPoint within;                // the first point inside its pixel, 1/64
+        std::vector<QPoint> relative; // every point from the first, 1/64
+        int top = 0, bottom = 0;      // rows
+        std::int64_t minCrossing = 0, maxCrossing = 0;
+        std::vector<Span> spans;
+    };
+    static constexpr size_t kKeptFigures = 8;
+    static constexpr size_t kKeptPoints = 1024;
+    static constexpr size_t kKeptSpans = 2048;
+
     enum class EdgeKind { none, crossing, outside };
-    EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge) const;
+    EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge);
+    bool RoundFigure(const QRect& clip, bool winding);
     bool Prepare(const QRect& clip);
     void SortByTop();
     template <typename Fill>
-    void ScanRows(bool winding, Fill& fill);
+    void ScanRows(bool winding, Fill&& fill);
+    bool Fits(const KeptFigure& figure, const QRect& clip) const;
+    const KeptFigure* FindKept(const QRect& clip, bool winding) const;
+    KeptFigure* BeginKeeping(bool winding);
 
     std::vector<QPointF> m_points;
     std::vector<QPointF> m_polygon;
@@ -166,12 +188,47 @@ private:
     std::vector<Span> m_spans;
     int m_top = 0, m_bottom = 0;
     std::int64_t m_leftLimit = 0, m_rightLimit = 0;
+    // The rounded figure: its rows before the clip, its first pixel and its key.
+    int m_figureTop = 0, m_figureBottom = 0;
+    QPoint m_origin;
+    std::uint64_t m_key = 0;
+    // The leftmost and rightmost crossing of the edges made.
+    std::int64_t m_minCrossing = 0, m_maxCrossing = 0;
+    KeptFigure m_kept[kKeptFigures];
+    size_t m_nextKept = 0;
 };
+
+template <typename Fill>
+bool CCurveRaster::Scan(const QRect& clip, bool winding, Fill&& fill) {
+    if (!RoundFigure(clip, winding))
+        return false;
+    const int dx = m_origin.x(), dy = m_origin.y();
+    if (const KeptFigure* kept = FindKept(clip, winding)) {
+        for (const Span& s : kept->spans)
+            fill(s.y + dy, s.left + dx, s.right + dx);
+        return true;
+    }
+    if (!Prepare(clip))
+        return false;
+    KeptFigure* keeping = BeginKeeping(winding);
+    if (!keeping) {
+        ScanRows(winding, fill);
+        return true;
+    }
+    ScanRows(winding, [&](int y, int left, int right) {
+        if (keeping->spans.size() < kKeptSpans)
+            keeping->spans.push_back({y - dy, left - dx, right - dx});
+        else
+            keeping->valid = false;
+        fill(y, left, right);
+    });
+    return true;
+}
 
 // Walks the rows with the edges crossing each, ordered by crossing, and hands on the runs
 // between crossings where the fill rule holds.
 template <typename Fill>
-void CCurveRaster::ScanRows(bool winding, Fill& fill) {
+void CCurveRaster::ScanRows(bool winding, Fill&& fill) {
     const size_t total = m_edgeCount;
     if (total == 0)
         return;

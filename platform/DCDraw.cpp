@@ -37,15 +37,21 @@ constexpr uchar kPenOn = 3;
 
 // Device coordinates are kept within +-2^29 so that differences fit in an int. Rounded half
 // away from zero (as lround, without the library call): the fraction v - trunc(v) is exact. A
-// coordinate that is not a number rounds to 0.
-[[gnu::always_inline]] inline int RoundCoordinate(double v) {
+// coordinate that is not a number rounds to 0. Both coordinates of a point at once.
+[[gnu::always_inline]] inline QPoint RoundPoint(QPointF point) {
+    using curve_detail::IntPair;
+    using curve_detail::Pair;
     constexpr double kLimit = 1 << 29;
-    if (std::isnan(v))
-        return 0;
-    v = std::clamp(v, -kLimit, kLimit);
-    const int whole = static_cast<int>(v);
-    const double fraction = v - whole;
-    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+    Pair v = curve_detail::ToPair(point);
+    v = v == v ? v : Pair{0, 0};
+    v = v < -kLimit ? Pair{-kLimit, -kLimit} : v;
+    v = v > kLimit ? Pair{kLimit, kLimit} : v;
+    const IntPair whole = __builtin_convertvector(v, IntPair);
+    const Pair fraction = v - __builtin_convertvector(whole, Pair);
+    // Comparisons give -1 where they hold.
+    const IntPair rounded =
+        whole + __builtin_convertvector((fraction <= -.5) - (fraction >= .5), IntPair);
+    return {rounded[0], rounded[1]};
 }
 
 // Rounds the points into out (its storage reused), leaving out repeated ones; returns their
@@ -56,7 +62,7 @@ QRect RoundPolygon(const QPointF* points, qsizetype count, QPolygon* out) {
     qsizetype n = 0;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (qsizetype i = 0; i < count; ++i) {
-        const QPoint q(RoundCoordinate(points[i].x()), RoundCoordinate(points[i].y()));
+        const QPoint q = RoundPoint(points[i]);
         left = std::min(left, q.x());
         right = std::max(right, q.x());
         top = std::min(top, q.y());
@@ -76,6 +82,49 @@ QPolygon RoundPolygon(const QPointF* points, qsizetype count) {
 
 // Segments longer than this are clipped to the visible area before they are walked.
 constexpr long long kLongSegment = 1 << 14;
+
+// Sets the pixels of the one-pixel line from a to b but its last one to color: the pixels
+// WalkLine visits, reached by stepping a pointer through the 32-bit surface.
+void StoreLine(uchar* bits, qsizetype stride, QPoint a, QPoint b, QRgb color) {
+    const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
+    const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
+    const qsizetype row = stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype sx = a.x() < b.x() ? 1 : -1;
+    const qsizetype sy = a.y() < b.y() ? row : -row;
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy;
+    const long long minor = xMajor ? dy : dx;
+    const qsizetype majorStep = xMajor ? sx : sy;
+    const qsizetype minorStep = xMajor ? sy : sx;
+    QRgb* pixel = reinterpret_cast<QRgb*>(bits + a.y() * stride) + a.x();
+    long long err = 0;
+    for (long long i = 0; i < major; ++i) {
+        *pixel = color;
+        pixel += majorStep;
+        err += 2 * minor;
+        if (err > major) {
+            pixel += minorStep;
+            err -= 2 * major;
+        }
+    }
+}
+
+// Sets the pixels of a solid one-pixel figure to color, as WalkThinPolyline walks it, where
+// every segment is short enough to be walked whole and lies on the surface.
+void StoreThinFigure(uchar* bits, qsizetype stride, const QPolygon& points, bool closed,
+                     QRgb color) {
+    const qsizetype n = points.size();
+    const QPoint* p = points.data();
+    if (n <= 1) {
+        if (n == 1 && closed)
+            reinterpret_cast<QRgb*>(bits + p[0].y() * stride)[p[0].x()] = color;
+        return;
+    }
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        StoreLine(bits, stride, p[i], p[i + 1], color);
+    if (closed && p[0] != p[n - 1])
+        StoreLine(bits, stride, p[n - 1], p[0], color);
+}
 
 // The parameter range [t0, t1] of the segment a->b inside r (Liang-Barsky); false when the
 // segment misses r.
@@ -104,8 +153,8 @@ bool ClipSegment(QPoint a, QPoint b, const QRect& r, double* t0, double* t1) {
 }
 
 QPoint PointAt(QPoint a, QPoint b, double t) {
-    return {RoundCoordinate(a.x() + (static_cast<double>(b.x()) - a.x()) * t),
-            RoundCoordinate(a.y() + (static_cast<double>(b.y()) - a.y()) * t)};
+    return RoundPoint(QPointF(a.x() + (static_cast<double>(b.x()) - a.x()) * t,
+                              a.y() + (static_cast<double>(b.y()) - a.y()) * t));
 }
 
 // The pixels of an area that is one axis-aligned rectangle with corners on whole device
@@ -167,15 +216,21 @@ std::optional<QRect> MappedWholePixelRect(const QTransform& transform, QPointF a
 #if defined(__x86_64__)
 // Eight pixels per store, where the processor has AVX2.
 __attribute__((target("avx2"))) void FillRowWide(QRgb* row, int count, QRgb color) {
-    int i = 0;
     const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
-    for (; i + 8 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
-    if (i + 4 <= count) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm256_castsi256_si128(eight));
-        i += 4;
+    // The last store may overlap the one before it: it writes the same colour again.
+    if (count >= 8) {
+        for (int i = 0; i + 8 < count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + count - 8), eight);
+        return;
     }
-    for (; i < count; ++i)
+    if (count >= 4) {
+        const __m128i four = _mm256_castsi256_si128(eight);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + count - 4), four);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
         row[i] = color;
 }
 #endif
@@ -386,8 +441,8 @@ void CDC::WalkThinPolyline(const QPolygon& points, bool closed, Plot&& plot) con
         skip(steps - std::llround(t1 * static_cast<double>(steps)));
     };
     const int n = static_cast<int>(points.size());
-    if (n == 1) {
-        if (closed)
+    if (n <= 1) {
+        if (n == 1 && closed)
             visit(points[0].x(), points[0].y());
         return;
     }
@@ -549,6 +604,10 @@ void CDC::PlotThinFigure(const QPolygon& points, bool closed, const QRect& box) 
         m_state.penWidth > 1 || PenStylePattern(m_state.penStyle, &patternCount) == nullptr;
     // The walk stays within its points' box: a solid copy inside the box needs no test.
     if (solid && rop == R2_COPYPEN && !region && visible.contains(box)) {
+        if (box.width() <= kLongSegment && box.height() <= kLongSegment) {
+            StoreThinFigure(bits, stride, points, closed, pen);
+            return;
+        }
         WalkThinPolyline(points, closed, [&](int x, int y, bool) {
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = pen;
         });

@@ -229,3 +229,105 @@ TEST(CCurveRaster, TakesOnlyClosedFiguresOfCurves) {
     EXPECT_FALSE(raster.FlattenFigure({{10, 0}, {20, 5}, {0, 5}, {10, 1e-15}}, false));
     EXPECT_FALSE(raster.FlattenFigure({{10, 10}, {20, 15}, {0, 15}, {10, 10.001}}, false));
 }
+
+// One raster keeps the spans of the figures it scans and gives them again for the same figure
+// moved by whole pixels. Each scan of a long sequence must equal a fresh raster's scan of the
+// same figure in the same clip: figures repeated, moved by whole and by fractional pixels, in
+// the other fill rule, more figures than are kept, clip boxes cutting rows or sides (after the
+// same figure was kept whole) and a figure too big to keep.
+TEST(CCurveRaster, KeptSpansEqualAFreshScan) {
+    struct Step {
+        QRectF box;
+        double sx, sy, angle; // device scale and rotation
+        QPointF at;           // device place of the box's top left corner
+        bool winding;
+        int cut; // 0: a clip with a pixel to spare; 1: rows cut; 2: sides cut; 3: touching sides
+    };
+    std::vector<Step> steps;
+    const QRectF boxes[] = {{0, 0, 40, 30}, {0, 0, 41, 30}, {0, 0, 5, 4},
+                            {0, 0, 13, 21}, {0, 0, 1, 1},   {0, 0, 160, 120}};
+    const QPointF places[] = {{10, 10},    {11, 10},        {10, 13},   {250, 170},  {10.5, 10},
+                              {10, 10.25}, {10.015625, 10}, {-30, -20}, {4096, 900}, {4096.5, 901}};
+    for (int round = 0; round < 2; ++round) {
+        for (const QRectF& box : boxes) {
+            for (const QPointF& at : places) {
+                for (int cut = 0; cut < 4; ++cut)
+                    steps.push_back({box, 1, 1, 0, at, round == 1 && cut == 3, cut});
+            }
+            // Scaled and rotated figures, again moved by whole pixels.
+            steps.push_back({box, 1.3, 0.7, 0, {20.25, 30}, false, 0});
+            steps.push_back({box, 1.3, 0.7, 0, {27.25, 35}, false, 0});
+            steps.push_back({box, 1, 1, 30, {20, 30}, true, 0});
+            steps.push_back({box, 1, 1, 30, {21, 29}, true, 0});
+        }
+    }
+    // A figure too big to keep, then the same moved.
+    steps.push_back({{0, 0, 3000, 2000}, 1, 1, 0, {5, 5}, false, 0});
+    steps.push_back({{0, 0, 3000, 2000}, 1, 1, 0, {6, 5}, false, 0});
+
+    CCurveRaster kept;
+    int taken = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        QTransform t;
+        t.translate(s.at.x(), s.at.y());
+        t.rotate(s.angle);
+        t.scale(s.sx, s.sy);
+        CGdiPath path;
+        path.AddEllipse(s.box, false);
+        std::vector<QPointF> points;
+        ASSERT_TRUE(path.MapClosedCurves(t, &points));
+        const QRect control = path.ToPainterPath(t, Qt::OddEvenFill)
+                                  .controlPointRect()
+                                  .toAlignedRect()
+                                  .adjusted(-1, -1, 1, 1);
+        QRect clip = control;
+        if (s.cut == 1)
+            clip.adjust(0, control.height() / 3, 0, -control.height() / 4);
+        else if (s.cut == 2)
+            clip.adjust(control.width() / 3, 0, 0, 0);
+        else if (s.cut == 3)
+            clip.adjust(1, 0, -1, 0);
+        CCurveRaster fresh;
+        ASSERT_TRUE(kept.FlattenFigure(points, false));
+        ASSERT_TRUE(fresh.FlattenFigure(points, false));
+        const bool ours = kept.Scan(clip, s.winding);
+        ASSERT_EQ(ours, fresh.Scan(clip, s.winding));
+        if (!ours)
+            continue;
+        ++taken;
+        const std::vector<CCurveRaster::Span>& a = kept.Spans();
+        const std::vector<CCurveRaster::Span>& b = fresh.Spans();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            ASSERT_TRUE(a[k].y == b[k].y && a[k].left == b[k].left && a[k].right == b[k].right)
+                << "span " << k;
+        }
+    }
+    EXPECT_GT(taken, static_cast<int>(steps.size()) / 2);
+
+    // A box of straight curves whose left side lies left of the clip is scanned with that side
+    // moved onto the clip; moved right by whole pixels into an uncut clip, it must be scanned
+    // afresh.
+    auto box = [](double x) {
+        const QPointF a(x, 10.3), b(x + 20, 10.3), c(x + 20, 20.3), d(x, 20.3);
+        auto third = [](QPointF p, QPointF q, double t) { return p + (q - p) * t; };
+        return std::vector<QPointF>{a, third(a, b, 1. / 3), third(a, b, 2. / 3),
+                                    b, third(b, c, 1. / 3), third(b, c, 2. / 3),
+                                    c, third(c, d, 1. / 3), third(c, d, 2. / 3),
+                                    d, third(d, a, 1. / 3), third(d, a, 2. / 3),
+                                    a};
+    };
+    for (const auto& [x, clip] :
+         {std::pair{10.3, QRect(11, 5, 40, 30)}, std::pair{15.3, QRect(5, 5, 60, 30)}}) {
+        CCurveRaster fresh;
+        ASSERT_TRUE(kept.FlattenFigure(box(x), false));
+        ASSERT_TRUE(fresh.FlattenFigure(box(x), false));
+        ASSERT_TRUE(kept.Scan(clip, false));
+        ASSERT_TRUE(fresh.Scan(clip, false));
+        ASSERT_EQ(kept.Spans().size(), fresh.Spans().size());
+        for (size_t k = 0; k < kept.Spans().size(); ++k)
+            ASSERT_EQ(kept.Spans()[k].left, fresh.Spans()[k].left) << "span " << k;
+    }
+}

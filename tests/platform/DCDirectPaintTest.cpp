@@ -337,3 +337,50 @@ TEST(CDCDirectPaint, OneContextDrawsWhatFreshContextsDraw) {
     EXPECT_EQ(a.Image(), expectA);
     EXPECT_EQ(b.Image(), expectB);
 }
+
+// A context keeps the spans of the ellipses it fills and gives them again for the same ellipse
+// moved by whole device pixels. One context draws a sequence of ellipses, repeated, moved by
+// whole and fractional pixels, under changing transforms and clips (cutting an ellipse kept
+// whole before) and fill rules; each must draw what a fresh context draws and what the mask
+// draws.
+TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
+    const std::vector<CRect> boxes = {{5, 3, 45, 33},   {6, 3, 46, 33},    {5, 40, 45, 70},
+                                      {50, 50, 90, 80}, {30, 30, 34, 33},  {31, 35, 35, 38},
+                                      {20, 10, 61, 40}, {-20, 10, 20, 40}, {60, 60, 130, 90}};
+    std::vector<Context> contexts = {kContexts[0], kContexts[1], kContexts[2], kContexts[4],
+                                     kContexts[5], kContexts[6], kContexts[7]};
+    contexts.push_back({"winding, offset origin", [](CDC& dc) {
+                            dc.SetPolyFillMode(WINDING);
+                            dc.SetViewportOrg(3, 2);
+                        }});
+    const Pen pens[] = {{"null", PS_NULL, 1}, {"1px", PS_SOLID, 1}};
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    CBrush brush(kBrushColor);
+    dc.SelectObject(&brush);
+    dc.SetBkColor(RGB(250, 240, 10));
+    for (int round = 0; round < 2; ++round) {
+        for (const Context& context : contexts) {
+            for (const CRect& box : boxes) {
+                for (const Pen& pen : pens) {
+                    SCOPED_TRACE(std::string(context.name) + ", pen " + pen.name + ", " +
+                                 std::to_string(box.left) + "," + std::to_string(box.top) + "," +
+                                 std::to_string(box.right) + "," + std::to_string(box.bottom));
+                    const Shape ellipse{
+                        "", [&](CDC& d) { d.Ellipse(box.left, box.top, box.right, box.bottom); }};
+                    image.fill(Qt::black);
+                    CPen p(pen.style, pen.width, kPenColor);
+                    const int saved = dc.SaveDC();
+                    dc.SelectObject(&p);
+                    context.apply(dc);
+                    ellipse.draw(dc);
+                    dc.RestoreDC(saved);
+                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_COPYPEN));
+                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_MERGEPEN));
+                }
+            }
+        }
+    }
+    dc.DetachImage();
+}
