@@ -275,19 +275,45 @@ void FillClipped(QImage* surface, const std::optional<QRegion>& clip, const QRec
         FillPixels(surface, part & r, color);
 }
 
-// The area a wide pen covers, centred on the pixel centres of the thin line.
-QPainterPath PenOutline(const CGdiPath& path, const QTransform& toDevice, double width, int cap,
-                        int join) {
-    const QPainterPath centre =
-        path.ToPainterPath(toDevice * QTransform::fromTranslate(0.5, 0.5), Qt::WindingFill);
+// The centre line of a wide pen in device units, on the pixel centres of the thin line.
+QPainterPath PenCentre(const CGdiPath& path, const QTransform& toDevice) {
+    return path.ToPainterPath(toDevice * QTransform::fromTranslate(0.5, 0.5), Qt::WindingFill);
+}
+
+Qt::PenCapStyle PainterCap(int cap) {
+    return cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+           : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                     : Qt::RoundCap;
+}
+
+Qt::PenJoinStyle PainterJoin(int join) {
+    return join == PS_JOIN_BEVEL   ? Qt::BevelJoin
+           : join == PS_JOIN_MITER ? Qt::MiterJoin
+                                   : Qt::RoundJoin;
+}
+
+// A wide pen's area is what the painter's stroker outlines around the centre line (with its
+// default miter limit) and fills aliased with the winding rule. The painter strokes a centre
+// line that way itself, writing the outline into its own buffers, except that it rasterizes a
+// path made only of separate two-point segments as lines when the caps are flat or square;
+// such a centre line is outlined here and filled instead.
+bool PainterStrokesLikeOutline(const QPainterPath& centre, int cap) {
+    if (PainterCap(cap) == Qt::RoundCap)
+        return true;
+    const int n = centre.elementCount();
+    for (int i = 0; i < n; ++i) {
+        if (centre.elementAt(i).type !=
+            (i % 2 == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
+            return true;
+    }
+    return false;
+}
+
+QPainterPath PenOutline(const QPainterPath& centre, double width, int cap, int join) {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
-    stroker.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
-                        : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
-                                                  : Qt::RoundCap);
-    stroker.setJoinStyle(join == PS_JOIN_BEVEL   ? Qt::BevelJoin
-                         : join == PS_JOIN_MITER ? Qt::MiterJoin
-                                                 : Qt::RoundJoin);
+    stroker.setCapStyle(PainterCap(cap));
+    stroker.setJoinStyle(PainterJoin(join));
     QPainterPath outline = stroker.createStroke(centre);
     outline.setFillRule(Qt::WindingFill);
     return outline;
@@ -304,6 +330,18 @@ bool PaintsDirectly(int rop2, UINT brushStyle, int penStyle, int penWidth, bool 
     return !stroke || penWidth > 1 || PenStylePattern(penStyle, &patternCount) == nullptr;
 }
 
+// The surface's painter, drawing within bounds and the clip region through mode.
+QPainter& OpenClipped(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
+                      const QRect& bounds, QPainter::CompositionMode mode) {
+    QPainter& p = painter->Open(surface);
+    if (clip && clip->rectCount() > 1)
+        p.setClipRegion(clip->intersected(bounds));
+    else
+        p.setClipRect(bounds);
+    p.setCompositionMode(mode);
+    return p;
+}
+
 // Paints the area in one colour within bounds and the clip region, combined with the surface
 // through mode: a rectangle on whole pixels in the copy mode row by row, any other area with the
 // surface's aliased painter (which covers exactly the pixels it covers in the mask).
@@ -316,13 +354,22 @@ void PaintArea(QImage* surface, CSurfacePainter* painter, const std::optional<QR
             return;
         }
     }
-    QPainter& p = painter->Open(surface);
-    if (clip && clip->rectCount() > 1)
-        p.setClipRegion(clip->intersected(bounds));
-    else
-        p.setClipRect(bounds);
-    p.setCompositionMode(mode);
-    p.fillPath(area, QColor::fromRgb(color));
+    OpenClipped(surface, painter, clip, bounds, mode).fillPath(area, QColor::fromRgb(color));
+}
+
+// Paints a wide pen along its centre line in one colour within bounds and the clip region,
+// combined with the surface through mode.
+void PaintWidePen(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
+                  const QPainterPath& centre, double width, int cap, int join, const QRect& bounds,
+                  QRgb color,
+                  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
+    if (!PainterStrokesLikeOutline(centre, cap)) {
+        PaintArea(surface, painter, clip, PenOutline(centre, width, cap, join), bounds, color,
+                  mode);
+        return;
+    }
+    OpenClipped(surface, painter, clip, bounds, mode)
+        .strokePath(centre, painter->Pen(color, width, PainterCap(cap), PainterJoin(join)));
 }
 
 // The painter's raster operation that combines an opaque colour with the surface's pixels as
@@ -461,9 +508,13 @@ void CDC::RenderPen(const CGdiPath& path, CMaskCanvas* mask) const {
         }
         return;
     }
-    mask->FillPath(
-        PenOutline(path, GetDeviceTransform(), DevicePenWidth(), m_state.penCap, m_state.penJoin),
-        kPenOn);
+    const QPainterPath centre = PenCentre(path, GetDeviceTransform());
+    const double width = DevicePenWidth();
+    if (PainterStrokesLikeOutline(centre, m_state.penCap))
+        mask->StrokePath(centre, QPen(QColor(0, 0, 0, kPenOn), width, Qt::SolidLine,
+                                      PainterCap(m_state.penCap), PainterJoin(m_state.penJoin)));
+    else
+        mask->FillPath(PenOutline(centre, width, m_state.penCap, m_state.penJoin), kPenOn);
 }
 
 bool CDC::PaintsOnePart(bool fill, bool stroke, double penWidth) const {
@@ -713,9 +764,9 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
         if (stroke && penWidth <= 1.0)
             DrawThinOutline(shape);
         else if (stroke)
-            PaintArea(surface, m_painter.get(), m_state.clip,
-                      PenOutline(shape, t, penWidth, m_state.penCap, m_state.penJoin), bounds,
-                      ToRgb(SurfaceColor(m_state.penColor)));
+            PaintWidePen(surface, m_painter.get(), m_state.clip, PenCentre(shape, t), penWidth,
+                         m_state.penCap, m_state.penJoin, bounds,
+                         ToRgb(SurfaceColor(m_state.penColor)));
         return;
     }
     if (PaintsOnePart(fill, stroke, penWidth)) {
@@ -725,9 +776,9 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
             PaintArea(GetSurface(), m_painter.get(), m_state.clip, area, bounds,
                       ToRgb(SurfaceColor(m_state.brushColor)), *PainterRasterOp(m_state.rop2));
         else
-            PaintArea(GetSurface(), m_painter.get(), m_state.clip,
-                      PenOutline(shape, t, penWidth, m_state.penCap, m_state.penJoin), bounds,
-                      ToRgb(SurfaceColor(m_state.penColor)), *PainterRasterOp(m_state.rop2));
+            PaintWidePen(GetSurface(), m_painter.get(), m_state.clip, PenCentre(shape, t), penWidth,
+                         m_state.penCap, m_state.penJoin, bounds,
+                         ToRgb(SurfaceColor(m_state.penColor)), *PainterRasterOp(m_state.rop2));
         return;
     }
     const QRectF reach = area.controlPointRect().adjusted(-margin, -margin, margin, margin);

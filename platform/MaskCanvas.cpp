@@ -34,9 +34,17 @@ void CMaskCanvas::Begin(const QRect& bounds) {
 }
 
 void CMaskCanvas::FillPath(const QPainterPath& path, uchar value) {
+    PaintInBounds().fillPath(path, QColor(0, 0, 0, value));
+}
+
+void CMaskCanvas::StrokePath(const QPainterPath& path, const QPen& pen) {
+    PaintInBounds().strokePath(path, pen);
+}
+
+QPainter& CMaskCanvas::PaintInBounds() {
     m_painter.setTransform(QTransform::fromTranslate(-m_bounds.left(), -m_bounds.top()));
     m_painter.setClipRect(m_bounds);
-    m_painter.fillPath(path, QColor(0, 0, 0, value));
+    return m_painter;
 }
 
 void CMaskCanvas::Release() {

@@ -34,10 +34,16 @@ public:
     }
     // Sets the pixels the aliased fill of path (device units) covers inside the bounds.
     void FillPath(const QPainterPath& path, uchar value);
+    // Sets the pixels the painter's aliased stroke of path with pen covers inside the bounds,
+    // to the alpha of the pen's colour.
+    void StrokePath(const QPainterPath& path, const QPen& pen);
     // Frees the mask and ends its painter.
     void Release();
 
 private:
+    // The painter, placed and clipped to draw device units inside the bounds.
+    QPainter& PaintInBounds();
+
     QImage m_image;
     QPainter m_painter;
     QRect m_bounds;

@@ -21,3 +21,11 @@ void CSurfacePainter::Close() {
         m_painter.end();
     m_view = QImage();
 }
+
+const QPen& CSurfacePainter::Pen(QRgb color, double width, Qt::PenCapStyle cap,
+                                 Qt::PenJoinStyle join) {
+    if (m_pen.style() != Qt::SolidLine || m_pen.color().rgb() != color || m_pen.widthF() != width ||
+        m_pen.capStyle() != cap || m_pen.joinStyle() != join)
+        m_pen = QPen(QColor::fromRgb(color), width, Qt::SolidLine, cap, join);
+    return m_pen;
+}

@@ -21,8 +21,12 @@ public:
     QPainter& Open(QImage* image);
     // Ends the painter, so nothing refers to the pixels any more.
     void Close();
+    // A solid pen with these properties. It stays the same object while they stay the same,
+    // because the painter skips setting up a pen it was last given.
+    const QPen& Pen(QRgb color, double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join);
 
 private:
     QImage m_view;
     QPainter m_painter;
+    QPen m_pen{Qt::NoPen};
 };
