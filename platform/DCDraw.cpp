@@ -330,21 +330,42 @@ bool PaintsDirectly(int rop2, UINT brushStyle, int penStyle, int penWidth, bool 
     return !stroke || penWidth > 1 || PenStylePattern(penStyle, &patternCount) == nullptr;
 }
 
-// The surface's painter, drawing within bounds and the clip region through mode.
+// The surface's painter, drawing through mode within bounds and the clip region. A figure that
+// lies inside its bounds (inBounds) covers the same pixels clipped to the whole visible area:
+// the painter's scan starts and ends on the same rows either way. Such figures share one clip
+// rectangle, which the painter then keeps from call to call.
 QPainter& OpenClipped(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
-                      const QRect& bounds, QPainter::CompositionMode mode) {
+                      const QRect& bounds, bool inBounds, QPainter::CompositionMode mode) {
     QPainter& p = painter->Open(surface);
     if (clip && clip->rectCount() > 1)
-        p.setClipRegion(clip->intersected(bounds));
+        painter->ClipTo(clip->intersected(bounds));
+    else if (inBounds)
+        painter->ClipTo(clip ? surface->rect() & clip->boundingRect() : surface->rect());
     else
-        p.setClipRect(bounds);
+        painter->ClipTo(bounds);
     p.setCompositionMode(mode);
     return p;
 }
 
-// Paints the area in one colour within bounds and the clip region, combined with the surface
-// through mode: a rectangle on whole pixels in the copy mode row by row, any other area with the
-// surface's aliased painter (which covers exactly the pixels it covers in the mask).
+// Whether a wide pen's area lies inside the centre line's control box widened by the pen
+// width: its straight segments and their round or bevel joins reach half the width from the
+// line, square caps 0.71 of it. Miter joins reach further at sharp turns, and the offset curves
+// of bezier segments are not bound that tightly.
+bool PenStaysInBounds(const QPainterPath& centre, int join) {
+    if (PainterJoin(join) == Qt::MiterJoin)
+        return false;
+    const int n = centre.elementCount();
+    for (int i = 0; i < n; ++i) {
+        if (centre.elementAt(i).isCurveTo())
+            return false;
+    }
+    return true;
+}
+
+// Paints the area, which lies inside bounds, in one colour within bounds and the clip region,
+// combined with the surface through mode: a rectangle on whole pixels in the copy mode row by
+// row, any other area with the surface's aliased painter (which covers exactly the pixels it
+// covers in the mask).
 void PaintArea(QImage* surface, CSurfacePainter* painter, const std::optional<QRegion>& clip,
                const QPainterPath& area, const QRect& bounds, QRgb color,
                QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
@@ -354,7 +375,7 @@ void PaintArea(QImage* surface, CSurfacePainter* painter, const std::optional<QR
             return;
         }
     }
-    OpenClipped(surface, painter, clip, bounds, mode).fillPath(area, QColor::fromRgb(color));
+    OpenClipped(surface, painter, clip, bounds, true, mode).fillPath(area, QColor::fromRgb(color));
 }
 
 // Paints a wide pen along its centre line in one colour within bounds and the clip region,
@@ -368,7 +389,7 @@ void PaintWidePen(QImage* surface, CSurfacePainter* painter, const std::optional
                   mode);
         return;
     }
-    OpenClipped(surface, painter, clip, bounds, mode)
+    OpenClipped(surface, painter, clip, bounds, PenStaysInBounds(centre, join), mode)
         .strokePath(centre, painter->Pen(color, width, PainterCap(cap), PainterJoin(join)));
 }
 

@@ -20,6 +20,19 @@ void CSurfacePainter::Close() {
     if (m_painter.isActive())
         m_painter.end();
     m_view = QImage();
+    m_clipRect.reset();
+}
+
+void CSurfacePainter::ClipTo(const QRect& r) {
+    if (m_clipRect == r)
+        return;
+    m_painter.setClipRect(r);
+    m_clipRect = r;
+}
+
+void CSurfacePainter::ClipTo(const QRegion& region) {
+    m_painter.setClipRegion(region);
+    m_clipRect.reset();
 }
 
 const QPen& CSurfacePainter::Pen(QRgb color, double width, Qt::PenCapStyle cap,

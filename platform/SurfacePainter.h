@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 
 class CSurfacePainter {
 public:
@@ -21,6 +22,10 @@ public:
     QPainter& Open(QImage* image);
     // Ends the painter, so nothing refers to the pixels any more.
     void Close();
+    // Clips the painter to r, or to region. The rectangle the painter already clips to is not
+    // set again, because every new clip makes the painter set up its pen and brush again.
+    void ClipTo(const QRect& r);
+    void ClipTo(const QRegion& region);
     // A solid pen with these properties. It stays the same object while they stay the same,
     // because the painter skips setting up a pen it was last given.
     const QPen& Pen(QRgb color, double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join);
@@ -29,4 +34,6 @@ private:
     QImage m_view;
     QPainter m_painter;
     QPen m_pen{Qt::NoPen};
+    // The rectangle the painter clips to, when it clips to one.
+    std::optional<QRect> m_clipRect;
 };
