@@ -773,15 +773,30 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
         return;
     const QTransform t = GetDeviceTransform();
     const Qt::FillRule rule = m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    if (!fill && (direct || PaintsOnePart(false, true, penWidth))) {
+        // A wide pen alone, straight onto the surface or combined with it by the painter. When
+        // it stays inside its bounds, its centre line gives them: they may then differ from
+        // the area's by a rounding, which moves no pixel of a pen that far inside them.
+        const QPainterPath centre = PenCentre(shape, t);
+        const QRect bounds = DeviceBounds(PenStaysInBounds(centre, m_state.penJoin)
+                                              ? centre.controlPointRect().translated(-0.5, -0.5)
+                                              : shape.ToPainterPath(t, rule).controlPointRect(),
+                                          margin);
+        if (!bounds.isEmpty())
+            PaintWidePen(
+                GetSurface(), m_painter.get(), m_state.clip, centre, penWidth, m_state.penCap,
+                m_state.penJoin, bounds, ToRgb(SurfaceColor(m_state.penColor)),
+                direct ? QPainter::CompositionMode_SourceOver : *PainterRasterOp(m_state.rop2));
+        return;
+    }
     const QPainterPath area = shape.ToPainterPath(t, rule);
     const QRect bounds = DeviceBounds(area.controlPointRect(), margin);
     if (bounds.isEmpty())
         return;
     if (direct) {
         QImage* surface = GetSurface();
-        if (fill)
-            PaintArea(surface, m_painter.get(), m_state.clip, area, bounds,
-                      ToRgb(SurfaceColor(m_state.brushColor)));
+        PaintArea(surface, m_painter.get(), m_state.clip, area, bounds,
+                  ToRgb(SurfaceColor(m_state.brushColor)));
         if (stroke && penWidth <= 1.0)
             DrawThinOutline(shape);
         else if (stroke)
@@ -791,15 +806,10 @@ void CDC::DrawShape(const CGdiPath& shape, bool fill, bool stroke) {
         return;
     }
     if (PaintsOnePart(fill, stroke, penWidth)) {
-        // One part alone (the brush area or a wide pen) writes each of its pixels once: the
-        // painter combines it with the surface itself.
-        if (fill)
-            PaintArea(GetSurface(), m_painter.get(), m_state.clip, area, bounds,
-                      ToRgb(SurfaceColor(m_state.brushColor)), *PainterRasterOp(m_state.rop2));
-        else
-            PaintWidePen(GetSurface(), m_painter.get(), m_state.clip, PenCentre(shape, t), penWidth,
-                         m_state.penCap, m_state.penJoin, bounds,
-                         ToRgb(SurfaceColor(m_state.penColor)), *PainterRasterOp(m_state.rop2));
+        // The brush area alone writes each of its pixels once: the painter combines it with
+        // the surface itself.
+        PaintArea(GetSurface(), m_painter.get(), m_state.clip, area, bounds,
+                  ToRgb(SurfaceColor(m_state.brushColor)), *PainterRasterOp(m_state.rop2));
         return;
     }
     const QRectF reach = area.controlPointRect().adjusted(-margin, -margin, margin, margin);
