@@ -41,6 +41,11 @@ struct Reference {
     void Pen(int width, QColor color = QColor(200, 30, 30)) {
         painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
+    // A one-pixel black outline and a solid red fill.
+    void Outlined() {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(QColor(200, 30, 30));
+    }
     QImage image;
     QPainter painter;
 };
@@ -139,8 +144,7 @@ void FilledShape_DC(benchmark::State& state) {
 template <PainterShape Shape>
 void FilledShape_QPainter(benchmark::State& state) {
     Reference r;
-    r.painter.setPen(QPen(Qt::black, 0));
-    r.painter.setBrush(QColor(200, 30, 30));
+    r.Outlined();
     const int size = static_cast<int>(state.range(0));
     int i = 0;
     for (auto _ : state)
@@ -162,6 +166,40 @@ VZX_RATIO("ellipse 40 x 30, pen and brush: DC / QPainter", "Ellipse/DC/40", "Ell
           1.5);
 VZX_RATIO("ellipse 160 x 120, pen and brush: DC / QPainter", "Ellipse/DC/160",
           "Ellipse/QPainter/160", 1.5);
+
+// Ellipses whose size changes from call to call (40 to 55 by 30 to 33, 64 sizes), so that a
+// figure seldom comes back while the context still holds its scan: the cost of a figure drawn
+// for the first time.
+QSize ChangingSize(int i) {
+    return {40 + i % 16, 30 + i / 16 % 4};
+}
+
+void ChangingEllipse_DC(benchmark::State& state) {
+    Surface s;
+    CBrush brush(RGB(200, 30, 30));
+    s.dc.SelectObject(&brush);
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint p = Spot(i);
+        const QSize size = ChangingSize(i++);
+        s.dc.Ellipse(p.x(), p.y(), p.x() + size.width(), p.y() + size.height());
+    }
+}
+
+void ChangingEllipse_QPainter(benchmark::State& state) {
+    Reference r;
+    r.Outlined();
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint p = Spot(i);
+        r.painter.drawEllipse(QRect(p, ChangingSize(i++) - QSize(1, 1)));
+    }
+}
+
+BENCHMARK(ChangingEllipse_DC)->Name("ChangingEllipse/DC");
+BENCHMARK(ChangingEllipse_QPainter)->Name("ChangingEllipse/QPainter");
+VZX_RATIO("ellipse 40-55 x 30-33, a new size each call: DC / QPainter", "ChangingEllipse/DC",
+          "ChangingEllipse/QPainter", 1.5);
 
 // A rectangle outlined with a three-pixel pen.
 void WideRectangle_DC(benchmark::State& state) {
@@ -229,8 +267,7 @@ BENCHMARK(Polygon_DC)->Name("Polygon/DC");
 
 void Polygon_QPainter(benchmark::State& state) {
     Reference r;
-    r.painter.setPen(QPen(Qt::black, 0));
-    r.painter.setBrush(QColor(200, 30, 30));
+    r.Outlined();
     int i = 0;
     for (auto _ : state) {
         const std::vector<QPoint> star = Star<QPoint>(Spot(i++));

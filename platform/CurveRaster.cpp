@@ -1,5 +1,7 @@
 #include "platform/CurveRaster.h"
 
+#include "platform/Raster.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <climits>
@@ -56,6 +58,7 @@ bool CCurveRaster::RoundFigure(const QRect& clip, bool winding) {
     using curve_detail::Pair;
     using curve_detail::PairBits;
     m_edgeCount = 0;
+    m_current = nullptr;
     const size_t n = m_polygon.size();
     if (n < 3 || clip.isEmpty())
         return false;
@@ -137,20 +140,18 @@ bool CCurveRaster::Fits(const KeptFigure& figure, const QRect& clip) const {
 
 // The kept figure with the rounded polygon's shape and place within a pixel, when it fits the
 // clip.
-const CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding) const {
+CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding) {
+    KeptFigure& figure = m_kept[KeptSlot()];
     const QPoint first = m_fixed[0];
-    for (const KeptFigure& figure : m_kept) {
-        if (!figure.valid || figure.key != m_key || figure.winding != winding ||
-            figure.relative.size() != m_fixed.size() ||
-            figure.within != QPoint(first.x() & 63, first.y() & 63))
-            continue;
-        bool same = true;
-        for (size_t i = 1; i < m_fixed.size() && same; ++i)
-            same = m_fixed[i] - first == figure.relative[i];
-        if (same)
-            return Fits(figure, clip) ? &figure : nullptr;
+    if (!figure.valid || figure.key != m_key || figure.winding != winding ||
+        figure.relative.size() != m_fixed.size() ||
+        figure.within != QPoint(first.x() & 63, first.y() & 63))
+        return nullptr;
+    for (size_t i = 1; i < m_fixed.size(); ++i) {
+        if (m_fixed[i] - first != figure.relative[i])
+            return nullptr;
     }
-    return nullptr;
+    return Fits(figure, clip) ? &figure : nullptr;
 }
 
 // A slot for the spans of the prepared figure, or null when its scan cannot be reused: the
@@ -159,8 +160,7 @@ CCurveRaster::KeptFigure* CCurveRaster::BeginKeeping(bool winding) {
     if (m_edgeCount == 0 || m_fixed.size() > kKeptPoints || m_top != m_figureTop ||
         m_bottom != m_figureBottom || m_minCrossing <= m_leftLimit || m_maxCrossing >= m_rightLimit)
         return nullptr;
-    KeptFigure& figure = m_kept[m_nextKept];
-    m_nextKept = (m_nextKept + 1) % kKeptFigures;
+    KeptFigure& figure = m_kept[KeptSlot()];
     const QPoint first = m_fixed[0];
     const std::int64_t shift = std::int64_t{m_origin.x()} * kOne;
     figure.key = m_key;
@@ -175,7 +175,43 @@ CCurveRaster::KeptFigure* CCurveRaster::BeginKeeping(bool winding) {
     figure.minCrossing = m_minCrossing - shift;
     figure.maxCrossing = m_maxCrossing - shift;
     figure.spans.clear();
+    figure.outlineStride = 0;
     return &figure;
+}
+
+void CCurveRaster::StoreOutline(const QPolygon& outline, uchar* bits, qsizetype stride,
+                                QRgb color) {
+    const auto store = [color](QRgb* pixel) { *pixel = color; };
+    const qsizetype n = outline.size();
+    KeptFigure* kept = m_current && m_current->valid ? m_current : nullptr;
+    if (!kept || n == 0 || static_cast<size_t>(n) > kKeptPoints) {
+        gdiraster::StepThinFigure(bits, stride, outline.data(), n, true, store);
+        return;
+    }
+    const QPoint first = outline[0];
+    QRgb* const origin = reinterpret_cast<QRgb*>(bits + first.y() * stride) + first.x();
+    bool same = kept->outlineStride == stride && kept->outline.size() == static_cast<size_t>(n);
+    for (qsizetype i = 1; i < n && same; ++i)
+        same = outline[i] - first == kept->outline[static_cast<size_t>(i)];
+    if (same) {
+        for (const qsizetype offset : kept->outlinePixels)
+            origin[offset] = color;
+        return;
+    }
+    kept->outline.resize(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        kept->outline[static_cast<size_t>(i)] = outline[i] - first;
+    std::vector<qsizetype>& pixels = kept->outlinePixels;
+    pixels.clear();
+    bool fits = true;
+    gdiraster::StepThinFigure(bits, stride, outline.data(), n, true, [&](QRgb* pixel) {
+        *pixel = color;
+        if (pixels.size() < kKeptOutlinePixels)
+            pixels.push_back(pixel - origin);
+        else
+            fits = false;
+    });
+    kept->outlineStride = fits ? stride : 0;
 }
 
 // The edge from a to b (1/64 pixel): the rows whose centres lie in (upper end, lower end], and

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QPolygon>
 #include <QRect>
+#include <QRgb>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -136,6 +137,13 @@ public:
     std::vector<QPointF>& Points() { return m_points; }
     QPolygon& RoundedOutline() { return m_roundedOutline; }
 
+    // Sets the pixels of the closed one-pixel outline through the rounded points to color on a
+    // 32-bit surface (the outline must lie on it), as StepThinFigure does. When the last scan
+    // found a kept figure, the pixels are kept with it and given again when the same outline
+    // comes back with it, moved by whole pixels, on a surface of the same stride: the walk
+    // depends only on the points' differences.
+    void StoreOutline(const QPolygon& outline, uchar* bits, qsizetype stride, QRgb color);
+
 private:
     struct Edge {
         std::int64_t x;     // crossing of the current row, 16.16
@@ -159,10 +167,18 @@ private:
         int top = 0, bottom = 0;      // rows
         std::int64_t minCrossing = 0, maxCrossing = 0;
         std::vector<Span> spans;
+        // The thin outline walked with it: its points from the first and its pixels as offsets
+        // from the first point's pixel on a surface of outlineStride bytes per row (0: none).
+        qsizetype outlineStride = 0;
+        std::vector<QPoint> outline;
+        std::vector<qsizetype> outlinePixels;
     };
-    static constexpr size_t kKeptFigures = 8;
-    static constexpr size_t kKeptPoints = 1024;
-    static constexpr size_t kKeptSpans = 2048;
+    // Each figure has one slot, picked by its key, so that a page redrawing more figures than
+    // there are slots still finds most of them. At most 16 x 36 KB.
+    static constexpr size_t kKeptFigures = 16;
+    static constexpr size_t kKeptPoints = 512;
+    static constexpr size_t kKeptSpans = 1024;
+    static constexpr size_t kKeptOutlinePixels = 2048;
 
     enum class EdgeKind { none, crossing, outside };
     EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge);
@@ -172,7 +188,8 @@ private:
     template <typename Fill>
     void ScanRows(bool winding, Fill&& fill);
     bool Fits(const KeptFigure& figure, const QRect& clip) const;
-    const KeptFigure* FindKept(const QRect& clip, bool winding) const;
+    size_t KeptSlot() const { return static_cast<size_t>(m_key >> 60) % kKeptFigures; }
+    KeptFigure* FindKept(const QRect& clip, bool winding);
     KeptFigure* BeginKeeping(bool winding);
 
     std::vector<QPointF> m_points;
@@ -195,7 +212,9 @@ private:
     // The leftmost and rightmost crossing of the edges made.
     std::int64_t m_minCrossing = 0, m_maxCrossing = 0;
     KeptFigure m_kept[kKeptFigures];
-    size_t m_nextKept = 0;
+    // The kept figure the last scan found, if any. Its outline is kept once it comes back: a
+    // figure drawn once does not pay for keeping its outline.
+    KeptFigure* m_current = nullptr;
 };
 
 template <typename Fill>
@@ -203,7 +222,8 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding, Fill&& fill) {
     if (!RoundFigure(clip, winding))
         return false;
     const int dx = m_origin.x(), dy = m_origin.y();
-    if (const KeptFigure* kept = FindKept(clip, winding)) {
+    if (KeptFigure* kept = FindKept(clip, winding)) {
+        m_current = kept;
         for (const Span& s : kept->spans)
             fill(s.y + dy, s.left + dx, s.right + dx);
         return true;

@@ -314,6 +314,8 @@ private:
     void DrawThinOutline(const CGdiPath& shape);
     // box: the points' bounding box.
     void PlotThinFigure(const QPolygon& points, bool closed, const QRect& box);
+    // Whether a thin figure within box is stored straight onto the surface (StepThinFigure).
+    bool StoresThinFigure(const QRect& box) const;
     bool PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke);
     bool FillPixelRectangle(int l, int t, int r, int b);
     void FillRectWith(const RECT& rect, UINT style, int hatch, COLORREF color);

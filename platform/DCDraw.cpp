@@ -83,49 +83,6 @@ QPolygon RoundPolygon(const QPointF* points, qsizetype count) {
 // Segments longer than this are clipped to the visible area before they are walked.
 constexpr long long kLongSegment = 1 << 14;
 
-// Sets the pixels of the one-pixel line from a to b but its last one to color: the pixels
-// WalkLine visits, reached by stepping a pointer through the 32-bit surface.
-void StoreLine(uchar* bits, qsizetype stride, QPoint a, QPoint b, QRgb color) {
-    const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
-    const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
-    const qsizetype row = stride / static_cast<qsizetype>(sizeof(QRgb));
-    const qsizetype sx = a.x() < b.x() ? 1 : -1;
-    const qsizetype sy = a.y() < b.y() ? row : -row;
-    const bool xMajor = dx >= dy;
-    const long long major = xMajor ? dx : dy;
-    const long long minor = xMajor ? dy : dx;
-    const qsizetype majorStep = xMajor ? sx : sy;
-    const qsizetype minorStep = xMajor ? sy : sx;
-    QRgb* pixel = reinterpret_cast<QRgb*>(bits + a.y() * stride) + a.x();
-    long long err = 0;
-    for (long long i = 0; i < major; ++i) {
-        *pixel = color;
-        pixel += majorStep;
-        err += 2 * minor;
-        if (err > major) {
-            pixel += minorStep;
-            err -= 2 * major;
-        }
-    }
-}
-
-// Sets the pixels of a solid one-pixel figure to color, as WalkThinPolyline walks it, where
-// every segment is short enough to be walked whole and lies on the surface.
-void StoreThinFigure(uchar* bits, qsizetype stride, const QPolygon& points, bool closed,
-                     QRgb color) {
-    const qsizetype n = points.size();
-    const QPoint* p = points.data();
-    if (n <= 1) {
-        if (n == 1 && closed)
-            reinterpret_cast<QRgb*>(bits + p[0].y() * stride)[p[0].x()] = color;
-        return;
-    }
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        StoreLine(bits, stride, p[i], p[i + 1], color);
-    if (closed && p[0] != p[n - 1])
-        StoreLine(bits, stride, p[n - 1], p[0], color);
-}
-
 // The parameter range [t0, t1] of the segment a->b inside r (Liang-Barsky); false when the
 // segment misses r.
 bool ClipSegment(QPoint a, QPoint b, const QRect& r, double* t0, double* t1) {
@@ -656,6 +613,17 @@ void CDC::DrawThinOutline(const CGdiPath& shape) {
     }
 }
 
+// A solid pen in the copy mode without a clip region, and a figure whose points' box lies in
+// the visible area (the walk stays within that box) and is small enough to be walked whole.
+bool CDC::StoresThinFigure(const QRect& box) const {
+    int patternCount = 0;
+    const bool solid =
+        m_state.penWidth > 1 || PenStylePattern(m_state.penStyle, &patternCount) == nullptr;
+    const bool region = m_state.clip && m_state.clip->rectCount() > 1;
+    return solid && m_state.rop2 == R2_COPYPEN && !region && VisibleBounds().contains(box) &&
+           box.width() <= kLongSegment && box.height() <= kLongSegment;
+}
+
 void CDC::PlotThinFigure(const QPolygon& points, bool closed, const QRect& box) {
     QImage* surface = GetSurface();
     const bool opaque = m_state.bkMode == OPAQUE;
@@ -671,15 +639,16 @@ void CDC::PlotThinFigure(const QPolygon& points, bool closed, const QRect& box) 
         m_state.clip && m_state.clip->rectCount() > 1 ? &*m_state.clip : nullptr;
     uchar* bits = surface->bits();
     const qsizetype stride = surface->bytesPerLine();
+    if (StoresThinFigure(box)) {
+        StepThinFigure(bits, stride, points.data(), points.size(), closed,
+                       [pen](QRgb* pixel) { *pixel = pen; });
+        return;
+    }
     int patternCount = 0;
     const bool solid =
         m_state.penWidth > 1 || PenStylePattern(m_state.penStyle, &patternCount) == nullptr;
     // The walk stays within its points' box: a solid copy inside the box needs no test.
     if (solid && rop == R2_COPYPEN && !region && visible.contains(box)) {
-        if (box.width() <= kLongSegment && box.height() <= kLongSegment) {
-            StoreThinFigure(bits, stride, points, closed, pen);
-            return;
-        }
         WalkThinPolyline(points, closed, [&](int x, int y, bool) {
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = pen;
         });
@@ -745,7 +714,10 @@ bool CDC::PaintClosedCurves(const CGdiPath& shape, double margin, bool stroke) {
         QPolygon& rounded = m_curves->RoundedOutline();
         const QRect box =
             RoundPolygon(outline.data(), static_cast<qsizetype>(outline.size()), &rounded);
-        PlotThinFigure(rounded, true, box);
+        if (StoresThinFigure(box))
+            m_curves->StoreOutline(rounded, bits, stride, ToRgb(SurfaceColor(m_state.penColor)));
+        else
+            PlotThinFigure(rounded, true, box);
     }
     return true;
 }

@@ -4,7 +4,9 @@
 
 #include "platform/GdiDefs.h"
 
+#include <QPoint>
 #include <QRgb>
+#include <cstdlib>
 
 namespace gdiraster {
 
@@ -132,6 +134,52 @@ inline void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
             }
         }
     }
+}
+
+// The pixels of the one-pixel line from a to b but its last one, as WalkLine visits them, as
+// pointers into a 32-bit surface of stride bytes per row: visit(pixel), starting at a's pixel.
+// The line must lie on the surface.
+template <typename Visit>
+[[gnu::always_inline]] inline void StepLine(uchar* bits, qsizetype stride, QPoint a, QPoint b,
+                                            Visit&& visit) {
+    const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
+    const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
+    const qsizetype row = stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype sx = a.x() < b.x() ? 1 : -1;
+    const qsizetype sy = a.y() < b.y() ? row : -row;
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy;
+    const long long minor = xMajor ? dy : dx;
+    const qsizetype majorStep = xMajor ? sx : sy;
+    const qsizetype minorStep = xMajor ? sy : sx;
+    QRgb* pixel = reinterpret_cast<QRgb*>(bits + a.y() * stride) + a.x();
+    long long err = 0;
+    for (long long i = 0; i < major; ++i) {
+        visit(pixel);
+        pixel += majorStep;
+        err += 2 * minor;
+        if (err > major) {
+            pixel += minorStep;
+            err -= 2 * major;
+        }
+    }
+}
+
+// The pixels of a solid one-pixel figure through its n points (closed back to the first
+// point when closed), in the order a walk of its segments visits them; a closed figure of one
+// point is that point's pixel. The figure must lie on the surface.
+template <typename Visit>
+void StepThinFigure(uchar* bits, qsizetype stride, const QPoint* points, qsizetype n, bool closed,
+                    Visit&& visit) {
+    if (n <= 1) {
+        if (n == 1 && closed)
+            visit(reinterpret_cast<QRgb*>(bits + points[0].y() * stride) + points[0].x());
+        return;
+    }
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        StepLine(bits, stride, points[i], points[i + 1], visit);
+    if (closed && points[0] != points[n - 1])
+        StepLine(bits, stride, points[n - 1], points[0], visit);
 }
 
 // On and off run lengths in pixels of the styled one-pixel pens; null for solid styles.

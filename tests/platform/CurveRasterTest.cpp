@@ -7,6 +7,7 @@
 // fill rules and clip boxes that cut the figure (which must be refused or be exact).
 #include "platform/CurveRaster.h"
 #include "platform/GdiPath.h"
+#include "platform/Raster.h"
 
 #include <gtest/gtest.h>
 
@@ -329,5 +330,40 @@ TEST(CCurveRaster, KeptSpansEqualAFreshScan) {
         ASSERT_EQ(kept.Spans().size(), fresh.Spans().size());
         for (size_t k = 0; k < kept.Spans().size(); ++k)
             ASSERT_EQ(kept.Spans()[k].left, fresh.Spans()[k].left) << "span " << k;
+    }
+}
+
+// The outline pixels kept with a figure are given again only for the same outline moved by
+// whole pixels; another outline of as many points, or a surface of another stride, is walked.
+TEST(CCurveRaster, KeptOutlineIsTheOutlineGiven) {
+    CGdiPath path;
+    path.AddEllipse(QRectF(0, 0, 40, 30), false);
+    std::vector<QPointF> points;
+    ASSERT_TRUE(path.MapClosedCurves(QTransform::fromTranslate(10, 10), &points));
+    const QPolygon first({{10, 10}, {30, 12}, {25, 30}, {12, 22}});
+    const QPolygon other({{10, 10}, {31, 12}, {25, 30}, {12, 22}});
+    struct Draw {
+        QPolygon outline;
+        int width; // of the image
+    };
+    const Draw draws[] = {{first, 64},                    // kept
+                          {first.translated(3, 2), 64},   // given again
+                          {other.translated(3, 2), 64},   // another outline
+                          {first.translated(1, 1), 80},   // another stride
+                          {first.translated(-2, 5), 64}}; // given again
+    CCurveRaster raster;
+    ASSERT_TRUE(raster.FlattenFigure(points, true));
+    ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // keeps the figure's spans
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(std::to_string(d.outline[0].x()) + "," + std::to_string(d.outline[0].y()));
+        ASSERT_TRUE(raster.FlattenFigure(points, true));
+        ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // finds them
+        QImage ours(d.width, 64, QImage::Format_RGB32), walked(d.width, 64, QImage::Format_RGB32);
+        ours.fill(Qt::black);
+        walked.fill(Qt::black);
+        raster.StoreOutline(d.outline, ours.bits(), ours.bytesPerLine(), 0xFFFFFFFFu);
+        gdiraster::StepThinFigure(walked.bits(), walked.bytesPerLine(), d.outline.data(),
+                                  d.outline.size(), true, [](QRgb* p) { *p = 0xFFFFFFFFu; });
+        EXPECT_EQ(ours, walked);
     }
 }

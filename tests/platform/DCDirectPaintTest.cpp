@@ -152,9 +152,10 @@ const std::vector<Shape> kShapes = {
      }},
 };
 
-// What the shape draws on a black surface with the raster operation.
-QImage Render(const Shape& shape, const Pen& pen, bool brush, const Context& context, int rop2) {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
+// What the shape draws on a black surface (kSize high) with the raster operation.
+QImage Render(const Shape& shape, const Pen& pen, bool brush, const Context& context, int rop2,
+              int width = kSize) {
+    QImage image(width, kSize, QImage::Format_RGB32);
     image.fill(Qt::black);
     CDC dc;
     dc.AttachImage(&image);
@@ -338,11 +339,12 @@ TEST(CDCDirectPaint, OneContextDrawsWhatFreshContextsDraw) {
     EXPECT_EQ(b.Image(), expectB);
 }
 
-// A context keeps the spans of the ellipses it fills and gives them again for the same ellipse
-// moved by whole device pixels. One context draws a sequence of ellipses, repeated, moved by
-// whole and fractional pixels, under changing transforms and clips (cutting an ellipse kept
-// whole before) and fill rules; each must draw what a fresh context draws and what the mask
-// draws.
+// A context keeps the spans of the ellipses it fills, and the pixels of their thin outlines,
+// and gives them again for the same ellipse moved by whole device pixels. One context draws a
+// sequence of ellipses, repeated, moved by whole and fractional pixels, under changing
+// transforms, clips (cutting an ellipse kept whole before) and fill rules, then again on a
+// wider image (other row strides); each must draw what a fresh context draws and what the
+// mask draws.
 TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
     const std::vector<CRect> boxes = {{5, 3, 45, 33},   {6, 3, 46, 33},    {5, 40, 45, 70},
                                       {50, 50, 90, 80}, {30, 30, 34, 33},  {31, 35, 35, 38},
@@ -354,19 +356,20 @@ TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
                             dc.SetViewportOrg(3, 2);
                         }});
     const Pen pens[] = {{"null", PS_NULL, 1}, {"1px", PS_SOLID, 1}};
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    CDC dc;
-    dc.AttachImage(&image);
     CBrush brush(kBrushColor);
-    dc.SelectObject(&brush);
-    dc.SetBkColor(RGB(250, 240, 10));
-    for (int round = 0; round < 2; ++round) {
+    CDC dc;
+    for (const int width : {kSize, kSize, kSize + 13}) {
+        QImage image(width, kSize, QImage::Format_RGB32);
+        dc.AttachImage(&image);
+        dc.SelectObject(&brush);
+        dc.SetBkColor(RGB(250, 240, 10));
         for (const Context& context : contexts) {
             for (const CRect& box : boxes) {
                 for (const Pen& pen : pens) {
                     SCOPED_TRACE(std::string(context.name) + ", pen " + pen.name + ", " +
                                  std::to_string(box.left) + "," + std::to_string(box.top) + "," +
-                                 std::to_string(box.right) + "," + std::to_string(box.bottom));
+                                 std::to_string(box.right) + "," + std::to_string(box.bottom) +
+                                 ", image width " + std::to_string(width));
                     const Shape ellipse{
                         "", [&](CDC& d) { d.Ellipse(box.left, box.top, box.right, box.bottom); }};
                     image.fill(Qt::black);
@@ -376,11 +379,11 @@ TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
                     context.apply(dc);
                     ellipse.draw(dc);
                     dc.RestoreDC(saved);
-                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_COPYPEN));
-                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_MERGEPEN));
+                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_COPYPEN, width));
+                    EXPECT_EQ(image, Render(ellipse, pen, true, context, R2_MERGEPEN, width));
                 }
             }
         }
+        dc.DetachImage();
     }
-    dc.DetachImage();
 }
