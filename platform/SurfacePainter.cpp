@@ -37,8 +37,10 @@ void CSurfacePainter::ClipTo(const QRegion& region) {
 
 const QPen& CSurfacePainter::Pen(QRgb color, double width, Qt::PenCapStyle cap,
                                  Qt::PenJoinStyle join) {
-    if (m_pen.style() != Qt::SolidLine || m_pen.color().rgb() != color || m_pen.widthF() != width ||
-        m_pen.capStyle() != cap || m_pen.joinStyle() != join)
+    const PenKey key{color, width, cap, join};
+    if (m_penKey != key) {
         m_pen = QPen(QColor::fromRgb(color), width, Qt::SolidLine, cap, join);
+        m_penKey = key;
+    }
     return m_pen;
 }

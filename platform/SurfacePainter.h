@@ -33,7 +33,16 @@ public:
 private:
     QImage m_view;
     QPainter m_painter;
-    QPen m_pen{Qt::NoPen};
+    // The pen last asked for, and what it was made of.
+    struct PenKey {
+        QRgb color;
+        double width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+        bool operator==(const PenKey&) const = default;
+    };
+    QPen m_pen;
+    std::optional<PenKey> m_penKey;
     // The rectangle the painter clips to, when it clips to one.
     std::optional<QRect> m_clipRect;
 };
