@@ -17,8 +17,9 @@ public:
     ~CSurfacePainter();
 
     // The painter over image's pixels (detached first, as any writer detaches them), aliased,
-    // with the transform and clip the caller last gave it. The image must stay alive and
-    // unchanged in shape while the painter is used.
+    // with the transform and clip the caller last gave it (clipped only through ClipTo, which
+    // keeps track of the clip). The image must stay alive and unchanged in shape while the
+    // painter is used.
     QPainter& Open(QImage* image);
     // Ends the painter, so nothing refers to the pixels any more.
     void Close();
