@@ -110,9 +110,13 @@ bool CCurveRaster::Prepare(const QRect& clip) {
     // The edge storage only grows, so its slots are not cleared on every figure.
     if (m_edges.size() < m_fixed.size())
         m_edges.resize(m_fixed.size());
+    const Bounds bounds{m_top, m_bottom, m_leftLimit, m_rightLimit};
+    Crossings crossings{INT64_MAX, INT64_MIN};
+    const QPoint* fixed = m_fixed.data();
+    Edge* const edges = m_edges.data();
     size_t count = 0;
     for (size_t i = 0; i + 1 < m_fixed.size(); ++i) {
-        switch (MakeEdge(m_fixed[i], m_fixed[i + 1], &m_edges[count])) {
+        switch (MakeEdge(fixed[i], fixed[i + 1], bounds, &edges[count], &crossings)) {
         case EdgeKind::outside:
             return false;
         case EdgeKind::crossing:
@@ -122,6 +126,8 @@ bool CCurveRaster::Prepare(const QRect& clip) {
             break;
         }
     }
+    m_minCrossing = crossings.min;
+    m_maxCrossing = crossings.max;
     m_edgeCount = count;
     if (count > 0)
         SortByTop();
@@ -217,21 +223,22 @@ void CCurveRaster::StoreOutline(const QPolygon& outline, uchar* bits, qsizetype 
 // The edge from a to b (1/64 pixel): the rows whose centres lie in (upper end, lower end], and
 // its crossing of the first of them. Outside when the edge does not stay strictly inside the
 // clip's columns over those rows.
-CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) {
+[[gnu::always_inline]] inline CCurveRaster::EdgeKind
+CCurveRaster::MakeEdge(QPoint a, QPoint b, const Bounds& bounds, Edge* edge, Crossings* crossings) {
     int winding = 1;
     if (a.y() > b.y()) {
         std::swap(a, b);
         winding = -1;
     }
-    const int top = std::max(m_top, (a.y() + 32) >> 6);
-    const int bottom = std::min(m_bottom, (b.y() - 32) >> 6);
+    const int top = std::max(bounds.top, (a.y() + 32) >> 6);
+    const int bottom = std::min(bounds.bottom, (b.y() - 32) >> 6);
     if (top > bottom)
         return EdgeKind::none;
     const std::int64_t start = kHalf + std::int64_t{a.x()} * (1 << 10);
     if (a.x() == b.x()) {
-        m_minCrossing = std::min(m_minCrossing, start);
-        m_maxCrossing = std::max(m_maxCrossing, start);
-        *edge = {std::clamp(start, m_leftLimit, m_rightLimit), 0, top, bottom, winding};
+        crossings->min = std::min(crossings->min, start);
+        crossings->max = std::max(crossings->max, start);
+        *edge = {std::clamp(start, bounds.left, bounds.right), 0, top, bottom, winding};
         return EdgeKind::crossing;
     }
     const double slope = static_cast<double>(b.x() - a.x()) / static_cast<double>(b.y() - a.y());
@@ -240,10 +247,10 @@ CCurveRaster::EdgeKind CCurveRaster::MakeEdge(QPoint a, QPoint b, Edge* edge) {
                                                             std::int64_t{a.y()} * (1 << 10));
     const std::int64_t last = x + delta * (bottom - top);
     const std::int64_t low = std::min(x, last), high = std::max(x, last);
-    if (low <= m_leftLimit || high >= m_rightLimit)
+    if (low <= bounds.left || high >= bounds.right)
         return EdgeKind::outside;
-    m_minCrossing = std::min(m_minCrossing, low);
-    m_maxCrossing = std::max(m_maxCrossing, high);
+    crossings->min = std::min(crossings->min, low);
+    crossings->max = std::max(crossings->max, high);
     *edge = {x, delta, top, bottom, winding};
     return EdgeKind::crossing;
 }

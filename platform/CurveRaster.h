@@ -14,13 +14,9 @@
 #include <QRgb>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-// Appends the points the painter's flattening gives for the cubic curve p1, p2, p3, p4 (p1
-// itself not included) to out. The chord test compares the control points' distances from the
-// chord (scaled by its Manhattan length) with tolerance; at most nine halvings deep. With
-// coarse, the points of the same flattening with the larger coarseTolerance go there in the
-// same walk: its halvings are the first ones of the finer flattening.
 namespace curve_detail {
 
 // A point's two coordinates worked on together (one SSE2 register on x86-64). Each lane takes
@@ -49,25 +45,26 @@ void FlattenCubic(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double toleran
                   double coarseTolerance = 0, Coarse* coarse = nullptr) {
     using curve_detail::Abs;
     using curve_detail::Pair;
+    // The curve worked on stays in registers; the second halves wait on a stack.
     struct Cubic {
         Pair p1, p2, p3, p4;
         int depth;
         bool coarseDone;
     };
     constexpr int kDepth = 9;
-    Cubic stack[kDepth + 1];
-    stack[0] = {curve_detail::ToPair(p1),
-                curve_detail::ToPair(p2),
-                curve_detail::ToPair(p3),
-                curve_detail::ToPair(p4),
-                kDepth,
-                coarse == nullptr};
-    int top = 0;
-    while (top >= 0) {
-        Cubic& k = stack[top];
-        const Pair d = k.p4 - k.p1;
-        const Pair a = k.p1 - k.p2;
-        const Pair b = k.p1 - k.p3;
+    Cubic pending[kDepth];
+    int top = -1;
+    Cubic k = {curve_detail::ToPair(p1),
+               curve_detail::ToPair(p2),
+               curve_detail::ToPair(p3),
+               curve_detail::ToPair(p4),
+               kDepth,
+               coarse == nullptr};
+    for (;;) {
+        auto& [c1, c2, c3, c4, depth, coarseDone] = k;
+        const Pair d = c4 - c1;
+        const Pair a = c1 - c2;
+        const Pair b = c1 - c3;
         double length = std::abs(d[0]) + std::abs(d[1]);
         double distance;
         if (length > 1.) {
@@ -81,27 +78,30 @@ void FlattenCubic(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double toleran
             distance = absA[0] + absA[1] + absB[0] + absB[1];
             length = 1.;
         }
-        if (!k.coarseDone && (distance < coarseTolerance * length || k.depth == 0)) {
-            coarse->push_back(QPointF(k.p4[0], k.p4[1]));
-            k.coarseDone = true;
+        if (!coarseDone && (distance < coarseTolerance * length || depth == 0)) {
+            coarse->push_back(QPointF(c4[0], c4[1]));
+            coarseDone = true;
         }
-        if (distance < tolerance * length || k.depth == 0) {
-            out->push_back(QPointF(k.p4[0], k.p4[1]));
-            --top;
+        if (distance < tolerance * length || depth == 0) {
+            out->push_back(QPointF(c4[0], c4[1]));
+            if (top < 0)
+                return;
+            k = pending[top--];
             continue;
         }
-        // Halves at the middle; the first half goes on top, so the points come out in order.
-        Cubic& first = stack[top + 1];
-        const Pair bc = (k.p2 + k.p3) * .5;
-        first.p1 = k.p1;
-        first.p2 = (k.p1 + k.p2) * .5;
-        first.p3 = (first.p2 + bc) * .5;
-        k.p3 = (k.p3 + k.p4) * .5;
-        k.p2 = (bc + k.p3) * .5;
-        k.p1 = first.p4 = (first.p3 + k.p2) * .5;
-        first.depth = --k.depth;
-        first.coarseDone = k.coarseDone;
-        ++top;
+        // Halves at the middle and goes on with the first half, so the points come out in
+        // order.
+        const Pair bc = (c2 + c3) * .5;
+        const Pair first2 = (c1 + c2) * .5;
+        const Pair first3 = (first2 + bc) * .5;
+        const Pair second3 = (c3 + c4) * .5;
+        const Pair second2 = (bc + second3) * .5;
+        const Pair middle = (first3 + second2) * .5;
+        --depth;
+        pending[++top] = {middle, second2, second3, c4, depth, coarseDone};
+        c2 = first2;
+        c3 = first3;
+        c4 = middle;
     }
 }
 
@@ -181,7 +181,16 @@ private:
     static constexpr size_t kKeptOutlinePixels = 2048;
 
     enum class EdgeKind { none, crossing, outside };
-    EdgeKind MakeEdge(QPoint a, QPoint b, Edge* edge);
+    // The rows scanned and the columns' limits (16.16), and the crossings' extremes found.
+    struct Bounds {
+        int top, bottom;
+        std::int64_t left, right;
+    };
+    struct Crossings {
+        std::int64_t min, max;
+    };
+    static EdgeKind MakeEdge(QPoint a, QPoint b, const Bounds& bounds, Edge* edge,
+                             Crossings* crossings);
     bool RoundFigure(const QRect& clip, bool winding);
     bool Prepare(const QRect& clip);
     void SortByTop();
@@ -267,6 +276,28 @@ void CCurveRaster::ScanRows(bool winding, Fill&& fill) {
         }
         for (; next < total && edges[next]->top == y; ++next)
             active[count++] = edges[next];
+        if (count == 2) {
+            // The row of a convex figure: whatever the rule, the pixels between the two
+            // crossings are inside.
+            if (active[1]->x < active[0]->x)
+                std::swap(active[0], active[1]);
+            Edge* const a = active[0];
+            Edge* const b = active[1];
+            const auto left = static_cast<int>(a->x >> 16);
+            const auto right = static_cast<int>(b->x >> 16);
+            if (right > left)
+                fill(y, left, right);
+            count = 0;
+            if (a->bottom != y) {
+                a->x += a->delta;
+                active[count++] = a;
+            }
+            if (b->bottom != y) {
+                b->x += b->delta;
+                active[count++] = b;
+            }
+            continue;
+        }
         // Insertion sort: the order changes little from one row to the next.
         for (size_t i = 1; i < count; ++i) {
             Edge* e = active[i];
