@@ -78,29 +78,24 @@ CWordView* CIkoDoc::GetWordView() const {
     return m_pMainFrame ? m_pMainFrame->GetWordView() : nullptr;
 }
 
-namespace {
-
-// Runs a dialog of the document's frame modally with the control inactive meanwhile.
-int RunModal(CIkoMain* frame, CDrawExtDialog* dialog) {
-    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+int CIkoDoc::RunDialog(CDrawExtDialog* dialog) const {
+    CVornaZxCtrl* ctrl = GetControl();
     if (ctrl)
         ctrl->SetActiveState(FALSE);
-    if (frame)
-        dialog->setParent(frame, dialog->windowFlags() | Qt::Dialog);
+    if (m_pMainFrame)
+        dialog->setParent(m_pMainFrame, dialog->windowFlags() | Qt::Dialog);
     const int result = dialog->DoModal();
     if (ctrl)
         ctrl->SetActiveState(TRUE);
     return result;
 }
 
-} // namespace
-
 BOOL CIkoDoc::RunSplitCellDialog(const std::vector<WORD>& rowChoices,
                                  const std::vector<WORD>& columnChoices, int* rows, int* columns) {
     CSplitCellDlg dialog(nullptr);
     dialog.SetRowChoices(rowChoices);
     dialog.SetColumnChoices(columnChoices);
-    if (RunModal(m_pMainFrame, &dialog) != IDOK)
+    if (RunDialog(&dialog) != IDOK)
         return FALSE;
     *rows = dialog.m_nRows;
     *columns = dialog.m_nColumns;
@@ -110,7 +105,7 @@ BOOL CIkoDoc::RunSplitCellDialog(const std::vector<WORD>& rowChoices,
 BOOL CIkoDoc::RunTableBorderDialog(CBorderSet* borders) {
     CTableBorderDlg dialog(nullptr);
     dialog.m_borders = *borders;
-    if (RunModal(m_pMainFrame, &dialog) != IDOK)
+    if (RunDialog(&dialog) != IDOK)
         return FALSE;
     *borders = dialog.m_borders;
     return TRUE;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CBorderSet;
+class CDrawExtDialog;
 class CIkoMain;
 class CImageStore;
 class CPageAttributes;
@@ -68,6 +69,10 @@ public:
     // its selected table.
     virtual void SendTableSplit(int rows, int columns);
     virtual void SendTableBorders(const CBorderSet& borders);
+
+    // Runs one of the frame's dialogs modally, over the frame when there is one, with the
+    // owning control inactive meanwhile: IDOK or IDCANCEL.
+    int RunDialog(CDrawExtDialog* dialog) const;
 
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
     // The inner frame that shows the document, or null before a frame attaches it.

@@ -4,6 +4,7 @@
 #include "documents/PageWnd.h"
 #include "documents/WordPageSet.h"
 #include "documents/WordView.h"
+#include "frame/FigurePropDlg.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/FontSelector.h"
@@ -77,6 +78,30 @@ CWordDoc::~CWordDoc() {
 
 CPageSet* CWordDoc::GetPageSet() {
     return m_pPageSet.get();
+}
+
+BOOL CWordDoc::EditFigureProperties(CString title, BYTE* wrap) {
+    CFigurePropDlg dialog(title, nullptr);
+    dialog.m_nWrap = *wrap;
+    if (RunDialog(&dialog) != IDOK)
+        return FALSE;
+    if (m_pPageSet)
+        m_pPageSet->SaveUndo();
+    *wrap = static_cast<BYTE>(dialog.m_nWrap);
+    return TRUE;
+}
+
+BOOL CWordDoc::EditTableProperties(CString title, BYTE* wrap, CString* caption) {
+    CTablePropDlg dialog(title, nullptr);
+    dialog.m_nWrap = *wrap;
+    dialog.m_strComment = *caption;
+    if (RunDialog(&dialog) != IDOK)
+        return FALSE;
+    if (m_pPageSet)
+        m_pPageSet->SaveUndo();
+    *wrap = static_cast<BYTE>(dialog.m_nWrap);
+    *caption = dialog.m_strComment;
+    return TRUE;
 }
 
 void CWordDoc::CreatePageSet() {

@@ -21,6 +21,11 @@ public:
     CPageSet* GetPageSet() override;
     CWordPageSet* GetWordPageSet() const { return m_pPageSet.get(); }
     BOOL IsWordDoc() override { return TRUE; }
+    // The figure dialog (wrap mode) and the table dialog (wrap mode and comment), captioned
+    // with the title. On OK the page set records an undo step before the values are written
+    // back, so the item's change can be undone; on Cancel nothing changes.
+    BOOL EditFigureProperties(CString title, BYTE* wrap) override;
+    BOOL EditTableProperties(CString title, BYTE* wrap, CString* caption) override;
     // Replaces the page set by a new, empty one.
     void CreatePageSet();
     void DeletePageSet();

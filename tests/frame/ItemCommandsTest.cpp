@@ -4,8 +4,11 @@
 #include "FrameFixture.h"
 #include "TableGrid.h"
 
+#include "documents/WordDoc.h"
 #include "documents/WordPageSet.h"
+#include "frame/DrawExtButton.h"
 #include "frame/DrawExtButtons.h"
+#include "frame/FigurePropDlg.h"
 #include "frame/FillStyleDlg.h"
 #include "frame/GridPopupDlg.h"
 #include "frame/TableBorderDlg.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -503,3 +507,86 @@ TEST_F(ItemCommands, PopupsNeedTheRight) {
 }
 
 } // namespace
+
+// The property dialogs: a click on an option chooses its wrap mode, a double-click confirms at
+// once, the table dialog keeps its comment, Cancel changes nothing.
+TEST(PropertyDialogs, OptionsCommentAndCancel) {
+    struct Case {
+        const char* what;
+        const char* option; // clicked before the answer
+        bool doubleClick;
+        bool ok;
+        BYTE wrap;
+    };
+    const Case cases[] = {
+        {"right", "1924", false, true, 2},
+        {"none", "1922", false, true, 0},
+        {"both by double-click", "1925", true, true, 3},
+        {"cancelled", "1925", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWordDoc doc;
+        BYTE wrap = 1;
+        CString note = u"注释";
+        WhenModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("表格属性"));
+            auto* table = dynamic_cast<CTablePropDlg*>(dialog);
+            ASSERT_NE(table, nullptr);
+            EXPECT_TRUE(table->GetOption(1)->isChecked()) << "shows the current mode";
+            EXPECT_EQ(table->GetCommentEdit()->text(), QString::fromUtf8("注释"));
+            auto* option = dialog->findChild<QAbstractButton*>(QString::fromLatin1(c.option));
+            ASSERT_NE(option, nullptr);
+            if (c.doubleClick) {
+                QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(option, &twice);
+                return;
+            }
+            option->click();
+            EXPECT_TRUE(option->isChecked());
+            EXPECT_FALSE(table->GetOption(1)->isChecked() && c.wrap != 1);
+            table->GetCommentEdit()->setText(QStringLiteral("new"));
+            if (auto* end = dialog->findChild<QAbstractButton*>(c.ok ? "1" : "2"))
+                end->click();
+        });
+        const BOOL undoBefore = doc.GetPageSet()->CanUndo();
+        EXPECT_EQ(doc.EditTableProperties(u"表格属性", &wrap, &note), c.ok ? TRUE : FALSE);
+        EXPECT_EQ(wrap, c.wrap);
+        const char* expected = !c.ok || c.doubleClick ? "注释" : "new";
+        EXPECT_EQ(note.ToQString(), QString::fromUtf8(expected));
+        EXPECT_EQ(doc.GetPageSet()->CanUndo(), c.ok ? TRUE : undoBefore) << "an undo step on OK";
+    }
+}
+
+// 51001 on a selected text box: the answered dialog sets the wrap mode on both sides, each
+// side records one undo step for it, and undoing it on the side with the right undoes both.
+TEST_F(ItemCommands, ObjectPropertiesOnBothSides) {
+    AddTextBoxes();
+    ASSERT_TRUE(Enabled(51001));
+    CWordPageSet* left = PageOf(m_ctrl);
+    CWordPageSet* right = PageOf(m_peer);
+    const BOOL leftUndo = left->CanUndo();
+    WhenModal([](QWidget* dialog) {
+        ASSERT_NE(dynamic_cast<CFigurePropDlg*>(dialog), nullptr);
+        if (auto* option = dialog->findChild<QAbstractButton*>(QStringLiteral("1323")))
+            option->click();
+        ClickOk(dialog);
+    });
+    F()->OnCommand(51001);
+    Relay();
+    for (CTextBoxItem* box : m_boxes)
+        EXPECT_EQ(box->m_nWrap, 2);
+    EXPECT_TRUE(left->CanUndo());
+    EXPECT_EQ(right->CanUndo(), left->CanUndo());
+    F()->OnCommand(57643);
+    Relay();
+    // Undo rebuilds the items, so they are looked up again.
+    for (CWordPageSet* page : {left, right}) {
+        CBoardItem* box = page->GetItems()->GetAt(page->GetItems()->GetCount() - 1);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->m_nWrap, 0) << "one undo step takes the change back";
+    }
+    EXPECT_EQ(left->CanUndo(), leftUndo);
+    EXPECT_EQ(right->CanUndo(), leftUndo);
+}
