@@ -147,6 +147,20 @@ CBoardObject* CPageSet::Press(int x, int y, int* hitCode) {
 }
 
 BOOL CPageSet::OnDoubleClick(int x, int y) {
+    BOOL propertiesDue = FALSE;
+    const BOOL handled = OnDoubleClick(x, y, &propertiesDue);
+    if (propertiesDue)
+        OpenItemProperties();
+    return handled;
+}
+
+void CPageSet::OpenItemProperties() {
+    if (CWordView* view = GetWordView())
+        view->SendCommand(kObjectPropertiesCommand);
+}
+
+BOOL CPageSet::OnDoubleClick(int x, int y, BOOL* propertiesDue) {
+    *propertiesDue = FALSE;
     int code = 0;
     CItemList* items = GetItemList();
     CBoardObject* hit = items ? items->HitTest(x, y, &code) : nullptr;
@@ -162,8 +176,7 @@ BOOL CPageSet::OnDoubleClick(int x, int y) {
         items->ClearSelection();
         if (auto* item = dynamic_cast<CBoardItem*>(hit))
             item->m_bSelected = 1;
-        if (CWordView* view = GetWordView())
-            view->SendCommand(kObjectPropertiesCommand);
+        *propertiesDue = TRUE;
         return TRUE;
     }
     if (IsBoardPage())

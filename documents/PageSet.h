@@ -145,8 +145,14 @@ public:
     // cleared and, on a board page, the caret goes to the point in the page text. Returns the
     // object the press drives, or null.
     CBoardObject* Press(int x, int y, int* hitCode);
-    // TRUE when an item took the double click.
+    // TRUE when an item took the double click. An item that does not handle double clicks
+    // itself is selected alone and its properties command goes to the board view.
     BOOL OnDoubleClick(int x, int y);
+    // As above, but the properties command is left to the caller: *propertiesDue tells whether
+    // it is due (then run OpenItemProperties).
+    BOOL OnDoubleClick(int x, int y, BOOL* propertiesDue);
+    // The object-properties command of the board view, for the selected item.
+    void OpenItemProperties();
     // Rubber-band selection: items wholly inside the rectangle (right and bottom excluded).
     void SelectItemsInRect(const CRect& rect);
 

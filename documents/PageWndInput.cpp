@@ -322,8 +322,13 @@ void CPageWnd::OnLButtonDblClk(UINT flags, CPoint point) {
         return;
     }
     const CPoint twips = DocToTwips(doc);
-    GetPageSet()->OnDoubleClick(twips.x, twips.y);
+    BOOL propertiesDue = FALSE;
+    GetPageSet()->OnDoubleClick(twips.x, twips.y, &propertiesDue);
     SendCommand(new CCmdDoubleClick(twips.x, twips.y));
+    // The dialog's change goes to the peer for its selected item: the double click that
+    // selects that item there must go first.
+    if (propertiesDue)
+        GetPageSet()->OpenItemProperties();
 }
 
 // A menu in the middle of a left-button drag would take the release, and the drag would never

@@ -7,6 +7,7 @@
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
+#include "host/TwinScript.h"
 #include "host/TwinWindow.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/HitCodes.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -324,3 +326,23 @@ TEST_F(ItemEditReplay, PointCommandsEditTheHitVertexOnBothSides) {
 }
 
 } // namespace
+
+// A double click on an item that is not the selected one selects it and opens its properties;
+// the peer selects it by the replayed double click before the dialog's change arrives, so the
+// change reaches the same item there.
+TEST_F(ItemEditReplay, ADoubleClickedItemsPropertiesReachTheSameItem) {
+    m_window.show();
+    QTemporaryDir out;
+    CTwinScript script(m_window);
+    ASSERT_TRUE(script.Run("command left 50021\nmouse left down 100 100\nmouse left up 200 180\n"
+                           "command left 50021\nmouse left down 300 100\nmouse left up 400 180\n"
+                           "relay\nanswer left 1323\nmouse left dblclick 150 140\nrelay\n",
+                           out.path()))
+        << script.GetError().toStdString();
+    for (Side side : {kLeft, kRight}) {
+        ASSERT_EQ(Items(side)->GetCount(), 2);
+        EXPECT_EQ(Items(side)->GetAt(0)->m_nWrap, 2) << "the double-clicked item";
+        EXPECT_EQ(Items(side)->GetAt(1)->m_nWrap, 0) << "the item selected before";
+    }
+    ExpectSame();
+}
