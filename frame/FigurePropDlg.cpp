@@ -2,6 +2,7 @@
 
 #include "frame/DrawExtButton.h"
 #include "frame/TableDialogLayout.h"
+#include "protocol/CmdItemProperties.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -134,6 +135,9 @@ CTablePropDlg::CTablePropDlg(const CString& caption, QWidget* parent)
     AddGroup(this, "注释：", Place(8, 55, 120, 33));
     m_pCommentEdit = new QLineEdit(this);
     m_pCommentEdit->setObjectName(QString::number(kCommentEdit));
+    // The comment travels to the peer in the properties command, whose reader refuses a
+    // longer one: the peer would drop the change and the two pages would differ.
+    m_pCommentEdit->setMaxLength(static_cast<int>(CCmdItemProperties::kMaxCaptionLength));
     m_pCommentEdit->setGeometry(Place(14, 68, 108, 12));
 }
 

@@ -15,6 +15,7 @@
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/GroupItem.h"
+#include "protocol/CmdItemProperties.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
@@ -589,4 +590,29 @@ TEST_F(ItemCommands, ObjectPropertiesOnBothSides) {
     }
     EXPECT_EQ(left->CanUndo(), leftUndo);
     EXPECT_EQ(right->CanUndo(), leftUndo);
+}
+
+// The table dialog's comment reaches the peer whole; the edit keeps it within what the
+// properties command carries, so a very long comment cannot leave the peer behind.
+TEST_F(ItemCommands, TableCommentReachesThePeer) {
+    AddTables("AB/CD");
+    const int limit = static_cast<int>(CCmdItemProperties::kMaxCaptionLength);
+    for (const int typed : {12, limit, limit + 900}) {
+        SCOPED_TRACE(typed);
+        const QString comment(typed, QChar(u'注'));
+        WhenModal([&comment](QWidget* dialog) {
+            auto* table = dynamic_cast<CTablePropDlg*>(dialog);
+            ASSERT_NE(table, nullptr);
+            table->GetCommentEdit()->setText(comment);
+            ClickOk(dialog);
+        });
+        F()->OnCommand(51001);
+        Relay();
+        const QString kept = comment.left(limit);
+        for (CTableItem* table : m_tables) {
+            const QString caption = table->GetCaption().ToQString();
+            EXPECT_EQ(caption.size(), kept.size());
+            EXPECT_TRUE(caption == kept);
+        }
+    }
 }
