@@ -150,6 +150,29 @@ QStringList FollowerInput(CRandomDraw& draw) {
     return {Statement("key", draw.OtherName(), KeyName(draw))};
 }
 
+// ---- Item properties: the figure dialog (wrap options 1321..1324) of a shape or text box, the
+// table dialog (wrap options 1922..1925 and the comment edit 1921) of a table, picture or group.
+// A double click on an item opens it too, so every double click carries an answer: it lapses
+// when no dialog opens, and each dialog leaves out the other's controls.
+
+constexpr int kItemProperties = 51001;
+constexpr int kFigureWrapOption = 1321;
+constexpr int kTableWrapOption = 1922;
+constexpr int kCommentEdit = 1921;
+
+QString PropertiesAnswer(CRandomDraw& draw, const QString& side) {
+    const int wrap = draw.Below(4);
+    QString items =
+        QStringLiteral("%1 %2").arg(kFigureWrapOption + wrap).arg(kTableWrapOption + wrap);
+    if (draw.Chance(50)) {
+        // No comment, short ones and one that wraps under a small item.
+        const char* comment = draw.Pick<const char*>(
+            {"", "注释", "Table-1", "图表说明：VornaZx白板上的一段较长的注释文字，会折成几行"});
+        items += QStringLiteral(" %1=%2").arg(kCommentEdit).arg(QString::fromUtf8(comment));
+    }
+    return Statement("maybe-answer", side, items);
+}
+
 // ---- Tables: one dragged out, its cells clicked, dragged across, stepped through with the
 // keys and resized by their lines, and the table commands with their dialogs. Clicks aim at
 // the box of the last table dragged out; the page may have scrolled since, so some miss.
@@ -210,7 +233,7 @@ QStringList TableCells(CRandomDraw& draw) {
         return Press(side, line, line + QPoint(0, draw.Between(-60, 60)));
     }
     case 4:
-        return {Mouse(side, "dblclick", press)};
+        return {PropertiesAnswer(draw, side), Mouse(side, "dblclick", press)};
     default: {
         QStringList lines = {Mouse(side, "down", press), Mouse(side, "up", press)};
         for (int i = draw.Between(1, 4); i > 0; --i)
@@ -306,7 +329,8 @@ QStringList SelectBox(CRandomDraw& draw) {
 
 QStringList DoubleClick(CRandomDraw& draw) {
     const QPoint at = Point(draw);
-    return {Mouse(draw, "down", at), Mouse(draw, "up", at), Mouse(draw, "dblclick", at),
+    return {Mouse(draw, "down", at), Mouse(draw, "up", at),
+            PropertiesAnswer(draw, draw.HolderName()), Mouse(draw, "dblclick", at),
             Mouse(draw, "up", at)};
 }
 
@@ -466,6 +490,15 @@ QStringList ArrangeItems(CRandomDraw& draw) {
     return lines;
 }
 
+// The selected item's wrap mode and comment through its properties dialog; the command is
+// disabled unless exactly one item is selected, and the answer lapses then.
+QStringList ItemProperties(CRandomDraw& draw) {
+    QStringList lines = SelectItems(draw);
+    lines << PropertiesAnswer(draw, draw.HolderName())
+          << Statement("command", draw.HolderName(), QString::number(kItemProperties));
+    return lines;
+}
+
 // ---- The page window's right-button menus ----
 
 QStringList RightClickAt(const QString& side, const QPoint& at) {
@@ -562,14 +595,17 @@ const std::vector<RandomOperation>& RandomOperations() {
         {"insert table", 2, {cmdAddItem, cmdPointer}, InsertTable},
         {"table cells",
          6,
-         {cmdMouseDrag, cmdItemLayout, cmdPointer, cmdDoubleClick, cmdKeyDown},
+         {cmdMouseDrag, cmdItemLayout, cmdPointer, cmdDoubleClick, cmdKeyDown, cmdItemProperties},
          TableCells},
         {"table edit", 4, {cmdMenuCommand, cmdSplitCell, cmdTableBorders}, TableEdit},
         // Mouse gestures on the page window.
         {"click", 6, {cmdMouseDrag, cmdItemLayout, cmdPointer}, Click},
         {"drag", 5, {cmdMouseDrag, cmdItemLayout, cmdPointer}, DragGesture},
         {"select box", 3, {cmdSelectRect, cmdPointer}, SelectBox},
-        {"double click", 2, {cmdDoubleClick, cmdMouseDrag, cmdItemLayout, cmdPointer}, DoubleClick},
+        {"double click",
+         2,
+         {cmdDoubleClick, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdItemProperties},
+         DoubleClick},
         {"right click", 1, {}, RightClick},
         {"pen stroke",
          4,
@@ -590,6 +626,10 @@ const std::vector<RandomOperation>& RandomOperations() {
          2,
          {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand},
          ArrangeItems},
+        {"item properties",
+         2,
+         {cmdAddItem, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdItemProperties},
+         ItemProperties},
         // Right-button menus.
         {"point edit",
          2,
@@ -615,8 +655,6 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdItemProperties, "item properties: the property dialogs are not built yet, so the "
-                            "properties command changes nothing and sends nothing"},
         {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
     };
     return types;

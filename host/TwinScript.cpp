@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -898,10 +899,10 @@ bool ClickPickerChoice(QWidget* dialog, const QString& id) {
     return true;
 }
 
-// One control of a modal dialog set as a user sets it: a combo box entry chosen, a button
-// clicked, a picker's choice clicked. FALSE when the dialog has no such control or entry; a
-// lenient answer takes a list's last entry for one past its end and leaves out a control the
-// dialog lacks.
+// One control of a modal dialog set as a user sets it: a combo box entry chosen, an edit's
+// text replaced, a button clicked, a picker's choice clicked. FALSE when the dialog has no such
+// control or entry; a lenient answer takes a list's last entry for one past its end and leaves
+// out a control the dialog lacks.
 bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
     const QString id = item.section(QLatin1Char('='), 0, 0);
     if (!item.contains(QLatin1Char('='))) {
@@ -909,6 +910,10 @@ bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
         if (button)
             button->click();
         return button != nullptr || ClickPickerChoice(dialog, id) || lenient;
+    }
+    if (auto* edit = dialog->findChild<QLineEdit*>(id)) {
+        edit->setText(item.section(QLatin1Char('='), 1));
+        return true;
     }
     auto* combo = dialog->findChild<QComboBox*>(id);
     bool ok = false;

@@ -31,7 +31,8 @@
 //                                     the frame's format commands are disabled
 //   answer left|right ITEM...         the next modal dialog of that side is answered: each
 //                                     ITEM is ID=INDEX (the combo box of that control id
-//                                     takes the entry, as a user's choice) or ID (the button
+//                                     takes the entry, as a user's choice), ID=TEXT (the
+//                                     edit of that id holds TEXT, one word) or ID (the button
 //                                     of that id is clicked; in the colour and fill popups
 //                                     the cell or style button of that id, in a grid popup
 //                                     the cell that posts command ID); then OK (id 1) is

@@ -294,6 +294,16 @@ TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
         << m_error.toStdString();
     for (Side side : {CTwinRelay::left, CTwinRelay::right})
         EXPECT_EQ(table(side)->GetColumnCount(), CTableModel::kMaxColumns);
+
+    // An edit takes the text after the id: the table's properties, where the figure dialog's
+    // option is left out.
+    ASSERT_TRUE(Run("maybe-answer left 1323 1924 1921=注释\ncommand left 51001\nexpect-same\n"))
+        << m_error.toStdString();
+    for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        CBoardItem* item = Page(side)->GetItems()->GetAt(0);
+        EXPECT_EQ(item->m_nWrap, 2);
+        EXPECT_EQ(item->GetCaption().ToQString(), QString::fromUtf8("注释"));
+    }
 }
 
 // A menu statement chooses an entry of the next popup menu of its side; a menu without the
