@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -89,9 +90,12 @@ bool CCurveRaster::RoundFigure(const QRect& clip, bool winding) {
     m_origin = QPoint(first.x() >> 6, first.y() >> 6);
     std::uint64_t key = (n << 14) ^ static_cast<std::uint64_t>(first.x() & 63) << 7 ^
                         static_cast<std::uint64_t>(first.y() & 63) << 1 ^ (winding ? 1 : 0);
-    for (size_t i = 1; i < n; ++i) {
-        const auto dx = static_cast<std::uint32_t>(fixed[i].x() - first.x());
-        const auto dy = static_cast<std::uint32_t>(fixed[i].y() - first.y());
+    m_relative.resize(n);
+    QPoint* relative = m_relative.data();
+    for (size_t i = 0; i < n; ++i) {
+        relative[i] = fixed[i] - first;
+        const auto dx = static_cast<std::uint32_t>(relative[i].x());
+        const auto dy = static_cast<std::uint32_t>(relative[i].y());
         key = (key ^ (std::uint64_t{dx} << 32 | dy)) * 0x9E3779B97F4A7C15ull;
     }
     m_key = key;
@@ -150,13 +154,11 @@ CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding
     KeptFigure& figure = m_kept[KeptSlot()];
     const QPoint first = m_fixed[0];
     if (!figure.valid || figure.key != m_key || figure.winding != winding ||
-        figure.relative.size() != m_fixed.size() ||
-        figure.within != QPoint(first.x() & 63, first.y() & 63))
+        figure.relative.size() != m_relative.size() ||
+        figure.within != QPoint(first.x() & 63, first.y() & 63) ||
+        std::memcmp(figure.relative.data(), m_relative.data(),
+                    m_relative.size() * sizeof(QPoint)) != 0)
         return nullptr;
-    for (size_t i = 1; i < m_fixed.size(); ++i) {
-        if (m_fixed[i] - first != figure.relative[i])
-            return nullptr;
-    }
     return Fits(figure, clip) ? &figure : nullptr;
 }
 
@@ -173,9 +175,7 @@ CCurveRaster::KeptFigure* CCurveRaster::BeginKeeping(bool winding) {
     figure.valid = true;
     figure.winding = winding;
     figure.within = QPoint(first.x() & 63, first.y() & 63);
-    figure.relative.resize(m_fixed.size());
-    for (size_t i = 0; i < m_fixed.size(); ++i)
-        figure.relative[i] = m_fixed[i] - first;
+    figure.relative = m_relative;
     figure.top = m_figureTop - m_origin.y();
     figure.bottom = m_figureBottom - m_origin.y();
     figure.minCrossing = m_minCrossing - shift;

@@ -206,6 +206,7 @@ private:
     std::vector<QPointF> m_outline;
     QPolygon m_roundedOutline;
     std::vector<QPoint> m_fixed;
+    std::vector<QPoint> m_relative; // m_fixed from its first point
     std::vector<Edge> m_edges;
     size_t m_edgeCount = 0;
     std::vector<size_t> m_rowStarts;

@@ -357,6 +357,8 @@ private:
     bool m_pathOpen = false;
     bool m_pathDone = false;
     CGdiPath m_path;
+    // The ellipse being drawn, its storage kept between calls.
+    CGdiPath m_shape;
     // Paints areas onto the surface, kept open between calls.
     std::unique_ptr<CSurfacePainter> m_painter;
     // The mask of shapes that are combined through a raster operation, kept between calls.

@@ -44,8 +44,12 @@ constexpr uchar kPenOn = 3;
     constexpr double kLimit = 1 << 29;
     Pair v = curve_detail::ToPair(point);
     v = v == v ? v : Pair{0, 0};
+#if defined(__SSE2__)
+    v = _mm_min_pd(_mm_max_pd(v, Pair{-kLimit, -kLimit}), Pair{kLimit, kLimit});
+#else
     v = v < -kLimit ? Pair{-kLimit, -kLimit} : v;
     v = v > kLimit ? Pair{kLimit, kLimit} : v;
+#endif
     const IntPair whole = __builtin_convertvector(v, IntPair);
     const Pair fraction = v - __builtin_convertvector(whole, Pair);
     // Comparisons give -1 where they hold.
@@ -983,9 +987,9 @@ BOOL CDC::Rectangle(const RECT* rect) {
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
-    CGdiPath shape;
-    shape.AddEllipse(ShapeBox(l, t, r, b), Clockwise());
-    DrawShape(shape, true, true);
+    m_shape.Clear();
+    m_shape.AddEllipse(ShapeBox(l, t, r, b), Clockwise());
+    DrawShape(m_shape, true, true);
     return TRUE;
 }
 
