@@ -148,9 +148,8 @@ bool CCurveRaster::Fits(const KeptFigure& figure, const QRect& clip) const {
            figure.maxCrossing + shift < std::int64_t{clip.right() + 1} * kOne;
 }
 
-// The kept figure with the rounded polygon's shape and place within a pixel, when it fits the
-// clip.
-CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding) {
+// The kept figure with the rounded polygon's shape and place within a pixel, if any.
+CCurveRaster::KeptFigure* CCurveRaster::FindKept(bool winding) {
     KeptFigure& figure = m_kept[KeptSlot()];
     const QPoint first = m_fixed[0];
     if (!figure.valid || figure.key != m_key || figure.winding != winding ||
@@ -159,30 +158,38 @@ CCurveRaster::KeptFigure* CCurveRaster::FindKept(const QRect& clip, bool winding
         std::memcmp(figure.relative.data(), m_relative.data(),
                     m_relative.size() * sizeof(QPoint)) != 0)
         return nullptr;
-    return Fits(figure, clip) ? &figure : nullptr;
+    return &figure;
 }
 
-// A slot for the spans of the prepared figure, or null when its scan cannot be reused: the
-// clip cut it (rows, or a crossing at the columns' limits), it has no edges or it is too big.
-CCurveRaster::KeptFigure* CCurveRaster::BeginKeeping(bool winding) {
-    if (m_edgeCount == 0 || m_fixed.size() > kKeptPoints || m_top != m_figureTop ||
-        m_bottom != m_figureBottom || m_minCrossing <= m_leftLimit || m_maxCrossing >= m_rightLimit)
-        return nullptr;
+bool CCurveRaster::Keepable() const {
+    return m_edgeCount > 0 && m_fixed.size() <= kKeptPoints && m_top == m_figureTop &&
+           m_bottom == m_figureBottom && m_minCrossing > m_leftLimit &&
+           m_maxCrossing < m_rightLimit;
+}
+
+// Takes the figure's slot for its shape alone.
+void CCurveRaster::Remember(bool winding) {
     KeptFigure& figure = m_kept[KeptSlot()];
     const QPoint first = m_fixed[0];
-    const std::int64_t shift = std::int64_t{m_origin.x()} * kOne;
     figure.key = m_key;
     figure.valid = true;
+    figure.scanned = false;
     figure.winding = winding;
     figure.within = QPoint(first.x() & 63, first.y() & 63);
     figure.relative = m_relative;
-    figure.top = m_figureTop - m_origin.y();
-    figure.bottom = m_figureBottom - m_origin.y();
-    figure.minCrossing = m_minCrossing - shift;
-    figure.maxCrossing = m_maxCrossing - shift;
-    figure.spans.clear();
     figure.outlineStride = 0;
-    return &figure;
+}
+
+// Keeps the prepared scan's rows and crossings with the figure, ready for its spans.
+void CCurveRaster::BeginKeeping(KeptFigure* figure) {
+    const std::int64_t shift = std::int64_t{m_origin.x()} * kOne;
+    figure->scanned = true;
+    figure->top = m_figureTop - m_origin.y();
+    figure->bottom = m_figureBottom - m_origin.y();
+    figure->minCrossing = m_minCrossing - shift;
+    figure->maxCrossing = m_maxCrossing - shift;
+    figure->spans.clear();
+    figure->outlineStride = 0;
 }
 
 void CCurveRaster::StoreOutline(const QPolygon& outline, uchar* bits, qsizetype stride,

@@ -157,10 +157,12 @@ private:
     // 64, and every later step (edges, crossings, spans) is integer arithmetic on differences
     // of them, so it moves by the same whole pixels. Kept only for scans the clip did not cut:
     // the moved figure must again lie within the clip's rows, and its crossings strictly
-    // inside the clip's columns.
+    // inside the clip's columns. A figure seen for the first time is only remembered; its
+    // spans are kept when it comes back, so figures drawn once do not pay for keeping them.
     struct KeptFigure {
         std::uint64_t key = 0;
         bool valid = false;
+        bool scanned = false; // the rows, crossings and spans below are kept
         bool winding = false;
         QPoint within;                // the first point inside its pixel, 1/64
         std::vector<QPoint> relative; // every point from the first, 1/64
@@ -198,8 +200,12 @@ private:
     void ScanRows(bool winding, Fill&& fill);
     bool Fits(const KeptFigure& figure, const QRect& clip) const;
     size_t KeptSlot() const { return static_cast<size_t>(m_key >> 60) % kKeptFigures; }
-    KeptFigure* FindKept(const QRect& clip, bool winding);
-    KeptFigure* BeginKeeping(bool winding);
+    KeptFigure* FindKept(bool winding);
+    // Whether the prepared scan can be kept: the clip did not cut it (rows, or a crossing at
+    // the columns' limits), it has edges and it is not too big.
+    bool Keepable() const;
+    void Remember(bool winding);
+    void BeginKeeping(KeptFigure* figure);
 
     std::vector<QPointF> m_points;
     std::vector<QPointF> m_polygon;
@@ -222,8 +228,7 @@ private:
     // The leftmost and rightmost crossing of the edges made.
     std::int64_t m_minCrossing = 0, m_maxCrossing = 0;
     KeptFigure m_kept[kKeptFigures];
-    // The kept figure the last scan found, if any. Its outline is kept once it comes back: a
-    // figure drawn once does not pay for keeping its outline.
+    // The kept figure of the last scan, once it has come back; its outline is kept with it.
     KeptFigure* m_current = nullptr;
 };
 
@@ -232,7 +237,8 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding, Fill&& fill) {
     if (!RoundFigure(clip, winding))
         return false;
     const int dx = m_origin.x(), dy = m_origin.y();
-    if (KeptFigure* kept = FindKept(clip, winding)) {
+    KeptFigure* const kept = FindKept(winding);
+    if (kept && kept->scanned && Fits(*kept, clip)) {
         m_current = kept;
         for (const Span& s : kept->spans)
             fill(s.y + dy, s.left + dx, s.right + dx);
@@ -240,16 +246,20 @@ bool CCurveRaster::Scan(const QRect& clip, bool winding, Fill&& fill) {
     }
     if (!Prepare(clip))
         return false;
-    KeptFigure* keeping = BeginKeeping(winding);
-    if (!keeping) {
+    const bool keepable = Keepable();
+    if (keepable && !kept)
+        Remember(winding);
+    if (!keepable || !kept) {
         ScanRows(winding, fill);
         return true;
     }
+    BeginKeeping(kept);
+    m_current = kept;
     ScanRows(winding, [&](int y, int left, int right) {
-        if (keeping->spans.size() < kKeptSpans)
-            keeping->spans.push_back({y - dy, left - dx, right - dx});
+        if (kept->spans.size() < kKeptSpans)
+            kept->spans.push_back({y - dy, left - dx, right - dx});
         else
-            keeping->valid = false;
+            kept->valid = false;
         fill(y, left, right);
     });
     return true;

@@ -308,9 +308,9 @@ TEST(CCurveRaster, KeptSpansEqualAFreshScan) {
     }
     EXPECT_GT(taken, static_cast<int>(steps.size()) / 2);
 
-    // A box of straight curves whose left side lies left of the clip is scanned with that side
-    // moved onto the clip; moved right by whole pixels into an uncut clip, it must be scanned
-    // afresh.
+    // A box of straight curves whose left side lies left of the clip is scanned (twice, as a
+    // figure that comes back) with that side moved onto the clip; moved right by whole pixels
+    // into an uncut clip, it must be scanned afresh.
     auto box = [](double x) {
         const QPointF a(x, 10.3), b(x + 20, 10.3), c(x + 20, 20.3), d(x, 20.3);
         auto third = [](QPointF p, QPointF q, double t) { return p + (q - p) * t; };
@@ -321,7 +321,8 @@ TEST(CCurveRaster, KeptSpansEqualAFreshScan) {
                                     a};
     };
     for (const auto& [x, clip] :
-         {std::pair{10.3, QRect(11, 5, 40, 30)}, std::pair{15.3, QRect(5, 5, 60, 30)}}) {
+         {std::pair{10.3, QRect(11, 5, 40, 30)}, std::pair{10.3, QRect(11, 5, 40, 30)},
+          std::pair{15.3, QRect(5, 5, 60, 30)}}) {
         CCurveRaster fresh;
         ASSERT_TRUE(kept.FlattenFigure(box(x), false));
         ASSERT_TRUE(fresh.FlattenFigure(box(x), false));
@@ -353,11 +354,11 @@ TEST(CCurveRaster, KeptOutlineIsTheOutlineGiven) {
                           {first.translated(-2, 5), 64}}; // given again
     CCurveRaster raster;
     ASSERT_TRUE(raster.FlattenFigure(points, true));
-    ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // keeps the figure's spans
+    ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // remembers the figure
     for (const Draw& d : draws) {
         SCOPED_TRACE(std::to_string(d.outline[0].x()) + "," + std::to_string(d.outline[0].y()));
         ASSERT_TRUE(raster.FlattenFigure(points, true));
-        ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // finds them
+        ASSERT_TRUE(raster.Scan(QRect(0, 0, 64, 64), false)); // keeps its spans, then finds them
         QImage ours(d.width, 64, QImage::Format_RGB32), walked(d.width, 64, QImage::Format_RGB32);
         ours.fill(Qt::black);
         walked.fill(Qt::black);
