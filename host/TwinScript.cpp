@@ -974,17 +974,21 @@ bool CTwinScript::Answer(int side, const QStringList& words, bool lenient) {
 }
 
 // Sets the dialog's controls and confirms it; a control it lacks cancels it and fails the
-// script, so that a script never goes on with a choice it did not make.
+// script, so that a script never goes on with a choice it did not make. A popup ends itself
+// when its choice is clicked; one still open without an OK button (a lenient answer left its
+// choice out) is dismissed, as a click outside it would.
 void CTwinScript::AnswerDialog(QWidget* dialog, const QStringList& items) {
+    auto* modal = qobject_cast<QDialog*>(dialog);
     for (const QString& item : items) {
         if (!SetDialogControl(dialog, item, m_bAnswerLenient)) {
             m_strAnswerError = QStringLiteral("answer: the dialog has no %1").arg(item);
-            if (auto* modal = qobject_cast<QDialog*>(dialog))
+            if (modal)
                 modal->reject();
             return;
         }
     }
-    SetDialogControl(dialog, QStringLiteral("1"), false);
+    if (!SetDialogControl(dialog, QStringLiteral("1"), false) && modal && modal->isVisible())
+        modal->reject();
 }
 
 // After each statement: an answer given on an earlier line must have found its dialog.

@@ -41,8 +41,9 @@
 //                                     script fails
 //   maybe-answer left|right ITEM...   as answer, for generated scripts: when the next
 //                                     statement opens no dialog the answer lapses, an INDEX
-//                                     past a list's end takes its last entry and a control
-//                                     the dialog lacks is left out
+//                                     past a list's end takes its last entry, a control
+//                                     the dialog lacks is left out, and a popup left
+//                                     without its choice is dismissed
 //   file left|right FILE              the next file-open dialog of that side (the insert
 //                                     picture command's) is answered with FILE, relative to
 //                                     the script's folder; a dialog without one is cancelled.

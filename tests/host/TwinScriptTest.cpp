@@ -20,6 +20,7 @@
 #include "objects/items/GroupItem.h"
 #include "objects/items/ItemList.h"
 #include "objects/pictures/ImageStore.h"
+#include "objects/shapes/ShapeItem.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/PictureElement.h"
 #include "richtext/tables/TableModel.h"
@@ -304,6 +305,27 @@ TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
         EXPECT_EQ(item->m_nWrap, 2);
         EXPECT_EQ(item->GetCaption().ToQString(), QString::fromUtf8("注释"));
     }
+}
+
+// A popup answer clicks the choice, which ends the popup; a lenient answer whose choice the
+// popup lacks (the line-style grid's empty last cell) dismisses it and changes nothing.
+TEST_F(Script, PopupAnswersChooseOrDismiss) {
+    ASSERT_TRUE(Run("grant left\nrelay\ncommand left 50021\nmouse left down 100 100\n"
+                    "mouse left up 200 180\nrelay\n"))
+        << m_error.toStdString();
+    auto lineStyle = [this](Side side) {
+        auto* shape = dynamic_cast<CShapeItem*>(Page(side)->GetItems()->GetAt(0));
+        return shape ? shape->m_nLineStyle : -1;
+    };
+    const int before = lineStyle(CTwinRelay::left);
+    ASSERT_TRUE(Run("maybe-answer left 51075\ncommand left 51060\nrelay\nexpect-same\n"))
+        << m_error.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(lineStyle(CTwinRelay::left), before);
+    ASSERT_TRUE(Run("answer left 51070\ncommand left 51060\nrelay\nexpect-same\n"))
+        << m_error.toStdString();
+    for (Side side : {CTwinRelay::left, CTwinRelay::right})
+        EXPECT_EQ(lineStyle(side), 9);
 }
 
 // A menu statement chooses an entry of the next popup menu of its side; a menu without the
