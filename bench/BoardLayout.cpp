@@ -1,8 +1,8 @@
 // Flow layout of a board page: N pages of text (the argument) with two items per page that
 // the text wraps around, laid out from the start; and the layout after a one-character edit
 // in the middle. The first should grow about linearly with the pages.
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/items/GroupItem.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 
 #include "BoardPageFill.h"
 #include "control/VornaZxCtrl.h"
-#include "documents/PageWnd.h"
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
 #include "frame/IkoMain.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/ink/InkStrokeList.h"

@@ -2,8 +2,8 @@
 // for the argument C columns, up to the largest table of 60 x 40), and fitting one cell
 // after a character is typed into it. The relayout visits every cell once and every row line
 // once, so it should grow with the cell count times the row count at most.
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 

@@ -3,8 +3,8 @@
 // already holds 500 paragraphs of text and 5,000 ink strokes. The two should stay within 1.5x
 // of each other: neither the text before the caret nor the strokes may be walked per key.
 #include "BoardPageFill.h"
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/ink/InkStrokeList.h"
 

@@ -3,7 +3,7 @@
 #include "control/VornaZxCtrl.h"
 
 #include "control/WaitCursor.h"
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/IkoMain.h"
 #include "platform/CmdTarget.h"
 

@@ -2,8 +2,8 @@
 // page, editing and navigation keys act on its page set.
 #include "control/VornaZxCtrl.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "frame/IkoMain.h"
 #include "platform/VirtualKeys.h"
 #include "protocol/CmdKeyDown.h"

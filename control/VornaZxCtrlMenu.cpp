@@ -3,7 +3,7 @@
 // control is tracked here.
 #include "control/VornaZxCtrl.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/DrawExtBars.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"

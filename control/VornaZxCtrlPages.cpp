@@ -3,9 +3,9 @@
 #include "control/VornaZxCtrl.h"
 
 #include "control/WaitCursor.h"
-#include "documents/PageWnd.h"
-#include "documents/WordDoc.h"
-#include "documents/WordView.h"
+#include "documents/document/WordDoc.h"
+#include "documents/views/PageWnd.h"
+#include "documents/views/WordView.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"

@@ -2,8 +2,8 @@
 // so that the pictures the paste inserted can be given the sender's picture files afterwards.
 #include "control/VornaZxCtrl.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "frame/IkoMain.h"
 #include "protocol/CmdPasteStart.h"
 #include "protocol/CommandQueue.h"

@@ -1,7 +1,7 @@
 // The operating right, the handshake it starts, and the shared full screen.
 #include "control/VornaZxCtrl.h"
 
-#include "documents/WordDoc.h"
+#include "documents/document/WordDoc.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"

@@ -1,7 +1,7 @@
 // The control's drag tracking and the peer's live ink stroke.
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/items/PointList.h"
 #include "protocol/CmdMouseDrag.h"

@@ -1,6 +1,6 @@
 #include "frame/GalleryImages.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/GalleryShapes.h"
 #include "objects/items/ItemList.h"
 #include "objects/shapes/LineShapes.h"

@@ -1,7 +1,7 @@
 #include "frame/GraphItem.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FontSelector.h"
 #include "platform/DC.h"

@@ -3,9 +3,9 @@
 // out its extent, and the finished item goes to the peer from there. A picture file chosen in
 // a file dialog is inserted at once.
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "frame/GalleryShapes.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"

@@ -3,8 +3,8 @@
 // calls one operation of the board page set; most echo their id to the peer, whose frame runs
 // the same handler.
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/FillStyleDlg.h"

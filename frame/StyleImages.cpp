@@ -1,6 +1,6 @@
 #include "frame/StyleImages.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/PenSelector.h"
 #include "objects/items/ItemList.h"

@@ -1,9 +1,9 @@
 #include "frame/WsGraphList.h"
 
-#include "documents/IkoCat.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/IkoCat.h"
+#include "documents/views/PageWnd.h"
 #include "frame/GraphItem.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/MemoryDC.h"

@@ -1,6 +1,6 @@
 #include "frame/WsGraphTree.h"
 
-#include "documents/IkoCat.h"
+#include "documents/views/IkoCat.h"
 #include "frame/GalleryImages.h"
 #include "frame/WsGraphList.h"
 

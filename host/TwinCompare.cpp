@@ -1,7 +1,7 @@
 #include "host/TwinCompare.h"
 
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/GroupItem.h"

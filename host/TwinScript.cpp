@@ -1,9 +1,9 @@
 #include "host/TwinScript.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoCat.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/IkoCat.h"
+#include "documents/views/PageWnd.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/FrameList.h"
 #include "frame/GridPopupDlg.h"

@@ -1,7 +1,7 @@
 #include "protocol/CmdAddItem.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/shapes/ShapeItem.h"
 #include "platform/Archive.h"

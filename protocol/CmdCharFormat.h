@@ -3,7 +3,7 @@
 // sender changed. Only the field the kind names carries a value.
 #pragma once
 
-#include "documents/CharFormatChange.h"
+#include "documents/pageset/CharFormatChange.h"
 #include "protocol/PeerCommand.h"
 
 class CCmdCharFormat : public CPeerCommand {

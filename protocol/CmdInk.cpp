@@ -1,7 +1,7 @@
 #include "protocol/CmdInk.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/ink/InkStroke.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"

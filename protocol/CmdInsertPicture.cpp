@@ -1,8 +1,8 @@
 #include "protocol/CmdInsertPicture.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/pictures/ImageStore.h"

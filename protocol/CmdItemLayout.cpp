@@ -1,7 +1,7 @@
 #include "protocol/CmdItemLayout.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
 #include "platform/Archive.h"

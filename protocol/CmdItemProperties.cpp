@@ -1,7 +1,7 @@
 #include "protocol/CmdItemProperties.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
+#include "documents/pageset/PageSet.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "protocol/CommandTypes.h"

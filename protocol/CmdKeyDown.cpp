@@ -1,7 +1,7 @@
 #include "protocol/CmdKeyDown.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
+#include "documents/pageset/PageSet.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
 

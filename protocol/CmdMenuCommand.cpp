@@ -1,9 +1,9 @@
 #include "protocol/CmdMenuCommand.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
 

@@ -1,7 +1,7 @@
 #include "protocol/CmdPaste.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/PackedFile.h"

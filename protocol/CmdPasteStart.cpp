@@ -1,9 +1,9 @@
 #include "protocol/CmdPasteStart.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "objects/pictures/ImageStore.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"

@@ -1,9 +1,9 @@
 #include "protocol/CmdPointer.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/PageWnd.h"
-#include "documents/WordView.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/views/PageWnd.h"
+#include "documents/views/WordView.h"
 #include "objects/items/BoardItem.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"

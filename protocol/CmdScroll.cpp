@@ -1,7 +1,7 @@
 #include "protocol/CmdScroll.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/WordView.h"
+#include "documents/views/WordView.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
 

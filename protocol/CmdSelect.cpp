@@ -1,7 +1,7 @@
 #include "protocol/CmdSelect.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
+#include "documents/pageset/PageSet.h"
 #include "platform/Archive.h"
 #include "protocol/CommandChecks.h"
 #include "protocol/CommandTypes.h"

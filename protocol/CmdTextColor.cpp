@@ -1,8 +1,8 @@
 #include "protocol/CmdTextColor.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/PageSet.h"
-#include "documents/PageWnd.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "platform/Archive.h"
 #include "protocol/CommandChecks.h"
 #include "protocol/CommandTypes.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when code includes a header of a layer above its own. The model (objects/, richtext/)
-# reaches the frame and the control only through the document's services (documents/IkoDoc.h);
+# reaches the frame and the control only through the document's services (documents/document/IkoDoc.h);
 # the platform layer depends on nothing of ours; nothing but the twin host and the tests
 # includes the twin host. Run by the test suite (ctest) and so by CI.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #include "BoardPageFill.h"
 
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/ink/InkStrokeList.h"
 #include "richtext/elements/CharFormat.h"
 

@@ -1,7 +1,7 @@
 #include "objects/boxes/TableItem.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageWnd.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/views/PageWnd.h"
 #include "objects/gdi/PenSelector.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/HitCodes.h"

@@ -1,7 +1,7 @@
 #include "objects/items/BoardItem.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/PenSelector.h"

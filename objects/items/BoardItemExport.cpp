@@ -1,6 +1,6 @@
 // Export of page items: every item leaves the board as a rendering of its bounding box, as a
 // picture file, an HTML image, an inline RTF picture or a floating RTF shape.
-#include "documents/HtmlWriter.h"
+#include "documents/export/HtmlWriter.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/BoardItem.h"

@@ -1,7 +1,7 @@
 #include "objects/items/BoardObject.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 
 CBoardObject::CBoardObject(CIkoDoc* document, CBoardObject* parent)
     : m_pDocument(document), m_pParent(parent), m_nType(0) {}

@@ -1,6 +1,6 @@
 #include "objects/items/CreateTracker.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/Geometry.h"

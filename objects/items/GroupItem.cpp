@@ -1,6 +1,6 @@
 #include "objects/items/GroupItem.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/HitCodes.h"
 #include "platform/Archive.h"

@@ -1,7 +1,7 @@
 #include "objects/items/ItemList.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"

@@ -1,6 +1,6 @@
 #include "objects/pictures/ImageItem.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/Geometry.h"
 #include "objects/gdi/MemoryDC.h"

@@ -1,6 +1,6 @@
 #include "objects/shapes/AutoShape.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/FontSelector.h"
 #include "objects/gdi/Geometry.h"

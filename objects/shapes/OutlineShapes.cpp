@@ -1,6 +1,6 @@
 #include "objects/shapes/OutlineShapes.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/FontSelector.h"
 #include "objects/gdi/Hls.h"
 #include "objects/gdi/MemoryDC.h"

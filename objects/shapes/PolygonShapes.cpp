@@ -1,6 +1,6 @@
 #include "objects/shapes/PolygonShapes.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/Geometry.h"
 #include "platform/Archive.h"
 

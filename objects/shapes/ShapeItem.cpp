@@ -1,7 +1,7 @@
 #include "objects/shapes/ShapeItem.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/gdi/Geometry.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"

@@ -1,6 +1,6 @@
 #include "richtext/elements/DateField.h"
 
-#include "documents/HtmlWriter.h"
+#include "documents/export/HtmlWriter.h"
 #include "objects/gdi/Units.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"

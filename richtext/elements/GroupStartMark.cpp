@@ -1,6 +1,6 @@
 #include "richtext/elements/GroupStartMark.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/BrushSelector.h"
 #include "objects/gdi/PenSelector.h"
 #include "objects/gdi/Units.h"

@@ -1,6 +1,6 @@
 #include "richtext/elements/InlineElement.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "platform/Archive.h"
 #include "richtext/elements/FontList.h"
 #include "richtext/elements/FontMetrics.h"

@@ -1,6 +1,6 @@
 #include "richtext/elements/PictureElement.h"
 
-#include "documents/HtmlWriter.h"
+#include "documents/export/HtmlWriter.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"

@@ -1,8 +1,8 @@
 // Formats applied to table cells rather than to one text (character attributes, line spacing,
 // paragraph and vertical alignment) and the line style and colour of the grid lines around and
 // inside the selected cells.
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 

@@ -2,8 +2,8 @@
 // the cell is divided on the grid lines it covers; a cell one row high (one column wide) gets
 // new grid rows (columns), and the cells of other rows (columns) that cover it grow across
 // them. The cell keeps the top-left part and its text; the other parts are new empty cells.
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "richtext/tables/TableAxis.h"
 #include "richtext/text/TableCell.h"
 

@@ -1,6 +1,6 @@
 #include "richtext/text/TextBlock.h"
 
-#include "documents/PageWnd.h"
+#include "documents/views/PageWnd.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Archive.h"

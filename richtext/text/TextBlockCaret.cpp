@@ -1,7 +1,7 @@
 // Caret movement by the navigation keys: text and line ends, element by element (in and out of
 // inline text frames), line by line and page by page, with Shift keeping the anchor. Every move
 // works on the laid-out element positions and keeps the caret inside the block.
-#include "documents/PageWnd.h"
+#include "documents/views/PageWnd.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/text/TextBlock.h"
 

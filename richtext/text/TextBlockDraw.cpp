@@ -1,5 +1,5 @@
 // The caret and selection display of a text block.
-#include "documents/PageWnd.h"
+#include "documents/views/PageWnd.h"
 #include "objects/gdi/Dib.h"
 #include "objects/gdi/Units.h"
 #include "platform/DC.h"

@@ -1,6 +1,6 @@
 // The line machinery of CTextBlock: measuring, break opportunities, word collection, line
 // placement, the box layout and the paragraph-format lookup.
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/ParagraphMark.h"
 #include "richtext/text/TextBlock.h"

@@ -1,7 +1,7 @@
 #include "control/ObjectSafety.h"
 #include "control/VornaZxCtrl.h"
 #include "control/VornaZxModule.h"
-#include "documents/WordDoc.h"
+#include "documents/document/WordDoc.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"

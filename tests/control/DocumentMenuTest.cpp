@@ -1,7 +1,7 @@
 // The control's document menu: its entries and ids on a board page, the pages listed from the
 // last to the first, and the chosen entry running its command.
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/FrameList.h"
 
 #include <QFileInfo>

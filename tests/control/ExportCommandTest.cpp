@@ -2,7 +2,7 @@
 // flag cleared only by a complete export, the failure shown to the user, and nothing without
 // the operating right or sent to the peer.
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "protocol/CommandQueue.h"
 
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // only on the side that holds the operating right, and the keys go to the peer; nothing
 // happens while the mouse is down or a package travels.
 #include "control/VornaZxCtrl.h"
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/IkoMain.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CommandQueue.h"

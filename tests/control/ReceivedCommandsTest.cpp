@@ -2,7 +2,7 @@
 // peer did and sends nothing back; the side with the right refuses every command that only
 // the editing side sends, so its page never changes behind its user's back.
 #include "control/VornaZxCtrl.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/IkoMain.h"
 #include "protocol/CmdInk.h"
 #include "protocol/CmdKeyDown.h"

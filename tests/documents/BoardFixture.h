@@ -2,8 +2,8 @@
 // and read the laid-out elements back.
 #pragma once
 
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/items/GroupItem.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/ParagraphMark.h"

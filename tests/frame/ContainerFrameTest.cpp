@@ -1,6 +1,6 @@
 #include "frame/ContainerFrame.h"
 #include "control/VornaZxCtrl.h"
-#include "documents/WordDoc.h"
+#include "documents/document/WordDoc.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 

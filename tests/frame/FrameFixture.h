@@ -3,7 +3,7 @@
 #pragma once
 
 #include "control/VornaZxCtrl.h"
-#include "documents/WordDoc.h"
+#include "documents/document/WordDoc.h"
 #include "frame/IkoMain.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The shapes the gallery's insert ids build: class and kind, arrowheads, corner counts,
 // variants and the action buttons' glyphs.
 #include "frame/GalleryShapes.h"
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/GalleryImages.h"
 #include "objects/items/ItemList.h"
 #include "objects/shapes/BracketShapes.h"

@@ -2,8 +2,8 @@
 // and the pictures of the shape groups.
 #include "FrameFixture.h"
 
-#include "documents/IkoCat.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/IkoCat.h"
 #include "frame/GalleryImages.h"
 #include "frame/GraphItem.h"
 #include "frame/WsGraphList.h"

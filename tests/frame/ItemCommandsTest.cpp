@@ -4,8 +4,8 @@
 #include "FrameFixture.h"
 #include "TableGrid.h"
 
-#include "documents/WordDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/DrawExtButton.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/FigurePropDlg.h"

@@ -5,8 +5,8 @@
 // operating right.
 #include "FrameFixture.h"
 
-#include "documents/PageWnd.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/HitCodes.h"

@@ -2,7 +2,7 @@
 // insert commands (gallery shapes, tables, text boxes armed for creation).
 #include "FrameFixture.h"
 
-#include "documents/PageSet.h"
+#include "documents/pageset/PageSet.h"
 #include "frame/DrawExtButtons.h"
 #include "objects/items/CreateTracker.h"
 #include "objects/items/PageAttributes.h"

@@ -2,7 +2,7 @@
 // button and the click on the logo, and the web page's pane without a gallery.
 #include "FrameFixture.h"
 
-#include "documents/IkoCat.h"
+#include "documents/views/IkoCat.h"
 #include "frame/DrawExtStyle.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"

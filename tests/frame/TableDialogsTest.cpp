@@ -1,7 +1,7 @@
 // The split-cell and table-border dialogs: their lists, modes, edits and owner-drawn samples.
 #include "TestCanvas.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/SplitCellDlg.h"
 #include "frame/TableBorderDlg.h"

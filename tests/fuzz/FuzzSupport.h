@@ -2,8 +2,8 @@
 // need (created once, offscreen), and small documents that loaders can fill.
 #pragma once
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/items/ItemList.h"
 
 #include <cstddef>

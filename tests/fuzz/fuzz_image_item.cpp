@@ -3,7 +3,7 @@
 // an exception of the archive or file classes, never crash.
 #include "FuzzSupport.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/pictures/ImageItem.h"
 
 #include <cstddef>

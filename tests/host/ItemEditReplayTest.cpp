@@ -2,8 +2,8 @@
 // right edits its page and sends the command; the other side replays it and both pages end the
 // same, stored form and pixels.
 #include "control/VornaZxCtrl.h"
-#include "documents/IkoDoc.h"
-#include "documents/WordPageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"

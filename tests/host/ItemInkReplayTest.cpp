@@ -2,8 +2,8 @@
 // operating right changes its page and sends the command; the other side replays it and both
 // pages end the same, stored form and pixels.
 #include "control/VornaZxCtrl.h"
-#include "documents/PageWnd.h"
-#include "documents/WordPageSet.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"

@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "TextTestSupport.h"
 
-#include "documents/HtmlWriter.h"
+#include "documents/export/HtmlWriter.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/ImageStore.h"

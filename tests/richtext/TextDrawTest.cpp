@@ -4,7 +4,7 @@
 #include "TestCanvas.h"
 #include "TextTestSupport.h"
 
-#include "documents/PageWnd.h"
+#include "documents/views/PageWnd.h"
 #include "platform/Font.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/text/BoxTextBlock.h"

@@ -2,8 +2,8 @@
 // turn plain text into blocks of elements.
 #pragma once
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "richtext/text/TextBlock.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // selected item drawn under its rotation transform, the move mark and the rubber band.
 #include "TestCanvas.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/PointList.h"

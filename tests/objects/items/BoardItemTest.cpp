@@ -3,8 +3,8 @@
 #include "FailedLoad.h"
 #include "TestSupport.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
 

@@ -3,8 +3,8 @@
 // save pictures their own way.
 #include "RtfCheck.h"
 
-#include "documents/HtmlWriter.h"
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/export/HtmlWriter.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/BoardItem.h"
 #include "objects/pictures/ImageFileWriter.h"

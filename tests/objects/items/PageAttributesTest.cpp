@@ -2,7 +2,7 @@
 #include "FailedLoad.h"
 #include "TestSupport.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/items/PageAttributes.h"
 #include "richtext/text/TextBlock.h"
 

@@ -1,7 +1,7 @@
 #include "FailedLoad.h"
 #include "ImageFixtures.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/items/HitCodes.h"

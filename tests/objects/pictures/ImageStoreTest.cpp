@@ -1,6 +1,6 @@
 #include "ImageFixtures.h"
 
-#include "documents/IkoDoc.h"
+#include "documents/document/IkoDoc.h"
 #include "objects/pictures/ImageStore.h"
 #include "objects/pictures/PictureObject.h"
 

@@ -5,8 +5,8 @@
 
 #include "TestCanvas.h"
 
-#include "documents/IkoDoc.h"
-#include "documents/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/items/ItemList.h"
 
 namespace vzxtest {

@@ -1,0 +1,88 @@
+// CWordDoc: the board document: a sheet of rich text in printed pages with page items and
+// ink. It owns the board page set, carries the printed-page geometry (paper, margins,
+// columns, header and page-number settings) and fills a new page from a file.
+#pragma once
+
+#include "documents/document/IkoDoc.h"
+#include "platform/Rect.h"
+
+#include <memory>
+
+class CDC;
+class CMemoryDC;
+class CWordPageSet;
+
+class CWordDoc : public CIkoDoc {
+public:
+    // A page of 200 by 287 mm with 20 mm margins and an empty page set.
+    CWordDoc();
+    ~CWordDoc() override;
+
+    CPageSet* GetPageSet() override;
+    CWordPageSet* GetWordPageSet() const { return m_pPageSet.get(); }
+    BOOL IsWordDoc() override { return TRUE; }
+    // The figure dialog (wrap mode) and the table dialog (wrap mode and comment), captioned
+    // with the title. On OK the page set records an undo step before the values are written
+    // back, so the item's change can be undone; on Cancel nothing changes.
+    BOOL EditFigureProperties(CString title, BYTE* wrap) override;
+    BOOL EditTableProperties(CString title, BYTE* wrap, CString* caption) override;
+    // Replaces the page set by a new, empty one.
+    void CreatePageSet();
+    void DeletePageSet();
+    // Left, top, right and bottom margins in millimetres.
+    void GetMargins(CRect* out) const;
+    // The header and the page number of one page (page from 0), at the zoom and pixel offset.
+    void DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy);
+
+    // Exports (WordDocExport.cpp). The RTF file is written in text mode (CR LF); a picture
+    // that cannot be rendered is left out and makes the result FALSE. The web page is UTF-16
+    // with its pictures in "<name>.files": only pictures an earlier export of the same name
+    // wrote there ("<name><8 digits>.jpg") are deleted first. The PDF has one page per
+    // printed page, each the page's picture at its paper size; its page pictures are made in
+    // the private temporary folder and deleted afterwards, and the PDF is only written once
+    // all of them exist.
+    BOOL ExportRtf(const CString& path) override;
+    BOOL ExportHtml(const CString& path, const CString& title) override;
+    BOOL ExportPdf(const CString& path) override;
+    // One printed page (from 0) as the PDF export shows it: page text, items, ink, header and
+    // page number at 100 % over 0xFEFEFE; null when the picture would be too large.
+    std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
+
+    // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
+    // ".TXT" or a picture. A reader that succeeds names the document after the file; an
+    // unknown extension or a failed reader leaves it empty and unnamed.
+    void OpenFile(const CString& path);
+    BOOL ImportWordFile(const CString& path);
+    BOOL ImportRtfFile(const CString& path);
+    BOOL ImportTextFile(const CString& path);
+    BOOL ImportImageFile(const CString& path);
+    // After an import: items that stick out at the right of the canvas or lie left of the page
+    // move back onto it; then the text flows again.
+    void FitItemsToPage();
+
+    int m_nLeftMargin = 20;
+    int m_nTopMargin = 20;
+    int m_nRightMargin = 20;
+    int m_nBottomMargin = 20;
+    int m_nColumnCount = 1;
+    // Gap between columns in units of 210 twips.
+    int m_nColumnSpacing = 1;
+    CString m_strPageNumberFace = u"Times New Roman";
+    int m_nPageNumberSize = 180;
+    // 0 none, 1 "共 %d 页·第 %d 页", 2 "第 %d 页".
+    BYTE m_nPageNumberStyle = 0;
+    BYTE m_bPageNumberOnFirst = 0;
+    CString m_strHeaderText;
+    CString m_strHeaderFace = u"Times New Roman";
+    int m_nHeaderSize = 180;
+    // 0 no header, 1 single rule, 2 thin rule under a thick rule.
+    BYTE m_nHeaderRuleStyle = 0;
+    BYTE m_bHeaderOnFirst = 0;
+
+private:
+    // Caret and anchor to the first element, then the page shows the new content.
+    void CaretToStart();
+    void UpdateViewAfterImport();
+
+    std::unique_ptr<CWordPageSet> m_pPageSet;
+};

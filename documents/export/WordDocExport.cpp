@@ -1,0 +1,148 @@
+// The board document's exports: RTF for word processors, a web page with its picture folder,
+// and a PDF made of page pictures.
+#include "documents/document/WordDoc.h"
+
+#include "convert/PdfExport.h"
+#include "documents/export/HtmlWriter.h"
+#include "documents/pageset/WordPageSet.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/MemoryDC.h"
+#include "objects/gdi/Units.h"
+#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/codecs/ImageLimits.h"
+#include "platform/Archive.h"
+#include "platform/DC.h"
+#include "platform/File.h"
+#include "platform/TextFile.h"
+#include "richtext/text/RtfColorTable.h"
+#include "richtext/text/RtfFontTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char16_t* kHtmlHead =
+    u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+    u"<HTML>\n"
+    u"<HEAD>\n"
+    u"<META  name=\"GENERATOR\" content=\"Vorna 4.0\">\n"
+    u"<META http-equiv=\"Content-Type\" content=\"text/html; charset=unicode\" >\n";
+
+// The picture folder of a web-page export, ready for its pictures: the pictures an earlier
+// export of the same name left there are deleted (nothing else the user keeps there), and
+// the folder is made when it does not exist. FALSE when it cannot be used.
+BOOL PreparePictureFolder(const CString& folder, const CString& name) {
+    QDir dir(folder.ToQString());
+    if (!dir.exists())
+        return QDir().mkdir(dir.path()) ? TRUE : FALSE;
+    const QRegularExpression earlier(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(name.ToQString()) + QStringLiteral("[0-9]{8}\\.jpg")));
+    BOOL cleared = TRUE;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (earlier.match(entry.fileName()).hasMatch() && !entry.isSymLink())
+            cleared &= QFile::remove(entry.filePath()) ? TRUE : FALSE;
+    }
+    return cleared;
+}
+
+} // namespace
+
+BOOL CWordDoc::ExportRtf(const CString& path) {
+    if (!m_pPageSet)
+        return FALSE;
+    std::FILE* file = OpenTextFileForWriting(path);
+    if (!file)
+        return FALSE;
+    std::fputs("{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\n", file);
+    CRtfFontTable fonts;
+    CRtfColorTable colors;
+    m_pPageSet->WriteRtfFontTable(file, fonts);
+    m_pPageSet->WriteRtfColorTable(file, colors);
+    std::fprintf(file, "\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d\\gutter0",
+                 MmToTwips(m_nPageWidth), MmToTwips(m_nPageHeight), MmToTwips(m_nLeftMargin),
+                 MmToTwips(m_nRightMargin), MmToTwips(m_nTopMargin), MmToTwips(m_nBottomMargin));
+    const BOOL complete = m_pPageSet->WriteRtfBody(file, fonts, colors);
+    std::fputs("}\n", file);
+    const bool written = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return complete && written && closed;
+}
+
+BOOL CWordDoc::ExportHtml(const CString& path, const CString& title) {
+    if (!m_pPageSet)
+        return FALSE;
+    // The name is the file's name without its extension; its pictures go beside it.
+    const std::u16string& text = path.Str();
+    const size_t slash = text.rfind(u'/');
+    const size_t dot = text.rfind(u'.');
+    if (slash == std::u16string::npos || dot == std::u16string::npos || dot < slash)
+        return FALSE;
+    const CString name(text.substr(slash + 1, dot - slash - 1));
+    const CString folder(text.substr(0, dot) + u".files");
+    BOOL complete = PreparePictureFolder(folder, name);
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+            return FALSE;
+        CArchive ar(&file, CArchive::store);
+        ar.WriteString(u"\uFEFF");
+        ar.WriteString(kHtmlHead);
+        ar.WriteString(u"<TITLE>" + CHtmlWriter::EscapeHtml(title) + u"</TITLE></HEAD>\n<BODY>\n");
+        int counter = 0;
+        complete &= m_pPageSet->WriteHtmlBody(ar, folder, name, &counter);
+        ar.WriteString(u"</BODY>\n</HTML>\n");
+        ar.Close();
+        file.Close();
+    } catch (const CFileException&) {
+        return FALSE;
+    }
+    return complete;
+}
+
+std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page) {
+    if (!m_pPageSet)
+        return nullptr;
+    CRect rect;
+    m_pPageSet->GetPageRect(&rect, page);
+    const CPoint size = ::TwipsToPixelsPt(reference, 1.0, rect.Width(), rect.Height());
+    const CPoint origin = ::TwipsToPixelsPt(reference, 1.0, -rect.left, -rect.top);
+    if (size.x <= 0 || size.y <= 0 || !IsImageSizeAllowed(size.x, size.y))
+        return nullptr;
+    auto surface = std::make_unique<CMemoryDC>(reference, size.x, size.y, 0xFEFEFE);
+    m_pPageSet->DrawPages(surface.get(), 1.0, origin.x, origin.y, 0, rect, TRUE);
+    DrawHeaderFooter(surface.get(), page, 1.0, origin.x, origin.y);
+    surface->DeselectBitmap();
+    return surface;
+}
+
+BOOL CWordDoc::ExportPdf(const CString& path) {
+    if (!m_pPageSet)
+        return FALSE;
+    CDC desktop;
+    desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    // Page pictures under a fresh name in the private folder, one page in memory at a time.
+    const CString stem = GetTempFolder() + NewGuidName();
+    std::vector<CString> pictures;
+    BOOL complete = TRUE;
+    for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {
+        CString picture;
+        picture.Format(u"%s-%03d.jpg", stem.GetString(), i + 1);
+        const std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
+        complete = surface && CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture);
+        if (complete)
+            pictures.push_back(picture);
+    }
+    // The file is written only when every page picture exists.
+    if (complete) {
+        CPdfExport pdf(path);
+        for (size_t n = 0; complete && n < pictures.size(); ++n)
+            complete =
+                pdf.AddJpegPage(m_nPageWidth, m_nPageHeight, pictures[n], static_cast<int>(n + 1));
+        complete = pdf.Close() && complete;
+    }
+    for (const CString& picture : pictures)
+        DeleteFileForce(picture);
+    return complete;
+}

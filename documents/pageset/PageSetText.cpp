@@ -1,0 +1,166 @@
+// Text that goes in at the caret of the active text: typing, single characters from the peer,
+// pasted element ranges and pictures, and batch insertion of long text (file import and text
+// paste: one begin, one call per chunk, one end).
+#include "control/VornaZxCtrl.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
+#include "protocol/CmdInsertChar.h"
+#include "richtext/elements/CharElement.h"
+#include "richtext/tables/TableModel.h"
+#include "richtext/text/TableCell.h"
+
+#include <QtGlobal>
+
+void CPageSet::FinishTextEdit() {
+    if (!m_pDocument)
+        return;
+    m_pDocument->SetModifiedFlag();
+    if (CPageWnd* wnd = m_pDocument->GetPageWnd())
+        wnd->EnsureCaretVisible();
+}
+
+void CPageSet::InsertText(const CString& text, const CString& latinFace,
+                          const CString& eastAsianFace, const CCharFormat& format) {
+    CTextBlock* active = GetActiveTextBlock();
+    if (!active)
+        return;
+    CVornaZxCtrl* ctrl = GetControl();
+    if (!ctrl || ctrl->SendTypedText(text))
+        SaveUndo();
+    active->InsertText(text.GetString(), format, eastAsianFace, latinFace);
+    active->SetCaret(active->m_caret);
+    m_pageAttributes.m_charFormat = active->m_charFormat;
+    m_pageAttributes.m_paraFormat = active->m_paraFormat;
+    RelayoutTextOwner(active, FALSE);
+    FinishTextEdit();
+}
+
+namespace {
+
+// A character element of the kind at the caret of the block the caret names, in the active
+// text's format; FALSE when the caret names no block of the text.
+BOOL InsertCharElement(CTextBlock* text, WORD kind, WORD code) {
+    CElementBlock* block = text->FindBlock(text->m_caret);
+    if (!block || text->m_caret.m_nIndex < 0 || text->m_caret.m_nIndex >= block->GetCount())
+        return FALSE;
+    auto element = std::make_unique<CCharElement>(text->GetDocument(), block);
+    element->SetKind(kind);
+    element->m_nCode = code;
+    element->m_format = text->m_charFormat;
+    if (kind == kElemPinyin)
+        element->m_format.m_strFace = u"SimSun";
+    block->InsertAt(text->m_caret.m_nIndex, std::move(element));
+    ++text->m_caret.m_nIndex;
+    text->m_anchor = text->m_caret;
+    return TRUE;
+}
+
+} // namespace
+
+void CPageSet::InsertSymbolChar(WORD code) {
+    if (InsertCodeChar(kElemSymbol, code)) {
+        if (CVornaZxCtrl* ctrl = GetControl())
+            ctrl->SendCommand(new CCmdInsertChar(code));
+    }
+}
+
+void CPageSet::InsertSpecialChar(WORD code) {
+    if (InsertCodeChar(kElemPinyin, code)) {
+        if (CVornaZxCtrl* ctrl = GetControl())
+            ctrl->SendCommand(new CCmdInsertWideChar(code));
+    }
+}
+
+BOOL CPageSet::InsertCodeChar(WORD kind, WORD code) {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return FALSE;
+    SaveUndo();
+    if (text->HasSelection())
+        text->DeleteSelection();
+    if (!InsertCharElement(text, kind, code)) {
+        qWarning("VornaZx: the caret names no text; the character 0x%04x is not inserted", code);
+        return FALSE;
+    }
+    text->Layout(FALSE);
+    RelayoutTextOwner(text, FALSE);
+    FinishTextEdit();
+    return TRUE;
+}
+
+void CPageSet::InsertSerializedText(const BYTE* data, int length, int schema) {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return;
+    SaveUndo();
+    try {
+        text->PasteElements(data, length, schema);
+    } catch (const CException&) {
+        qWarning("VornaZx: the pasted text is damaged; nothing is inserted");
+        return;
+    }
+    m_pageAttributes.m_charFormat = text->m_charFormat;
+    m_pageAttributes.m_paraFormat = text->m_paraFormat;
+    text->SetCaret(text->m_caret);
+    RelayoutTextOwner(text, FALSE);
+    FinishTextEdit();
+}
+
+void CPageSet::InsertInlinePicture(const CString& pictureId, int width, int height, int flags) {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return;
+    SaveUndo();
+    text->InsertPicture(pictureId, width, height, flags);
+    RelayoutTextOwner(text, FALSE);
+    FinishTextEdit();
+}
+
+void CPageSet::RelayoutTextOwner(CTextBlock* block, BOOL fit) {
+    if (auto* cell = dynamic_cast<CTableCell*>(block)) {
+        auto* table = dynamic_cast<CTableModel*>(cell->GetParentObject());
+        auto* item = table ? dynamic_cast<CTableItem*>(table->GetParentObject()) : nullptr;
+        if (!item)
+            return;
+        table->Relayout(fit);
+        if (item->TakeModelSize())
+            Relayout();
+    } else if (CTextBoxItem* box = TextBoxOf(block)) {
+        box->AlignText();
+    }
+}
+
+void CPageSet::BeginTextInsert(BOOL saveUndo) {
+    if (saveUndo)
+        SaveUndo();
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return;
+    if (text->HasSelection())
+        text->DeleteSelection();
+    text->m_dragStart = text->m_caret;
+    text->m_anchor = text->m_caret;
+}
+
+void CPageSet::InsertTextChunk(const CString& chunk, const CString& latinFace,
+                               const CString& eastAsianFace, const CCharFormat& format) {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return;
+    text->InsertText(chunk.GetString(), format, eastAsianFace, latinFace);
+    text->m_anchor = text->m_caret;
+}
+
+void CPageSet::EndTextInsert() {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text)
+        return;
+    m_pageAttributes.m_charFormat = text->m_charFormat;
+    m_pageAttributes.m_paraFormat = text->m_paraFormat;
+    text->SetCaret(text->m_caret);
+    RelayoutTextOwner(text, FALSE);
+    FinishTextEdit();
+}

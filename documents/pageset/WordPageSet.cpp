@@ -1,0 +1,437 @@
+#include "documents/pageset/WordPageSet.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/gdi/Units.h"
+#include "objects/items/BoardItem.h"
+#include "objects/items/CreateTracker.h"
+#include "platform/Archive.h"
+#include "platform/DC.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/TextMeasure.h"
+
+#include <algorithm>
+
+namespace {
+
+// Schema 1 closes the page with this many reserved words and reserved strings.
+constexpr int kReservedCount = 16;
+// Text keeps this far from the sides of an item; narrower or lower pieces take no text.
+constexpr int kItemSpacing = 105;
+constexpr int kMinPieceWidth = 420;
+constexpr int kMinPieceHeight = 210;
+// Half the gap between two columns, per unit of column spacing.
+constexpr int kHalfColumnGap = 210;
+
+} // namespace
+
+CWordPageSet::CWordPageSet(CWordDoc* document)
+    : CPageSet(document), m_itemList(document, nullptr), m_strStepId(NewGuidName()),
+      m_regionCursor(m_regions.end()) {
+    m_nType = 2;
+    m_paraFormat.m_nAlign = CParaFormat::alignJustify;
+    m_paraFormat.m_nLineSpacing = 2;
+    GetPageAttributes()->SetActiveText(this);
+    auto mark = std::make_unique<CParagraphMark>(document, this, kElemEndOfText);
+    mark->m_paraFormat.m_nAlign = CParaFormat::alignJustify;
+    mark->m_paraFormat.m_nLineSpacing = 2;
+    mark->m_format = m_charFormat;
+    Add(std::move(mark));
+    SetCaret(CTextPosition(0, GetName()));
+    Reflow();
+    Layout(TRUE);
+}
+
+CWordPageSet::~CWordPageSet() {
+    ClearRegions();
+}
+
+CWordPageSet::PageSetup CWordPageSet::GetPageSetup() const {
+    PageSetup setup{};
+    if (auto* doc = dynamic_cast<CWordDoc*>(m_pDocument)) {
+        CSize paper;
+        doc->GetPageSize(&paper);
+        setup.width = MmToTwips(paper.cx);
+        setup.height = MmToTwips(paper.cy);
+        setup.margins = MmToTwipsRect(doc->m_nLeftMargin, doc->m_nTopMargin, doc->m_nRightMargin,
+                                      doc->m_nBottomMargin);
+        setup.columns = doc->m_nColumnCount;
+        setup.spacing = doc->m_nColumnSpacing;
+    }
+    return setup;
+}
+
+CRect* CWordPageSet::GetLayoutBounds(CRect* out) {
+    const PageSetup setup = GetPageSetup();
+    out->SetRect(0, 0, setup.width + 2 * kPageGap,
+                 kBoundPages * (setup.height + kPageGap) + kPageGap);
+    return out;
+}
+
+BOOL CWordPageSet::PageCountChanged() {
+    if (m_nPageCount == m_nPrevPageCount)
+        return FALSE;
+    m_nPrevPageCount = m_nPageCount;
+    return TRUE;
+}
+
+CSize* CWordPageSet::GetTotalSize(CSize* out) {
+    const PageSetup setup = GetPageSetup();
+    out->cx = setup.width + 2 * kPageGap;
+    out->cy = m_nPageCount * (setup.height + kPageGap) + kPageGap;
+    return out;
+}
+
+CRect* CWordPageSet::GetPageRect(CRect* out, int page) {
+    const PageSetup setup = GetPageSetup();
+    const int top = page * (setup.height + kPageGap) + kPageGap;
+    out->SetRect(kPageGap, top, setup.width + kPageGap, top + setup.height);
+    return out;
+}
+
+CRect* CWordPageSet::GetPageTextRect(CRect* out, int page) {
+    const PageSetup setup = GetPageSetup();
+    GetPageRect(out, page);
+    const CRect& m = setup.margins;
+    out->SetRect(kPageGap + m.left, out->top + m.top, kPageGap + setup.width - m.right,
+                 out->bottom - m.bottom);
+    return out;
+}
+
+CFlowRegion* CWordPageSet::GetPageTextRegions(CFlowRegion* out, int page) {
+    const PageSetup setup = GetPageSetup();
+    CRect rect;
+    GetPageRect(&rect, page);
+    const CRect& m = setup.margins;
+    out->left = kPageGap + m.left;
+    out->top = rect.top + m.top;
+    out->right = setup.width - m.right;
+    out->bottom = rect.bottom - m.bottom - kPageGap;
+    out->page = page;
+    return out;
+}
+
+CSize* CWordPageSet::GetTextAreaSize(CSize* out) {
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    out->cx = area.right - area.left;
+    out->cy = area.bottom - area.top;
+    return out;
+}
+
+std::vector<CFlowRegion> CWordPageSet::SplitIntoColumns(const CFlowRegion& area) const {
+    const PageSetup setup = GetPageSetup();
+    const int n = setup.columns;
+    const int s = setup.spacing;
+    const int width = area.right - area.left;
+    std::vector<CFlowRegion> columns;
+    auto add = [&](int left, int right) {
+        CFlowRegion column = area;
+        column.left = left;
+        column.right = right;
+        columns.push_back(column);
+    };
+    if (n == 1) {
+        add(area.left, area.right);
+    } else if (n == 2) {
+        add(area.left, area.left + width / 2 - kHalfColumnGap * s);
+        add(area.left + width / 2 + kHalfColumnGap * s, area.right);
+    } else if (n == 3 || n == 4) {
+        const int gap = 2 * kHalfColumnGap * s;
+        const int c = (width - (n - 1) * gap) / n;
+        int left = area.left;
+        for (int i = 0; i < n; ++i) {
+            add(left, i == n - 1 ? area.right : left + c);
+            left += c + gap;
+        }
+    }
+    return columns;
+}
+
+BOOL CWordPageSet::GetColumnAt(int x, CRect* out) {
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    for (const CFlowRegion& column : SplitIntoColumns(area)) {
+        if (x >= column.left && x <= column.right) {
+            out->SetRect(column.left, 0, column.right, 1);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int CWordPageSet::PageIndexFromY(int, int y) {
+    const PageSetup setup = GetPageSetup();
+    const LONGLONG pitch = static_cast<LONGLONG>(setup.height) + kPageGap;
+    const LONGLONG firstBottom = kPageGap + static_cast<LONGLONG>(setup.height);
+    if (y < firstBottom || pitch <= 0)
+        return 0;
+    const LONGLONG page = (y - firstBottom) / pitch + 1;
+    return page > kLastRegionPage ? -1 : static_cast<int>(page);
+}
+
+BOOL CWordPageSet::PageFromPoint(CRect* out, int x, int y) {
+    const int page = PageIndexFromY(x, y);
+    if (page < 0)
+        return FALSE;
+    CRect rect;
+    GetPageRect(&rect, page);
+    if (!rect.PtInRect(CPoint(x, y)))
+        return FALSE;
+    *out = rect;
+    return TRUE;
+}
+
+int CWordPageSet::GetContentBottom() {
+    int bottom = 0;
+    if (GetCount() > 0) {
+        const CInlineElement* last = GetElement(GetCount() - 1);
+        bottom = last->m_y + last->m_nHeight;
+    }
+    for (int i = 0; i < m_itemList.GetCount(); ++i)
+        bottom = std::max<int>(bottom, m_itemList.GetAt(i)->GetRect().bottom);
+    return bottom;
+}
+
+void CWordPageSet::ClearRegions() {
+    m_regions.clear();
+    m_regionCursor = m_regions.end();
+}
+
+const CFlowRegion* CWordPageSet::GetFirstRegion() {
+    m_regionCursor = m_regions.begin();
+    return m_regionCursor == m_regions.end() ? nullptr : &*m_regionCursor;
+}
+
+const CFlowRegion* CWordPageSet::GetNextRegion() {
+    if (m_regionCursor == m_regions.end())
+        return nullptr;
+    ++m_regionCursor;
+    return m_regionCursor == m_regions.end() ? nullptr : &*m_regionCursor;
+}
+
+void CWordPageSet::Reflow() {
+    ClearRegions();
+    for (int page = 0; page <= kLastRegionPage; ++page) {
+        CFlowRegion area;
+        GetPageTextRegions(&area, page);
+        for (const CFlowRegion& column : SplitIntoColumns(area))
+            m_regions.push_back(column);
+    }
+    for (int i = 0; i < m_itemList.GetCount(); ++i) {
+        CBoardItem* item = m_itemList.GetAt(i);
+        CRect bound;
+        item->GetBoundRect(&bound);
+        CutRegionsAround(bound, item->m_nWrap);
+    }
+    m_regionCursor = m_regions.begin();
+}
+
+// Every region the item overlaps gives way to the pieces around the overlap; the pieces take
+// its place in the order above, left, right, below and are not tested again against this item.
+void CWordPageSet::CutRegionsAround(const CRect& item, int wrap) {
+    for (auto it = m_regions.begin(); it != m_regions.end();) {
+        const auto next = std::next(it);
+        const CFlowRegion r = *it;
+        CRect x;
+        if (!x.IntersectRect(CRect(r.left, r.top, r.right, r.bottom), item)) {
+            it = next;
+            continue;
+        }
+        auto piece = [&r](int left, int top, int right, int bottom) {
+            CFlowRegion p = r;
+            p.left = left;
+            p.top = top;
+            p.right = right;
+            p.bottom = bottom;
+            return p;
+        };
+        if (r.top != x.top && r.left != r.right)
+            ClipRegionByItem(next, piece(r.left, r.top, r.right, x.top));
+        if (x.top != x.bottom && x.left != r.left && (wrap == 1 || wrap == 3))
+            ClipRegionByItem(next, piece(r.left, x.top, x.left, x.bottom));
+        if (x.top != x.bottom && r.right != x.right && (wrap == 2 || wrap == 3))
+            ClipRegionByItem(next, piece(x.right, x.top, r.right, x.bottom));
+        if (x.bottom != r.bottom && r.left != r.right)
+            ClipRegionByItem(next, piece(r.left, x.bottom, r.right, r.bottom));
+        m_regions.erase(it);
+        it = next;
+    }
+}
+
+void CWordPageSet::ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece) {
+    if (piece.right - piece.left <= kMinPieceWidth || piece.bottom - piece.top <= kMinPieceHeight)
+        return;
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    if (piece.left != area.left)
+        piece.left += kItemSpacing;
+    if (piece.right != area.right)
+        piece.right -= kItemSpacing;
+    m_regions.insert(pos, piece);
+}
+
+void CWordPageSet::UpdatePageCount() {
+    int count = 1;
+    if (GetCount() > 0) {
+        const CPoint centre = GetElement(GetCount() - 1)->GetCenter();
+        const int page = PageIndexFromY(centre.x, centre.y);
+        count = page < 0 ? kLastRegionPage + 1 : page + 1;
+    }
+    auto raise = [&](const CRect& bound) {
+        CRect last;
+        GetPageRect(&last, count - 1);
+        if (bound.bottom <= last.bottom)
+            return;
+        const int page = PageIndexFromY(bound.left, bound.bottom - kPageGap);
+        count = std::max(count, page < 0 ? kLastRegionPage + 1 : page + 1);
+    };
+    for (int i = 0; i < m_itemList.GetCount(); ++i) {
+        CRect bound;
+        m_itemList.GetAt(i)->GetBoundRect(&bound);
+        raise(bound);
+    }
+    // Every layout ends here, typing included: the strokes' share is walked again only when
+    // the strokes or the count they start from changed.
+    CInkStrokeList* ink = GetInkStrokes();
+    const InkPageCount key{ink->GetRevision(), count, GetPageSetup().height, 0};
+    if (key.revision != m_inkPages.revision || key.countBefore != m_inkPages.countBefore ||
+        key.pageHeight != m_inkPages.pageHeight) {
+        for (int i = 0; i < ink->GetCount(); ++i)
+            raise(ink->GetAt(i)->GetBoundingRect());
+        m_inkPages = key;
+        m_inkPages.countAfter = count;
+    }
+    m_nPageCount = static_cast<WORD>(m_inkPages.countAfter);
+}
+
+void CWordPageSet::ShowOverflow() {
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->ShowMessage(u"内容溢出!");
+}
+
+void CWordPageSet::Store(CArchive& ar, int schema) {
+    CTextBlock::Store(ar, schema);
+    m_itemList.Store(ar, schema);
+    GetInkStrokes()->Store(ar);
+    if (schema != 1)
+        return;
+    for (int i = 0; i < kReservedCount; ++i)
+        ar << DWORD(0);
+    for (int i = 0; i < kReservedCount; ++i)
+        ar << CString();
+}
+
+void CWordPageSet::Load(CArchive& ar, int schema) {
+    CPageAttributes* attributes = GetPageAttributes();
+    CTextBlock* const previousActive = attributes->GetActiveText();
+    const CCharFormat previousCharFormat = attributes->m_charFormat;
+    const CParaFormat previousParaFormat = attributes->m_paraFormat;
+    // Everything is read into a page of its own first; this page changes only once the whole
+    // record has been read.
+    CWordPageSet loaded(static_cast<CWordDoc*>(m_pDocument));
+    try {
+        loaded.CTextBlock::Load(ar, schema);
+        loaded.m_itemList.Load(ar, schema);
+        loaded.GetInkStrokes()->Load(ar);
+        if (schema == 1) {
+            DWORD word = 0;
+            CString text;
+            for (int i = 0; i < kReservedCount; ++i)
+                ar >> word;
+            for (int i = 0; i < kReservedCount; ++i)
+                ar >> text;
+        }
+    } catch (...) {
+        // A text box read before the failure may have taken the caret of this page.
+        attributes->m_pActiveText = previousActive;
+        attributes->m_charFormat = previousCharFormat;
+        attributes->m_paraFormat = previousParaFormat;
+        throw;
+    }
+    SwapChildren(loaded);
+    std::swap(m_strName, loaded.m_strName);
+    std::swap(m_nLevel, loaded.m_nLevel);
+    m_charFormat = loaded.m_charFormat;
+    m_paraFormat = loaded.m_paraFormat;
+    m_caret = loaded.m_caret;
+    m_anchor = loaded.m_anchor;
+    m_dragStart = loaded.m_dragStart;
+    m_itemList.SwapChildren(loaded.m_itemList);
+    GetInkStrokes()->Swap(*loaded.GetInkStrokes());
+    // Pointers into the replaced content go; the loaded caret holder takes over.
+    attributes->m_pHitObject = nullptr;
+    if (loaded.GetPageAttributes()->GetActiveText() == &loaded)
+        attributes->SetActiveText(this);
+    else if (attributes->GetActiveText() == previousActive && previousActive != this)
+        attributes->SetActiveText(nullptr);
+    Reflow();
+    Layout(TRUE);
+}
+
+void CWordPageSet::RegisterFormats(int mode) {
+    CTextBlock::RegisterFormats(mode);
+    m_itemList.RegisterFormats(mode);
+}
+
+void CWordPageSet::MarkImagesUsed(int mode) {
+    CTextBlock::MarkImagesUsed(mode);
+    m_itemList.MarkImagesUsed(mode);
+}
+
+void CWordPageSet::DrawSelection(CDC* dc, double zoom, int originX, int originY) {
+    CCreateTracker* tracker = GetPageAttributes()->GetTracker();
+    if (tracker && tracker->IsActive()) {
+        tracker->DrawFeedback(dc, originX, originY);
+        return;
+    }
+    const int selected = m_itemList.GetSelectedCount();
+    for (int i = 0; i < selected; ++i)
+        m_itemList.GetSelectedAt(i)->DrawHandles(dc, zoom, originX, originY);
+    if (selected == 0)
+        CTextBlock::DrawSelection(dc, zoom, originX, originY);
+}
+
+namespace {
+
+bool Holds(const CRect& r, const CPoint& p) {
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// Whether an item's bounding rectangle shows in the visible rectangle: the corner, edge and
+// centre tests, and any overlap (an item wider and taller than the view has no corner in it).
+bool ShowsIn(const CRect& item, const CRect& visible) {
+    if (Holds(visible, item.TopLeft()) || Holds(visible, item.BottomRight()))
+        return true;
+    if ((item.top < visible.top && item.bottom > visible.top) ||
+        (item.top < visible.bottom && item.bottom > visible.bottom))
+        return true;
+    if (Holds(item, visible.CenterPoint()) || Holds(visible, item.CenterPoint()))
+        return true;
+    CRect overlap;
+    return overlap.IntersectRect(item, visible) != FALSE;
+}
+
+} // namespace
+
+void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
+                             BOOL drawInk) {
+    CTextMeasure measure(m_pDocument, dc);
+    DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom);
+    for (int layer = 0; layer <= CBoardItem::kMaxLayer; ++layer) {
+        for (int i = 0; i < m_itemList.GetCount(); ++i) {
+            CBoardItem* item = m_itemList.GetAt(i);
+            if (item->m_nLayer != layer)
+                continue;
+            CRect bound;
+            item->GetBoundRect(&bound);
+            if (ShowsIn(bound, visible))
+                item->Draw(dc, zoom, dx, dy, mode, &measure);
+        }
+    }
+    measure.Restore(dc);
+    if (drawInk)
+        GetInkStrokes()->DrawAll(dc, zoom, dx, dy);
+}

@@ -1,0 +1,236 @@
+// CWordPageSet: the body of a board document. Besides the page set's text, caret and ink it
+// holds the page items that float over the text, divides the text into printed pages of the
+// document's paper size stacked on one tall canvas, flows the text around the items, and draws
+// text, items and ink. All geometry is in document twips.
+#pragma once
+
+#include "documents/pageset/PageSet.h"
+#include "objects/items/ItemList.h"
+#include "richtext/text/FlowRegion.h"
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <vector>
+
+class CDC;
+class CInlineElement;
+class CMemFile;
+class CRtfColorTable;
+class CRtfFontTable;
+class CWordDoc;
+
+class CWordPageSet : public CPageSet {
+public:
+    // Regions exist for pages 0 to kLastRegionPage; the layout bounds cover kBoundPages pages.
+    static constexpr int kLastRegionPage = 500;
+    static constexpr int kBoundPages = 500;
+    // The border around the pages and the gap between two pages.
+    static constexpr int kPageGap = 200;
+
+    // An empty page: only the end-of-text mark, which holds the caret.
+    explicit CWordPageSet(CWordDoc* document);
+    ~CWordPageSet() override;
+
+    CBoardObject* GetParent() override { return &m_itemList; }
+    CItemList* GetItems() { return &m_itemList; }
+
+    // The full form of a board page: the text block, the items, the ink; schema 1 adds 16
+    // reserved words and 16 reserved strings. Loading reads everything before it changes the
+    // page, so a damaged record leaves the page as it was; then the text flows again.
+    void Load(CArchive& ar, int schema) override;
+    void Store(CArchive& ar, int schema) override;
+    void RegisterFormats(int mode) override;
+    void MarkImagesUsed(int mode) override;
+    // A pending creation's feedback, else the selected items' handles, else the caret or the
+    // text selection.
+    void DrawSelection(CDC* dc, double zoom, int originX, int originY) override;
+    // Positions the text in the flow regions: from element 0, or (not from the start) from the
+    // paragraphs around the caret and anchor, stopping where the text is already in place.
+    void Layout(int fromStart) override;
+    CRect* GetLayoutBounds(CRect* out) override;
+
+    // Undo and redo (WordPageSetUndo.cpp): at most kUndoLimit snapshots in memory, each with
+    // the page setup, all items and ink, the formats, caret and anchor, the text from the
+    // second paragraph before the selection to the second after it, and the page attributes.
+    // Every edit saves one first; the list is never stored nor sent.
+    static constexpr int kUndoLimit = 100;
+    void SaveUndo() override;
+    BOOL CanUndo() override { return m_nUndoTop >= 0; }
+    void Undo() override;
+    BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
+    void Redo() override;
+    void ClearUndo() override;
+    // Takes back the step the last SaveUndo pushed and puts back what that save cut from the
+    // list (the redo steps, or the oldest step of a full list), as long as nothing else changed
+    // the list since; FALSE when there is nothing to take back.
+    BOOL DropLastUndo() override;
+
+    // Delete, Backspace and Select All (WordPageSetEdit.cpp). Without a selected item they act
+    // on the text being edited (the page text when none is); with several, Delete removes the
+    // items; with one, the item's delete mode decides. Nothing while a mouse button is down.
+    BOOL CanDelete() override;
+    BOOL Delete() override;
+    BOOL CanBackspace() override;
+    BOOL Backspace() override;
+    // Not while the page text holds nothing but its end mark; items are never selected by it.
+    BOOL CanSelectAll() override;
+    void SelectAll() override;
+    // Text pastes from clipboard bytes (WordPageSetPaste.cpp), each one undo step: the own
+    // rich-text layout, UTF-16 text and code page 936 text, up to a zero or the end.
+    void PasteTextNativeData(const BYTE* data, int length);
+    void PasteUnicodeTextData(const BYTE* data, int length);
+    void PasteAnsiTextData(const BYTE* data, int length);
+    // The item with the smallest top (then left, then list order) among those the exporters
+    // have not marked as written; null when none is left.
+    CBoardItem* FindTopItem();
+    // Whether an item's top-left corner comes before the element: higher, or as high and
+    // left of it. The exporters write such an item before the element.
+    static BOOL IsItemBefore(const CRect& bound, const CInlineElement* element);
+
+    // RTF export (WordPageSetRtf.cpp). The tables start with the faces Times New Roman, Arial,
+    // Lucida Sans Unicode, Symbol and SimSun (\f0..\f4) and with black (\cf1), then take
+    // what the page text, the tables' cells and the text boxes use, and are written.
+    void WriteRtfFontTable(FILE* file, CRtfFontTable& fonts);
+    void WriteRtfColorTable(FILE* file, CRtfColorTable& colors);
+    // The page text with the items interleaved by position: before an element, every item of
+    // its page whose top-left corner comes before it is written (topmost first) as a floating
+    // shape, or a table as table rows; items below the last text follow it. FALSE when
+    // something could not be rendered as a picture (the rest is written all the same).
+    BOOL WriteRtfBody(FILE* file, CRtfFontTable& fonts, CRtfColorTable& colors);
+    // HTML export (WordPageSetHtml.cpp): the page text in a table as wide as the text area,
+    // interrupted by the items placed among its lines (each with the text beside it), then the
+    // items below the text. Pictures are saved in pictureFolder as "<name><8 digits>.jpg",
+    // numbered by *counter. FALSE when a picture could not be saved.
+    BOOL WriteHtmlBody(CArchive& ar, const CString& pictureFolder, const CString& name,
+                       int* counter);
+
+    int GetPageCount() const { return m_nPageCount; }
+    // TRUE when the page count differs from the one at the previous call.
+    BOOL PageCountChanged();
+    CSize* GetTotalSize(CSize* out);
+    CRect* GetPageRect(CRect* out, int page);
+    CRect* GetPageTextRect(CRect* out, int page);
+    // The flow area of a page: inside its text rectangle, 200 twips short at the right and
+    // bottom.
+    CFlowRegion* GetPageTextRegions(CFlowRegion* out, int page);
+    CSize* GetTextAreaSize(CSize* out);
+    // The column of page 0's flow area whose edges enclose x (left and right only).
+    BOOL GetColumnAt(int x, CRect* out);
+    // The first page holding the point; FALSE (out untouched) when it lies in none.
+    BOOL PageFromPoint(CRect* out, int x, int y);
+    // The first page whose bottom lies below y; -1 beyond the last page that has regions.
+    int PageIndexFromY(int x, int y);
+    // The lowest bottom of the text and of the items.
+    int GetContentBottom();
+
+    // Rebuilds the flow regions: every page's columns, cut around every item by its wrap mode.
+    void Reflow();
+    void ClearRegions();
+    const CFlowRegion* GetFirstRegion();
+    const CFlowRegion* GetNextRegion();
+    int GetRegionCount() const { return static_cast<int>(m_regions.size()); }
+
+    // Pages in use: up to the last text element, item and ink stroke.
+    void UpdatePageCount();
+    // Text, items layer by layer and (drawInk) ink, for what lies in the visible rectangle
+    // (twips); origin (dx, dy) in pixels.
+    void DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
+                   BOOL drawInk);
+
+private:
+    using RegionList = std::list<CFlowRegion>;
+
+    // One undo step: the name of the state it holds and its snapshot.
+    struct UndoEntry {
+        CString stepId;
+        std::unique_ptr<CMemFile> snapshot;
+    };
+    // The saved text of a snapshot as read, before it replaces anything.
+    struct UndoRange;
+    void ResetUndo();
+    void SaveRedoState();
+    void RestoreUndoEntry(UndoEntry& entry);
+    // A snapshot of the present state: the text stretch (as writeRange writes it), the page
+    // attributes with the view's scroll position, the step id.
+    std::unique_ptr<CMemFile> WriteSnapshot(const std::function<void(CArchive&)>& writeRange);
+    void StoreUndoRange(CArchive& ar);
+    void WriteUndoRange(CArchive& ar, int rangeStart, const CString& rangeEndName);
+    // Reads everything up to the page attributes and only then changes the page.
+    void LoadUndoRange(CArchive& ar);
+    void ReadUndoElements(CArchive& ar, UndoRange& range);
+    void CommitUndoRange(UndoRange& range);
+    void ReplaceUndoElements(UndoRange& range);
+    // The first element of the stretch around an element index, and the name of its last.
+    int FindRangeStart(int index);
+    CString FindRangeEndName(int index);
+    // The index of the break mark with that name from start on, or -1.
+    int FindBreakMark(int start, const CString& name);
+    // A restored caret or anchor that names nothing here goes to the end of the text.
+    void FitPosition(CTextPosition* position);
+    void AfterUndoRestored();
+
+    CTextBlock* GetEditedText();
+    // Takes the item out of the list and deletes it, clearing what pointed at it.
+    void DeleteItem(CBoardItem* item);
+    // After items were deleted: the text flows back and the page text takes the caret.
+    void AfterItemsDeleted();
+
+    // The document's paper and margins in twips.
+    struct PageSetup {
+        int width;
+        int height;
+        CRect margins;
+        int columns;
+        int spacing;
+    };
+    PageSetup GetPageSetup() const;
+    // The columns of a flow area, left to right.
+    std::vector<CFlowRegion> SplitIntoColumns(const CFlowRegion& area) const;
+    void CutRegionsAround(const CRect& item, int wrap);
+    // Keeps a piece beside an item when it is wide and high enough, 105 twips away from the
+    // item's sides, inserted before pos.
+    void ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece);
+
+    // The region that holds element index for a partial layout, or the end.
+    RegionList::iterator FindRegionOf(int index);
+    // Fills one region with lines; TRUE when the text (or the layout) is finished.
+    BOOL FlowParagraph(int rangeEnd, int* index, int* paraStart, const CFlowRegion& region,
+                       const CRect& column, BOOL fromStart);
+    CParaFormat ParagraphFormatAt(int index);
+    void ShowOverflow();
+
+    CItemList m_itemList;
+    // The entry the next undo restores (-1: none); the entries above it are redo steps.
+    int m_nUndoTop = -1;
+    std::deque<UndoEntry> m_undoEntries;
+    // The name of the state the page is in now.
+    CString m_strStepId;
+    // What the last SaveUndo cut from the list, kept until the list changes otherwise.
+    struct UndoCut {
+        int top = -1;
+        CString stepId;
+        std::vector<UndoEntry> redo;
+        std::unique_ptr<UndoEntry> oldest;
+    };
+    std::unique_ptr<UndoCut> m_pLastUndoCut;
+    WORD m_nPageCount = 1;
+    // The page count after the ink strokes were counted in, for the strokes' revision, the
+    // count before them and the page height it was worked out for.
+    struct InkPageCount {
+        unsigned long long revision = ~0ull;
+        int countBefore = 0;
+        int pageHeight = 0;
+        int countAfter = 1;
+    };
+    InkPageCount m_inkPages;
+    WORD m_nPrevPageCount = 0;
+    RegionList m_regions;
+    RegionList::iterator m_regionCursor;
+    // The paragraph format found last and the element index of the mark that ends it.
+    CParaFormat m_cachedFormat;
+    int m_nCachedFormatEnd = -1;
+    int m_nCachedFormatStart = -1;
+};

@@ -1,0 +1,277 @@
+// The flow layout of a board page: the text runs through the flow regions (columns of every
+// page, cut around the items) line by line with the text block's line machinery.
+#include "documents/pageset/WordPageSet.h"
+#include "richtext/elements/InlineElement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the lines of a region start and how wide they may be.
+struct LineFrame {
+    int start = 0;
+    int width = 0;
+    bool indented = false;
+};
+
+// A region as wide as its column takes both indents; one that shares only the column's left
+// edge takes the left-hand indent alone; any other region (to the right of an item) takes the
+// first-line indent on a paragraph's first line and the right indent where it reaches the
+// column's right edge.
+LineFrame FrameFor(const CFlowRegion& region, const CRect& column, const CParaFormat& format,
+                   int paraStart) {
+    const int regionWidth = region.right - region.left;
+    const int indent = paraStart ? format.m_nFirstIndent : format.m_nLeftIndent;
+    if (region.left == column.left && region.right == column.right)
+        return {region.left + indent, column.right - format.m_nRightIndent - column.left - indent,
+                indent != 0 || format.m_nRightIndent != 0};
+    if (region.left == column.left)
+        return {region.left + indent, regionWidth - indent, indent != 0};
+    const int first = paraStart ? format.m_nFirstIndent : 0;
+    const int right = region.right == column.right ? format.m_nRightIndent : 0;
+    return {region.left + first, regionWidth - first - right, first != 0 || right != 0};
+}
+
+} // namespace
+
+CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
+    if (index >= m_nCachedFormatStart && index <= m_nCachedFormatEnd)
+        return m_cachedFormat;
+    int end = index;
+    while (end < GetCount() && !IsBreakMark(GetElement(end)->GetKind()))
+        ++end;
+    m_cachedFormat = GetParagraphFormat(index);
+    m_nCachedFormatStart = index;
+    m_nCachedFormatEnd = end;
+    return m_cachedFormat;
+}
+
+CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
+    const CInlineElement* element = GetElement(index);
+    const int x = element->m_x;
+    const int y = element->m_y;
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    for (auto it = m_regions.begin(); it != m_regions.end(); ++it) {
+        if (y < it->top || y > it->bottom)
+            continue;
+        if (x >= it->left && x <= it->right)
+            return it;
+        if (it->left == area.left && it->right == area.right)
+            return it;
+    }
+    return m_regions.end();
+}
+
+void CWordPageSet::Layout(int fromStart) {
+    const int count = GetCount();
+    if (count == 0)
+        return;
+    m_nCachedFormatStart = m_nCachedFormatEnd = -1;
+    int first = 0;
+    int end = count;
+    if (!fromStart) {
+        // The range covers the paragraphs around both ends of the selection, whichever of the
+        // two comes first.
+        first = std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret));
+        end = std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret));
+    }
+    MeasureElements(first, end);
+    ComputeBreakClasses(first, end);
+    auto it = m_regions.begin();
+    if (!fromStart && first != 0)
+        it = FindRegionOf(first);
+    if (it == m_regions.end()) {
+        ShowOverflow();
+        return;
+    }
+    CFlowRegion region = *it;
+    if (!fromStart && first != 0)
+        region.top =
+            GetElement(first)->m_nLineTop - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
+    CRect firstPage;
+    GetPageRect(&firstPage, 0);
+    int index = first;
+    int paraStart = 1;
+    for (;;) {
+        CRect column;
+        if (GetColumnAt((region.left + region.right) / 2, &column)) {
+            column.top = firstPage.top;
+            column.bottom = firstPage.bottom;
+            if (FlowParagraph(end, &index, &paraStart, region, column, fromStart))
+                break;
+        }
+        const int page = region.page;
+        ++it;
+        if (paraStart == 2) {
+            // After a page break the text goes on at the first region of a later page, once.
+            while (it != m_regions.end() && it->page == page)
+                ++it;
+            paraStart = 1;
+        }
+        if (it == m_regions.end())
+            break;
+        region = *it;
+    }
+    UpdatePageCount();
+}
+
+BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
+                                 const CFlowRegion& region, const CRect& column, BOOL fromStart) {
+    const int count = GetCount();
+    int index = *pIndex;
+    if (index >= count)
+        return TRUE;
+    CParaFormat format = ParagraphFormatAt(index);
+    int gap = GetLineGap(format.m_nLineSpacing);
+    const int pageHeight = column.Height();
+    const int columnWidth = column.Width();
+    const bool fullWidth = region.left == column.left && region.right == column.right;
+    int lineTop = region.top + gap / 2;
+    LineFrame frame = FrameFor(region, column, format, *pParaStart);
+    {
+        int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
+        ScanLine(index, &w, &h, &a, &kind, &others, &spaces);
+        const bool fits = w <= frame.width || w > columnWidth || fullWidth;
+        if (pageHeight < gap + h || region.bottom < lineTop + h + gap / 2 || !fits)
+            return FALSE;
+    }
+    LineState line;
+    int lineStart = index;
+    // Places the pending line; TRUE when it found the rest of the text already in place.
+    auto place = [&](int end, int kind) {
+        LinePlacement placement;
+        placement.start = lineStart;
+        placement.end = end;
+        placement.metrics = line;
+        placement.endKind = kind;
+        placement.firstLine = *pParaStart != 0;
+        placement.x = frame.start;
+        placement.y = lineTop;
+        placement.alignment = format.m_nAlign;
+        placement.availableWidth = frame.width;
+        return PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0;
+    };
+    auto nextLine = [&](int start) {
+        lineTop += line.height + gap;
+        *pParaStart = 0;
+        frame = FrameFor(region, column, format, 0);
+        lineStart = start;
+        line = LineState();
+    };
+    auto nextParagraph = [&](int start, int kind) {
+        const CParaFormat next = ParagraphFormatAt(start);
+        const int nextGap = GetLineGap(next.m_nLineSpacing);
+        lineTop += line.height + gap / 2 + nextGap / 2;
+        gap = nextGap;
+        format = next;
+        *pParaStart = kind;
+        frame = FrameFor(region, column, format, kind);
+        lineStart = start;
+        line = LineState();
+    };
+    // After a line that ends with a mark or inside a paragraph: TRUE when the text is
+    // finished; sets done when the region ends.
+    auto afterLine = [&](int next, int kind, bool* done) {
+        if (kind == lineEndText) {
+            *pIndex = next;
+            return TRUE;
+        }
+        if (kind == lineEndWrap) {
+            nextLine(next);
+            return FALSE;
+        }
+        nextParagraph(next, kind);
+        if (kind == lineEndPage) {
+            *pIndex = next;
+            *done = true;
+        }
+        return FALSE;
+    };
+    while (index < count) {
+        int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
+        const int next = ScanLine(index, &w, &h, &a, &kind, &others, &spaces);
+        const bool pending = index > lineStart;
+        if (h + gap >= pageHeight) {
+            // A run as high as a page: alone on a line of a whole-page region, or not at all.
+            if (pending) {
+                if (place(index, lineEndWrap))
+                    return TRUE;
+                *pIndex = index;
+                *pParaStart = 0;
+                return FALSE;
+            }
+            if (region.bottom - region.top < pageHeight) {
+                *pIndex = index;
+                return FALSE;
+            }
+            line.Join(w, h, a, others, spaces);
+            if (place(next, kind))
+                return TRUE;
+            *pIndex = next;
+            if (kind == lineEndText)
+                return TRUE;
+            *pParaStart = kind == lineEndWrap ? 0 : kind;
+            return FALSE;
+        }
+        if (lineTop + h + gap / 2 > region.bottom) {
+            *pIndex = lineStart;
+            return FALSE;
+        }
+        if (w <= frame.width) {
+            if (line.width + w > frame.width) {
+                if (place(index, lineEndWrap))
+                    return TRUE;
+                nextLine(index);
+                continue;
+            }
+            line.Join(w, h, a, others, spaces);
+            index = next;
+            if (kind == lineEndWrap)
+                continue;
+            if (place(next, kind))
+                return TRUE;
+            bool done = false;
+            if (afterLine(next, kind, &done))
+                return TRUE;
+            if (done)
+                return FALSE;
+            continue;
+        }
+        if (w > columnWidth || frame.indented) {
+            if (pending) {
+                if (place(index, lineEndWrap))
+                    return TRUE;
+                nextLine(index);
+            }
+            if (!fullWidth) {
+                *pIndex = index;
+                *pParaStart = 0;
+                return FALSE;
+            }
+            if (next - index > 1) {
+                // Cut at the available width; the part that fits becomes the pending line.
+                int cw = 0, ch = 0, ca = 0, ck = 0, co = 0, cs = 0;
+                index = MeasureWord(index, &cw, &ch, &ca, &ck, &co, &cs, frame.width);
+                line.Join(cw, ch, ca, co, cs);
+                continue;
+            }
+            line.Join(w, h, a, others, spaces);
+            if (place(next, kind))
+                return TRUE;
+            index = next;
+            bool done = false;
+            if (afterLine(next, kind, &done))
+                return TRUE;
+            if (done)
+                return FALSE;
+            continue;
+        }
+        *pIndex = lineStart;
+        return FALSE;
+    }
+    if (index > lineStart)
+        place(count, lineEndText);
+    *pIndex = count;
+    return TRUE;
+}

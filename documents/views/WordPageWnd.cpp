@@ -1,0 +1,273 @@
+#include "documents/views/WordPageWnd.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/WordView.h"
+#include "frame/IkoMain.h"
+#include "objects/gdi/MemoryDC.h"
+#include "objects/gdi/PenSelector.h"
+#include "objects/gdi/Units.h"
+#include "objects/ink/InkStroke.h"
+#include "platform/Bitmap.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// The pages lie on grey; each casts a black shadow 5 pixels down and to the right.
+constexpr COLORREF kBackground = 0x808080;
+constexpr int kShadowOffset = 5;
+// Length of the margin marks at zoom 1, in pixels.
+constexpr int kMarkLength = 20;
+// The margin kept around a point made visible, in pixels.
+constexpr int kVisibleMargin = 32;
+
+} // namespace
+
+CWordPageWnd::CWordPageWnd(CIkoMain* frame, QWidget* parent) : CPageWnd(frame, parent) {}
+
+CWordPageSet* CWordPageWnd::GetWordPageSet() const {
+    return dynamic_cast<CWordPageSet*>(GetPageSet());
+}
+
+void CWordPageWnd::SetWindowRect(int x, int y, int cx, int cy) {
+    m_rcWindow.SetRect(x, y, x + cx, y + cy);
+    setGeometry(x, y, cx, cy);
+    raise();
+}
+
+CRect* CWordPageWnd::GetPageRect(CRect* out) {
+    out->SetRect(0, 0, m_rcWindow.Width(), m_rcWindow.Height());
+    return out;
+}
+
+CPoint* CWordPageWnd::WindowToDoc(CPoint* out, int x, int y) {
+    CPoint scroll;
+    if (CWordView* view = GetWordView())
+        view->GetScrollPos(&scroll);
+    out->SetPoint(x + scroll.x, y + scroll.y);
+    return out;
+}
+
+void CWordPageWnd::EnsureVisible(int x, int y) {
+    CWordView* view = GetWordView();
+    CWordPageSet* pageSet = GetWordPageSet();
+    CVornaZxCtrl* ctrl = GetControl();
+    if (!view || !pageSet || (ctrl && !ctrl->GetEnableMode() && ctrl->IsAsyncMode())) {
+        Refresh();
+        return;
+    }
+    const CSize client = view->GetClientSize();
+    CSize scrolled;
+    view->ClientToScroll(&scrolled, x, y);
+    const int yUnits = scrolled.cy;
+    CSize margin;
+    view->ClientToScroll(&margin, 0, kVisibleMargin);
+    const int g = margin.cy;
+    const CPoint position = view->GetScrollPosition();
+    CSize total;
+    pageSet->GetTotalSize(&total);
+    CPoint pixels;
+    GetDocument()->TwipsToPixelsPt(&pixels, total.cx, total.cy);
+    if (yUnits < 2 * g) {
+        if (position.y != 0) {
+            view->OnVScroll(SB_TOP, 0);
+            view->OnVScroll(SB_ENDSCROLL, 0);
+        }
+    } else if (yUnits < position.y || yUnits - g < position.y) {
+        view->OnVScroll(SB_THUMBTRACK, yUnits - g);
+        view->OnVScroll(SB_THUMBPOSITION, yUnits - g);
+        view->OnVScroll(SB_ENDSCROLL, 0);
+    } else if (yUnits + 2 * g >= pixels.y) {
+        view->OnVScroll(SB_BOTTOM, 0);
+        view->OnVScroll(SB_ENDSCROLL, 0);
+    } else if (yUnits + 2 * g > position.y + client.cy) {
+        view->OnVScroll(SB_THUMBTRACK, yUnits + 2 * g - client.cy);
+        view->OnVScroll(SB_THUMBPOSITION, yUnits + 2 * g - client.cy);
+        view->OnVScroll(SB_ENDSCROLL, 0);
+    }
+    if (x <= kVisibleMargin) {
+        if (position.x != 0) {
+            view->OnHScroll(SB_LEFT, 0);
+            view->OnHScroll(SB_ENDSCROLL, 0);
+        }
+    } else if (x < position.x || x - kVisibleMargin < position.x) {
+        view->OnHScroll(SB_THUMBTRACK, x - kVisibleMargin);
+        view->OnHScroll(SB_THUMBPOSITION, x - kVisibleMargin);
+        view->OnHScroll(SB_ENDSCROLL, 0);
+    } else if (x + 2 * kVisibleMargin >= pixels.x) {
+        view->OnHScroll(SB_RIGHT, 0);
+        view->OnHScroll(SB_ENDSCROLL, 0);
+    } else if (x + 2 * kVisibleMargin > position.x + client.cx) {
+        view->OnHScroll(SB_THUMBTRACK, x - client.cx + 2 * kVisibleMargin);
+        view->OnHScroll(SB_THUMBPOSITION, x - client.cx + 2 * kVisibleMargin);
+        view->OnHScroll(SB_ENDSCROLL, 0);
+    }
+    Refresh();
+    if (GetMainFrame())
+        GetMainFrame()->ReactivateControl();
+}
+
+void CWordPageWnd::EnsureCaretVisible() {
+    CPageAttributes* attributes = GetPageAttributes();
+    if (!attributes)
+        return;
+    CTextBlock* text = attributes->GetActiveText();
+    if (!text) {
+        Refresh();
+        return;
+    }
+    const CPoint caret = text->GetCaretPoint(text->GetCaret());
+    CPoint pixels;
+    GetDocument()->TwipsToPixelsPt(&pixels, caret.x, caret.y);
+    EnsureVisible(pixels.x, pixels.y);
+}
+
+void CWordPageWnd::Refresh() {
+    CWordPageSet* pageSet = GetWordPageSet();
+    if (!pageSet)
+        return;
+    if (pageSet->PageCountChanged()) {
+        if (CWordView* view = GetWordView())
+            view->KeepScrollPosition();
+    }
+    m_bBufferDirty = true;
+    update();
+    CPageWnd::Refresh();
+}
+
+void CWordPageWnd::paintEvent(QPaintEvent*) {
+    OnPaint();
+}
+
+CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
+    CRect page;
+    GetPageRect(&page);
+    const int w = page.Width();
+    const int h = page.Height();
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    CMemoryDC* buffer = GetBackBuffer();
+    if (!buffer || buffer->GetSize() != CSize(w, h)) {
+        buffer = CreateBackBuffer(w, h, kBackground);
+        m_bBufferDirty = true;
+    }
+    if (m_bBufferDirty) {
+        buffer->FillSolidRect(0, 0, w, h, kBackground);
+        DrawPage(nullptr, buffer, 0, 0, w, h, TRUE);
+        m_bBufferDirty = false;
+        // A repaint in the middle of the peer's stroke keeps what the stroke has drawn so far.
+        if (CInkStroke* live = GetControl() ? GetControl()->GetRemoteStroke(this) : nullptr)
+            DrawLiveStroke(*live, TRUE);
+    }
+    return buffer;
+}
+
+CDC* CWordPageWnd::GetLiveDC() {
+    return PrepareBackBuffer();
+}
+
+void CWordPageWnd::OnPaint() {
+    CMemoryDC* buffer = PrepareBackBuffer();
+    if (!buffer)
+        return;
+    QImage frame = buffer->GetBitmap()->Image();
+    CDC overlay;
+    overlay.AttachImage(&frame);
+    DrawPointerMark(&overlay);
+    if (GetCaret().IsVisible())
+        DrawCaret(&overlay);
+    overlay.DetachImage();
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame);
+}
+
+BOOL CWordPageWnd::GetInkOrigin(double* zoom, CPoint* origin) const {
+    CWordView* view = GetWordView();
+    CPageAttributes* attributes = GetPageAttributes();
+    if (!view || !attributes)
+        return FALSE;
+    CPoint scroll;
+    view->GetScrollPos(&scroll);
+    origin->SetPoint(-scroll.x, -scroll.y);
+    *zoom = attributes->m_dScale;
+    return TRUE;
+}
+
+// Straight into the back buffer: only the new segment is drawn per point, and the next paint
+// copies the buffer to the window. A buffer waiting to be painted again gets the whole stroke
+// when it is.
+void CWordPageWnd::DrawLiveStroke(CInkStroke& stroke, BOOL whole) {
+    CMemoryDC* buffer = GetBackBuffer();
+    double zoom = 1.0;
+    CPoint origin;
+    if (!buffer || m_bBufferDirty || !GetInkOrigin(&zoom, &origin))
+        return;
+    if (whole)
+        stroke.Draw(buffer, zoom, origin.x, origin.y);
+    else
+        stroke.DrawLastSegment(buffer, zoom, origin.x, origin.y);
+    update();
+}
+
+void CWordPageWnd::EndLiveStroke() {
+    m_bBufferDirty = true;
+    update();
+}
+
+void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int bottom,
+                            BOOL full) {
+    CWordPageSet* pageSet = GetWordPageSet();
+    auto* document = dynamic_cast<CWordDoc*>(GetDocument());
+    CWordView* view = GetWordView();
+    if (!pageSet || !document || !view)
+        return;
+    CPoint scroll;
+    view->GetScrollPos(&scroll);
+    const double zoom = pageSet->GetPageAttributes()->m_dScale;
+    const int n = static_cast<int>(zoom * kMarkLength);
+    CPenSelector pen(target, PS_SOLID, 1, CIkoDoc::GetGridColor());
+    for (int i = 0; i < pageSet->GetPageCount(); ++i) {
+        CRect twips;
+        pageSet->GetPageRect(&twips, i);
+        CRect rect;
+        document->TwipsToPixelsRect(&rect, twips.left, twips.top, twips.right, twips.bottom);
+        rect.OffsetRect(-scroll.x, -scroll.y);
+        if (rect.bottom < 0)
+            continue;
+        if (rect.top > bottom - top)
+            break;
+        CRect shadow = rect;
+        shadow.OffsetRect(kShadowOffset, kShadowOffset);
+        target->FillSolidRect(&shadow, 0x000000);
+        target->FillSolidRect(&rect, 0xFFFFFF);
+        CRect textTwips;
+        pageSet->GetPageTextRect(&textTwips, i);
+        CRect text;
+        document->TwipsToPixelsRect(&text, textTwips.left, textTwips.top, textTwips.right,
+                                    textTwips.bottom);
+        text.OffsetRect(-scroll.x, -scroll.y);
+        const POINT marks[4][3] = {
+            {{text.left, text.top - n}, {text.left, text.top}, {text.left - n, text.top}},
+            {{text.left, text.bottom + n}, {text.left, text.bottom}, {text.left - n, text.bottom}},
+            {{text.right, text.top - n}, {text.right, text.top}, {text.right + n, text.top}},
+            {{text.right, text.bottom + n},
+             {text.right, text.bottom},
+             {text.right + n, text.bottom}},
+        };
+        for (const auto& mark : marks) {
+            target->MoveTo(mark[0]);
+            target->LineTo(mark[1]);
+            target->LineTo(mark[2]);
+        }
+        document->DrawHeaderFooter(target, i, zoom, -scroll.x, -scroll.y);
+    }
+    pen.Restore(target);
+    const CRect visible(document->PixelsToTwips(scroll.x), document->PixelsToTwips(scroll.y),
+                        document->PixelsToTwips(right - left + scroll.x),
+                        document->PixelsToTwips(bottom - top + scroll.y));
+    pageSet->DrawPages(target, zoom, -scroll.x, -scroll.y, TRUE, visible, full);
+    pageSet->DrawSelection(target, zoom, -scroll.x, -scroll.y);
+}

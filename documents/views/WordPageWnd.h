@@ -1,0 +1,52 @@
+// CWordPageWnd: the page window of a board document, placed by the board view over its client
+// area. It maps window points to the document through the view's scroll position, scrolls the
+// view to keep a point or the caret visible, and paints the pages (shadow, paper, margin marks,
+// header and footer) and the page set's text, items, ink and selection through its back
+// buffer.
+#pragma once
+
+#include "documents/views/PageWnd.h"
+
+class CWordDoc;
+class CWordPageSet;
+
+class CWordPageWnd : public CPageWnd {
+public:
+    explicit CWordPageWnd(CIkoMain* frame, QWidget* parent = nullptr);
+
+    CWordPageSet* GetWordPageSet() const;
+    // Stores the rectangle (x, y, x + cx, y + cy) in the view's client coordinates and moves the
+    // window there, on top of its siblings.
+    void SetWindowRect(int x, int y, int cx, int cy);
+    CRect GetWindowRect() const { return m_rcWindow; }
+
+    CRect* GetPageRect(CRect* out) override;
+    CPoint* WindowToDoc(CPoint* out, int x, int y) override;
+    void EnsureVisible(int x, int y) override;
+    void EnsureCaretVisible() override;
+    // Resizes the view's scroll range when the page count changed, then repaints.
+    void Refresh() override;
+    void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
+    void EndLiveStroke() override;
+    void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
+                  BOOL full) override;
+
+    // Paints the back buffer again and copies it to the window.
+    void OnPaint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    CDC* GetLiveDC() override;
+
+private:
+    // The zoom and the drawing origin (the view's scroll position negated, pixels) of ink.
+    BOOL GetInkOrigin(double* zoom, CPoint* origin) const;
+    // The back buffer of the window's size showing the page (drawn again when it no longer
+    // does); null while the window has no area.
+    CMemoryDC* PrepareBackBuffer();
+
+    CRect m_rcWindow;
+    // The back buffer no longer shows the page: the next paint draws it again. Drawings made
+    // straight into the buffer (live ink, marks) only ask for a copy to the window.
+    bool m_bBufferDirty = true;
+};

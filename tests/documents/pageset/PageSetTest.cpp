@@ -1,0 +1,185 @@
+// The page set: hit tests and clicks into the text, rubber bands, double clicks, key movement
+// of the caret and of selected items, and the batch text insertion.
+#include "../BoardFixture.h"
+
+#include "richtext/elements/TextFrameElement.h"
+
+#include <gtest/gtest.h>
+
+using vzxtest::Board;
+
+namespace {
+
+// The centre of an element, in twips.
+CPoint CentreOf(Board& b, int index) {
+    return b.Box(index).CenterPoint();
+}
+
+TEST(PageSet, ClicksPutTheCaretInTheParagraphUnderThePoint) {
+    Board b;
+    b.Type(u"first line of text\nsecond paragraph\nthird");
+    b.Flow();
+    // Elements: "first line of text" 0..17, mark 18, "second paragraph" 19..34, mark 35,
+    // "third" 36..40, end of text 41.
+    struct Case {
+        const char* what;
+        CPoint point;
+        int caret;
+    };
+    const CRect area = b.FlowArea();
+    const Case cases[] = {
+        {"left half of 's' in second", CentreOf(b, 19) + CPoint(-10, 0), 19},
+        {"right half of 'e' in second", CentreOf(b, 20) + CPoint(10, 0), 21},
+        {"left half of the page's first letter", CentreOf(b, 0) + CPoint(-10, 0), 0},
+        {"right of the first line: its end", CPoint(area.right - 10, CentreOf(b, 3).y), 18},
+        {"far below the text: the end of the last line", CPoint(CentreOf(b, 37).x, area.bottom),
+         41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int code = -1;
+        EXPECT_EQ(b.Page().HitTest(c.point.x, c.point.y, &code), &b.Page());
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(b.Page().Press(c.point.x, c.point.y, &code), &b.Page());
+        EXPECT_EQ(b.Page().m_caret.m_nIndex, c.caret);
+        EXPECT_EQ(b.Page().m_anchor.m_nIndex, c.caret);
+        EXPECT_EQ(b.Page().GetActiveTextBlock(), &b.Page());
+    }
+}
+
+TEST(PageSet, APressOnAnItemSelectsItAndLeavesTheText) {
+    Board b;
+    b.Type(u"text");
+    CBoardItem* item = b.AddItem(CRect(5000, 5000, 6000, 6000), 0);
+    b.Flow();
+    int code = 0;
+    CBoardObject* hit = b.Page().Press(5500, 5500, &code);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(hit, item);
+    EXPECT_TRUE(item->m_bSelected);
+    EXPECT_TRUE(b.Page().HasSingleSelection());
+    EXPECT_EQ(b.Page().GetActiveTextBlock(), nullptr);
+    // A press on the text clears the selection and gives the page the caret again.
+    b.Page().Press(b.FlowArea().left + 10, b.FlowArea().top + 100, &code);
+    EXPECT_FALSE(item->m_bSelected);
+    EXPECT_EQ(b.Page().GetActiveTextBlock(), &b.Page());
+}
+
+TEST(PageSet, RubberBandSelectsItemsWhollyInside) {
+    Board b;
+    CBoardItem* inside = b.AddItem(CRect(1000, 1000, 2000, 2000), 0);
+    CBoardItem* onEdge = b.AddItem(CRect(3000, 1000, 4000, 2000), 0);
+    CBoardItem* across = b.AddItem(CRect(4500, 1000, 6000, 2000), 0);
+    b.Page().SelectItemsInRect(CRect(900, 900, 4000, 2100));
+    EXPECT_TRUE(inside->m_bSelected);
+    EXPECT_FALSE(onEdge->m_bSelected) << "ends exactly on the item's right edge";
+    EXPECT_FALSE(across->m_bSelected);
+    b.Page().SelectItemsInRect(CRect(900, 900, 4001, 2100));
+    EXPECT_TRUE(onEdge->m_bSelected);
+}
+
+TEST(PageSet, DoubleClicks) {
+    Board b;
+    b.Type(u"some words here");
+    CBoardItem* item = b.AddItem(CRect(6000, 6000, 7000, 7000), 0);
+    b.Flow();
+    EXPECT_TRUE(b.Page().OnDoubleClick(6500, 6500));
+    EXPECT_TRUE(item->m_bSelected);
+    const CPoint word = CentreOf(b, 1);
+    EXPECT_FALSE(b.Page().OnDoubleClick(word.x, word.y)) << "the text handles it";
+}
+
+TEST(PageSet, KeysWithoutCaretActOnSelectedItems) {
+    Board b;
+    CBoardItem* a = b.AddItem(CRect(1000, 300, 2000, 900), 0);
+    CBoardItem* c = b.AddItem(CRect(3000, 500, 3500, 1500), 0);
+    CBoardItem* d = b.AddItem(CRect(4000, 700, 6000, 800), 0);
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+    CRect bounds;
+    b.Page().GetLayoutBounds(&bounds);
+
+    // One selected item: Ctrl+Home brings it to the top layer, Ctrl+End sends it down.
+    a->m_bSelected = 1;
+    b.Page().MoveToDocStart(FALSE);
+    EXPECT_EQ(a->m_nLayer, CBoardItem::kMaxLayer);
+    b.Page().MoveToDocEnd(FALSE);
+    EXPECT_EQ(a->m_nLayer, 0);
+    b.Page().MoveToLineStart(FALSE);
+    EXPECT_EQ(a->m_nLayer, 1);
+
+    // Three: Shift+Right aligns the right edges; Right moves by a pixel, 15 twips.
+    c->m_bSelected = d->m_bSelected = 1;
+    b.Page().MoveRight(TRUE);
+    EXPECT_EQ(a->GetRect().right, 6000);
+    EXPECT_EQ(c->GetRect().right, 6000);
+    EXPECT_EQ(d->GetRect().right, 6000);
+    b.Page().MoveRight(FALSE);
+    EXPECT_EQ(d->GetRect().right, 6015);
+    b.Page().MoveDown(FALSE);
+    EXPECT_EQ(a->GetRect().top, 315);
+
+    // Never past the right of the layout bounds, never above 0; no limit downwards.
+    d->Offset(bounds.right - d->GetRect().right - 5, 0);
+    b.Page().MoveRight(FALSE);
+    EXPECT_EQ(d->GetRect().right, bounds.right);
+    for (int i = 0; i < 30; ++i)
+        b.Page().MoveUp(FALSE);
+    EXPECT_EQ(a->GetRect().top, 0);
+    EXPECT_EQ(c->GetRect().top, 500 + 15 - 315);
+    d->Offset(0, bounds.bottom);
+    const int low = d->GetRect().top;
+    b.Page().MoveDown(FALSE);
+    EXPECT_EQ(d->GetRect().top, low + 15);
+    // Page keys act only on an active text.
+    b.Page().PageDown(FALSE, 3000);
+    EXPECT_EQ(d->GetRect().top, low + 15);
+}
+
+TEST(PageSet, TypingIsAllowedWhereTheCaretCanTakeIt) {
+    Board b;
+    EXPECT_TRUE(b.Page().CanTypeText()) << "a new page's text holds the caret";
+    CBoardItem* item = b.AddItem(CRect(1000, 1000, 2000, 2000), 0);
+    item->m_bSelected = 1;
+    EXPECT_FALSE(b.Page().CanTypeText()) << "a selected item that takes no keys";
+    EXPECT_FALSE(b.Page().CanFormatItemText());
+    item->m_bSelected = 0;
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+    EXPECT_FALSE(b.Page().CanTypeText());
+}
+
+TEST(PageSet, TextSelectionWithAFrame) {
+    Board b;
+    b.Type(u"ab");
+    auto frame = std::make_unique<CTextFrameElement>(&b.Doc(), &b.Page());
+    frame->m_nStyle = 8;
+    b.Page().InsertAt(1, std::move(frame));
+    b.Flow();
+    const CString name = b.Page().GetName();
+    b.Page().SetSelection(CTextPosition(0, name), CTextPosition(1, name));
+    EXPECT_FALSE(b.Page().HasTextSelection()) << "the frame lies outside the selection";
+    b.Page().SetSelection(CTextPosition(0, name), CTextPosition(3, name));
+    EXPECT_TRUE(b.Page().HasTextSelection());
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+    EXPECT_FALSE(b.Page().HasTextSelection());
+}
+
+TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
+    Board b;
+    b.Type(u"start ");
+    const CTextPosition end = b.Page().m_caret;
+    b.Page().SetSelection(CTextPosition(0, b.Page().GetName()), end);
+    b.Page().BeginTextInsert(FALSE);
+    EXPECT_FALSE(b.Page().HasSelection()) << "the selection goes";
+    CCharFormat bold;
+    bold.m_bBold = 1;
+    b.Page().InsertTextChunk(u"one\ntwo", u"Times New Roman", u"SimSun", bold);
+    b.Page().InsertTextChunk(u" three", u"Times New Roman", u"SimSun", bold);
+    b.Page().EndTextInsert();
+    EXPECT_EQ(b.Page().GetText(0, b.Count()), CString(u"one\ntwo three"));
+    EXPECT_EQ(b.Page().m_caret, b.Page().m_anchor);
+    EXPECT_EQ(b.Page().m_caret.m_nIndex, 13);
+    EXPECT_EQ(b.Page().GetPageAttributes()->m_charFormat.m_bBold, 1);
+    EXPECT_TRUE(b.Doc().IsModified());
+}
+
+} // namespace

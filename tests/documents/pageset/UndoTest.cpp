@@ -1,0 +1,284 @@
+// Undo and redo of a board page: every kind of edit done, undone and redone gives back the
+// stored form and the text layout it had before and after; the list's limit and its redo
+// entries.
+#include "../BoardFixture.h"
+#include "TableGrid.h"
+#include "TestSupport.h"
+
+#include "objects/boxes/TableItem.h"
+#include "objects/ink/InkStroke.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/shapes/BasicShapes.h"
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using vzxtest::Board;
+using vzxtest::Bytes;
+
+namespace {
+
+// The page's stored form and the document's page setup.
+Bytes Stored(Board& b) {
+    return vzxtest::StoreBytes([&](CArchive& ar) {
+        b.Page().Store(ar, 2);
+        const CWordDoc& d = b.Doc();
+        ar << d.m_nPageWidth << d.m_nPageHeight << d.m_nLeftMargin << d.m_nTopMargin
+           << d.m_nRightMargin << d.m_nBottomMargin << d.m_nColumnCount << d.m_nColumnSpacing;
+    });
+}
+
+// Where every element of the page text lies.
+std::vector<CPoint> Places(Board& b) {
+    std::vector<CPoint> places;
+    for (int i = 0; i < b.Count(); ++i)
+        places.emplace_back(b.At(i)->m_x, b.At(i)->m_y);
+    return places;
+}
+
+void Select(Board& b, int from, int to) {
+    const CString name = b.Page().GetName();
+    b.Page().SetSelection(CTextPosition(to, name), CTextPosition(from, name));
+}
+
+CBoardItem* AddShape(Board& b, const CRect& rect, BYTE wrap) {
+    auto shape = CreateShape(SHAPE_RECTANGLE, b.Page().GetItems());
+    shape->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+    shape->m_points.Add(0, 0);
+    shape->m_points.Add(rect.Width(), rect.Height());
+    shape->m_nWrap = wrap;
+    CBoardItem* added = shape.get();
+    b.Page().GetItems()->Add(std::move(shape));
+    return added;
+}
+
+std::unique_ptr<CInkStroke> Stroke(int x, int y) {
+    auto stroke = std::make_unique<CPenStroke>(4, 0x2040C0);
+    stroke->AddPoint(CPointEntry(x, y));
+    stroke->AddPoint(CPointEntry(x + 2000, y + 300));
+    return stroke;
+}
+
+// Twelve paragraphs, a rectangle the text flows around, a table and a stroke; nothing
+// selected, the caret in paragraph 6.
+void Fill(Board& b) {
+    for (int i = 1; i <= 12; ++i)
+        b.Type(u"paragraph " + std::u16string(1, u'a' + i - 1) + (i < 12 ? u"\n" : u""));
+    AddShape(b, CRect(3000, 1500, 5000, 3500), 1);
+    auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
+    vzxtest::BuildGrid(*table->GetModel(), "AB/CD");
+    table->m_ptOrigin = CPoint(2000, 9000);
+    table->TakeModelSize();
+    b.Page().GetItems()->Add(std::move(table));
+    b.Page().GetInkStrokes()->Add(Stroke(1000, 6000));
+    const CString name = b.Page().GetName();
+    b.Page().SetSelection(CTextPosition(64, name), CTextPosition(64, name));
+    b.Flow();
+}
+
+// Only the items at the indexes are selected; the page text lets the caret go.
+void SelectItems(Board& b, const std::vector<int>& indexes) {
+    CItemList* items = b.Page().GetItems();
+    items->ClearSelection();
+    for (int index : indexes)
+        static_cast<CBoardItem*>(items->GetAt(index))->m_bSelected = 1;
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+}
+
+struct Edit {
+    const char* name;
+    // Selection and caret changes, which are no steps of their own.
+    std::function<void(Board&)> prepare;
+    std::function<void(Board&)> run;
+};
+
+const CCharFormat kFormat;
+
+std::vector<Edit> Edits() {
+    const auto none = [](Board&) {};
+    const auto text = [](int from, int to) { return [=](Board& b) { Select(b, from, to); }; };
+    const auto items = [](std::vector<int> indexes) {
+        return [indexes](Board& b) { SelectItems(b, indexes); };
+    };
+    return {
+        {"typing", none,
+         [](Board& b) { b.Page().InsertText(u"xyz\u4E2D", u"Arial", u"SimSun", kFormat); }},
+        {"typing over a selection", text(20, 90),
+         [](Board& b) { b.Page().InsertText(u"q", u"Arial", u"SimSun", kFormat); }},
+        {"backspace", none, [](Board& b) { b.Page().Backspace(); }},
+        {"delete a selection of paragraphs", text(30, 110), [](Board& b) { b.Page().Delete(); }},
+        {"delete everything", [](Board& b) { b.Page().SelectAll(); },
+         [](Board& b) { b.Page().Delete(); }},
+        {"bold", text(40, 80), [](Board& b) { b.Page().SetBold(TRUE); }},
+        {"alignment", none, [](Board& b) { b.Page().SetAlignment(CParaFormat::alignCenter); }},
+        {"indents", none, [](Board& b) { b.Page().SetParagraphIndents(200, 400, 300); }},
+        {"paste of text", none,
+         [](Board& b) {
+             const char16_t text[] = u"one\r\ntwo\r\nthree";
+             b.Page().PasteUnicodeTextData(reinterpret_cast<const BYTE*>(text), sizeof text);
+         }},
+        // The creator's page lets the caret go when the creation begins.
+        {"add an item", items({}),
+         [](Board& b) {
+             auto shape = CreateShape(SHAPE_ELLIPSE, b.Page().GetItems());
+             shape->SetRect(6000, 2000, 8000, 4000);
+             shape->m_points.Add(0, 0);
+             shape->m_points.Add(2000, 2000);
+             shape->m_nWrap = 1;
+             b.Page().AddCreatedItem(std::move(shape));
+         }},
+        {"move an item by a drag", items({0}),
+         [](Board& b) {
+             b.Page().BeginItemDrag(3000, 2500);
+             b.Page().DragItemTo(3800, 3900);
+             b.Page().EndItemDrag(3800, 3900);
+         }},
+        {"delete items", items({0, 1}), [](Board& b) { b.Page().Delete(); }},
+        {"layer", items({0}), [](Board& b) { b.Page().BringToFront(); }},
+        {"align", items({0, 1}), [](Board& b) { b.Page().AlignLeft(); }},
+        {"group", items({0, 1}), [](Board& b) { b.Page().GroupSelection(TRUE); }},
+        {"properties", items({0}), [](Board& b) { b.Page().SetItemProperties(0, u"a caption"); }},
+        {"table row", items({1}), [](Board& b) { b.Page().InsertTableRow(); }},
+        {"ink stroke", none, [](Board& b) { b.Page().AddInkStroke(Stroke(1500, 12000)); }},
+        {"erase ink", none, [](Board& b) { b.Page().EraseInk(CRect(900, 5900, 3100, 6400)); }},
+    };
+}
+
+} // namespace
+
+// Each edit, undone, gives back the page it was done on (text, items, ink, formats, caret,
+// page setup and where the text lies); redone, the page after it; undone again, before.
+TEST(Undo, EveryKindOfEditIsUndoneAndRedone) {
+    for (const Edit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        Board b;
+        Fill(b);
+        edit.prepare(b);
+        const Bytes before = Stored(b);
+        const std::vector<CPoint> placesBefore = Places(b);
+        ASSERT_FALSE(b.Page().CanUndo());
+        edit.run(b);
+        const Bytes after = Stored(b);
+        const std::vector<CPoint> placesAfter = Places(b);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(b.Page().CanUndo());
+
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before);
+        EXPECT_EQ(Places(b), placesBefore);
+        EXPECT_FALSE(b.Page().CanUndo());
+        ASSERT_TRUE(b.Page().CanRedo());
+
+        b.Page().Redo();
+        EXPECT_EQ(Stored(b), after);
+        EXPECT_EQ(Places(b), placesAfter);
+        EXPECT_FALSE(b.Page().CanRedo());
+
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before);
+    }
+}
+
+// Several edits come back one by one in reverse order and go forward again in order; a new
+// edit after an undo drops the steps that could have been redone.
+TEST(Undo, StepsGoBackAndForwardInOrder) {
+    Board b;
+    Fill(b);
+    std::vector<Bytes> states{Stored(b)};
+    b.Page().InsertText(u"1", u"Arial", u"SimSun", kFormat);
+    // Selecting is no step of its own: the undo of the next step brings it back.
+    SelectItems(b, {0});
+    states.push_back(Stored(b));
+    b.Page().AddInkStroke(Stroke(2000, 2000));
+    states.push_back(Stored(b));
+    b.Page().Delete();
+    states.push_back(Stored(b));
+
+    for (int i = 2; i >= 0; --i) {
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), states[static_cast<size_t>(i)]) << i;
+    }
+    b.Page().Undo();
+    EXPECT_EQ(Stored(b), states[0]);
+    for (int i = 1; i <= 3; ++i) {
+        b.Page().Redo();
+        EXPECT_EQ(Stored(b), states[static_cast<size_t>(i)]) << i;
+    }
+    b.Page().Redo();
+    EXPECT_EQ(Stored(b), states[3]);
+
+    b.Page().Undo();
+    b.Page().Undo();
+    b.Page().AddInkStroke(Stroke(3000, 3000));
+    EXPECT_FALSE(b.Page().CanRedo());
+    b.Page().Undo();
+    EXPECT_EQ(Stored(b), states[1]);
+}
+
+// 100 edits fill the list; the first undo drops the oldest step for its redo step, so 99
+// undos bring back the page after the first edit and a 100th does nothing. All of them can be
+// redone.
+TEST(Undo, TheListKeepsAHundredSteps) {
+    Board b;
+    std::vector<Bytes> states{Stored(b)};
+    for (int i = 0; i < CWordPageSet::kUndoLimit; ++i) {
+        b.Page().InsertText(CString(std::u16string(1, u'a' + i % 26).c_str()), u"Arial", u"SimSun",
+                            kFormat);
+        states.push_back(Stored(b));
+    }
+    int undone = 0;
+    while (b.Page().CanUndo()) {
+        b.Page().Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, CWordPageSet::kUndoLimit - 1);
+    EXPECT_EQ(Stored(b), states[1]);
+    b.Page().Undo();
+    EXPECT_EQ(Stored(b), states[1]);
+
+    int redone = 0;
+    while (b.Page().CanRedo()) {
+        b.Page().Redo();
+        ++redone;
+    }
+    EXPECT_EQ(redone, CWordPageSet::kUndoLimit - 1);
+    EXPECT_EQ(Stored(b), states.back());
+}
+
+// Undo and redo with nothing to undo or redo change nothing; a cleared list has neither.
+TEST(Undo, NothingToUndoOrRedo) {
+    Board b;
+    Fill(b);
+    const Bytes before = Stored(b);
+    b.Page().Undo();
+    b.Page().Redo();
+    EXPECT_EQ(Stored(b), before);
+    b.Page().AddInkStroke(Stroke(2000, 2000));
+    b.Page().ClearUndo();
+    EXPECT_FALSE(b.Page().CanUndo());
+    EXPECT_FALSE(b.Page().CanRedo());
+}
+
+// A page-size change saved with an edit (as an import does) comes back with the edit's undo,
+// and the text flows on the old page again.
+TEST(Undo, ThePageSetupComesBack) {
+    Board b;
+    Fill(b);
+    const Bytes before = Stored(b);
+    const std::vector<CPoint> places = Places(b);
+    b.Page().SaveUndo();
+    b.Doc().m_nPageWidth = 120;
+    b.Doc().m_nLeftMargin = 10;
+    b.Doc().m_nColumnCount = 2;
+    b.Flow();
+    ASSERT_NE(Places(b), places);
+    b.Page().Undo();
+    EXPECT_EQ(b.Doc().m_nPageWidth, 200);
+    EXPECT_EQ(b.Doc().m_nColumnCount, 1);
+    EXPECT_EQ(Stored(b), before);
+    EXPECT_EQ(Places(b), places);
+}

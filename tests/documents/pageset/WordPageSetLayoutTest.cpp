@@ -1,0 +1,475 @@
+// The board page's geometry and its flow layout: a table of pages (wrap modes, columns, page
+// breaks, items across page breaks, long words, CJK lines, degenerate pages), each checked
+// against the invariants every layout keeps and against what the case is about.
+#include "../BoardFixture.h"
+
+#include "objects/ink/InkStroke.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+using vzxtest::Board;
+
+namespace {
+
+// Default page: 200 by 287 mm with 20 mm margins, in twips.
+constexpr int kW = 11338;
+constexpr int kH = 16270;
+constexpr int kMargin = 1133;
+
+std::u16string Words(int count) {
+    std::u16string text;
+    for (int i = 0; i < count; ++i)
+        text += i % 7 == 6 ? u"layout. " : u"word ";
+    return text;
+}
+
+bool Intersects(const CRect& a, const CRect& b) {
+    CRect x;
+    return x.IntersectRect(a, b) != FALSE;
+}
+
+// Every element sits inside the flow area of the page it is on, never on an item, and (on a
+// page without items beside the text) in reading order.
+void CheckInvariants(Board& b, bool inOrder) {
+    CWordPageSet& page = b.Page();
+    for (int i = 0; i < b.Count(); ++i) {
+        SCOPED_TRACE(testing::Message() << "element " << i);
+        const CRect box = b.Box(i);
+        const int p = page.PageIndexFromY(box.left, box.top);
+        ASSERT_GE(p, 0);
+        const CRect area = b.FlowArea(p);
+        EXPECT_GE(box.left, area.left);
+        EXPECT_LE(box.left, area.right);
+        EXPECT_GE(b.At(i)->m_nLineTop, area.top);
+        EXPECT_LE(b.At(i)->m_nLineTop + b.At(i)->m_nLineHeight, area.bottom);
+        for (int k = 0; k < page.GetItems()->GetCount(); ++k) {
+            CRect bound;
+            page.GetItems()->GetAt(k)->GetBoundRect(&bound);
+            EXPECT_FALSE(Intersects(box, bound)) << "item " << k;
+        }
+        if (inOrder && i > 0) {
+            const CInlineElement* prev = b.At(i - 1);
+            const CInlineElement* e = b.At(i);
+            const bool sameLine = e->m_nLineTop == prev->m_nLineTop && e->m_x >= prev->m_x;
+            const bool laterLine = e->m_nLineTop > prev->m_nLineTop;
+            EXPECT_TRUE(sameLine || laterLine);
+        }
+    }
+}
+
+// Indexes of the elements whose line lies within the vertical span [top, bottom).
+std::vector<int> ElementsBeside(Board& b, int top, int bottom) {
+    std::vector<int> found;
+    for (int i = 0; i < b.Count(); ++i) {
+        const CInlineElement* e = b.At(i);
+        if (e->m_nLineTop >= top && e->m_nLineTop + e->m_nLineHeight <= bottom)
+            found.push_back(i);
+    }
+    return found;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(Board&)> setup;
+    std::function<void(Board&)> check;
+    bool inOrder = true;
+    bool everythingPlaced = true;
+};
+
+const std::vector<LayoutCase>& Cases() {
+    static const std::vector<LayoutCase> cases = {
+        {"a new page holds only the end mark", [](Board&) {},
+         [](Board& b) {
+             ASSERT_EQ(b.Count(), 1);
+             EXPECT_EQ(b.At(0)->GetKind(), kElemEndOfText);
+             EXPECT_EQ(b.At(0)->m_x, 200 + kMargin);
+             EXPECT_EQ(b.At(0)->m_nLineTop, 200 + kMargin + 70) << "half the gap of kind 2";
+             EXPECT_EQ(b.Page().GetPageCount(), 1);
+             CSize total;
+             b.Page().GetTotalSize(&total);
+             EXPECT_EQ(total, CSize(kW + 400, kH + 400));
+         }},
+        {"paragraphs are a line and two half gaps apart",
+         [](Board& b) { b.Type(u"First\nSecond"); },
+         [](Board& b) {
+             const CInlineElement* first = b.At(0);
+             const CInlineElement* second = b.At(6);
+             EXPECT_EQ(second->m_nLineTop, first->m_nLineTop + first->m_nLineHeight + 140);
+             EXPECT_EQ(second->m_x, first->m_x);
+         }},
+        {"wrap 0: lines stop above the item and go on below it",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(4000, 3000, 7000, 5000), 0);
+         },
+         [](Board& b) {
+             EXPECT_TRUE(ElementsBeside(b, 3000, 5000).empty());
+             EXPECT_FALSE(ElementsBeside(b, 0, 3000).empty());
+             EXPECT_FALSE(ElementsBeside(b, 5000, 9000).empty());
+         },
+         false},
+        {"wrap 3: text on both sides, 105 twips away",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(4000, 3000, 7000, 5000), 3);
+         },
+         [](Board& b) {
+             bool left = false;
+             bool right = false;
+             for (int i : ElementsBeside(b, 3000, 5000)) {
+                 const CRect box = b.Box(i);
+                 left = left || box.right <= 4000 - 105;
+                 right = right || box.left >= 7000 + 105;
+                 EXPECT_TRUE(box.right <= 4000 - 105 || box.left >= 7000 + 105) << i;
+             }
+             EXPECT_TRUE(left);
+             EXPECT_TRUE(right);
+         },
+         false},
+        {"wrap 1: text only at the left",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(4000, 3000, 7000, 5000), 1);
+         },
+         [](Board& b) {
+             const std::vector<int> beside = ElementsBeside(b, 3000, 5000);
+             EXPECT_FALSE(beside.empty());
+             for (int i : beside)
+                 EXPECT_LE(b.Box(i).right, 4000 - 105) << i;
+         },
+         false},
+        {"wrap 2: text only at the right",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(4000, 3000, 7000, 5000), 2);
+         },
+         [](Board& b) {
+             const std::vector<int> beside = ElementsBeside(b, 3000, 5000);
+             EXPECT_FALSE(beside.empty());
+             for (int i : beside)
+                 EXPECT_GE(b.Box(i).left, 7000 + 105) << i;
+         },
+         false},
+        {"a piece 420 twips wide or less takes no text",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(200 + kMargin + 420, 3000, 9000, 5000), 3);
+         },
+         [](Board& b) {
+             const std::vector<int> beside = ElementsBeside(b, 3000, 5000);
+             EXPECT_FALSE(beside.empty());
+             for (int i : beside)
+                 EXPECT_GE(b.Box(i).left, 9000 + 105) << i;
+         },
+         false},
+        {"two columns 420 twips apart",
+         [](Board& b) {
+             b.Doc().m_nColumnCount = 2;
+             b.Type(Words(900));
+         },
+         [](Board& b) {
+             const CRect area = b.FlowArea();
+             const int w = area.Width();
+             const int firstEnd = area.left + w / 2 - 210;
+             const int secondStart = area.left + w / 2 + 210;
+             bool second = false;
+             for (int i = 0; i + 1 < b.Count(); ++i) {
+                 const CRect box = b.Box(i);
+                 const bool inFirst = box.left >= area.left && box.left <= firstEnd;
+                 const bool inSecond = box.left >= secondStart;
+                 EXPECT_TRUE(inFirst || inSecond) << i;
+                 if (inFirst && b.At(i)->GetKind() != kElemSpace)
+                     EXPECT_LE(box.right, firstEnd) << i;
+                 second = second || inSecond;
+             }
+             EXPECT_TRUE(second);
+         },
+         false},
+        {"an item across a page break keeps the text off on both pages",
+         [](Board& b) {
+             b.Type(Words(2500));
+             const CRect first = b.FlowArea(0);
+             const CRect next = b.FlowArea(1);
+             b.AddItem(CRect(2000, first.bottom - 1500, 9000, next.top + 1500), 0);
+         },
+         [](Board& b) {
+             EXPECT_GE(b.Page().GetPageCount(), 2);
+             EXPECT_FALSE(
+                 ElementsBeside(b, b.FlowArea(1).top + 1500, b.FlowArea(1).bottom).empty());
+         }},
+        {"a page break moves the text to the next page",
+         [](Board& b) {
+             b.Type(u"a");
+             b.PageBreak();
+             b.Type(u"b");
+         },
+         [](Board& b) {
+             ASSERT_EQ(b.Count(), 4);
+             EXPECT_EQ(b.Page().PageIndexFromY(0, b.At(2)->m_y), 1);
+             EXPECT_EQ(b.At(2)->m_nLineTop, b.FlowArea(1).top + 70);
+             EXPECT_EQ(b.Page().GetPageCount(), 2);
+         }},
+        {"an item on page 3 makes four pages",
+         [](Board& b) {
+             b.Type(u"short");
+             CRect page;
+             b.Page().GetPageRect(&page, 3);
+             b.AddItem(CRect(1000, page.top + 500, 3000, page.top + 1500), 0);
+         },
+         [](Board& b) { EXPECT_EQ(b.Page().GetPageCount(), 4); }},
+        {"a word longer than the line is cut, one element at least per line",
+         [](Board& b) { b.Type(std::u16string(400, u'x')); },
+         [](Board& b) {
+             const CRect area = b.FlowArea();
+             int lines = 1;
+             for (int i = 1; i + 1 < b.Count(); ++i) {
+                 EXPECT_LE(b.Box(i).right, area.right) << i;
+                 lines += b.At(i)->m_nLineTop != b.At(i - 1)->m_nLineTop ? 1 : 0;
+             }
+             EXPECT_GE(lines, 3);
+         }},
+        {"CJK lines fill the width and break between ideographs",
+         [](Board& b) {
+             std::u16string text;
+             for (int i = 0; i < 300; ++i)
+                 text += static_cast<char16_t>(u'\u4e00' + i % 50);
+             b.Type(text);
+         },
+         [](Board& b) {
+             const CRect area = b.FlowArea();
+             int lines = 1;
+             for (int i = 1; i + 1 < b.Count(); ++i) {
+                 const CInlineElement* e = b.At(i);
+                 EXPECT_LE(e->m_x + e->m_nSelWidth, area.right + 1) << i;
+                 if (e->m_nLineTop != b.At(i - 1)->m_nLineTop) {
+                     ++lines;
+                     EXPECT_EQ(e->m_x, area.left) << "justified lines start at the left";
+                 }
+             }
+             EXPECT_GE(lines, 5);
+         }},
+        {"indents: first line, left and right",
+         [](Board& b) {
+             b.Type(Words(80));
+             const CTextPosition end = b.Page().m_caret;
+             b.Page().SetSelection(CTextPosition(0, b.Page().GetName()), end);
+             b.Page().SetIndents(400, 200, 300);
+         },
+         [](Board& b) {
+             const CRect area = b.FlowArea();
+             EXPECT_EQ(b.At(0)->m_x, area.left + 400);
+             int second = 1;
+             while (b.At(second)->m_nLineTop == b.At(0)->m_nLineTop)
+                 ++second;
+             EXPECT_EQ(b.At(second)->m_x, area.left + 200);
+             for (int i = 0; i + 1 < b.Count(); ++i) {
+                 if (b.At(i)->GetKind() != kElemSpace)
+                     EXPECT_LE(b.Box(i).right, area.right - 300) << i;
+             }
+         }},
+        {"a page of zero width ends",
+         [](Board& b) {
+             b.Doc().m_nPageWidth = 0;
+             b.Type(Words(50));
+         },
+         [](Board&) {}, false, false},
+        {"an item over the whole canvas leaves no room and ends",
+         [](Board& b) {
+             b.Type(Words(50));
+             CRect bounds;
+             b.Page().GetLayoutBounds(&bounds);
+             b.AddItem(CRect(0, 0, bounds.right, bounds.bottom + 20000), 3);
+         },
+         [](Board& b) { EXPECT_EQ(b.Page().GetRegionCount(), 0); }, false, false},
+        {"an item wider than the page",
+         [](Board& b) {
+             b.Type(Words(400));
+             b.AddItem(CRect(-5000, 3000, 30000, 4000), 3);
+         },
+         [](Board& b) {
+             EXPECT_TRUE(ElementsBeside(b, 3000, 4000).empty());
+             EXPECT_FALSE(ElementsBeside(b, 4000, 8000).empty());
+         }},
+        {"a thousand wrapped items",
+         [](Board& b) {
+             b.Type(Words(3000));
+             for (int i = 0; i < 1000; ++i) {
+                 const int x = 1500 + (i * 1237) % 8000;
+                 const int y = 1500 + (i * 911) % 60000;
+                 b.AddItem(CRect(x, y, x + 600, y + 400), static_cast<BYTE>(i % 4));
+             }
+         },
+         [](Board& b) { EXPECT_GT(b.Page().GetPageCount(), 1); }, false},
+    };
+    return cases;
+}
+
+TEST(WordPageSetLayout, Cases) {
+    for (const LayoutCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        c.setup(b);
+        b.Flow();
+        if (c.everythingPlaced)
+            CheckInvariants(b, c.inOrder);
+        c.check(b);
+    }
+}
+
+TEST(WordPageSetLayout, Geometry) {
+    Board b;
+    CWordPageSet& page = b.Page();
+    CRect rect;
+    EXPECT_EQ(*page.GetPageRect(&rect, 0), CRect(200, 200, kW + 200, kH + 200));
+    EXPECT_EQ(*page.GetPageRect(&rect, 2),
+              CRect(200, 2 * (kH + 200) + 200, kW + 200, 2 * (kH + 200) + 200 + kH));
+    EXPECT_EQ(*page.GetPageTextRect(&rect, 1),
+              CRect(200 + kMargin, kH + 400 + kMargin, 200 + kW - kMargin, 2 * kH + 400 - kMargin));
+    EXPECT_EQ(b.FlowArea(0),
+              CRect(200 + kMargin, 200 + kMargin, kW - kMargin, kH + 200 - kMargin - 200))
+        << "200 twips inside the text rectangle at the right and bottom";
+    EXPECT_EQ(*page.GetLayoutBounds(&rect), CRect(0, 0, kW + 400, 500 * kH + 100200));
+    CSize size;
+    EXPECT_EQ(*page.GetTextAreaSize(&size), CSize(kW - 2 * kMargin - 200, kH - 2 * kMargin - 200));
+
+    // Pages from a point: a point in a gap belongs to no page; the search ends at the last
+    // page that has regions.
+    EXPECT_EQ(page.PageIndexFromY(0, 0), 0);
+    EXPECT_EQ(page.PageIndexFromY(0, kH + 199), 0);
+    EXPECT_EQ(page.PageIndexFromY(0, kH + 200), 1);
+    EXPECT_EQ(page.PageIndexFromY(0, 501 * (kH + 200)), -1);
+    EXPECT_FALSE(page.PageFromPoint(&rect, 500, kH + 300)) << "in the gap after page 0";
+    ASSERT_TRUE(page.PageFromPoint(&rect, 500, kH + 500));
+    EXPECT_EQ(rect.top, kH + 400);
+    EXPECT_FALSE(page.PageFromPoint(&rect, 500, 0x3FFFFFFF));
+}
+
+TEST(WordPageSetLayout, ColumnsSplitTheFlowArea) {
+    struct Case {
+        int columns;
+        int spacing;
+        std::vector<std::pair<int, int>> expected; // offsets from the flow area's left
+    };
+    const int w = kW - kMargin - (200 + kMargin);
+    const std::vector<Case> cases = {
+        {1, 1, {{0, w}}},
+        {2, 1, {{0, w / 2 - 210}, {w / 2 + 210, w}}},
+        {2, 3, {{0, w / 2 - 630}, {w / 2 + 630, w}}},
+        {3,
+         1,
+         {{0, (w - 840) / 3},
+          {(w - 840) / 3 + 420, 2 * ((w - 840) / 3) + 420},
+          {2 * ((w - 840) / 3) + 840, w}}},
+        {4,
+         1,
+         {{0, (w - 1260) / 4},
+          {(w - 1260) / 4 + 420, 2 * ((w - 1260) / 4) + 420},
+          {2 * ((w - 1260) / 4) + 840, 3 * ((w - 1260) / 4) + 840},
+          {3 * ((w - 1260) / 4) + 1260, w}}},
+        {5, 1, {}},
+        {0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns, spacing " << c.spacing);
+        Board b;
+        b.Doc().m_nColumnCount = c.columns;
+        b.Doc().m_nColumnSpacing = c.spacing;
+        b.Flow();
+        EXPECT_EQ(b.Page().GetRegionCount(), 501 * static_cast<int>(c.expected.size()));
+        const int left = 200 + kMargin;
+        for (const auto& [from, to] : c.expected) {
+            CRect column;
+            ASSERT_TRUE(b.Page().GetColumnAt(left + from, &column));
+            EXPECT_EQ(column, CRect(left + from, 0, left + to, 1));
+            ASSERT_TRUE(b.Page().GetColumnAt(left + to, &column)) << "both edges belong to it";
+        }
+        CRect column;
+        if (c.expected.size() > 1)
+            EXPECT_FALSE(b.Page().GetColumnAt(left + c.expected[0].second + 1, &column))
+                << "the gap belongs to no column";
+    }
+}
+
+TEST(WordPageSetLayout, InkBelowTheTextRaisesThePageCount) {
+    Board b;
+    b.Type(u"a");
+    auto stroke = CreateInkStroke(1, 1, 0);
+    CRect page;
+    b.Page().GetPageRect(&page, 2);
+    stroke->AddPoint(CPointEntry(1000, page.top + 300));
+    stroke->AddPoint(CPointEntry(2000, page.top + 900));
+    b.Page().GetInkStrokes()->Add(std::move(stroke));
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 3);
+    EXPECT_TRUE(b.Page().PageCountChanged());
+    EXPECT_FALSE(b.Page().PageCountChanged()) << "only once per change";
+}
+
+// The strokes' share of the page count is kept between layouts; every change of the strokes
+// (added, removed, loaded) counts them again, and typing keeps what they need.
+TEST(WordPageSetLayout, InkPageCountFollowsEveryChangeOfTheStrokes) {
+    Board b;
+    b.Type(u"a");
+    CRect third;
+    b.Page().GetPageRect(&third, 2);
+    const auto addStroke = [&] {
+        auto stroke = CreateInkStroke(4, 10, 0xFFFF);
+        stroke->AddPoint(CPointEntry(1000, third.top + 300));
+        stroke->AddPoint(CPointEntry(2000, third.top + 900));
+        b.Page().GetInkStrokes()->Add(std::move(stroke));
+    };
+    addStroke();
+    b.Page().UpdatePageCount();
+    ASSERT_EQ(b.Page().GetPageCount(), 3);
+    b.Type(u"bc");
+    EXPECT_EQ(b.Page().GetPageCount(), 3) << "typing keeps the stroke's pages";
+    b.Page().GetInkStrokes()->RemoveAt(0);
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 1);
+    addStroke();
+    b.Type(u"d");
+    EXPECT_EQ(b.Page().GetPageCount(), 3) << "the layout after typing sees the new stroke";
+    CInkStrokeList empty;
+    b.Page().GetInkStrokes()->Swap(empty);
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 1);
+}
+
+TEST(WordPageSetLayout, PartialLayoutGivesTheFullLayoutsPositions) {
+    Board b;
+    b.Type(Words(300) + u"\n" + Words(300) + u"\n" + Words(300));
+    b.AddItem(CRect(4000, 6000, 7000, 8000), 3);
+    b.Flow();
+    // An edit in the middle lays out only around the caret.
+    b.Page().SetCaret(CTextPosition(800, b.Page().GetName()));
+    b.Type(u"inserted words in the middle of the second paragraph ");
+    std::vector<CRect> partial;
+    for (int i = 0; i < b.Count(); ++i)
+        partial.push_back(b.Box(i));
+    b.Page().Layout(TRUE);
+    for (int i = 0; i < b.Count(); ++i)
+        ASSERT_EQ(b.Box(i), partial[static_cast<size_t>(i)]) << i;
+}
+
+TEST(WordPageSetLayout, PartialLayoutWithoutARegionChangesNothing) {
+    Board b;
+    b.Type(Words(100) + u"\n\n\n" + Words(100));
+    const int first = b.Page().GetLayoutStart(b.Page().m_caret);
+    ASSERT_GT(first, 0);
+    b.At(first)->m_y = -50000;
+    auto positions = [&] {
+        std::vector<std::tuple<int, int, int>> all;
+        for (int i = 0; i < b.Count(); ++i)
+            all.emplace_back(b.At(i)->m_x, b.At(i)->m_y, b.At(i)->m_nLineTop);
+        return all;
+    };
+    const auto before = positions();
+    b.Page().Layout(FALSE);
+    EXPECT_EQ(positions(), before);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The board view and its page window inside a control of the twin host's size: scroll ranges
+// and the scroll divisor, where the page window goes, keeping points visible, the wheel, and
+// the painted page against a golden picture.
+#include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/WordPageWnd.h"
+#include "documents/views/WordView.h"
+#include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/pictures/ImageItem.h"
+#include "objects/shapes/ShapeItem.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+class View : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_ctrl.resize(710, 500);
+        m_ctrl.show();
+        ASSERT_EQ(m_ctrl.OnCreate(), 0);
+        Settle();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    CIkoMain* Frame() { return m_ctrl.GetActiveFrame(); }
+    CWordDoc* Doc() { return static_cast<CWordDoc*>(Frame()->GetDocument()); }
+    CWordPageSet* Page() { return Doc()->GetWordPageSet(); }
+    CWordView* View_() { return Frame()->GetWordView(); }
+    CWordPageWnd* Wnd() { return View_()->GetWordPageWnd(); }
+    CSize DocPixels() {
+        CSize total;
+        Page()->GetTotalSize(&total);
+        return CSize(total.cx / 15, total.cy / 15);
+    }
+    int BarExtent() { return View_()->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+    CVornaZxCtrl m_ctrl;
+};
+
+TEST_F(View, ScrollRangesFollowTheDivisor) {
+    struct Case {
+        int pageHeightMm;
+        int divisor;
+    };
+    // 287 mm: one page of 1111 pixels; 7937 mm: 449,950 twips + 400 -> 30,023 pixels.
+    const Case cases[] = {{287, 1}, {7937, 2}, {20000, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageHeightMm);
+        Doc()->m_nPageHeight = c.pageHeightMm;
+        View_()->UpdateScrollSizes();
+        const CSize doc = DocPixels();
+        EXPECT_EQ(Page()->GetPageAttributes()->m_nScrollDivisor, (doc.cy + 29999) / 30000);
+        EXPECT_EQ(Page()->GetPageAttributes()->m_nScrollDivisor, c.divisor);
+        const CSize client = View_()->GetClientSize();
+        const int d = c.divisor;
+        EXPECT_EQ(View_()->GetTotalSize(), CSize(doc.cx, (client.cy * (d - 1) + doc.cy) / d));
+        CSize docSize;
+        View_()->GetDocSize(&docSize);
+        EXPECT_EQ(docSize.cy, View_()->GetTotalSize().cy * d);
+        View_()->ScrollTo(0, 9000);
+        CPoint at;
+        View_()->GetScrollPos(&at);
+        EXPECT_EQ(at.y, std::min(9000 / d, View_()->verticalScrollBar()->maximum()) * d);
+        CPoint doc0;
+        Wnd()->WindowToDoc(&doc0, 5, 7);
+        EXPECT_EQ(doc0, CPoint(5 + at.x, 7 + at.y));
+    }
+}
+
+TEST_F(View, APageNarrowerThanTheViewIsCentred) {
+    // 40 x 40 mm: 2267 + 400 twips = 177 pixels across, 177 down: no scroll bar.
+    Doc()->m_nPageWidth = 40;
+    Doc()->m_nPageHeight = 40;
+    Page()->Reflow();
+    Page()->Layout(TRUE);
+    View_()->KeepScrollPosition();
+    Settle();
+    const CSize client = View_()->GetClientSize();
+    const CSize doc = DocPixels();
+    const CRect placed = Wnd()->GetWindowRect();
+    EXPECT_EQ(placed.Size(), doc);
+    EXPECT_EQ(placed.left, (client.cx + BarExtent() - doc.cx) / 2)
+        << "no vertical bar: the correction counts negative";
+    EXPECT_EQ(placed.top, (client.cy - doc.cy) / 2);
+    EXPECT_EQ(View_()->GetScrollPosition(), CPoint(0, 0));
+}
+
+TEST_F(View, AResizeThatMakesThePageFitScrollsToTheTop) {
+    View_()->ScrollTo(0, 400);
+    ASSERT_GT(View_()->GetScrollPosition().y, 0);
+    m_ctrl.resize(1000, 1400);
+    Settle();
+    EXPECT_EQ(View_()->GetScrollPosition().y, 0);
+    EXPECT_GE(Wnd()->GetWindowRect().left, 0);
+}
+
+TEST_F(View, TheWheelScrollsUnlessThisSideFollowsInFullSync) {
+    struct Case {
+        BOOL right;
+        int syncMode;
+        bool scrolls;
+    };
+    const Case cases[] = {{FALSE, 2, false}, {FALSE, 1, true}, {FALSE, 0, true}, {TRUE, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.right << " " << c.syncMode);
+        m_ctrl.SetEnable(c.right);
+        m_ctrl.m_nSyncMode = c.syncMode;
+        View_()->ScrollTo(0, 0);
+        EXPECT_TRUE(View_()->OnMouseWheel(0, -120, CPoint(10, 10)));
+        EXPECT_EQ(View_()->GetScrollPosition().y, c.scrolls ? 120 : 0);
+    }
+    EXPECT_EQ(m_ctrl.HasNextMessage(), -1) << "only the handshake: the scroll commands come later";
+}
+
+TEST_F(View, EnsureVisibleScrollsByTheMargins) {
+    m_ctrl.SetEnable(1);
+    const CSize client = View_()->GetClientSize();
+    const int bottom = View_()->verticalScrollBar()->maximum();
+    struct Case {
+        const char* what;
+        CPoint point;
+        int startY;
+        int expectedY;
+    };
+    const Case cases[] = {
+        {"within twice the margin of the top", {100, 60}, 300, 0},
+        {"above the view", {100, 200}, 300, 200 - 32},
+        {"below the view", {100, 900}, 0, 900 + 64 - client.cy},
+        {"near the end of the document", {100, DocPixels().cy - 40}, 0, bottom},
+        {"already visible", {100, 300}, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View_()->ScrollTo(0, c.startY);
+        Wnd()->EnsureVisible(c.point.x, c.point.y);
+        EXPECT_EQ(View_()->GetScrollPosition().y, c.expectedY);
+    }
+    // The follower in asynchronous mode never scrolls.
+    m_ctrl.SetEnable(0);
+    m_ctrl.m_nSyncMode = 0;
+    View_()->ScrollTo(0, 0);
+    Wnd()->EnsureVisible(100, 900);
+    EXPECT_EQ(View_()->GetScrollPosition().y, 0);
+}
+
+TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
+    CWordPageSet* page = Page();
+    View_()->ScrollTo(0, 300);
+    const int before = View_()->GetScrollPosition().y;
+    auto item = CreateShape(0x300C, page->GetItems());
+    CRect third;
+    page->GetPageRect(&third, 2);
+    item->SetRect(1000, third.top + 100, 2000, third.top + 900);
+    page->GetItems()->Add(std::move(item));
+    page->UpdatePageCount();
+    ASSERT_EQ(page->GetPageCount(), 3);
+    Wnd()->Refresh();
+    EXPECT_EQ(View_()->GetTotalSize().cy, DocPixels().cy);
+    const CSize now = DocPixels();
+    EXPECT_EQ(View_()->GetScrollPosition().y,
+              static_cast<int>(static_cast<double>(now.cy) * before / ((16270 + 400) / 15)));
+}
+
+// A page with text, an ellipse the text flows around and a picture, painted by the page
+// window; compared with tests/data/board-page.png pixel for pixel.
+TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
+    CWordPageSet* page = Page();
+    auto shape = CreateShape(0x300A, page->GetItems());
+    shape->m_points.Add(0, 0);
+    shape->m_points.Add(1800, 1200);
+    shape->SetRect(5200, 1500, 7000, 2700);
+    shape->m_nLineStyle = 2;
+    shape->m_crLine = 0x000000;
+    shape->m_nFillStyle = 1001;
+    shape->m_crFill = 0x00FFFF;
+    shape->m_nWrap = 3;
+    page->GetItems()->Add(std::move(shape));
+
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    QPainter(&picture).fillRect(0, 0, 12, 8, QColor(255, 0, 0));
+    const CString path = GetTempFolder() + u"render-picture.png";
+    ASSERT_TRUE(picture.save(path.ToQString(), "PNG"));
+    auto image = std::make_unique<CImageItem>(Doc(), page->GetItems(), path, u"picture-1");
+    image->SetRect(1600, 3000, 1600 + 24 * 15, 3000 + 16 * 15);
+    image->OnCreated();
+    page->GetItems()->Add(std::move(image));
+
+    page->CTextBlock::InsertText(u"VornaZx board page: text flows around the ellipse on its "
+                                 u"right and left. \u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002"
+                                 u"\nA second paragraph follows.",
+                                 CCharFormat(), u"SimSun", u"Times New Roman");
+    page->SetCaret(page->m_caret);
+    page->Relayout();
+    Wnd()->Refresh();
+    const QImage painted = Wnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage actual = painted.copy(0, 0, 640, 260);
+    const QString goldenPath = QString::fromStdString(vzxtest::TestDataPath("board-page.png"));
+    if (qEnvironmentVariableIsSet("VZX_UPDATE_GOLDEN"))
+        actual.save(goldenPath, "PNG");
+    const QImage golden = QImage(goldenPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), actual.size())
+        << "missing golden picture " << goldenPath.toStdString();
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != golden.pixel(x, y)) {
+                actual.save(CString(GetTempFolder() + u"board-page-actual.png").ToQString());
+                FAIL() << "first difference at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+} // namespace
