@@ -10,8 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -20,9 +24,13 @@ constexpr int kCheckpointEvery = 100;
 constexpr int kMaxReductionRuns = 600;
 constexpr qint64 kMaxReductionMs = 30 * 60 * 1000;
 const QString kExpectSameNote = QStringLiteral("# expect-same:");
-// A session that does not finish in its time counts as a hang. Code built with
-// AddressSanitizer runs about ten times slower and twice that on a loaded machine, so its time
-// is three times longer; the test's own limit in that build is above it.
+// A session that does not finish in its time counts as a hang. The time is processor time of
+// the host and its child, so that a slow or loaded machine does not turn a long session into a
+// hang; a child that waits without working ends after ten times the limit in wall time. Code
+// built with AddressSanitizer needs several times the processor time, so its limit is three
+// times longer.
+constexpr int kPollMs = 200;
+constexpr int kWallFactor = 10;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSlowBuildFactor = 3;
 #else
@@ -57,7 +65,42 @@ QString TypeName(int type) {
     return QStringLiteral("0x%1").arg(type, 3, 16, QLatin1Char('0'));
 }
 
+qint64 OwnProcessorMs() {
+    return static_cast<qint64>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+}
+
+// The processor time of the children this process has waited for.
+qint64 WaitedChildrenProcessorMs() {
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return 0;
+    return (static_cast<qint64>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+qint64 RunningProcessorMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    return ProcessorMsFromStat(stat.readAll(), sysconf(_SC_CLK_TCK));
+}
+
 } // namespace
+
+qint64 ProcessorMsFromStat(const QByteArray& stat, long ticksPerSecond) {
+    // The name in parentheses may hold spaces and parentheses itself; the fields after its
+    // last ')' are state, ppid... with utime, stime, cutime and cstime as the 12th to 15th.
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0 || ticksPerSecond <= 0)
+        return 0;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
+    if (fields.size() < 15)
+        return 0;
+    qint64 ticks = 0;
+    for (int field = 11; field <= 14; ++field)
+        ticks += fields[field].toLongLong();
+    return ticks * 1000 / ticksPerSecond;
+}
 
 std::set<int> CarriedCommandTypes(const QString& relayLog) {
     std::set<int> types;
@@ -142,6 +185,28 @@ QString CTwinRandomSession::Compose(const std::vector<int>& chosen, bool checkpo
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// Waits for the child while the processor time it and this process spend stays within the
+// limit (and the wall time within kWallFactor times it); false when it went past either.
+bool CTwinRandomSession::WaitForChild(QProcess& child, int timeoutMs, qint64* processorMs) {
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 ownStart = OwnProcessorMs();
+    const qint64 waitedStart = WaitedChildrenProcessorMs();
+    const qint64 pid = child.processId();
+    qint64 spent = 0;
+    while (!child.waitForFinished(kPollMs)) {
+        if (child.state() == QProcess::NotRunning)
+            break;
+        spent = OwnProcessorMs() - ownStart + RunningProcessorMs(pid);
+        if (spent >= timeoutMs || wall.elapsed() >= kWallFactor * static_cast<qint64>(timeoutMs))
+            return false;
+    }
+    // Once reaped, the child's whole time is among the waited-for children's.
+    *processorMs =
+        std::max(spent, OwnProcessorMs() - ownStart + WaitedChildrenProcessorMs() - waitedStart);
+    return true;
+}
+
 CTwinRandomSession::Outcome
 CTwinRandomSession::RunScript(const QString& path, const QString& folder, int timeoutMs,
                               const std::vector<int>* lineOperation) const {
@@ -159,10 +224,11 @@ CTwinRandomSession::RunScript(const QString& path, const QString& folder, int ti
     }
     outcome.ran = true;
     const int lastOperation = lineOperation && !lineOperation->empty() ? lineOperation->back() : -1;
-    if (!child.waitForFinished(timeoutMs)) {
+    if (!WaitForChild(child, timeoutMs, &outcome.processorMs)) {
         child.kill();
         child.waitForFinished();
-        outcome.error = QStringLiteral("the host did not finish within %1 s").arg(timeoutMs / 1000);
+        outcome.error = QStringLiteral("the host did not finish within %1 s of processor time")
+                            .arg(timeoutMs / 1000);
         outcome.signature = QStringLiteral("hang");
         outcome.failedOperation = lastOperation;
         return outcome;
@@ -198,7 +264,7 @@ CTwinRandomSession::RunScript(const QString& path, const QString& folder, int ti
 }
 
 bool CTwinRandomSession::StillFails(const std::vector<int>& chosen, const QString& signature,
-                                    int timeoutMs) {
+                                    int timeoutMs, qint64* processorMs) {
     ++m_nReductionRuns;
     // Next to the session's script, so that its picture files are found.
     const QString name = QStringLiteral("candidate.twin");
@@ -207,6 +273,8 @@ bool CTwinRandomSession::StillFails(const std::vector<int>& chosen, const QStrin
     const Outcome outcome =
         RunScript(QDir(m_options.outFolder).filePath(name),
                   QDir(m_options.outFolder).filePath(QStringLiteral("reduce")), timeoutMs, nullptr);
+    if (processorMs)
+        *processorMs = outcome.processorMs;
     return outcome.ran && !outcome.passed && outcome.signature == signature;
 }
 
@@ -242,13 +310,12 @@ CTwinRandomSession::Result CTwinRandomSession::ReportFailure(const Outcome& outc
     std::vector<int> prefix(static_cast<size_t>(last) + 1);
     for (size_t i = 0; i < prefix.size(); ++i)
         prefix[i] = static_cast<int>(i);
-    QElapsedTimer clock;
-    clock.start();
     std::vector<int> reduced;
     QString how;
-    if (StillFails(prefix, outcome.signature, timeoutMs)) {
+    qint64 prefixProcessorMs = 0;
+    if (StillFails(prefix, outcome.signature, timeoutMs, &prefixProcessorMs)) {
         const int reduceTimeout =
-            static_cast<int>(std::min<qint64>(3 * clock.elapsed() + 30000, timeoutMs));
+            static_cast<int>(std::min<qint64>(3 * prefixProcessorMs + 30000, timeoutMs));
         reduced = Reduce(prefix, outcome.signature, reduceTimeout);
         how = QStringLiteral("reduced from %1 to %2 operations in %3 runs")
                   .arg(prefix.size())

@@ -1,9 +1,10 @@
 // CTwinRandomSession: vornazx-twin --random N --seed S --out DIR. Draws N operations from the
 // operation table (host/RandomOperations.h), writes them as the twin script DIR/session.twin
 // (a relay after every operation, expect-same after every 100th and at the end) and runs it in
-// a child process of the host, so that a crash or a hang is a finding like a difference. The
-// child's outputs go to DIR/session/. The picture files the operations insert are written
-// into DIR first, next to every script the session runs.
+// a child process of the host, so that a crash or a hang is a finding like a difference (a hang:
+// the child and the host spent the session's limit of processor time, so a slow or loaded
+// machine makes none). The child's outputs go to DIR/session/. The picture files the operations
+// insert are written into DIR first, next to every script the session runs.
 //
 // When the run fails, the operations up to the failing statement are reduced: runs of them are
 // dropped, halving the run length down to single operations, as long as the script still fails
@@ -15,12 +16,15 @@
 // row names fails the session, so the table keeps up with what the controls send.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <set>
 #include <vector>
+
+class QProcess;
 
 class CTwinRandomSession {
 public:
@@ -51,14 +55,18 @@ private:
         QString signature;
         // The operation whose statement failed, or the last one before the failing check.
         int failedOperation = -1;
+        // The processor time the child and the host spent on the run.
+        qint64 processorMs = 0;
     };
 
     QString Compose(const std::vector<int>& chosen, bool checkpoints,
                     std::vector<int>* lineOperation) const;
     Outcome RunScript(const QString& path, const QString& folder, int timeoutMs,
                       const std::vector<int>* lineOperation) const;
+    static bool WaitForChild(QProcess& child, int timeoutMs, qint64* processorMs);
     std::vector<int> Reduce(std::vector<int> chosen, const QString& signature, int timeoutMs);
-    bool StillFails(const std::vector<int>& chosen, const QString& signature, int timeoutMs);
+    bool StillFails(const std::vector<int>& chosen, const QString& signature, int timeoutMs,
+                    qint64* processorMs = nullptr);
     Result ReportFailure(const Outcome& outcome, int timeoutMs);
     Result CheckCarriedTypes(const QString& relayLog);
     // The picture files the operations name (RandomPictures), in the output folder.
@@ -70,6 +78,10 @@ private:
     QString m_strReport;
     int m_nReductionRuns = 0;
 };
+
+// The processor time, user and system, of a process and the children it waited for, from the
+// text of its /proc/<pid>/stat; 0 when the text is not such a line.
+qint64 ProcessorMsFromStat(const QByteArray& stat, long ticksPerSecond);
 
 // The command types of the texts in a relay log (commands and reassembled packages).
 std::set<int> CarriedCommandTypes(const QString& relayLog);

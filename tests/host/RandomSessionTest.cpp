@@ -96,4 +96,16 @@ TEST(RandomSession, CarriedTypesComeFromCommandsAndPackages) {
     EXPECT_EQ(CarriedCommandTypes(log), (std::set<int>{cmdTypeText, cmdHandshake}));
 }
 
+// The hang limit counts the child's processor time from its /proc stat line: user, system and
+// its waited-for children's, after a name that may hold spaces and parentheses.
+TEST(RandomSession, ProcessorTimeIsReadFromTheStatLine) {
+    const QByteArray stat = "4242 (vornazx (twin) x) S 1 4242 4242 0 -1 4194304 100 0 0 0 "
+                            "250 50 7 3 20 0 1 0 100 0 0";
+    EXPECT_EQ(ProcessorMsFromStat(stat, 100), 3100);
+    EXPECT_EQ(ProcessorMsFromStat(stat, 1000), 310);
+    EXPECT_EQ(ProcessorMsFromStat("4242 (twin) S 1 2 3", 100), 0);
+    EXPECT_EQ(ProcessorMsFromStat("no stat line", 100), 0);
+    EXPECT_EQ(ProcessorMsFromStat(stat, 0), 0);
+}
+
 } // namespace
