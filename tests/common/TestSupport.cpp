@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,11 @@ std::string TestDataPath(std::string_view name) {
         return (std::filesystem::path(dir) / name).string();
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     return (exe.parent_path() / VZX_TEST_DATA_FROM_EXE / name).lexically_normal().string();
+}
+
+void Drain() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace vzxtest

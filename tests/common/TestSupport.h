@@ -63,4 +63,7 @@ Bytes WideStr(std::u16string_view text);
 // found from the test executable's own folder in the build tree.
 std::string TestDataPath(std::string_view name);
 
+// Lets the event loop deliver what is posted: a few rounds, for events that post further events.
+void Drain();
+
 } // namespace vzxtest

@@ -9,6 +9,8 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,10 +18,7 @@
 
 namespace {
 
-void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using vzxtest::Drain;
 
 CString HandshakeText(const CString& version, int width, int height) {
     CCmdHandshake handshake;

@@ -4,6 +4,8 @@
 #include "protocol/CmdFullScreen.h"
 #include "protocol/MessageFrame.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -26,10 +28,7 @@ public:
 // 22 header bytes, 3602 payload bytes and the 16-byte trailer encode to 4998 characters.
 constexpr size_t kPayloadFor4998 = 3602;
 
-void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using vzxtest::Drain;
 
 TEST(Package, SizeBelowTheMinimumIsRefused) {
     CVornaZxCtrl ctrl;

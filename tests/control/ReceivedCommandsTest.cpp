@@ -13,16 +13,15 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 namespace {
 
-void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using vzxtest::Drain;
 
 class ReceivedCommands : public ::testing::Test {
 protected:

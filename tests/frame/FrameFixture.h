@@ -6,6 +6,8 @@
 #include "documents/document/WordDoc.h"
 #include "frame/IkoMain.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,11 +15,6 @@
 #include <vector>
 
 namespace vzxtest {
-
-inline void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 class RecordingDoc : public CWordDoc {
 public:

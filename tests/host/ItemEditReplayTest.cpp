@@ -24,6 +24,8 @@
 #include "protocol/CmdVertex.h"
 #include "protocol/CommandQueue.h"
 
+#include "TwinSides.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -32,10 +34,6 @@
 #include <vector>
 
 namespace {
-
-using Side = CTwinRelay::Side;
-constexpr Side kLeft = CTwinRelay::left;
-constexpr Side kRight = CTwinRelay::right;
 
 class ItemEditReplay : public ::testing::Test {
 protected:

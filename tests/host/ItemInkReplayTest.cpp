@@ -18,13 +18,11 @@
 #include "protocol/MessageFrame.h"
 #include "richtext/text/BoxTextBlock.h"
 
+#include "TwinSides.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-using Side = CTwinRelay::Side;
-constexpr Side kLeft = CTwinRelay::left;
-constexpr Side kRight = CTwinRelay::right;
 
 class ItemInkReplay : public ::testing::Test {
 protected:

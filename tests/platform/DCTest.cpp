@@ -13,9 +13,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A memory context over a white colour bitmap.
-class Canvas {
+class DCCanvas {
 public:
-    explicit Canvas(int width = 64, int height = 64, COLORREF fill = kWhite) {
+    explicit DCCanvas(int width = 64, int height = 64, COLORREF fill = kWhite) {
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateBitmap(width, height, 1, 32, nullptr);
         dc.SelectObject(&bitmap);
@@ -34,7 +34,7 @@ public:
 } // namespace
 
 TEST(CDC, RectangleAndEllipseLeaveRightAndBottomEdgesOut) {
-    Canvas c;
+    DCCanvas c;
     CBrush red(kRed);
     c.dc.SelectObject(&red);
     c.dc.Rectangle(10, 10, 20, 20);
@@ -53,7 +53,7 @@ TEST(CDC, RectangleAndEllipseLeaveRightAndBottomEdgesOut) {
     EXPECT_EQ(c.At(39, 38), kWhite);
     EXPECT_EQ(c.At(38, 39), kWhite);
 
-    Canvas e;
+    DCCanvas e;
     e.dc.Ellipse(10, 10, 31, 21);
     int rightmost = -1, bottommost = -1;
     for (int y = 0; y < 64; ++y)
@@ -69,7 +69,7 @@ TEST(CDC, RectangleAndEllipseLeaveRightAndBottomEdgesOut) {
 }
 
 TEST(CDC, LineToOmitsTheLastPixelAndMovesTheCurrentPosition) {
-    Canvas c;
+    DCCanvas c;
     c.dc.MoveTo(2, 5);
     EXPECT_TRUE(c.dc.LineTo(12, 5));
     EXPECT_EQ(c.At(2, 5), kBlack);
@@ -90,7 +90,7 @@ TEST(CDC, LineToOmitsTheLastPixelAndMovesTheCurrentPosition) {
 }
 
 TEST(CDC, StyledPensAreStyledOnlyAtWidthOne) {
-    Canvas c(120, 40);
+    DCCanvas c(120, 40);
     CPen dash(PS_DASH, 1, kBlack);
     c.dc.SelectObject(&dash);
     c.dc.SetBkMode(TRANSPARENT);
@@ -124,7 +124,7 @@ TEST(CDC, StyledPensAreStyledOnlyAtWidthOne) {
 }
 
 TEST(CDC, HatchBrushGapsFollowTheBackgroundMode) {
-    Canvas c;
+    DCCanvas c;
     CBrush hatch(HS_HORIZONTAL, kRed);
     c.dc.SelectObject(&hatch);
     c.dc.SelectStockObject(NULL_PEN);
@@ -153,7 +153,7 @@ TEST(CDC, HatchBrushGapsFollowTheBackgroundMode) {
 
     // Every hatch style paints some pixels and leaves gaps.
     for (int style = HS_HORIZONTAL; style <= HS_DIAGCROSS; ++style) {
-        Canvas h(16, 16);
+        DCCanvas h(16, 16);
         CBrush b(style, kBlack);
         const RECT all = CRect(0, 0, 16, 16);
         h.dc.SetBkColor(kWhite);
@@ -168,7 +168,7 @@ TEST(CDC, HatchBrushGapsFollowTheBackgroundMode) {
 }
 
 TEST(CDC, MaskPenAndsThePenColourWithTheSurface) {
-    Canvas c(40, 40, RGB(255, 255, 0));
+    DCCanvas c(40, 40, RGB(255, 255, 0));
     CPen marker(PS_SOLID, 5, RGB(0, 255, 255));
     c.dc.SelectObject(&marker);
     EXPECT_EQ(c.dc.SetROP2(R2_MASKPEN), R2_COPYPEN);
@@ -180,7 +180,7 @@ TEST(CDC, MaskPenAndsThePenColourWithTheSurface) {
 }
 
 TEST(CDC, NotXorRubberBandDrawnTwiceRestoresTheImage) {
-    Canvas c;
+    DCCanvas c;
     for (int i = 0; i < 64; i += 4)
         c.dc.FillSolidRect(i, 0, 2, 64, RGB(i * 4, 100, 200 - i));
     const QImage before = c.bitmap.Image().copy();
@@ -220,7 +220,7 @@ TEST(CDC, BinaryRasterOperationsTable) {
         {R2_MERGENOTPEN, (~pen | dst) & 0xFFFFFF},
     };
     for (const Case& k : cases) {
-        Canvas c(8, 8, dst);
+        DCCanvas c(8, 8, dst);
         CPen p(PS_SOLID, 1, pen);
         c.dc.SelectObject(&p);
         c.dc.SetROP2(k.rop);
@@ -231,7 +231,7 @@ TEST(CDC, BinaryRasterOperationsTable) {
 }
 
 TEST(CDC, WorldTransformRotatesARectangle) {
-    Canvas c;
+    DCCanvas c;
     CBrush red(kRed);
     c.dc.SelectObject(&red);
     c.dc.SelectStockObject(NULL_PEN);
@@ -254,7 +254,7 @@ TEST(CDC, WorldTransformRotatesARectangle) {
 }
 
 TEST(CDC, GetPathReportsPointTypes) {
-    Canvas c;
+    DCCanvas c;
     c.dc.BeginPath();
     c.dc.Rectangle(0, 0, 10, 10);
     c.dc.EndPath();
@@ -300,7 +300,7 @@ TEST(CDC, GetPathReportsPointTypes) {
 TEST(CDC, ArcDirectionChoosesTheSide) {
     // From the right end to the left end: counter-clockwise goes over the top.
     for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
-        Canvas c;
+        DCCanvas c;
         c.dc.SetArcDirection(direction);
         c.dc.Arc(10, 10, 51, 51, 60, 30, 0, 30);
         const bool top = c.At(30, 10) == kBlack;
@@ -312,7 +312,7 @@ TEST(CDC, ArcDirectionChoosesTheSide) {
 
 TEST(CDC, WindingAndAlternateFill) {
     for (int mode : {ALTERNATE, WINDING}) {
-        Canvas c;
+        DCCanvas c;
         CBrush red(kRed);
         c.dc.SelectObject(&red);
         c.dc.SelectStockObject(NULL_PEN);
@@ -327,7 +327,7 @@ TEST(CDC, WindingAndAlternateFill) {
 }
 
 TEST(CDC, BlitsWithTernaryOperations) {
-    Canvas src(8, 8, RGB(0xF0, 0x0F, 0x33));
+    DCCanvas src(8, 8, RGB(0xF0, 0x0F, 0x33));
     struct Case {
         DWORD rop;
         COLORREF expected;
@@ -349,7 +349,7 @@ TEST(CDC, BlitsWithTernaryOperations) {
         {MERGECOPY, s & kRed},
     };
     for (const Case& k : cases) {
-        Canvas dst(8, 8, d);
+        DCCanvas dst(8, 8, d);
         CBrush red(kRed);
         dst.dc.SelectObject(&red);
         EXPECT_TRUE(dst.dc.BitBlt(2, 2, 4, 4, &src.dc, 0, 0, k.rop));
@@ -369,7 +369,7 @@ TEST(CDC, MonochromeBitmapsConvertThroughTextAndBackgroundColours) {
     EXPECT_EQ(maskDC.GetPixel(3, 3), kBlack); // bits start at 0
 
     // Colour to mono: the source background colour becomes white, everything else black.
-    Canvas colour(16, 16, kRed);
+    DCCanvas colour(16, 16, kRed);
     colour.dc.FillSolidRect(0, 0, 8, 16, kBlue);
     colour.dc.SetBkColor(kRed);
     maskDC.BitBlt(0, 0, 16, 16, &colour.dc, 0, 0, SRCCOPY);
@@ -377,7 +377,7 @@ TEST(CDC, MonochromeBitmapsConvertThroughTextAndBackgroundColours) {
     EXPECT_EQ(maskDC.GetPixel(12, 2), kWhite);
 
     // Mono to colour: black takes the text colour, white the background colour.
-    Canvas out(16, 16);
+    DCCanvas out(16, 16);
     out.dc.SetTextColor(RGB(1, 2, 3));
     out.dc.SetBkColor(RGB(4, 5, 6));
     out.dc.BitBlt(0, 0, 16, 16, &maskDC, 0, 0, SRCCOPY);
@@ -403,17 +403,17 @@ TEST(CDC, MonochromeBitmapsConvertThroughTextAndBackgroundColours) {
 }
 
 TEST(CDC, StretchAndMaskBlt) {
-    Canvas src(4, 2);
+    DCCanvas src(4, 2);
     src.dc.SetPixel(0, 0, kRed);
     src.dc.SetPixel(3, 1, kBlue);
-    Canvas dst(16, 16);
+    DCCanvas dst(16, 16);
     dst.dc.StretchBlt(0, 0, 8, 4, &src.dc, 0, 0, 4, 2, SRCCOPY);
     EXPECT_EQ(dst.At(0, 0), kRed);
     EXPECT_EQ(dst.At(1, 1), kRed);
     EXPECT_EQ(dst.At(7, 3), kBlue);
     EXPECT_EQ(dst.At(2, 0), kWhite);
     // A negative destination width mirrors.
-    Canvas mirrored(16, 16);
+    DCCanvas mirrored(16, 16);
     mirrored.dc.StretchBlt(7, 0, -8, 4, &src.dc, 0, 0, 4, 2, SRCCOPY);
     EXPECT_EQ(mirrored.At(7, 0), kRed);
     EXPECT_EQ(mirrored.At(0, 3), kBlue);
@@ -422,8 +422,8 @@ TEST(CDC, StretchAndMaskBlt) {
     CBitmap mask;
     const unsigned char rows[] = {0xF0, 0x00, 0xF0, 0x00};
     mask.CreateBitmap(8, 2, 1, 1, rows);
-    Canvas full(8, 2, kRed);
-    Canvas target(8, 2, kBlue);
+    DCCanvas full(8, 2, kRed);
+    DCCanvas target(8, 2, kBlue);
     target.dc.MaskBlt(0, 0, 8, 2, &full.dc, 0, 0, &mask, 0, 0,
                       MAKEROP4(SRCCOPY, 0x00AA0029 /* destination unchanged */));
     EXPECT_EQ(target.At(1, 1), kRed);
@@ -431,7 +431,7 @@ TEST(CDC, StretchAndMaskBlt) {
 }
 
 TEST(CDC, MapModesAndCoordinateConversions) {
-    Canvas c;
+    DCCanvas c;
     EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSX), 96);
     EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSY), 96);
     EXPECT_EQ(c.dc.GetDeviceCaps(BITSPIXEL), 32);
@@ -461,7 +461,7 @@ TEST(CDC, MapModesAndCoordinateConversions) {
 }
 
 TEST(CDC, ClippingAndSavedStates) {
-    Canvas c;
+    DCCanvas c;
     const int level = c.dc.SaveDC();
     EXPECT_EQ(level, 1);
     c.dc.IntersectClipRect(10, 10, 20, 20);
@@ -482,7 +482,7 @@ TEST(CDC, ClippingAndSavedStates) {
 }
 
 TEST(CDC, InvertRectAndFocusRectUndoThemselves) {
-    Canvas c;
+    DCCanvas c;
     c.dc.FillSolidRect(0, 0, 30, 30, kRed);
     const QImage before = c.bitmap.Image().copy();
     const RECT r = CRect(5, 5, 25, 25);
@@ -496,7 +496,7 @@ TEST(CDC, InvertRectAndFocusRectUndoThemselves) {
 }
 
 TEST(CDC, SelectionReturnsThePreviousObjectAndRefusesEmptyOnes) {
-    Canvas c;
+    DCCanvas c;
     CPen a(PS_SOLID, 1, kRed);
     CPen* stock = c.dc.SelectObject(&a);
     ASSERT_NE(stock, nullptr);
@@ -532,7 +532,7 @@ TEST(LineDDA, VisitsEveryPixelButTheLast) {
 }
 
 TEST(CDC, PieChordAndRoundRect) {
-    Canvas c(80, 80);
+    DCCanvas c(80, 80);
     CBrush red(kRed);
     c.dc.SelectObject(&red);
     // A quarter pie from the right end to the top end, counter-clockwise: the upper right.
@@ -541,13 +541,13 @@ TEST(CDC, PieChordAndRoundRect) {
     EXPECT_EQ(c.At(12, 12), kWhite);
     EXPECT_EQ(c.At(28, 28), kWhite);
     // A chord over the same arc: the segment beyond the straight cut only.
-    Canvas d(80, 80);
+    DCCanvas d(80, 80);
     d.dc.SelectObject(&red);
     d.dc.Chord(0, 0, 41, 41, 40, 20, 20, 0);
     EXPECT_EQ(d.At(32, 8), kRed);
     EXPECT_EQ(d.At(26, 14), kWhite); // inside the pie, outside the chord
     // Rounded corners stay clear, the edge middles are drawn, the right edge stays out.
-    Canvas e(80, 80);
+    DCCanvas e(80, 80);
     e.dc.SelectObject(&red);
     e.dc.RoundRect(10, 10, 51, 51, 20, 20);
     EXPECT_EQ(e.At(11, 11), kWhite);
@@ -558,7 +558,7 @@ TEST(CDC, PieChordAndRoundRect) {
 }
 
 TEST(CDC, AdvancedModeIncludesTheRightAndBottomEdges) {
-    Canvas c;
+    DCCanvas c;
     c.dc.SetGraphicsMode(GM_ADVANCED);
     c.dc.Rectangle(10, 10, 20, 20);
     EXPECT_EQ(c.At(20, 20), kBlack);
@@ -566,7 +566,7 @@ TEST(CDC, AdvancedModeIncludesTheRightAndBottomEdges) {
 }
 
 TEST(CDC, ExtTextOutOpaqueRectangleAndDrawText) {
-    Canvas c(200, 100);
+    DCCanvas c(200, 100);
     c.dc.SetBkColor(kBlue);
     const RECT box = CRect(5, 5, 60, 30);
     c.dc.ExtTextOut(10, 10, ETO_OPAQUE, &box, CString(u""));
@@ -607,7 +607,7 @@ TEST(CDC, ExtTextOutOpaqueRectangleAndDrawText) {
 }
 
 TEST(CDC, EscapementTurnsTheText) {
-    Canvas c(100, 100);
+    DCCanvas c(100, 100);
     LOGFONT lf;
     lf.lfHeight = -20;
     lf.lfEscapement = 900; // a quarter turn: text runs upward
@@ -650,7 +650,7 @@ TEST(CDC, DibOutputAndPatternBlits) {
     dib.colours[1] = RGBQUAD{255, 0, 0, 0};        // blue
     const BYTE rows[8] = {1, 1, 0, 0, 0, 1, 0, 0}; // bottom row blue blue, top row red blue
     std::copy(rows, rows + 8, dib.bits);
-    Canvas c(8, 8);
+    DCCanvas c(8, 8);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib);
     EXPECT_EQ(c.dc.SetDIBitsToDevice(1, 1, 2, 2, 0, 0, 0, 2, dib.bits, info, DIB_RGB_COLORS), 2);
     EXPECT_EQ(c.At(1, 1), kRed);
@@ -665,7 +665,7 @@ TEST(CDC, DibOutputAndPatternBlits) {
     EXPECT_EQ(c.dc.SetDIBitsToDevice(0, 0, 2, 2, 0, 0, 0, 2, dib.bits, info, DIB_RGB_COLORS), 0);
 
     // PatBlt with a hatch brush paints the gaps in the background colour.
-    Canvas p(16, 16);
+    DCCanvas p(16, 16);
     CBrush hatch(HS_VERTICAL, kRed);
     p.dc.SelectObject(&hatch);
     p.dc.SetBkColor(kBlue);
@@ -682,7 +682,7 @@ TEST(CDC, DibOutputAndPatternBlits) {
 }
 
 TEST(CDC, FarCoordinatesAndHugeSizesStayCheap) {
-    Canvas c;
+    DCCanvas c;
     // A line between far points is walked only where it can be seen.
     c.dc.MoveTo(-2000000000, 10);
     c.dc.LineTo(2000000000, 10);
@@ -706,7 +706,7 @@ TEST(CDC, FarCoordinatesAndHugeSizesStayCheap) {
     EXPECT_EQ(c.At(32, 32), kBlue);
 
     // Blits of enormous extents read and write only what exists.
-    Canvas src(8, 8, kRed);
+    DCCanvas src(8, 8, kRed);
     EXPECT_TRUE(c.dc.BitBlt(0, 0, 2000000000, 2000000000, &src.dc, 0, 0, SRCCOPY));
     EXPECT_EQ(c.At(7, 7), kRed);
     EXPECT_EQ(c.At(8, 8), kBlack); // beyond the source reads as black
@@ -718,7 +718,7 @@ TEST(CDC, FarCoordinatesAndHugeSizesStayCheap) {
 }
 
 TEST(CDC, ADestroyedObjectIsNotSelectedBack) {
-    Canvas c;
+    DCCanvas c;
     CGdiObject* previous = nullptr;
     {
         CPen temporary(PS_SOLID, 1, kRed);

@@ -13,14 +13,14 @@ using namespace vzxtest;
 
 namespace {
 
-struct Canvas {
+struct MarkCanvas {
     QImage image{60, 60, QImage::Format_RGB32};
     CDC dc;
-    Canvas() {
+    MarkCanvas() {
         image.fill(Qt::white);
         dc.AttachImage(&image);
     }
-    ~Canvas() { dc.DetachImage(); }
+    ~MarkCanvas() { dc.DetachImage(); }
     COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
     int CountNonWhite() const {
         int n = 0;
@@ -44,7 +44,7 @@ TEST(MarkDraw, ParagraphMarkShowsItsArrowOnlyInMode1AtTopLevel) {
     CParagraphMark mark(&doc, &top, kElemParagraph);
     PlaceMark(mark);
 
-    Canvas canvas;
+    MarkCanvas canvas;
     mark.Draw(&canvas.dc, 1.0, 0, 0, 1, nullptr);
     // The picture's bottom row lies on the baseline (20): rows 10..19, columns 10..19.
     EXPECT_EQ(canvas.At(11, 16), RGB(128, 128, 128)); // the arrow's shaft
@@ -54,19 +54,19 @@ TEST(MarkDraw, ParagraphMarkShowsItsArrowOnlyInMode1AtTopLevel) {
     EXPECT_EQ(canvas.At(18, 20), RGB(255, 255, 255)); // nothing below the baseline
 
     // At scale 2 the picture doubles: 20 by 20 with its bottom on the baseline (40).
-    Canvas doubled;
+    MarkCanvas doubled;
     mark.Draw(&doubled.dc, 2.0, 0, 0, 1, nullptr);
     EXPECT_EQ(doubled.At(22, 33), RGB(128, 128, 128));
     EXPECT_EQ(doubled.At(22, 41), RGB(255, 255, 255));
 
-    Canvas mode0;
+    MarkCanvas mode0;
     mark.Draw(&mode0.dc, 1.0, 0, 0, 0, nullptr);
     EXPECT_EQ(mode0.CountNonWhite(), 0);
 
     CElementBlock group(&doc, nullptr, 1);
     CParagraphMark nested(&doc, &group, kElemEndOfText);
     PlaceMark(nested);
-    Canvas inGroup;
+    MarkCanvas inGroup;
     nested.Draw(&inGroup.dc, 1.0, 0, 0, 1, nullptr);
     EXPECT_EQ(inGroup.CountNonWhite(), 0);
 }
@@ -82,7 +82,7 @@ TEST(MarkDraw, EmptyGroupIsOutlined) {
     start->m_x = 150;
     start->m_y = 150;
 
-    Canvas canvas;
+    MarkCanvas canvas;
     start->Draw(&canvas.dc, 1.0, 0, 0, 1, nullptr);
     // Left edge at 10 pixels in the grid colour, inside left alone (hollow brush).
     const int mid = (150 + start->m_nHeight / 2) * 96 / 1440;
@@ -90,12 +90,12 @@ TEST(MarkDraw, EmptyGroupIsOutlined) {
     EXPECT_EQ(canvas.At(11, mid), RGB(255, 255, 255));
     EXPECT_GT(canvas.CountNonWhite(), 10);
 
-    Canvas mode2;
+    MarkCanvas mode2;
     start->Draw(&mode2.dc, 1.0, 0, 0, 2, nullptr);
     EXPECT_EQ(mode2.CountNonWhite(), 0);
 
     AppendText(group, u"x", {}, false); // no longer empty
-    Canvas filled;
+    MarkCanvas filled;
     start->Draw(&filled.dc, 1.0, 0, 0, 1, nullptr);
     EXPECT_EQ(filled.CountNonWhite(), 0);
 }

@@ -14,6 +14,8 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/CommandTypes.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -57,10 +59,7 @@ std::string NameOf(WORD type) {
     }
 }
 
-void Drain() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using vzxtest::Drain;
 
 struct Event {
     enum Kind { down, move, up, dblclick, rdown, wheel } kind;

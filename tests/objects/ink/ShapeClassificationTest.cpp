@@ -12,18 +12,18 @@
 
 namespace {
 
-struct XY {
+struct StrokeXY {
     int x;
     int y;
-    bool operator==(const XY&) const = default;
+    bool operator==(const StrokeXY&) const = default;
 };
-using Pts = std::vector<XY>;
+using StrokePts = std::vector<StrokeXY>;
 
-Pts Walk(const Pts& corners, int step) {
-    Pts out{corners[0]};
+StrokePts WalkStroke(const StrokePts& corners, int step) {
+    StrokePts out{corners[0]};
     for (size_t i = 1; i < corners.size(); ++i) {
-        const XY a = corners[i - 1];
-        const XY b = corners[i];
+        const StrokeXY a = corners[i - 1];
+        const StrokeXY b = corners[i];
         const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y)) / step);
         for (int s = 1; s <= n; ++s)
             out.push_back({a.x + (b.x - a.x) * s / n, a.y + (b.y - a.y) * s / n});
@@ -31,21 +31,21 @@ Pts Walk(const Pts& corners, int step) {
     return out;
 }
 
-CPointList ListOf(const Pts& points) {
+CPointList ListOf(const StrokePts& points) {
     CPointList list;
-    for (const XY& p : points)
+    for (const StrokeXY& p : points)
         list.Add(p.x, p.y);
     return list;
 }
 
-Pts PointsOf(const CPointList& list) {
-    Pts out;
+StrokePts PointsOf(const CPointList& list) {
+    StrokePts out;
     for (int i = 0; i < list.GetCount(); ++i)
         out.push_back({list.GetEntry(i).x, list.GetEntry(i).y});
     return out;
 }
 
-Pts Recognized(const Pts& stroke, BOOL* result = nullptr) {
+StrokePts Recognized(const StrokePts& stroke, BOOL* result = nullptr) {
     CPointList shape;
     const BOOL ok = CShapeRecognizer().Recognize(ListOf(stroke), shape);
     if (result)
@@ -158,18 +158,18 @@ TEST(ShapeClassifierSet, StrokeNoShapeAcceptsGivesUnknownAlone) {
 }
 
 TEST(ShapeRecognizer, LineComesBackAsItsTwoEnds) {
-    const Pts stroke{{10, 10}, {40, 12}, {70, 13}, {100, 15}, {130, 17}, {160, 18}};
-    EXPECT_EQ(Recognized(stroke), (Pts{{10, 10}, {160, 18}}));
+    const StrokePts stroke{{10, 10}, {40, 12}, {70, 13}, {100, 15}, {130, 17}, {160, 18}};
+    EXPECT_EQ(Recognized(stroke), (StrokePts{{10, 10}, {160, 18}}));
 }
 
 TEST(ShapeRecognizer, ClosedTriangleRepeatsItsFirstVertex) {
-    Pts stroke = Walk({{100, 20}, {200, 190}, {10, 190}, {100, 20}}, 6);
+    StrokePts stroke = WalkStroke({{100, 20}, {200, 190}, {10, 190}, {100, 20}}, 6);
     stroke.push_back({104, 26}); // ends a few pixels from the start
-    const Pts shape = Recognized(stroke);
+    const StrokePts shape = Recognized(stroke);
     ASSERT_EQ(shape.size(), 4u);
     EXPECT_EQ(shape.front(), shape.back());
-    for (const XY& corner : Pts{{100, 20}, {200, 190}, {10, 190}}) {
-        const bool found = std::any_of(shape.begin(), shape.end(), [&](const XY& v) {
+    for (const StrokeXY& corner : StrokePts{{100, 20}, {200, 190}, {10, 190}}) {
+        const bool found = std::any_of(shape.begin(), shape.end(), [&](const StrokeXY& v) {
             return std::abs(v.x - corner.x) <= 5 && std::abs(v.y - corner.y) <= 5;
         });
         EXPECT_TRUE(found) << corner.x << "," << corner.y;
@@ -178,8 +178,8 @@ TEST(ShapeRecognizer, ClosedTriangleRepeatsItsFirstVertex) {
 
 TEST(ShapeRecognizer, TriangleLeftOpenComesBackOpenFromTheStrokeEnds) {
     // The stroke stops 60 pixels short of its start: still a triangle, drawn open.
-    Pts stroke = Walk({{100, 20}, {260, 250}, {-60, 250}, {67, 68}}, 6);
-    const Pts shape = Recognized(stroke);
+    StrokePts stroke = WalkStroke({{100, 20}, {260, 250}, {-60, 250}, {67, 68}}, 6);
+    const StrokePts shape = Recognized(stroke);
     ASSERT_EQ(shape.size(), 3u);
     EXPECT_EQ(shape[0], stroke.front());
     EXPECT_EQ(shape[2], stroke.back());
@@ -189,13 +189,13 @@ TEST(ShapeRecognizer, TriangleLeftOpenComesBackOpenFromTheStrokeEnds) {
 
 TEST(ShapeRecognizer, OpenAngleIsRetriedClosed) {
     // A "V": no shape accepts it open, the closed retry says triangle.
-    const Pts v = Walk({{0, 0}, {80, 160}, {160, 0}}, 6);
+    const StrokePts v = WalkStroke({{0, 0}, {80, 160}, {160, 0}}, 6);
     BOOL ok = FALSE;
-    EXPECT_EQ(Recognized(v, &ok), (Pts{{0, 0}, {80, 160}, {160, 0}}));
+    EXPECT_EQ(Recognized(v, &ok), (StrokePts{{0, 0}, {80, 160}, {160, 0}}));
     EXPECT_TRUE(ok);
 
     // An arc is still nothing when closed.
-    Pts arc;
+    StrokePts arc;
     for (int d = 0; d <= 200; d += 5) {
         const double a = d * 3.14159265 / 180;
         arc.push_back({static_cast<int>(100 * std::cos(a)), static_cast<int>(100 * std::sin(a))});
@@ -203,50 +203,50 @@ TEST(ShapeRecognizer, OpenAngleIsRetriedClosed) {
     CPointList shape;
     shape.Add(1, 1);
     EXPECT_FALSE(CShapeRecognizer().Recognize(ListOf(arc), shape));
-    EXPECT_EQ(PointsOf(shape), (Pts{{1, 1}}));
+    EXPECT_EQ(PointsOf(shape), (StrokePts{{1, 1}}));
 }
 
 TEST(ShapeRecognizer, DiamondSitsOnTheStrokesOwnBox) {
-    Pts stroke = Walk({{0, 60}, {100, 121}, {200, 60}, {100, 0}, {0, 60}}, 5);
+    StrokePts stroke = WalkStroke({{0, 60}, {100, 121}, {200, 60}, {100, 0}, {0, 60}}, 5);
     stroke.push_back({-3, 61});
-    EXPECT_EQ(Recognized(stroke), (Pts{{-3, 60}, {98, 121}, {200, 60}, {98, 0}, {-3, 60}}));
+    EXPECT_EQ(Recognized(stroke), (StrokePts{{-3, 60}, {98, 121}, {200, 60}, {98, 0}, {-3, 60}}));
 }
 
 TEST(ShapeRecognizer, RectangleComesBackClosedOnItsEnclosingRectangle) {
-    const Pts stroke = Walk({{20, 20}, {220, 20}, {220, 120}, {20, 120}, {20, 22}}, 5);
-    const Pts shape = Recognized(stroke);
+    const StrokePts stroke = WalkStroke({{20, 20}, {220, 20}, {220, 120}, {20, 120}, {20, 22}}, 5);
+    const StrokePts shape = Recognized(stroke);
     ASSERT_EQ(shape.size(), 5u);
     EXPECT_EQ(shape.front(), shape.back());
-    for (const XY& corner : Pts{{20, 20}, {220, 20}, {220, 120}, {20, 120}})
+    for (const StrokeXY& corner : StrokePts{{20, 20}, {220, 20}, {220, 120}, {20, 120}})
         EXPECT_NE(std::find(shape.begin(), shape.end(), corner), shape.end())
             << corner.x << "," << corner.y;
 }
 
 TEST(ShapeRecognizer, CircleIsThirtySevenPointsStartingBelowTheCentre) {
-    Pts stroke;
+    StrokePts stroke;
     for (int d = 0; d <= 360; d += 4) {
         const double a = d * 3.14159265 / 180;
         stroke.push_back({300 + static_cast<int>(std::lround(80 * std::cos(a))),
                           200 + static_cast<int>(std::lround(80 * std::sin(a)))});
     }
-    const Pts shape = Recognized(stroke);
+    const StrokePts shape = Recognized(stroke);
     ASSERT_EQ(shape.size(), 37u);
     EXPECT_EQ(shape.front(), shape.back());
-    EXPECT_EQ(shape.front(), (XY{300, 280})); // angle 0: straight below the centre
-    EXPECT_EQ(shape[9], (XY{380, 200}));      // 90 degrees: to the right
+    EXPECT_EQ(shape.front(), (StrokeXY{300, 280})); // angle 0: straight below the centre
+    EXPECT_EQ(shape[9], (StrokeXY{380, 200}));      // 90 degrees: to the right
 }
 
 TEST(ShapeRecognizer, EllipseComesBackAsTheEllipseOutline) {
-    Pts stroke;
+    StrokePts stroke;
     for (int d = 0; d <= 360; d += 4) {
         const double a = d * 3.14159265 / 180;
         stroke.push_back({300 + static_cast<int>(std::lround(150 * std::cos(a))),
                           200 + static_cast<int>(std::lround(70 * std::sin(a)))});
     }
-    const Pts shape = Recognized(stroke);
+    const StrokePts shape = Recognized(stroke);
     ASSERT_GT(shape.size(), 40u);
     EXPECT_EQ(shape.size() % 4, 0u);
-    for (const XY& p : shape) {
+    for (const StrokeXY& p : shape) {
         const double u = (p.x - 300) / 150.0;
         const double v = (p.y - 200) / 70.0;
         EXPECT_NEAR(u * u + v * v, 1.0, 0.12) << p.x << "," << p.y;

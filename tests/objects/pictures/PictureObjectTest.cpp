@@ -75,14 +75,14 @@ TEST(PictureObject, FailuresKeepSizeOneByOne) {
 namespace {
 
 // A white 40 x 20 surface in a memory context.
-struct Canvas {
-    Canvas() {
+struct PictureCanvas {
+    PictureCanvas() {
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateBitmap(40, 20, 1, 32, nullptr);
         old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, 40, 20, 0x00FF00); // green background
     }
-    ~Canvas() { dc.SelectObject(old); }
+    ~PictureCanvas() { dc.SelectObject(old); }
     QRgb At(int x, int y) const { return bitmap.Image().pixel(x, y) & 0xFFFFFF; }
     CDC dc;
     CBitmap bitmap;
@@ -101,32 +101,32 @@ TEST(PictureObject, DrawsOpaqueTransparentAndMirrored) {
     CPictureObject picture;
     ASSERT_TRUE(picture.Load(HalfRedBmp()));
     {
-        Canvas c; // opaque, stretched to 20 x 10 at (10, 5)
+        PictureCanvas c; // opaque, stretched to 20 x 10 at (10, 5)
         picture.Draw(&c.dc, 10, 5, 20, 10, FALSE);
         EXPECT_EQ(c.At(12, 8), 0xFF0000u);
         EXPECT_EQ(c.At(27, 8), 0xFFFFFFu);
         EXPECT_EQ(c.At(5, 8), 0x00FF00u);
     }
     {
-        Canvas c; // white lets the background through
+        PictureCanvas c; // white lets the background through
         picture.Draw(&c.dc, 10, 5, 20, 10, TRUE);
         EXPECT_EQ(c.At(12, 8), 0xFF0000u);
         EXPECT_EQ(c.At(27, 8), 0x00FF00u);
     }
     {
-        Canvas c; // mirrored left to right: red on the right; opaque white becomes 0xFEFEFE
+        PictureCanvas c; // mirrored left to right: red on the right; opaque white becomes 0xFEFEFE
         picture.DrawMirrored(&c.dc, 10, 5, 20, 10, 20, 0, 0, 10, FALSE);
         EXPECT_EQ(c.At(27, 8), 0xFE0000u);
         EXPECT_EQ(c.At(12, 8), 0xFEFEFEu);
     }
     {
-        Canvas c; // not mirrored, transparent: white shows the background
+        PictureCanvas c; // not mirrored, transparent: white shows the background
         picture.DrawMirrored(&c.dc, 10, 5, 20, 10, 0, 0, 20, 10, TRUE);
         EXPECT_EQ(c.At(12, 8), 0xFF0000u);
         EXPECT_EQ(c.At(27, 8), 0x00FF00u);
     }
     CPictureObject empty; // nothing loaded: a white area, or nothing when transparent
-    Canvas c;
+    PictureCanvas c;
     empty.Draw(&c.dc, 0, 0, 10, 10, FALSE);
     empty.Draw(&c.dc, 20, 0, 10, 10, TRUE);
     EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);

@@ -9,8 +9,8 @@ using namespace vzxtest;
 
 namespace {
 
-const CPoint kFrom(100, 200);
-const CPoint kTo(1100, 800);
+const CPoint kLineFrom(100, 200);
+const CPoint kLineTo(1100, 800);
 
 // Draws the kind from a to b (pixels) with a thin black line and red fill.
 template <typename Shape>
@@ -26,15 +26,15 @@ void DrawKind(Canvas& canvas, const CPoint& a, const CPoint& b, WORD lineStyle =
 } // namespace
 
 TEST(LineArrowShapes, EquilibriumLinesAndBarbs) {
-    const auto [a, b] = EquilibriumPolylines(0x1301, kFrom, kTo, 2);
+    const auto [a, b] = EquilibriumPolylines(0x1301, kLineFrom, kLineTo, 2);
     EXPECT_EQ(a, (CPointVec{{103, 195}, {1103, 795}, {1089, 773}}));
     EXPECT_EQ(b, (CPointVec{{111, 227}, {97, 205}, {1097, 805}}));
     // Dragged the other way the same figure is drawn, its two lines swapping roles.
-    const auto [c, d] = EquilibriumPolylines(0x1301, kTo, kFrom, 2);
+    const auto [c, d] = EquilibriumPolylines(0x1301, kLineTo, kLineFrom, 2);
     EXPECT_EQ(c[0], b[2]);
     EXPECT_EQ(d[2], a[0]);
     // The other kind turns its barbs the other way round.
-    const auto [e, f] = EquilibriumPolylines(0x1302, kFrom, kTo, 2);
+    const auto [e, f] = EquilibriumPolylines(0x1302, kLineFrom, kLineTo, 2);
     EXPECT_EQ(e[1], a[0]);
     EXPECT_EQ(f[2], b[1]);
 }
@@ -96,9 +96,9 @@ TEST(LineArrowShapes, CurvedArrowWithAnEmptyArcDrawsNothing) {
 }
 
 TEST(LineArrowShapes, ConnectorsEndInAnArrowhead) {
-    EXPECT_EQ(ElbowPolyline(0x131F, kFrom, kTo),
+    EXPECT_EQ(ElbowPolyline(0x131F, kLineFrom, kLineTo),
               (CPointVec{{100, 800}, {100, 200}, {1100, 200}, {1100, 800}}));
-    EXPECT_EQ(ElbowPolyline(0x1320, kFrom, kTo),
+    EXPECT_EQ(ElbowPolyline(0x1320, kLineFrom, kLineTo),
               (CPointVec{{1100, 200}, {100, 200}, {100, 800}, {1100, 800}}));
     TestDoc doc;
     CShapeElbowArrowVert elbow(&doc, &doc.List());
