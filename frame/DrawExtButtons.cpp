@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
 constexpr int kStripWidth = 44;
 constexpr int kStripHeight = 16;
 constexpr int kHandleWidth = 6;
@@ -87,7 +86,7 @@ void CDrawExtColorButton::SetColorEnabled(BOOL enabled) {
 void CDrawExtColorButton::paintEvent(QPaintEvent* event) {
     QToolButton::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(5, 16, 17, 4), ToQColor(m_bColorEnabled ? m_crColor : kGrey));
+    painter.fillRect(QRect(5, 16, 17, 4), ToQColor(m_bColorEnabled ? m_crColor : kStyleGrey));
 }
 
 CDrawExtPenColorButton::CDrawExtPenColorButton(UINT id, QWidget* parent)
@@ -103,7 +102,7 @@ void CDrawExtPenColorButton::paintEvent(QPaintEvent* event) {
         if (m_bShown)
             DrawSelectedColorCell(dc, cell, m_crColor);
         else
-            dc->FillSolidRect(&cell, kGrey);
+            dc->FillSolidRect(&cell, kStyleGrey);
     });
 }
 
@@ -144,8 +143,8 @@ void CDrawExtPenWidthButton::paintEvent(QPaintEvent* event) {
     const int d = (height() - kStripHeight) / 2;
     QPolygon wedge;
     wedge << QPoint(a + 2, d + 14) << QPoint(a + 42, d + 14) << QPoint(a + 42, d + 2);
-    painter.setPen(ToQColor(kGrey));
-    painter.setBrush(ToQColor(kGrey));
+    painter.setPen(ToQColor(kStyleGrey));
+    painter.setBrush(ToQColor(kStyleGrey));
     painter.drawPolygon(wedge);
 }
 

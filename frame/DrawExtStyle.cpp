@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -50,7 +49,7 @@ void DrawRaisedBox(CDC* dc, const CRect& r) {
     dc->FillSolidRect(&r, kStyleBlue);
     Polyline(dc, kWhite, {{r.left, r.top}, {r.left, r.bottom}});
     Polyline(dc, kWhite, {{r.left, r.top}, {r.right, r.top}});
-    Polyline(dc, kGrey,
+    Polyline(dc, kStyleGrey,
              {{r.left + 2, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top - 2}});
     Polyline(dc, kBlack,
              {{r.left + 1, r.bottom - 1}, {r.right - 1, r.bottom - 1}, {r.right - 1, r.top - 1}});
@@ -60,8 +59,8 @@ void DrawSunkenBox(CDC* dc, const CRect& r) {
     dc->FillSolidRect(&r, kStyleBlue);
     Polyline(dc, kBlack, {{r.left, r.top}, {r.left, r.bottom}});
     Polyline(dc, kBlack, {{r.left, r.top}, {r.right, r.top}});
-    Polyline(dc, kGrey, {{r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 2}});
-    Polyline(dc, kGrey, {{r.left + 1, r.top + 1}, {r.right - 2, r.top + 1}});
+    Polyline(dc, kStyleGrey, {{r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 2}});
+    Polyline(dc, kStyleGrey, {{r.left + 1, r.top + 1}, {r.right - 2, r.top + 1}});
     Polyline(dc, kLightGrey,
              {{r.left + 2, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top - 2}});
     Polyline(dc, kWhite,

@@ -12,6 +12,7 @@ class CDC;
 
 inline constexpr COLORREF kStyleBlue = 0xEED0BB;
 inline constexpr COLORREF kStylePale = 0xF5EFEA;
+inline constexpr COLORREF kStyleGrey = 0x808080;
 
 QColor StyleBlue();
 QColor StylePale();

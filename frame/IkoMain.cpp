@@ -1,4 +1,5 @@
 #include "frame/IkoMain.h"
+#include "frame/CommandIds.h"
 
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
@@ -33,15 +34,6 @@ public:
 
 // The pen record of the web pages.
 constexpr int kWebPenRecord = 4;
-
-// Commands of the frame itself.
-constexpr UINT ID_VIEW_RESOURCEDIR = 35101;
-constexpr UINT ID_VIEW_FULLSCREEN = 35110;
-// The split buttons' drop-down commands.
-constexpr UINT ID_PAGE_MENU = 35001;
-constexpr UINT ID_CHAR_COLOR_PICK = 34040;
-constexpr UINT ID_LINE_COLOR_PICK = 51042;
-constexpr UINT ID_FILL_PICK = 51045;
 
 void SetUpBar(CDrawExtToolBar& bar, const QString& caption, CIkoMain* target) {
     bar.setWindowTitle(caption);

@@ -6,6 +6,7 @@
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/views/PageWnd.h"
+#include "frame/CommandIds.h"
 #include "frame/GalleryShapes.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"
@@ -13,14 +14,6 @@
 #include "objects/shapes/ShapeItem.h"
 
 namespace {
-
-constexpr UINT ID_INSERT_PICTURE = 50501;
-constexpr UINT ID_INSERT_TABLE = 50505;
-constexpr UINT ID_INSERT_TEXTBOX = 50509;
-// The context menu's point commands on a shape's point handle.
-constexpr UINT ID_INSERT_VERTEX = 51140;
-constexpr UINT ID_DELETE_VERTEX = 51141;
-constexpr UINT ID_TOGGLE_VERTEX = 51142;
 
 const CVornaZxCtrl::OpenFileRequest& PictureFileRequest() {
     static const CVornaZxCtrl::OpenFileRequest request{

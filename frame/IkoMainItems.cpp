@@ -6,6 +6,7 @@
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "frame/ColorGridDlg.h"
+#include "frame/CommandIds.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/FillStyleDlg.h"
 #include "frame/GridPopupDlg.h"
@@ -18,20 +19,6 @@
 #include <span>
 
 namespace {
-
-// The undo button, under which the colour popups open.
-constexpr UINT ID_EDIT_UNDO = 57643;
-constexpr UINT ID_LINE_COLOR = 51040;
-constexpr UINT ID_LINE_COLOR_PICK = 51042;
-constexpr UINT ID_FILL = 51043;
-constexpr UINT ID_FILL_PICK = 51045;
-constexpr UINT ID_LINE_STYLE_PICK = 51060;
-constexpr UINT ID_FIRST_LINE_STYLE = 51062;
-constexpr UINT ID_LAST_LINE_STYLE = 51075;
-constexpr UINT ID_TEXT_BOX_STYLE_PICK = 51080;
-constexpr UINT ID_FIRST_TEXT_BOX_STYLE = 51081;
-constexpr UINT ID_LAST_TEXT_BOX_STYLE = 51098;
-constexpr UINT ID_OBJECT_PROPERTIES = 51001;
 
 // A command that runs one page-set operation: enabled by a query of the page set and the
 // operating right, echoed to the peer where it says so. Every one of them changes the page, and

@@ -4,18 +4,12 @@
 // are local settings (each stroke's command tells the peer its tool, width and colour).
 #include "control/VornaZxCtrl.h"
 #include "frame/ColorGridDlg.h"
+#include "frame/CommandIds.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/IkoMain.h"
 
 namespace {
 
-constexpr UINT ID_PEN_PENCIL = 33010;
-constexpr UINT ID_PEN_TRANSPARENT = 33011;
-constexpr UINT ID_PEN_ERASER = 33012;
-constexpr UINT ID_PEN_COLOR1 = 33013;
-constexpr UINT ID_PEN_COLOR2 = 33014;
-constexpr UINT ID_PEN_WIDTH = 33015;
-constexpr UINT ID_PEN_RECOGNIZE = 33016;
 // The colour grid opens below the button, or left of the screen's right edge.
 constexpr int kGridLeftOffset = 5;
 constexpr int kGridTopOffset = 4;

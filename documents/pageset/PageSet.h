@@ -33,6 +33,9 @@ class CWordView;
 
 class CPageSet : public CTextBlock {
 public:
+    // A shape's box grows by this much around what it paints after its pen or points changed.
+    static constexpr int kShapeBoundsMargin = 200;
+
     // A page set without a document answers only its attributes (page-object tests use one).
     explicit CPageSet(CIkoDoc* document = nullptr);
     ~CPageSet() override;

@@ -29,8 +29,6 @@ CString GroupIdOf(const std::vector<CBoardItem*>& members) {
     return CString::FromQString(QUuid::createUuidV5(QUuid(), names).toString(QUuid::WithoutBraces));
 }
 
-// The bounds margin of a shape after its pen changed.
-constexpr int kShapeBoundsMargin = 200;
 // Line styles 1 to 14 and text-box frame kinds 1 to 18, as the frame's popups offer them.
 constexpr int kMaxLineStyle = 14;
 constexpr int kMaxFrameKind = 18;

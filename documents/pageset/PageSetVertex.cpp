@@ -10,9 +10,6 @@
 
 namespace {
 
-// A shape's box grows by this much around what it paints after its points changed.
-constexpr int kShapeBoundsMargin = 200;
-
 CPeerCommand* NewVertexCommand(CPageSet::VertexEdit edit, const CString& id, int index) {
     switch (edit) {
     case CPageSet::VertexEdit::insert:

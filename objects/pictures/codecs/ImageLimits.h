@@ -14,3 +14,11 @@ constexpr long long kMaxImageFileBytes = 256LL * 1024 * 1024;
 
 // True when an image of width x height pixels (both at least 1) is within the limits.
 bool IsImageSizeAllowed(long long width, long long height);
+
+// Little-endian header fields, as the image headers announce their sizes.
+inline long long ReadLe16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+inline long long ReadLe32(const unsigned char* p) {
+    return ReadLe16(p) | (ReadLe16(p + 2) << 16);
+}

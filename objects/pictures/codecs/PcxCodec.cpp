@@ -19,10 +19,6 @@ struct PcxHeader {
     const unsigned char* egaPalette;
 };
 
-int Le16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-
 bool IsSupportedLayout(int bits, int planes) {
     if (bits == 1)
         return planes >= 1 && planes <= 4;
@@ -37,9 +33,9 @@ bool ParseHeader(const unsigned char* data, size_t size, PcxHeader* h) {
     h->encoding = data[2];
     h->bitsPerPixel = data[3];
     h->planes = data[65];
-    h->bytesPerLine = Le16(data + 66);
-    h->width = static_cast<long long>(Le16(data + 8)) - Le16(data + 4) + 1;
-    h->height = static_cast<long long>(Le16(data + 10)) - Le16(data + 6) + 1;
+    h->bytesPerLine = ReadLe16(data + 66);
+    h->width = ReadLe16(data + 8) - ReadLe16(data + 4) + 1;
+    h->height = ReadLe16(data + 10) - ReadLe16(data + 6) + 1;
     h->egaPalette = data + 16;
     if (!IsSupportedLayout(h->bitsPerPixel, h->planes) || !IsImageSizeAllowed(h->width, h->height))
         return false;

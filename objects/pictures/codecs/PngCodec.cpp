@@ -36,7 +36,7 @@ bool ChunksFit(const unsigned char* data, size_t size) {
     return false;
 }
 
-struct DecodeState {
+struct PngDecodeState {
     png_structp png;
     png_infop info;
     const unsigned char* data;
@@ -47,7 +47,7 @@ struct DecodeState {
 };
 
 void ReadFromMemory(png_structp png, png_bytep buffer, size_t count) {
-    auto* s = static_cast<DecodeState*>(png_get_io_ptr(png));
+    auto* s = static_cast<PngDecodeState*>(png_get_io_ptr(png));
     if (count > s->size - s->position)
         png_error(png, "truncated");
     std::memcpy(buffer, s->data + s->position, count);
@@ -55,7 +55,7 @@ void ReadFromMemory(png_structp png, png_bytep buffer, size_t count) {
 }
 
 // Asks libpng for 8-bit BGRA (or BGRX) rows whatever the file holds.
-void SetTransforms(DecodeState* s) {
+void SetTransforms(PngDecodeState* s) {
     png_structp png = s->png;
     png_set_expand(png);
     png_set_strip_16(png);
@@ -66,7 +66,7 @@ void SetTransforms(DecodeState* s) {
     png_read_update_info(png, s->info);
 }
 
-bool RunDecode(DecodeState* s) {
+bool RunPngDecode(PngDecodeState* s) {
     if (setjmp(png_jmpbuf(s->png)))
         return false;
     png_set_read_fn(s->png, s, ReadFromMemory);
@@ -94,7 +94,7 @@ bool RunDecode(DecodeState* s) {
     return true;
 }
 
-struct EncodeState {
+struct PngEncodeState {
     png_structp png;
     png_infop info;
     QImage image;
@@ -102,13 +102,13 @@ struct EncodeState {
 };
 
 void WriteToMemory(png_structp png, png_bytep data, size_t count) {
-    auto* s = static_cast<EncodeState*>(png_get_io_ptr(png));
+    auto* s = static_cast<PngEncodeState*>(png_get_io_ptr(png));
     s->bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
 }
 
 void FlushMemory(png_structp) {}
 
-bool RunEncode(EncodeState* s) {
+bool RunPngEncode(PngEncodeState* s) {
     if (setjmp(png_jmpbuf(s->png)))
         return false;
     const bool alpha = s->image.hasAlphaChannel();
@@ -133,14 +133,14 @@ bool DecodePng(const unsigned char* data, size_t size, QImage* out) {
     *out = QImage();
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFit(data, size))
         return false;
-    auto state = std::make_unique<DecodeState>();
+    auto state = std::make_unique<PngDecodeState>();
     state->data = data;
     state->size = size;
     state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!state->png)
         return false;
     state->info = png_create_info_struct(state->png);
-    const bool ok = state->info && RunDecode(state.get());
+    const bool ok = state->info && RunPngDecode(state.get());
     png_destroy_read_struct(&state->png, state->info ? &state->info : nullptr, nullptr);
     if (ok)
         *out = std::move(state->image);
@@ -151,14 +151,14 @@ bool EncodePng(const QImage& image, QByteArray* out) {
     out->clear();
     if (image.isNull())
         return false;
-    auto state = std::make_unique<EncodeState>();
+    auto state = std::make_unique<PngEncodeState>();
     state->image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                  : QImage::Format_RGB32);
     state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!state->png)
         return false;
     state->info = png_create_info_struct(state->png);
-    const bool ok = state->info && RunEncode(state.get());
+    const bool ok = state->info && RunPngEncode(state.get());
     png_destroy_write_struct(&state->png, state->info ? &state->info : nullptr);
     if (ok)
         *out = std::move(state->bytes);

@@ -9,31 +9,24 @@
 
 namespace {
 
-long long Le16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-long long Le32(const unsigned char* p) {
-    return Le16(p) | (Le16(p + 2) << 16);
-}
-
 // An uncompressed or bit-field BMP must hold all its rows; compressed ones are left to Qt.
 bool BmpComplete(const unsigned char* data, size_t size) {
     if (size < 26 || data[0] != 'B' || data[1] != 'M')
         return false;
-    const long long headerSize = Le32(data + 14);
+    const long long headerSize = ReadLe32(data + 14);
     if (headerSize < 40 || size < 14 + 40)
         return headerSize == 12; // the old OS/2 header is left to Qt
-    const long long width = static_cast<int32_t>(Le32(data + 18));
-    const long long height = static_cast<int32_t>(Le32(data + 22));
-    const long long bits = Le16(data + 28);
-    const long long compression = Le32(data + 30);
+    const long long width = static_cast<int32_t>(ReadLe32(data + 18));
+    const long long height = static_cast<int32_t>(ReadLe32(data + 22));
+    const long long bits = ReadLe16(data + 28);
+    const long long compression = ReadLe32(data + 30);
     if (compression != 0 && compression != 3)
         return true;
     const long long absHeight = height < 0 ? -height : height;
     if (!IsImageSizeAllowed(width, absHeight) || bits < 1 || bits > 32)
         return false;
     const long long rowBytes = (width * bits + 31) / 32 * 4;
-    return Le32(data + 10) + rowBytes * absHeight <= static_cast<long long>(size);
+    return ReadLe32(data + 10) + rowBytes * absHeight <= static_cast<long long>(size);
 }
 
 // Skips GIF sub-blocks from `at`; returns the offset after the terminator, or 0.
@@ -51,7 +44,7 @@ size_t SkipSubBlocks(const unsigned char* data, size_t size, size_t at) {
 bool GifComplete(const unsigned char* data, size_t size) {
     if (size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
         return false;
-    if (!IsImageSizeAllowed(Le16(data + 6), Le16(data + 8)))
+    if (!IsImageSizeAllowed(ReadLe16(data + 6), ReadLe16(data + 8)))
         return false;
     size_t at = 13 + ((data[10] & 0x80) ? 3u << ((data[10] & 7) + 1) : 0u);
     while (at < size) {
@@ -63,7 +56,7 @@ bool GifComplete(const unsigned char* data, size_t size) {
         }
         if (data[at] != 0x2C || at + 10 > size)
             return false;
-        if (!IsImageSizeAllowed(Le16(data + at + 5), Le16(data + at + 7)))
+        if (!IsImageSizeAllowed(ReadLe16(data + at + 5), ReadLe16(data + at + 7)))
             return false;
         const unsigned char flags = data[at + 9];
         at += 10 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0u);
@@ -79,9 +72,9 @@ bool TgaComplete(const unsigned char* data, size_t size) {
     const int type = data[2];
     if (type != 1 && type != 2 && type != 3)
         return true; // run-length types are left to Qt
-    const long long mapBytes = data[1] ? Le16(data + 5) * ((data[7] + 7) / 8) : 0;
-    const long long width = Le16(data + 12);
-    const long long height = Le16(data + 14);
+    const long long mapBytes = data[1] ? ReadLe16(data + 5) * ((data[7] + 7) / 8) : 0;
+    const long long width = ReadLe16(data + 12);
+    const long long height = ReadLe16(data + 14);
     if (!IsImageSizeAllowed(width, height))
         return false;
     const long long pixelBytes = width * height * ((data[16] + 7) / 8);

@@ -1,0 +1,44 @@
+// Command ids the inner frame's handlers share. The ids are the numbers the toolbars, menus and
+// the peer use, so they stay numeric; each is named once here.
+#pragma once
+
+#include "platform/Types.h"
+
+// Commands of the frame itself.
+inline constexpr UINT ID_VIEW_RESOURCEDIR = 35101;
+inline constexpr UINT ID_VIEW_FULLSCREEN = 35110;
+inline constexpr UINT ID_OBJECT_PROPERTIES = 51001;
+
+// The split buttons' main commands and their drop-downs.
+inline constexpr UINT ID_PAGE_MENU = 35001;
+inline constexpr UINT ID_CHAR_COLOR_PICK = 34040;
+inline constexpr UINT ID_LINE_COLOR = 51040;
+inline constexpr UINT ID_LINE_COLOR_PICK = 51042;
+inline constexpr UINT ID_FILL = 51043;
+inline constexpr UINT ID_FILL_PICK = 51045;
+inline constexpr UINT ID_LINE_STYLE_PICK = 51060;
+inline constexpr UINT ID_FIRST_LINE_STYLE = 51062;
+inline constexpr UINT ID_LAST_LINE_STYLE = 51075;
+inline constexpr UINT ID_TEXT_BOX_STYLE_PICK = 51080;
+inline constexpr UINT ID_FIRST_TEXT_BOX_STYLE = 51081;
+inline constexpr UINT ID_LAST_TEXT_BOX_STYLE = 51098;
+
+// The undo button, under which the colour popups open.
+inline constexpr UINT ID_EDIT_UNDO = 57643;
+
+// The pen panel.
+inline constexpr UINT ID_PEN_PENCIL = 33010;
+inline constexpr UINT ID_PEN_TRANSPARENT = 33011;
+inline constexpr UINT ID_PEN_ERASER = 33012;
+inline constexpr UINT ID_PEN_COLOR1 = 33013;
+inline constexpr UINT ID_PEN_COLOR2 = 33014;
+inline constexpr UINT ID_PEN_WIDTH = 33015;
+inline constexpr UINT ID_PEN_RECOGNIZE = 33016;
+
+// Inserting items, and the context menu's point commands on a shape's point handle.
+inline constexpr UINT ID_INSERT_PICTURE = 50501;
+inline constexpr UINT ID_INSERT_TABLE = 50505;
+inline constexpr UINT ID_INSERT_TEXTBOX = 50509;
+inline constexpr UINT ID_INSERT_VERTEX = 51140;
+inline constexpr UINT ID_DELETE_VERTEX = 51141;
+inline constexpr UINT ID_TOGGLE_VERTEX = 51142;
