@@ -8,6 +8,11 @@ generator=()
 if command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
+# CI starts from an empty cache: compiling through ccache there only costs (docs/DEVELOPERS.md).
+cache=()
+if [ "${CI:-}" = "true" ]; then
+    cache=(-DVZX_CCACHE=OFF)
+fi
 build="${VZX_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "${cache[@]}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
