@@ -7,6 +7,8 @@
 // mode.)
 #include "platform/DC.h"
 
+#include "PaintFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,9 +17,6 @@
 
 namespace {
 
-constexpr int kSize = 96;
-constexpr COLORREF kPenColor = RGB(200, 30, 60);
-constexpr COLORREF kBrushColor = RGB(40, 160, 90);
 
 struct Pen {
     const char* name;
@@ -152,15 +151,15 @@ const std::vector<Shape> kShapes = {
      }},
 };
 
-// What the shape draws on a black surface (kSize high) with the raster operation.
+// What the shape draws on a black surface (kPaintSize high) with the raster operation.
 QImage Render(const Shape& shape, const Pen& pen, bool brush, const Context& context, int rop2,
-              int width = kSize) {
-    QImage image(width, kSize, QImage::Format_RGB32);
+              int width = kPaintSize) {
+    QImage image(width, kPaintSize, QImage::Format_RGB32);
     image.fill(Qt::black);
     CDC dc;
     dc.AttachImage(&image);
-    CPen p(pen.style, pen.width, kPenColor);
-    CBrush b(kBrushColor);
+    CPen p(pen.style, pen.width, kPaintPenColor);
+    CBrush b(kPaintBrushColor);
     dc.SelectObject(&p);
     if (brush)
         dc.SelectObject(&b);
@@ -225,21 +224,21 @@ TEST(CDCDirectPaint, SolidFillsCoverWhatTheMaskCovers) {
                          "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
                          std::to_string(rect.bottom));
             auto fill = [&](CBrush& brush, bool solidRect) {
-                QImage image(kSize, kSize, QImage::Format_RGB32);
+                QImage image(kPaintSize, kPaintSize, QImage::Format_RGB32);
                 image.fill(Qt::black);
                 CDC dc;
                 dc.AttachImage(&image);
-                dc.SetBkColor(kBrushColor);
+                dc.SetBkColor(kPaintBrushColor);
                 context.apply(dc);
                 if (solidRect)
-                    dc.FillSolidRect(&rect, kBrushColor);
+                    dc.FillSolidRect(&rect, kPaintBrushColor);
                 else
                     dc.FillRect(&rect, &brush);
                 dc.DetachImage();
                 return image;
             };
-            CBrush solid(kBrushColor);
-            CBrush hatched(HS_DIAGCROSS, kBrushColor);
+            CBrush solid(kPaintBrushColor);
+            CBrush hatched(HS_DIAGCROSS, kPaintBrushColor);
             const QImage masked = fill(hatched, false);
             EXPECT_EQ(fill(solid, false), masked);
             EXPECT_EQ(fill(solid, true), masked);
@@ -252,8 +251,8 @@ TEST(CDCDirectPaint, SolidFillsCoverWhatTheMaskCovers) {
 // the image shares them until the context writes), another image is attached or another bitmap
 // selected. Each step drawn by a context of its own is the reference.
 TEST(CDCDirectPaint, OneContextDrawsWhatFreshContextsDraw) {
-    CPen pen(PS_SOLID, 4, kPenColor);
-    CBrush brush(kBrushColor);
+    CPen pen(PS_SOLID, 4, kPaintPenColor);
+    CBrush brush(kPaintBrushColor);
     auto prepare = [&](CDC& dc) {
         dc.SelectObject(&pen);
         dc.SelectObject(&brush);
@@ -278,7 +277,7 @@ TEST(CDCDirectPaint, OneContextDrawsWhatFreshContextsDraw) {
         [](CDC& dc) { dc.RoundRect(30, 10, 90, 60, 15, 15); },
     };
     auto blank = [] {
-        QImage image(kSize, kSize, QImage::Format_RGB32);
+        QImage image(kPaintSize, kPaintSize, QImage::Format_RGB32);
         image.fill(Qt::black);
         return image;
     };
@@ -356,10 +355,10 @@ TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
                             dc.SetViewportOrg(3, 2);
                         }});
     const Pen pens[] = {{"null", PS_NULL, 1}, {"1px", PS_SOLID, 1}};
-    CBrush brush(kBrushColor);
+    CBrush brush(kPaintBrushColor);
     CDC dc;
-    for (const int width : {kSize, kSize, kSize + 13}) {
-        QImage image(width, kSize, QImage::Format_RGB32);
+    for (const int width : {kPaintSize, kPaintSize, kPaintSize + 13}) {
+        QImage image(width, kPaintSize, QImage::Format_RGB32);
         dc.AttachImage(&image);
         dc.SelectObject(&brush);
         dc.SetBkColor(RGB(250, 240, 10));
@@ -373,7 +372,7 @@ TEST(CDCDirectPaint, OneContextDrawsRepeatedEllipsesAsFreshContextsDo) {
                     const Shape ellipse{
                         "", [&](CDC& d) { d.Ellipse(box.left, box.top, box.right, box.bottom); }};
                     image.fill(Qt::black);
-                    CPen p(pen.style, pen.width, kPenColor);
+                    CPen p(pen.style, pen.width, kPaintPenColor);
                     const int saved = dc.SaveDC();
                     dc.SelectObject(&p);
                     context.apply(dc);

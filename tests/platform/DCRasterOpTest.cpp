@@ -6,6 +6,8 @@
 // shapes far larger than the page).
 #include "platform/DC.h"
 
+#include "PaintFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,9 +17,6 @@
 
 namespace {
 
-constexpr int kSize = 96;
-constexpr COLORREF kPenColor = RGB(200, 30, 60);
-constexpr COLORREF kBrushColor = RGB(40, 160, 90);
 constexpr COLORREF kBackColor = RGB(250, 240, 10);
 
 // Each operation by its definition on the colour bits (pen p, page d).
@@ -40,9 +39,9 @@ const std::array<std::function<QRgb(QRgb, QRgb)>, 16> kOperations = {
     [](QRgb, QRgb) { return QRgb(0xFFFFFFFF); }}; // R2_WHITE
 
 QImage Page() {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x)
+    QImage image(kPaintSize, kPaintSize, QImage::Format_RGB32);
+    for (int y = 0; y < kPaintSize; ++y) {
+        for (int x = 0; x < kPaintSize; ++x)
             image.setPixel(
                 x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 71) & 255, (x ^ y) * 3 & 255));
     }
@@ -99,7 +98,7 @@ const std::vector<Step> kSteps = {
      [](CDC& dc) { dc.Rectangle(60, 60, 80, 75); }},
     {"hatched fill", PS_NULL, 1, kNoBrush,
      [](CDC& dc) {
-         CBrush brush(HS_BDIAGONAL, kBrushColor);
+         CBrush brush(HS_BDIAGONAL, kPaintBrushColor);
          const CRect r(50, 10, 70, 25);
          dc.FillRect(&r, &brush);
      }},
@@ -111,9 +110,9 @@ void DrawStep(const Step& step, CDC& dc, int rop2) {
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(kBackColor);
     dc.SetROP2(rop2);
-    CPen pen(step.penStyle, step.penWidth, kPenColor);
-    CBrush solid(kBrushColor);
-    CBrush hatched(step.brush >= 0 ? step.brush : HS_CROSS, kBrushColor);
+    CPen pen(step.penStyle, step.penWidth, kPaintPenColor);
+    CBrush solid(kPaintBrushColor);
+    CBrush hatched(step.brush >= 0 ? step.brush : HS_CROSS, kPaintBrushColor);
     dc.SelectObject(&pen);
     if (step.brush == kNoBrush)
         dc.SelectStockObject(NULL_BRUSH);
@@ -127,7 +126,7 @@ void DrawStep(const Step& step, CDC& dc, int rop2) {
 // What the step paints in the copy mode on a black page: each pixel's colour, black where it
 // paints nothing (none of the colours used is black).
 QImage CopyModeColours(const Step& step) {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
+    QImage image(kPaintSize, kPaintSize, QImage::Format_RGB32);
     image.fill(Qt::black);
     CDC dc;
     dc.AttachImage(&image);
@@ -138,10 +137,10 @@ QImage CopyModeColours(const Step& step) {
 
 // Equal pixels with equal alpha bytes too: every write leaves the surface's pixels opaque.
 ::testing::AssertionResult SameBits(const QImage& a, const QImage& b) {
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = 0; y < kPaintSize; ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < kSize; ++x) {
+        for (int x = 0; x < kPaintSize; ++x) {
             if (p[x] != q[x])
                 return ::testing::AssertionFailure()
                        << "pixel " << x << "," << y << ": " << std::hex << p[x] << " != " << q[x];
@@ -168,8 +167,8 @@ TEST(CDCRasterOps, EveryOperationCombinesTheCopyModesColoursWithThePage) {
             DrawStep(kSteps[i], dc, rop);
             // A hatched FillRect is a pattern fill: it copies whatever the raster operation.
             const bool copies = std::string(kSteps[i].name) == "hatched fill";
-            for (int y = 0; y < kSize; ++y) {
-                for (int x = 0; x < kSize; ++x) {
+            for (int y = 0; y < kPaintSize; ++y) {
+                for (int x = 0; x < kPaintSize; ++x) {
                     const QRgb c = colours[i].pixel(x, y);
                     if (qRed(c) | qGreen(c) | qBlue(c)) {
                         const QRgb d = expected.pixel(x, y);

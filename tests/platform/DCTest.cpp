@@ -3,14 +3,12 @@
 // operations, the world transform, map modes, clipping and saved states.
 #include "platform/DC.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A memory context over a white colour bitmap.
 class DCCanvas {

@@ -4,14 +4,14 @@
 
 #include "platform/RectTracker.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 } // namespace
 

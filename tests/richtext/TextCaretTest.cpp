@@ -155,8 +155,8 @@ TEST(TextCaret, ParagraphFirstLine) {
 namespace {
 
 // A stand-in for an inline text frame: an element that owns a nested one-line group.
-struct FrameElement : CInlineElement {
-    FrameElement(CIkoDoc* doc, CElementBlock* parent)
+struct CaretFrameElement : CInlineElement {
+    CaretFrameElement(CIkoDoc* doc, CElementBlock* parent)
         : CInlineElement(doc, parent), group(doc, this, 1) {
         SetKind(kElemTextFrame);
         group.Add(std::make_unique<CGroupStartMark>(doc, &group));
@@ -177,8 +177,8 @@ TEST(TextCaret, LeavingAndSelectingATextFrame) {
     TestDoc doc;
     CBoxTextBlock block(&doc, nullptr, CBoxTextBlock::typeTextBox, 100000, 1000, 1);
     block.InsertText(u"ab", CCharFormat(), u"SimSun", u"Times New Roman");
-    auto frame = std::make_unique<FrameElement>(&doc, &block);
-    FrameElement* f = frame.get();
+    auto frame = std::make_unique<CaretFrameElement>(&doc, &block);
+    CaretFrameElement* f = frame.get();
     block.InsertAt(1, std::move(frame)); // a [frame] b end
     block.Layout(0);
     const CString group = f->group.GetName();

@@ -10,14 +10,14 @@
 #include "richtext/text/BoxTextBlock.h"
 #include "richtext/text/TextMeasure.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A box block whose page window the test provides.
 struct WndBlock : CBoxTextBlock {

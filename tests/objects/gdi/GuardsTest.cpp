@@ -10,13 +10,12 @@
 #include "objects/gdi/StyledFrame.h"
 
 #include <QBuffer>
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 LOGPEN CurrentPen(CDC& dc) {
     LOGPEN lp;

@@ -3,14 +3,14 @@
 #include "objects/ink/InkStrokeList.h"
 #include "platform/DC.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 

@@ -38,7 +38,7 @@ CPointList ListOf(const StrokePts& points) {
     return list;
 }
 
-StrokePts PointsOf(const CPointList& list) {
+StrokePts StrokePointsOf(const CPointList& list) {
     StrokePts out;
     for (int i = 0; i < list.GetCount(); ++i)
         out.push_back({list.GetEntry(i).x, list.GetEntry(i).y});
@@ -50,7 +50,7 @@ StrokePts Recognized(const StrokePts& stroke, BOOL* result = nullptr) {
     const BOOL ok = CShapeRecognizer().Recognize(ListOf(stroke), shape);
     if (result)
         *result = ok;
-    return PointsOf(shape);
+    return StrokePointsOf(shape);
 }
 
 int g_featureCalls = 0;
@@ -203,7 +203,7 @@ TEST(ShapeRecognizer, OpenAngleIsRetriedClosed) {
     CPointList shape;
     shape.Add(1, 1);
     EXPECT_FALSE(CShapeRecognizer().Recognize(ListOf(arc), shape));
-    EXPECT_EQ(PointsOf(shape), (StrokePts{{1, 1}}));
+    EXPECT_EQ(StrokePointsOf(shape), (StrokePts{{1, 1}}));
 }
 
 TEST(ShapeRecognizer, DiamondSitsOnTheStrokesOwnBox) {

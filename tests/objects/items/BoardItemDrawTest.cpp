@@ -7,6 +7,8 @@
 #include "objects/items/HitCodes.h"
 #include "objects/items/PointList.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +17,6 @@ using namespace vzxtest;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kHandle = 0xFFCF0F;
 constexpr COLORREF kMark = 0x0000FF;
 constexpr COLORREF kSize = 0xFF0000;
