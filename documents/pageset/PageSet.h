@@ -429,5 +429,7 @@ private:
     std::unique_ptr<DragBackup> m_pDragBackup;
     CString m_strPageSetName;
     CPageAttributes m_pageAttributes;
+    // Where the text of a batch insertion began (BeginTextInsert).
+    CTextPosition m_textInsertStart;
     CInkStrokeList m_inkStrokes;
 };

@@ -133,6 +133,9 @@ void CPageSet::RelayoutTextOwner(CTextBlock* block, BOOL fit) {
     }
 }
 
+// The chunks go in without a layout; the end lays out once the whole stretch from where the
+// text began to the caret, which a layout per chunk would walk again for every chunk when the
+// text is one long paragraph.
 void CPageSet::BeginTextInsert(BOOL saveUndo) {
     if (saveUndo)
         SaveUndo();
@@ -143,6 +146,7 @@ void CPageSet::BeginTextInsert(BOOL saveUndo) {
         text->DeleteSelection();
     text->m_dragStart = text->m_caret;
     text->m_anchor = text->m_caret;
+    m_textInsertStart = text->m_caret;
 }
 
 void CPageSet::InsertTextChunk(const CString& chunk, const CString& latinFace,
@@ -150,7 +154,7 @@ void CPageSet::InsertTextChunk(const CString& chunk, const CString& latinFace,
     CTextBlock* text = GetActiveTextBlock();
     if (!text)
         return;
-    text->InsertText(chunk.GetString(), format, eastAsianFace, latinFace);
+    text->InsertText(chunk.GetString(), format, eastAsianFace, latinFace, FALSE);
     text->m_anchor = text->m_caret;
 }
 
@@ -160,6 +164,12 @@ void CPageSet::EndTextInsert() {
         return;
     m_pageAttributes.m_charFormat = text->m_charFormat;
     m_pageAttributes.m_paraFormat = text->m_paraFormat;
+    // The layout covers the paragraphs from the anchor's to the caret's.
+    if (text->FindBlock(m_textInsertStart) == text->FindBlock(text->m_caret) &&
+        m_textInsertStart.m_nIndex <= text->m_caret.m_nIndex)
+        text->m_anchor = m_textInsertStart;
+    text->Layout(0);
+    text->m_anchor = text->m_caret;
     text->SetCaret(text->m_caret);
     RelayoutTextOwner(text, FALSE);
     FinishTextEdit();

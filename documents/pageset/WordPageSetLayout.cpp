@@ -131,7 +131,7 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
     LineFrame frame = FrameFor(region, column, format, *pParaStart);
     {
         int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
-        ScanLine(index, &w, &h, &a, &kind, &others, &spaces);
+        ScanLine(index, &w, &h, &a, &kind, &others, &spaces, std::max(frame.width, columnWidth));
         const bool fits = w <= frame.width || w > columnWidth || fullWidth;
         if (pageHeight < gap + h || region.bottom < lineTop + h + gap / 2 || !fits)
             return FALSE;
@@ -190,8 +190,12 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
     };
     while (index < count) {
         int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
-        const int next = ScanLine(index, &w, &h, &a, &kind, &others, &spaces);
+        // A run wider than the column is cut into lines; its scan need not go further.
+        int next = ScanLine(index, &w, &h, &a, &kind, &others, &spaces,
+                            std::max(frame.width, columnWidth));
         const bool pending = index > lineStart;
+        if (h + gap >= pageHeight && kind == lineEndScanStopped)
+            next = ScanLine(index, &w, &h, &a, &kind, &others, &spaces);
         if (h + gap >= pageHeight) {
             // A run as high as a page: alone on a line of a whole-page region, or not at all.
             if (pending) {

@@ -63,10 +63,9 @@ public:
     // This block or the block nested in it that the position names; null when none does.
     CElementBlock* FindBlock(const CTextPosition& position);
 
-    // Editing (TextBlockEditing.cpp): one typed character or a text at *position, which
-    // advances past what was inserted; they return how many elements were inserted.
-    int InsertChar(int* position, WORD code, const CCharFormat& format,
-                   const CString& eastAsianFace, const CString& latinFace);
+    // Editing (TextBlockEditing.cpp): a text at *position, which advances past what was
+    // inserted; returns how many elements were inserted. A tab becomes four spaces, CR, LF and
+    // CR LF a paragraph mark; other control characters are left out.
     int InsertText(int* position, const char16_t* text, const CCharFormat& format,
                    const CString& eastAsianFace, const CString& latinFace);
     std::unique_ptr<CInlineElement> CreateCharElement(WORD code, const CCharFormat& format,
@@ -77,6 +76,10 @@ public:
     BOOL HitTestNearest(int x, int y, CTextPosition* out);
 
 protected:
+    // The elements of one character of a text, appended to out.
+    void AppendCharElements(std::vector<std::unique_ptr<CBoardObject>>* out, WORD code,
+                            const CCharFormat& format, const CString& eastAsianFace,
+                            const CString& latinFace);
     // A block record read but not yet applied.
     struct BlockRecord {
         CString name;

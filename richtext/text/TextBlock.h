@@ -8,6 +8,7 @@
 #include "richtext/elements/ParaFormat.h"
 #include "richtext/text/ElementBlock.h"
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -34,7 +35,14 @@ public:
 
     // How a line ends: at the end-of-text mark, a paragraph mark or a page break (the mark is
     // the line's last element), or inside a paragraph before a word that does not fit.
-    enum LineEnd { lineEndText = 0, lineEndParagraph = 1, lineEndPage = 2, lineEndWrap = 3 };
+    // lineEndScanStopped is no line's end: ScanLine stopped inside a run wider than its limit.
+    enum LineEnd {
+        lineEndText = 0,
+        lineEndParagraph = 1,
+        lineEndPage = 2,
+        lineEndWrap = 3,
+        lineEndScanStopped = 4
+    };
 
     // One line for PlaceLine: its elements start .. end-1 with their gathered metrics, how it
     // ends, whether it is its paragraph's first line, its top-left corner and its room (block
@@ -103,8 +111,12 @@ public:
     // Layout building blocks (lengths in block twips).
     void MeasureElements(int start, int end);
     void ComputeBreakClasses(int start, int end);
+    // The run from start up to the next break opportunity (a break mark ends it and belongs
+    // to it) with its metrics. Once the run holds two elements and is wider than maxWidth the
+    // scan stops there with lineEndScanStopped: the caller cuts such a run into lines, and a
+    // run without break opportunities is then not walked to its end again for every line.
     int ScanLine(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
-                 int* spaceCount);
+                 int* spaceCount, int maxWidth = INT_MAX);
     int MeasureWord(int start, int* width, int* height, int* ascent, int* endKind, int* otherCount,
                     int* spaceCount, int maxWidth);
     // Positions the line's elements. Unless forced, a line whose first element (at or after
@@ -122,9 +134,10 @@ public:
     virtual void DrawSelection(CDC* dc, double scale, int originX, int originY);
 
     // Editing (TextBlockEditing.cpp). Text and pasted elements go in at the caret, replacing
-    // the selection; positions are checked against the block before use.
+    // the selection; positions are checked against the block before use. Text inserted in
+    // several pieces is laid out once after the last (layout FALSE for the others).
     int InsertText(const char16_t* text, const CCharFormat& format, const CString& eastAsianFace,
-                   const CString& latinFace);
+                   const CString& latinFace, BOOL layout = TRUE);
     void PasteElements(const BYTE* data, int length, int schema);
     // A picture of the image store at the caret, in the current character format; the caret
     // moves past it.

@@ -63,37 +63,41 @@ std::unique_ptr<CInlineElement> CElementBlock::CreateCharElement(WORD code,
     return element;
 }
 
-int CElementBlock::InsertChar(int* position, WORD code, const CCharFormat& format,
-                              const CString& eastAsianFace, const CString& latinFace) {
-    if (*position < 0 || *position > GetCount())
-        return 0;
+void CElementBlock::AppendCharElements(std::vector<std::unique_ptr<CBoardObject>>* out, WORD code,
+                                       const CCharFormat& format, const CString& eastAsianFace,
+                                       const CString& latinFace) {
     if (code == 9) {
         for (int i = 0; i < 4; ++i)
-            InsertAt((*position)++, CreateCharElement(32, format, eastAsianFace, latinFace));
-        return 4;
+            out->push_back(CreateCharElement(32, format, eastAsianFace, latinFace));
+        return;
     }
     if (code == 13 || code == 10) {
         // The new mark's paragraph format stays unset: it takes the format of the paragraph
         // after it at the next lookup.
         auto mark = std::make_unique<CParagraphMark>(GetDocument(), this, kElemParagraph);
         mark->m_format = format;
-        InsertAt((*position)++, std::move(mark));
-        return 1;
+        out->push_back(std::move(mark));
+        return;
     }
-    if (code < 32)
-        return 0;
-    InsertAt((*position)++, CreateCharElement(code, format, eastAsianFace, latinFace));
-    return 1;
+    if (code >= 32)
+        out->push_back(CreateCharElement(code, format, eastAsianFace, latinFace));
 }
 
+// The elements are made first and go in with one move of the elements behind them, so a long
+// text costs the same wherever it goes in.
 int CElementBlock::InsertText(int* position, const char16_t* text, const CCharFormat& format,
                               const CString& eastAsianFace, const CString& latinFace) {
-    int inserted = 0;
+    if (*position < 0 || *position > GetCount())
+        return 0;
+    std::vector<std::unique_ptr<CBoardObject>> elements;
     for (const char16_t* p = text; p && *p; ++p) {
-        inserted += InsertChar(position, *p, format, eastAsianFace, latinFace);
+        AppendCharElements(&elements, *p, format, eastAsianFace, latinFace);
         if (p[0] == 13 && p[1] == 10)
             ++p;
     }
+    const int inserted = static_cast<int>(elements.size());
+    ReplaceRange(*position, 0, std::move(elements));
+    *position += inserted;
     return inserted;
 }
 
@@ -134,7 +138,7 @@ void GetFrameRange(CTextBlock* text, BOOL all, int* start, int* end) {
 } // namespace
 
 int CTextBlock::InsertText(const char16_t* text, const CCharFormat& format,
-                           const CString& eastAsianFace, const CString& latinFace) {
+                           const CString& eastAsianFace, const CString& latinFace, BOOL layout) {
     if (HasSelection())
         DeleteSelection();
     CElementBlock* block = CaretBlock(this, m_caret);
@@ -145,7 +149,8 @@ int CTextBlock::InsertText(const char16_t* text, const CCharFormat& format,
     m_caret.m_nIndex = position;
     if (position > 0)
         m_charFormat = block->GetElement(position - 1)->m_format;
-    Layout(0);
+    if (layout)
+        Layout(0);
     return inserted;
 }
 

@@ -130,7 +130,7 @@ void CTextBlock::ComputeBreakClasses(int start, int end) {
 }
 
 int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* endKind,
-                         int* otherCount, int* spaceCount) {
+                         int* otherCount, int* spaceCount, int maxWidth) {
     *width = *height = *ascent = *otherCount = *spaceCount = 0;
     bool flagMet = false;
     int i = start;
@@ -155,6 +155,10 @@ int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* e
         *width += element->m_nWidth;
         LineState::TakeIn(height, ascent, element->m_nHeight, element->m_nAscent);
         ++*(kind == kElemSpace ? spaceCount : otherCount);
+        if (*width > maxWidth && i > start) {
+            *endKind = lineEndScanStopped;
+            return i + 1;
+        }
     }
     return i;
 }
@@ -345,7 +349,7 @@ int CTextBlock::LayoutBox(int boxWidth) {
     int i = 0;
     while (i < count) {
         int w = 0, h = 0, a = 0, endKind = lineEndText, others = 0, spaces = 0;
-        int next = ScanLine(i, &w, &h, &a, &endKind, &others, &spaces);
+        int next = ScanLine(i, &w, &h, &a, &endKind, &others, &spaces, line.availableWidth);
         if (line.metrics.width + w > line.availableWidth) {
             if (line.start < i) {
                 place(i, lineEndWrap);

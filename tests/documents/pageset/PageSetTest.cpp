@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using vzxtest::Board;
 
 namespace {
@@ -180,6 +183,42 @@ TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
     EXPECT_EQ(b.Page().m_caret.m_nIndex, 13);
     EXPECT_EQ(b.Page().GetPageAttributes()->m_charFormat.m_bBold, 1);
     EXPECT_TRUE(b.Doc().IsModified());
+}
+
+// A paste of one long word and some words goes in by chunks and is laid out once: the same
+// places as the whole text typed at once, the word cut into lines that fill the text width.
+TEST(PageSet, ALongWordPastedInChunksIsCutIntoFullLines) {
+    std::u16string text(30000, u'x');
+    text += u" and a few words after it";
+    std::vector<BYTE> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<BYTE>(c & 0xFF));
+        bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    Board pasted;
+    pasted.Page().PasteUnicodeTextData(bytes.data(), static_cast<int>(bytes.size()));
+    Board typed;
+    typed.Type(text);
+    ASSERT_EQ(pasted.Count(), typed.Count());
+    for (int i = 0; i < pasted.Count(); ++i) {
+        ASSERT_EQ(pasted.At(i)->m_x, typed.At(i)->m_x) << i;
+        ASSERT_EQ(pasted.At(i)->m_y, typed.At(i)->m_y) << i;
+    }
+    CSize area;
+    pasted.Page().GetTextAreaSize(&area);
+    int lines = 0;
+    int width = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const CInlineElement* x = pasted.At(i);
+        if (i > 0 && x->m_nLineTop != pasted.At(i - 1)->m_nLineTop) {
+            EXPECT_LE(width, area.cx);
+            EXPECT_GE(width + x->m_nWidth, area.cx) << "a line of the word is not full";
+            width = 0;
+            ++lines;
+        }
+        width += x->m_nWidth;
+    }
+    EXPECT_GT(lines, 100);
 }
 
 } // namespace
