@@ -210,6 +210,15 @@ BOOL CWordDoc::ImportRtfFile(const CString&) {
     return FALSE;
 }
 
+bool CWordDoc::IsPageSetupValid(int width, int height, const int margins[4], int columns,
+                                int spacing) {
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    return within(width, 1, kMaxPaperMm) && within(height, 1, kMaxPaperMm) &&
+           within(margins[0], 0, width) && within(margins[2], 0, width - margins[0]) &&
+           within(margins[1], 0, height) && within(margins[3], 0, height - margins[1]) &&
+           within(columns, 1, kMaxColumns) && within(spacing, 0, kMaxColumnSpacing);
+}
+
 BOOL CWordDoc::ImportTextFile(const CString& path) {
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(path, &bytes))

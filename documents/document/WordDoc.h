@@ -60,6 +60,16 @@ public:
     // move back onto it; then the text flows again.
     void FitItemsToPage();
 
+    // The largest paper side in millimetres: a picture page of the largest picture fits.
+    static constexpr int kMaxPaperMm = 5000;
+    static constexpr int kMaxColumns = 4;
+    static constexpr int kMaxColumnSpacing = 100;
+    // Whether the page can be laid out with this setup (millimetres; margins left, top, right,
+    // bottom): paper from 1 to kMaxPaperMm each way, margins from 0 that leave part of the
+    // paper between them, 1 to kMaxColumns columns, spacing from 0 to kMaxColumnSpacing.
+    static bool IsPageSetupValid(int width, int height, const int margins[4], int columns,
+                                 int spacing);
+
     int m_nLeftMargin = 20;
     int m_nTopMargin = 20;
     int m_nRightMargin = 20;

@@ -237,6 +237,11 @@ void CWordPageSet::LoadUndoRange(CArchive& ar) {
     for (int& margin : range.margins)
         ar >> margin;
     ar >> range.columns >> range.spacing;
+    // The setup is the document's (a page set of another document writes zeros it ignores).
+    if (dynamic_cast<CWordDoc*>(m_pDocument) &&
+        !CWordDoc::IsPageSetupValid(range.paper[0], range.paper[1], range.margins, range.columns,
+                                    range.spacing))
+        AfxThrowArchiveException(CArchiveException::badClass);
     range.items.Load(ar, kSnapshotSchema);
     range.ink.Load(ar);
     range.charFormat.Load(ar, kSnapshotSchema);

@@ -282,3 +282,42 @@ TEST(Undo, ThePageSetupComesBack) {
     EXPECT_EQ(Stored(b), before);
     EXPECT_EQ(Places(b), places);
 }
+
+// A snapshot holding a page setup the page cannot lay out (here written from a document set
+// to it behind the page's back) is refused whole: the page and its setup stay as they are.
+TEST(Undo, AStepWithAPageSetupThePageCannotLayOutIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(CWordDoc&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"paper too high to stack", [](CWordDoc& d) { d.m_nPageHeight = 0x7FFFFFF; }},
+        {"paper wider than the largest", [](CWordDoc& d) { d.m_nPageWidth = 5001; }},
+        {"no paper", [](CWordDoc& d) { d.m_nPageWidth = 0; }},
+        {"negative paper", [](CWordDoc& d) { d.m_nPageHeight = -287; }},
+        {"negative margin", [](CWordDoc& d) { d.m_nTopMargin = -1; }},
+        {"margins wider than the paper", [](CWordDoc& d) { d.m_nRightMargin = 181; }},
+        {"huge margin", [](CWordDoc& d) { d.m_nBottomMargin = 0x7FFFFFFF; }},
+        {"no column", [](CWordDoc& d) { d.m_nColumnCount = 0; }},
+        {"five columns", [](CWordDoc& d) { d.m_nColumnCount = 5; }},
+        {"huge column spacing", [](CWordDoc& d) { d.m_nColumnSpacing = 0x40000000; }},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        Fill(b);
+        const Bytes before = Stored(b);
+        CWordDoc& d = b.Doc();
+        int* const fields[] = {&d.m_nPageWidth,   &d.m_nPageHeight,   &d.m_nLeftMargin,
+                               &d.m_nTopMargin,   &d.m_nRightMargin,  &d.m_nBottomMargin,
+                               &d.m_nColumnCount, &d.m_nColumnSpacing};
+        std::vector<int> kept;
+        for (int* field : fields)
+            kept.push_back(*field);
+        c.set(d);
+        b.Page().SaveUndo();
+        for (size_t i = 0; i < kept.size(); ++i)
+            *fields[i] = kept[i];
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before) << c.name;
+    }
+}
