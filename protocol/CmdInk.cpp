@@ -79,7 +79,9 @@ CCmdInkErase::CCmdInkErase(const CRect& eraser) : m_rcEraser(eraser) {
 void CCmdInkErase::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     CPeerCommand::Load(ar, ctrl);
     const CRect eraser = commandchecks::ReadRect(ar);
-    if (eraser.right < eraser.left || eraser.bottom < eraser.top)
+    if (eraser.right < eraser.left || eraser.bottom < eraser.top ||
+        !IsInkPointInBounds(eraser.left, eraser.top) ||
+        !IsInkPointInBounds(eraser.right, eraser.bottom))
         AfxThrowArchiveException(CArchiveException::badClass);
     m_rcEraser = eraser;
 }
@@ -126,6 +128,12 @@ int CCmdInkBegin::Execute(CVornaZxCtrl* ctrl) {
 }
 
 CCmdInkPoint::CCmdInkPoint(int x, int y) : CCmdPoint(cmdInkPoint, x, y) {}
+
+void CCmdInkPoint::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
+    CCmdPoint::Load(ar, ctrl);
+    if (!IsInkPointInBounds(m_nX, m_nY))
+        AfxThrowArchiveException(CArchiveException::badClass);
+}
 
 int CCmdInkPoint::Execute(CVornaZxCtrl* ctrl) {
     ctrl->AddRemoteStrokePoint(m_nX, m_nY);

@@ -36,8 +36,8 @@ class CCmdInkErase : public CPeerCommand {
 public:
     CCmdInkErase() : CCmdInkErase(CRect(0, 0, 0, 0)) {}
     explicit CCmdInkErase(const CRect& eraser);
-    // Corners beyond the page items' bound, or a rectangle that is not normalised, refuse
-    // the message.
+    // Corners beyond the ink bounds, or a rectangle that is not normalised, refuse the
+    // message.
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;
     int Execute(CVornaZxCtrl* ctrl) override;
@@ -63,6 +63,8 @@ class CCmdInkPoint : public CCmdPoint {
 public:
     CCmdInkPoint() : CCmdInkPoint(0, 0) {}
     CCmdInkPoint(int x, int y);
+    // A point beyond the ink bounds refuses the message.
+    void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     // Extends the live stroke; nothing without one.
     int Execute(CVornaZxCtrl* ctrl) override;
 };

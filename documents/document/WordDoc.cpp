@@ -9,6 +9,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/FontSelector.h"
 #include "objects/gdi/Units.h"
+#include "objects/ink/InkStroke.h"
 #include "objects/items/BoardItem.h"
 #include "objects/pictures/ImageCompressor.h"
 #include "objects/pictures/PictureObject.h"
@@ -22,6 +23,12 @@
 
 #include <algorithm>
 #include <vector>
+
+// Every page of the largest board page lies within the ink bounds.
+static_assert(static_cast<long long>(CWordPageSet::kBoundPages + 1) *
+                      (CWordDoc::kMaxPaperMm * 1440LL / 254 * 10 + CWordPageSet::kPageGap) <
+                  kMaxInkCoordinate,
+              "the ink bounds must hold every page");
 
 namespace {
 

@@ -60,7 +60,7 @@ void CPageWnd::CaptureInkStroke(const CPoint& start) {
     std::unique_ptr<CInkStroke> stroke = CreateInkStroke(type, width, color);
     if (!stroke)
         return;
-    const CPoint first = WindowToTwips(start);
+    const CPoint first = ClampToInkBounds(WindowToTwips(start));
     stroke->AddPoint(CPointEntry(first.x, first.y));
     CDC* dc = GetLiveDC();
     if (dc) {
@@ -78,7 +78,7 @@ void CPageWnd::CaptureInkStroke(const CPoint& start) {
     capture.onMove = [&](const CPoint& point) {
         if (point == last)
             return;
-        const CPoint twips = WindowToTwips(point);
+        const CPoint twips = ClampToInkBounds(WindowToTwips(point));
         stroke->AddPoint(CPointEntry(twips.x, twips.y));
         CDC* live = GetLiveDC();
         if (live != dc && live)
@@ -132,7 +132,7 @@ void CPageWnd::RecognizeStroke(CInkStroke* stroke) {
     CPointList& target = stroke->GetPoints();
     target.RemoveAll();
     for (int i = 0; i < figure.GetCount(); ++i) {
-        const CPoint twips = DocToTwips(figure.GetData()[i]);
+        const CPoint twips = ClampToInkBounds(DocToTwips(figure.GetData()[i]));
         target.Add(twips.x, twips.y);
     }
 }
@@ -143,7 +143,7 @@ void CPageWnd::CaptureEraserRect(const CPoint& start) {
     if (!document || !pageSet)
         return;
     const BOOL board = document->IsWordDoc();
-    const CPoint first = WindowToTwips(start);
+    const CPoint first = ClampToInkBounds(WindowToTwips(start));
     CPoint end = first;
     CPoint last = start;
     std::unique_ptr<CMemoryDC> snapshot = Snapshot(GetLiveDC());
@@ -152,7 +152,7 @@ void CPageWnd::CaptureEraserRect(const CPoint& start) {
         if (point == last)
             return;
         last = point;
-        end = WindowToTwips(point);
+        end = ClampToInkBounds(WindowToTwips(point));
         CDC* live = GetLiveDC();
         if (!snapshot || !live)
             return;

@@ -1,7 +1,6 @@
 #include "objects/ink/InkStroke.h"
 
 #include "objects/ink/InkStrokeList.h"
-#include "objects/items/BoardItem.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -35,34 +34,67 @@ void CopyPoints(const CPointList& from, int first, int last, CInkStroke& to) {
 
 } // namespace
 
-void LineDDAInRect(const CPoint& a, const CPoint& b, const CRect& r, CPointList& out) {
+LineRun LineDDARunInRect(const CPoint& a, const CPoint& b, const CRect& r) {
     const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
     const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
     const std::int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    LineRun run;
     if (major == 0)
-        return;
+        return run;
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t start = xMajor ? a.x : a.y;
+    const std::int64_t majorStart = xMajor ? a.x : a.y;
+    const std::int64_t minorStart = xMajor ? a.y : a.x;
+    // The steps k whose major coordinate majorStart + majorStep * k lies inside r.
     const std::int64_t lo = xMajor ? r.left : r.top;
     const std::int64_t hi = xMajor ? r.right - 1LL : r.bottom - 1LL;
-    // Only the steps k whose major coordinate start + majorStep * k lies inside r.
-    const std::int64_t kFirst = std::max<std::int64_t>(majorStep > 0 ? lo - start : start - hi, 0);
-    const std::int64_t kLast =
-        std::min<std::int64_t>(majorStep > 0 ? hi - start : start - lo, major - 1);
-    for (std::int64_t k = kFirst; k <= kLast; ++k) {
-        // The walk's minor offset at step k: the minor axis steps when the accumulated error
-        // passes half a pixel. Coordinates span up to 2^32, so the product needs 128 bits.
-        const auto m = static_cast<std::int64_t>((__int128{2} * minor * k + major - 1) /
-                                                 (__int128{2} * major));
-        const int p = ClampToInt(start + majorStep * k);
-        const int q = ClampToInt((xMajor ? a.y : a.x) + minorStep * m);
-        const CPoint pos = xMajor ? CPoint(p, q) : CPoint(q, p);
-        if (r.PtInRect(pos))
-            out.Add(pos.x, pos.y);
-    }
+    std::int64_t kFirst =
+        std::max<std::int64_t>(majorStep > 0 ? lo - majorStart : majorStart - hi, 0);
+    std::int64_t kLast =
+        std::min<std::int64_t>(majorStep > 0 ? hi - majorStart : majorStart - lo, major - 1);
+    // The walk's minor offset at step k: the minor axis steps when the accumulated error
+    // passes half a unit. Coordinates span up to 2^32, so the product needs 128 bits.
+    const auto offset = [&](std::int64_t k) {
+        return static_cast<std::int64_t>((__int128{2} * minor * k + major - 1) /
+                                         (__int128{2} * major));
+    };
+    // The offset never falls as k grows, so the steps whose minor coordinate lies inside r
+    // are one stretch too: its ends are found by halving.
+    const std::int64_t minorLo = xMajor ? r.top : r.left;
+    const std::int64_t minorHi = xMajor ? r.bottom - 1LL : r.right - 1LL;
+    const std::int64_t offsetLo = minorStep > 0 ? minorLo - minorStart : minorStart - minorHi;
+    const std::int64_t offsetHi = minorStep > 0 ? minorHi - minorStart : minorStart - minorLo;
+    const auto firstWhere = [](std::int64_t from, std::int64_t to, const auto& holds) {
+        // The first k in [from, to] for which holds is true (holds is monotone), or to + 1.
+        while (from <= to) {
+            const std::int64_t mid = from + (to - from) / 2;
+            if (holds(mid))
+                to = mid - 1;
+            else
+                from = mid + 1;
+        }
+        return from;
+    };
+    kFirst = firstWhere(kFirst, kLast, [&](std::int64_t k) { return offset(k) >= offsetLo; });
+    kLast = firstWhere(kFirst, kLast, [&](std::int64_t k) { return offset(k) > offsetHi; }) - 1;
+    if (kFirst > kLast)
+        return run;
+    const auto position = [&](std::int64_t k) {
+        const int p = ClampToInt(majorStart + majorStep * k);
+        const int q = ClampToInt(minorStart + minorStep * offset(k));
+        return xMajor ? CPoint(p, q) : CPoint(q, p);
+    };
+    run.count = kLast - kFirst + 1;
+    run.first = position(kFirst);
+    run.last = position(kLast);
+    return run;
+}
+
+CPoint ClampToInkBounds(const CPoint& point) {
+    return CPoint(std::clamp<int>(point.x, -kMaxInkCoordinate, kMaxInkCoordinate),
+                  std::clamp<int>(point.y, -kMaxInkCoordinate, kMaxInkCoordinate));
 }
 
 CRect EraserRectangle(int x, int y, int width, int height) {
@@ -87,11 +119,9 @@ void CInkStroke::Load(CArchive& ar) {
         AfxThrowArchiveException(CArchiveException::badClass);
     CPointList points;
     points.Load(ar);
-    // Coordinates stay within the page items' bound, so that the eraser's sums cannot overflow.
-    constexpr int kMax = CBoardItem::kMaxCoordinate;
     for (int i = 0; i < points.GetCount(); ++i) {
         const CPointEntry p = points.GetEntry(i);
-        if (p.x < -kMax || p.x > kMax || p.y < -kMax || p.y > kMax)
+        if (!IsInkPointInBounds(p.x, p.y))
             AfxThrowArchiveException(CArchiveException::badClass);
     }
     m_width = width;
@@ -156,9 +186,8 @@ int CInkStroke::FindCutSegment() {
         CRect meet;
         if (!meet.IntersectRect(box, eraser))
             continue;
-        m_eraserRun.RemoveAll();
-        LineDDAInRect(CPoint(a.x, a.y), CPoint(b.x, b.y), eraser, m_eraserRun);
-        if (m_eraserRun.GetCount() > 1)
+        m_eraserRun = LineDDARunInRect(CPoint(a.x, a.y), CPoint(b.x, b.y), eraser);
+        if (m_eraserRun.count > 1)
             return i;
     }
     return 0;
@@ -184,8 +213,8 @@ BOOL CInkStroke::SplitAtEraser(int x, int y, int eraserWidth, int eraserHeight,
 
 void CInkStroke::CutSegment(int i, CInkStrokeList* list, int index) const {
     const int n = m_points.GetCount();
-    const CPointEntry e0 = m_eraserRun.GetEntry(0);
-    const CPointEntry eL = m_eraserRun.GetEntry(m_eraserRun.GetCount() - 1);
+    const CPointEntry e0(m_eraserRun.first.x, m_eraserRun.first.y);
+    const CPointEntry eL(m_eraserRun.last.x, m_eraserRun.last.y);
     const bool coversStart = CoversEnd(m_points.GetEntry(i - 1), e0);
     const bool coversEnd = CoversEnd(m_points.GetEntry(i), eL);
 

@@ -22,14 +22,29 @@ enum : int {
 // The widest stroke a loaded stroke may have, in 1/96 inch (the pen panel offers 1 to 20).
 constexpr int kMaxInkWidth = 1440;
 
+// Ink coordinates (twips) lie within +-kMaxInkCoordinate: the largest board page, every one of
+// its pages, fits with room to spare, and sums of two coordinates cannot overflow.
+constexpr int kMaxInkCoordinate = 1 << 28;
+inline bool IsInkPointInBounds(long long x, long long y) {
+    return x >= -kMaxInkCoordinate && x <= kMaxInkCoordinate && y >= -kMaxInkCoordinate &&
+           y <= kMaxInkCoordinate;
+}
+// The point brought within the ink bounds (a mouse far outside a page at a small zoom).
+CPoint ClampToInkBounds(const CPoint& point);
+
 // The eraser's rectangle around (x, y): left = x - width / 2, top = y - height / 2, right and
 // bottom exclusive (width / 2 truncates toward zero).
 CRect EraserRectangle(int x, int y, int width, int height);
 
-// The positions of the LineDDA walk from a up to but not including b that lie inside r, in
-// walking order, appended to out. Only the part of the walk across r is computed, so a long
-// segment (from damaged data, say) costs no more than a short one.
-void LineDDAInRect(const CPoint& a, const CPoint& b, const CRect& r, CPointList& out);
+// The positions of the LineDDA walk from a up to but not including b that lie inside r: how
+// many there are and the first and last in walking order. They are one stretch of the walk,
+// found by solving for its steps, so a segment and a rectangle of any size cost the same.
+struct LineRun {
+    long long count = 0;
+    CPoint first;
+    CPoint last;
+};
+LineRun LineDDARunInRect(const CPoint& a, const CPoint& b, const CRect& r);
 
 class CInkStroke {
 public:
@@ -81,8 +96,8 @@ protected:
     void DrawFrom(CDC* dc, double zoom, int originX, int originY, int first, int penWidth) const;
 
 private:
-    // The first segment whose walk meets the eraser in more than one position (the positions
-    // are left in the eraser run), or 0 when there is none.
+    // The first segment whose walk meets the eraser in more than one position (those
+    // positions are left in the eraser run), or 0 when there is none.
     int FindCutSegment();
     void CutSegment(int segment, CInkStrokeList* list, int index) const;
 
@@ -94,7 +109,7 @@ private:
     mutable bool m_boundsKnown = false;
     // Scratch of SplitAtEraser: the positions of the walked segment under the eraser, and the
     // eraser it was given.
-    CPointList m_eraserRun;
+    LineRun m_eraserRun;
     int m_eraserX = 0;
     int m_eraserY = 0;
     int m_eraserWidth = 0;

@@ -158,6 +158,9 @@ TEST(ItemInkCommands, GoldenPayloadsAndTheirDecode) {
 
 TEST(ItemInkCommands, MalformedCommandsAreRefused) {
     const std::string beyond = "00000040"; // 0x40000000, past the page items' bound
+    // 0x10000001 and -0x10000001, past the ink bounds but within the page items'.
+    const std::string beyondInk = "01000010";
+    const std::string beyondInkBelow = "FFFFFFEF";
     const std::string record = kRectangleRecord;
     cmdtest::ExpectRefused({
         {"stroke type 2", cmdInkStroke,
@@ -181,6 +184,11 @@ TEST(ItemInkCommands, MalformedCommandsAreRefused) {
          "01000000 01000000 00000000 02000000 00000000 00000000", true},
         {"ink point beyond the bound", cmdInkPoint, beyond + " 00000000"},
         {"ink point cut short", cmdInkPoint, "01000000", true},
+        {"ink point beyond the ink bounds", cmdInkPoint, "00000000 " + beyondInk},
+        {"stroke point beyond the ink bounds", cmdInkStroke,
+         "01000000 01000000 00000000 01000000 00000000 01000000 " + beyondInkBelow + " 00000000"},
+        {"eraser beyond the ink bounds", cmdInkErase,
+         beyondInkBelow + " 00000000 05000000 05000000"},
         {"eraser not normalised", cmdInkErase, "0A000000 00000000 05000000 05000000"},
         {"eraser corner beyond the bound", cmdInkErase, "00000000 00000000 05000000 " + beyond},
         {"eraser cut short", cmdInkErase, "00000000 00000000 05000000", true},

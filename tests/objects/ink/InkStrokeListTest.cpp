@@ -128,9 +128,9 @@ TEST(InkStrokeList, DamagedStoredFormFailsAndLeavesTheListAsItWas) {
         {"negative width", Ints({1, 1, -1, 0, 0}), CArchiveException::badClass},
         {"width beyond any pen", Ints({1, 1, kMaxInkWidth + 1, 0, 0}), CArchiveException::badClass},
         {"colour not RGB", Ints({1, 4, 3, 0x01000000, 0}), CArchiveException::badClass},
-        {"coordinate beyond the page bound", Ints({1, 1, 3, 0, 2, 0, 0, 0x40000000, 5}),
+        {"coordinate beyond the page bound", Ints({1, 1, 3, 0, 2, 0, 0, kMaxInkCoordinate + 1, 5}),
          CArchiveException::badClass},
-        {"negative coordinate beyond the bound", Ints({1, 4, 3, 0, 1, 5, -0x40000000}),
+        {"negative coordinate beyond the bound", Ints({1, 4, 3, 0, 1, 5, -kMaxInkCoordinate - 1}),
          CArchiveException::badClass},
         {"point count beyond the data", Ints({1, 1, 3, 0, 1000000, 1, 2}),
          CArchiveException::endOfFile},
@@ -399,9 +399,9 @@ TEST(InkStrokeList, IndexedEraserMatchesAScanOfEveryStroke) {
 }
 
 TEST(InkStrokeList, EraserOnAHugeSegmentIsQuick) {
-    // Coordinates from damaged or hostile data: the walk covers only the eraser's span.
+    // Coordinates at the ink bounds: the cut is found without walking the segment.
     CInkStrokeList list;
-    list.Add(MakeStroke({{-2000000000, 0}, {2000000000, 1}}));
+    list.Add(MakeStroke({{-kMaxInkCoordinate, 0}, {kMaxInkCoordinate, 1}}));
     EXPECT_TRUE(list.EraseAt(0, 0, 100, 100));
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(PointsOf(*list.GetAt(0)).back().x, -50);
@@ -410,32 +410,46 @@ TEST(InkStrokeList, EraserOnAHugeSegmentIsQuick) {
 
 TEST(InkStrokeList, EraserOnASteepHugeSegment) {
     CInkStrokeList list;
-    list.Add(MakeStroke({{-2000000000, -2000000000}, {2000000000, 2000000000}}));
+    list.Add(MakeStroke(
+        {{-kMaxInkCoordinate, -kMaxInkCoordinate}, {kMaxInkCoordinate, kMaxInkCoordinate}}));
     EXPECT_TRUE(list.EraseAt(0, 0, 10, 10));
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(PointsOf(*list.GetAt(0)).back(), (XY{-5, -5}));
     EXPECT_EQ(PointsOf(*list.GetAt(1)).front(), (XY{4, 4}));
 }
 
-TEST(InkStroke, EraserWalkMatchesTheLineWalkInsideTheRectangle) {
+TEST(InkStrokeList, HugeEraserAcrossAHugeSegment) {
+    // The peer's eraser as wide as the ink bounds over a segment as long: 2^29 positions lie
+    // under it, and the cut keeps the segment's two ends.
+    CInkStrokeList list;
+    list.Add(MakeStroke({{-kMaxInkCoordinate, -3}, {kMaxInkCoordinate, 5}}));
+    EXPECT_TRUE(list.EraseAt(0, 0, kMaxInkCoordinate, 20));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(PointsOf(*list.GetAt(0)),
+              (Line{{-kMaxInkCoordinate, -3}, {-kMaxInkCoordinate / 2, -1}}));
+    EXPECT_EQ(PointsOf(*list.GetAt(1)),
+              (Line{{kMaxInkCoordinate / 2 - 1, 3}, {kMaxInkCoordinate, 5}}));
+}
+
+TEST(InkStroke, EraserRunMatchesTheLineWalkInsideTheRectangle) {
     // Every direction and slope around a centre, against rectangles covering different parts.
-    const std::vector<CRect> rects = {CRect(-5, -5, 6, 6), CRect(3, -20, 9, 20),
-                                      CRect(-30, 2, 30, 4), CRect(-40, -40, 40, 40)};
+    const std::vector<CRect> rects = {CRect(-5, -5, 6, 6),   CRect(3, -20, 9, 20),
+                                      CRect(-30, 2, 30, 4),  CRect(-40, -40, 40, 40),
+                                      CRect(-2, -9, -1, 11), CRect(7, 7, 8, 8)};
     for (int ex = -23; ex <= 23; ex += 2) {
         for (int ey = -23; ey <= 23; ey += 5) {
             for (const CRect& r : rects) {
-                CPointList want;
+                std::vector<CPoint> want;
                 LineDDA(-ex / 2, -ey / 3, ex, ey, [&](int x, int y) {
                     if (r.PtInRect(CPoint(x, y)))
-                        want.Add(x, y);
+                        want.emplace_back(x, y);
                 });
-                CPointList got;
-                LineDDAInRect(CPoint(-ex / 2, -ey / 3), CPoint(ex, ey), r, got);
-                ASSERT_EQ(got.GetCount(), want.GetCount()) << ex << "," << ey;
-                for (int i = 0; i < got.GetCount(); ++i) {
-                    EXPECT_EQ(got.GetEntry(i).x, want.GetEntry(i).x);
-                    EXPECT_EQ(got.GetEntry(i).y, want.GetEntry(i).y);
-                }
+                const LineRun got = LineDDARunInRect(CPoint(-ex / 2, -ey / 3), CPoint(ex, ey), r);
+                ASSERT_EQ(got.count, static_cast<long long>(want.size())) << ex << "," << ey;
+                if (want.empty())
+                    continue;
+                EXPECT_EQ(got.first, want.front()) << ex << "," << ey;
+                EXPECT_EQ(got.last, want.back()) << ex << "," << ey;
             }
         }
     }
