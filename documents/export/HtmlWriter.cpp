@@ -60,9 +60,54 @@ CString CHtmlWriter::EscapeHtmlAttribute(const CString& text) {
     return Replace(text, kAttributeEntities);
 }
 
-CString CHtmlWriter::GetPicturePath(int number) const {
+namespace {
+
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool IsPlainFontName(const CString& face) {
+    bool nameStart = true;
+    for (int i = 0; i < face.GetLength(); ++i) {
+        const char16_t c = face[i];
+        const bool letter = IsAsciiLetter(c) || c == u'_' || c >= 0x80;
+        if (nameStart && !letter)
+            return false;
+        if (c == u' ') {
+            nameStart = true;
+            continue;
+        }
+        if (!letter && c != u'-' && !(c >= u'0' && c <= u'9'))
+            return false;
+        nameStart = false;
+    }
+    return !face.IsEmpty() && !nameStart;
+}
+
+} // namespace
+
+CString CHtmlWriter::CssFontFamily(const CString& face) {
+    if (IsPlainFontName(face))
+        return face;
+    // A CSS string: the quote, the backslash and control characters as hexadecimal escapes,
+    // each ended by a space.
+    CString out(u"\"");
+    for (int i = 0; i < face.GetLength(); ++i) {
+        const char16_t c = face[i];
+        if (c == u'"' || c == u'\\' || c < 0x20 || c == 0x7F) {
+            CString escape;
+            escape.Format(u"\\%X ", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + u"\"";
+}
+
+CString CHtmlWriter::PicturePath(const CString& folder, const CString& name, int number) {
     CString path;
-    path.Format(u"%s/%s%08d.jpg", m_strPictureFolder.GetString(), m_strName.GetString(), number);
+    path.Format(u"%s/%s%08d.jpg", folder.GetString(), name.GetString(), number);
     return path;
 }
 

@@ -38,7 +38,11 @@ public:
     BOOL WriteImage(CBitmap* bitmap, int cx, int cy, int* counter);
 
     // The picture's file path in the picture folder.
-    CString GetPicturePath(int number) const;
+    CString GetPicturePath(int number) const {
+        return PicturePath(m_strPictureFolder, m_strName, number);
+    }
+    // "<folder>/<name><number as 8 digits>.jpg".
+    static CString PicturePath(const CString& folder, const CString& name, int number);
     // How many pictures could not be saved so far.
     int GetFailedPictures() const { return m_nFailedPictures; }
 
@@ -52,6 +56,12 @@ public:
     static CString EscapeHtml(const CString& text);
     // For attribute values in single quotes: the apostrophe too.
     static CString EscapeHtmlAttribute(const CString& text);
+    // A font face as the value of font-family in a style attribute: as it is when it is a
+    // list of plain names (letters, digits, hyphens and underscores, each name starting with a
+    // letter, an underscore or a character beyond ASCII, one space between names); any other
+    // face as one CSS string, so that no character of it can end the value. Not yet escaped
+    // for the attribute.
+    static CString CssFontFamily(const CString& face);
 
     // The page text (HtmlWriterText.cpp). Every line of the board's layout is one DIV with its
     // own indent and line height; runs of one format are spans.

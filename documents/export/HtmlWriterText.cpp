@@ -96,7 +96,7 @@ void CHtmlWriter::OpenSpan(const CString& face, int size, int bold, int italic, 
     m_bItalic = italic ? 1 : 0;
     m_bUnderline = underline ? 1 : 0;
     CString span;
-    const CString family = EscapeHtmlAttribute(face);
+    const CString family = EscapeHtmlAttribute(CssFontFamily(face));
     if (m_nColor != 0)
         span.Format(u"<span style='font-family:%s; font-size:%.2fpt; color:#%06x'>",
                     family.GetString(), size * 0.05, m_nColor);

@@ -18,6 +18,7 @@
 #include "richtext/text/RtfFontTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -81,24 +82,39 @@ BOOL CWordDoc::ExportHtml(const CString& path, const CString& title) {
         return FALSE;
     const CString name(text.substr(slash + 1, dot - slash - 1));
     const CString folder(text.substr(0, dot) + u".files");
+    const bool folderExisted = QFileInfo::exists(folder.ToQString());
     BOOL complete = PreparePictureFolder(folder, name);
+    int counter = 0;
+    bool opened = false;
+    bool written = false;
     try {
         CFile file;
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-            return FALSE;
-        CArchive ar(&file, CArchive::store);
-        ar.WriteString(u"\uFEFF");
-        ar.WriteString(kHtmlHead);
-        ar.WriteString(u"<TITLE>" + CHtmlWriter::EscapeHtml(title) + u"</TITLE></HEAD>\n<BODY>\n");
-        int counter = 0;
-        complete &= m_pPageSet->WriteHtmlBody(ar, folder, name, &counter);
-        ar.WriteString(u"</BODY>\n</HTML>\n");
-        ar.Close();
-        file.Close();
+        opened = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        if (opened) {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteString(u"\uFEFF");
+            ar.WriteString(kHtmlHead);
+            ar.WriteString(u"<TITLE>" + CHtmlWriter::EscapeHtml(title) +
+                           u"</TITLE></HEAD>\n<BODY>\n");
+            complete &= m_pPageSet->WriteHtmlBody(ar, folder, name, &counter);
+            ar.WriteString(u"</BODY>\n</HTML>\n");
+            ar.Close();
+            file.Close();
+            written = true;
+        }
     } catch (const CFileException&) {
-        return FALSE;
     }
-    return complete;
+    if (written && complete)
+        return TRUE;
+    // A failed export takes back what it made: the page, the pictures it wrote and the folder
+    // it created for them.
+    if (opened)
+        QFile::remove(path.ToQString());
+    for (int number = 0; number < counter; ++number)
+        QFile::remove(CHtmlWriter::PicturePath(folder, name, number).ToQString());
+    if (!folderExisted)
+        QDir().rmdir(folder.ToQString());
+    return FALSE;
 }
 
 std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page) {

@@ -7,6 +7,7 @@
 #include "RtfCheck.h"
 #include "TestSupport.h"
 
+#include "documents/export/HtmlWriter.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
@@ -24,6 +25,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
@@ -393,12 +398,77 @@ TEST(HtmlExport, FailuresAreReported) {
     EXPECT_FALSE(board.Doc().ExportHtml(PathIn(dir, "noextension"), u"x"));
     EXPECT_FALSE(board.Doc().ExportHtml(u"relative.htm", u"x"));
     EXPECT_FALSE(board.Doc().ExportHtml(u"/nonexistent-folder/page.htm", u"x"));
-    // The picture folder's name is taken by a file: the page is written, the pictures are not.
+    // The picture folder's name is taken by a file: the pictures cannot be written, and the
+    // page that names them goes again; the user's file stays.
     QFile blocker(dir.filePath(QStringLiteral("blocked.files")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(board.Doc().ExportHtml(PathIn(dir, "blocked.htm"), u"blocked"));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("blocked.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("blocked.htm"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("blocked.files"))).isFile());
+}
+
+// A disk that fills up while the page and its pictures are written: the failed export leaves
+// neither the page nor the picture folder it made, nor any picture in a folder that was there.
+TEST(HtmlExport, AFailedExportRemovesWhatItCreated) {
+    ExportBoard board;
+    board.Type(u" ∞ ◎");
+    board.Flow();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept.files")));
+    for (const char* name : {"new", "kept"}) {
+        const CString path = PathIn(dir, (std::string(name) + ".htm").c_str());
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 600;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const BOOL written = board.Doc().ExportHtml(path, u"full");
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+        EXPECT_FALSE(written) << name;
+        EXPECT_FALSE(QFileInfo::exists(path.ToQString())) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept.files")});
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("kept.files"))).isEmpty());
+}
+
+// The face is written into a style attribute: a plain name stays as it is, anything else
+// becomes one CSS string, so a face cannot add a declaration of its own.
+TEST(HtmlExport, AFontFaceStaysOneFontFamilyValue) {
+    struct Case {
+        const char16_t* face;
+        const char16_t* value;
+    };
+    const Case cases[] = {
+        {u"Times New Roman", u"Times New Roman"},
+        {u"宋体", u"宋体"},
+        {u"Arial-Bold_2", u"Arial-Bold_2"},
+        {u"a;background:url(//example.test/x)", u"\"a;background:url(//example.test/x)\""},
+        {u"x\"y\\z", u"\"x\\22 y\\5C z\""},
+        {u"line\nbreak", u"\"line\\A break\""},
+        {u"3D", u"\"3D\""},
+        {u"two  spaces", u"\"two  spaces\""},
+        {u"", u"\"\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlWriter::CssFontFamily(c.face).ToQString(), QString::fromUtf16(c.value));
+
+    Board board;
+    board.Type(u"text");
+    // A face the peer set on the text.
+    for (int i = 0; i + 1 < board.Count(); ++i)
+        board.At(i)->m_format.m_strFace = u"a;background:url(//example.test/x)";
+    board.Flow();
+    QTemporaryDir dir;
+    const CString path = PathIn(dir, "face.htm");
+    ASSERT_TRUE(board.Doc().ExportHtml(path, u"face"));
+    const QString html = ReadHtml(path);
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("font-family:&quot;a;background:url(//example.test/x)&quot;; font-size:")))
+        << html.toStdString();
 }
 
 // ---- PDF ------------------------------------------------------------------------------------
