@@ -52,6 +52,9 @@ CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
     m_cyFullScreen = screen.cy;
     setFocusPolicy(Qt::StrongFocus);
     SetInputSync();
+    m_receiveTimer.setSingleShot(true);
+    m_receiveTimer.setInterval(kPackageWaitMs);
+    connect(&m_receiveTimer, &QTimer::timeout, this, [this] { OnPackageStalled(); });
     ModuleObjectCreated();
 }
 

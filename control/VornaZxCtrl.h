@@ -11,8 +11,10 @@
 #include "richtext/elements/TextPosition.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -93,6 +95,12 @@ public:
     // waited to run; it would echo the peer's own action back to it.
     BOOL CanSend() const { return m_bEnableMode && m_nReplayDepth == 0; }
     BOOL IsPackageBusy() const { return m_bPackageBusy; }
+    // Before a local change that goes to the peer as a package carrying a file of fileBytes
+    // bytes: FALSE, with the user told why, when the package could not be sent now (a transfer
+    // is under way) or at all (the file is larger than a package carries); the change must
+    // then not be made. TRUE when it can be sent, and when nothing is sent (no operating
+    // right, or a received command is replaying).
+    BOOL CanSendPackageOf(ULONGLONG fileBytes);
 
     // Input: characters and keys act on the current page's page set.
     void OnChar(UINT ch);
@@ -111,13 +119,19 @@ public:
     void SendMenuCommand(UINT id);
 
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
-    // after the current page and is shown; OpenBoardFile is always TRUE.
+    // after the current page and is shown; OpenBoardFile is always TRUE. At kMaxPages pages
+    // neither adds one: the user is told, a peer's command is only logged.
+    BOOL CanAddPage();
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.
     static constexpr UINT kSwitchDocumentFirst = 52000;
     static constexpr UINT kSwitchDocumentLast = 52999;
+    // Every page has its switch id: 1000 pages. Tests lower the limit.
+    static constexpr int kMaxPages =
+        static_cast<int>(kSwitchDocumentLast - kSwitchDocumentFirst) + 1;
+    void SetPageLimit(int pages) { m_nPageLimit = std::clamp(pages, 1, kMaxPages); }
     void OnSwitchDocument(UINT id);
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
@@ -256,6 +270,9 @@ public:
     void CloseTransferDlg();
     CTransferDlg* GetTransferDlg() const { return m_pTransferDlg.get(); }
     int GetPackageSize() const { return m_nPackageSize; }
+    // A reception that gets no chunk for this long ends, the page unchanged and the user told.
+    static constexpr int kPackageWaitMs = 30000;
+    void SetPackageWait(int milliseconds) { m_receiveTimer.setInterval(milliseconds); }
 
     // Message boxes go through a handler that a host or a test can replace.
     using MessageBoxHandler = std::function<void(const CString&)>;
@@ -332,8 +349,14 @@ private:
     // when the frame cannot be built.
     CIkoMain* CreateBoardFrame();
     void ResetPackageState();
+    // The reception got no chunk in time: it is dropped.
+    void OnPackageStalled();
     // Decodes a message text (from the host or a completed package) and posts its command.
+    // With the operating right, commands this side refuses are refused before they load.
     short AcceptMessage(const CString& message);
+    // Whether the peer's editing commands and packages are taken: this side does not hold the
+    // operating right.
+    BOOL TakesPeerEdits() const { return !m_bEnableMode; }
     BOOL RunSaveFileDialog(const SaveFileRequest& request, CString* path);
 
     std::unique_ptr<CFrameList> m_pFrameList;
@@ -354,6 +377,8 @@ private:
     PackageRole m_ePackageRole = PackageRole::none;
     std::unique_ptr<CTransferDlg> m_pTransferDlg;
     QEventLoop* m_pPackageLoop = nullptr;
+    QTimer m_receiveTimer;
+    int m_nPageLimit = kMaxPages;
 
     // Deferred execution.
     int m_nReplayDepth = 0;

@@ -4,6 +4,7 @@
 #include "control/TransferDlg.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
+#include "protocol/PackedFile.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -40,17 +41,20 @@ short CVornaZxCtrl::PutMessage(const CString& message) {
 }
 
 short CVornaZxCtrl::AcceptMessage(const CString& message) {
-    std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this);
-    if (!command)
-        return 0;
     // The peer of the side that edits does not hold the operating right and sends only a few
     // kinds of command; anything else would change this side's pages behind its user's back.
-    if (m_bEnableMode && !IsFollowerCommand(command->GetType())) {
+    // It is refused by its type, before it loads (and unpacks what it carries).
+    const auto accept = [this](WORD type) {
+        if (TakesPeerEdits() || IsFollowerCommand(type))
+            return true;
         qWarning("VornaZx: a command of type 0x%03x came from the side without the operating "
                  "right; it is refused",
-                 command->GetType());
+                 type);
+        return false;
+    };
+    std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this, accept);
+    if (!command)
         return 0;
-    }
     PostCommand(std::move(command));
     return -1;
 }
@@ -132,6 +136,13 @@ void CVornaZxCtrl::PutPackageLength(const CString& text) {
         qWarning("VornaZx: this control is sending a package; the announced one is ignored");
         return;
     }
+    // The side without the operating right sends no package: its command would be refused,
+    // and a reception would keep this side busy, deaf to its own user, meanwhile.
+    if (!TakesPeerEdits()) {
+        qWarning("VornaZx: a package came from the side without the operating right; it is "
+                 "refused");
+        return;
+    }
     const int total = ParsePackageLength(text);
     if (total < 0) {
         qWarning("VornaZx: a package announcement without a valid length is ignored");
@@ -147,6 +158,7 @@ void CVornaZxCtrl::PutPackageLength(const CString& text) {
     m_bPackageBusy = 1;
     m_ePackageRole = PackageRole::receiving;
     OpenTransferDlg(total);
+    m_receiveTimer.start();
 }
 
 short CVornaZxCtrl::PutPackage(const CString& text) {
@@ -159,6 +171,7 @@ short CVornaZxCtrl::PutPackage(const CString& text) {
     m_nPackageOffset += count;
     if (length > 0 && m_nPackageOffset < m_nPackageTotal - kTrailerChars) {
         StepTransferDlg();
+        m_receiveTimer.start();
         return 0;
     }
     // The assembled text becomes the message itself: a large package is never held twice.
@@ -169,7 +182,34 @@ short CVornaZxCtrl::PutPackage(const CString& text) {
     return -1;
 }
 
+void CVornaZxCtrl::OnPackageStalled() {
+    if (m_ePackageRole != PackageRole::receiving)
+        return;
+    CloseTransferDlg();
+    ResetPackageState();
+    ShowMessage(u"文件传输中断：对方的内容没有收全，已放弃。");
+}
+
+BOOL CVornaZxCtrl::CanSendPackageOf(ULONGLONG fileBytes) {
+    if (!CanSend())
+        return TRUE;
+    if (m_bPackageBusy) {
+        ShowMessage(u"正在传输文件，请稍后再试。");
+        return FALSE;
+    }
+    // The file travels in base64 (4 characters for 3 bytes, a line break after 76), with room
+    // for the command around it.
+    constexpr ULONGLONG kCommandRoom = 64 * 1024;
+    const ULONGLONG chars = (fileBytes + kCommandRoom) / 3 * 4 / 76 * 78;
+    if (fileBytes > kMaxUnpackedBytes || chars > static_cast<ULONGLONG>(kMaxPackageChars)) {
+        ShowMessage(u"文件太大，无法发送给对方。");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CVornaZxCtrl::ResetPackageState() {
+    m_receiveTimer.stop();
     m_strPackageText.clear();
     m_strPackageText.shrink_to_fit();
     m_nPackageTotal = 0;

@@ -47,8 +47,24 @@ void CVornaZxCtrl::HideCurrentFrame() {
     frame->ShowFrame(SW_HIDE);
 }
 
+// The page list shows and switches at most kMaxPages pages; each costs its frame, view and
+// page buffers, so a peer may not add pages without end either.
+BOOL CVornaZxCtrl::CanAddPage() {
+    if (!m_pFrameList || m_pFrameList->GetCount() < m_nPageLimit)
+        return TRUE;
+    if (m_nReplayDepth > 0) {
+        qWarning("VornaZx: the peer's new page is refused: there are %d pages already",
+                 m_pFrameList->GetCount());
+        return FALSE;
+    }
+    CString text;
+    text.Format(u"已有%d个页面，不能再增加新页。", m_pFrameList->GetCount());
+    ShowMessage(text);
+    return FALSE;
+}
+
 void CVornaZxCtrl::NewBoard() {
-    if (!m_pFrameList)
+    if (!m_pFrameList || !CanAddPage())
         return;
     HideCurrentFrame();
     m_nLastOpenKind = 1;
@@ -65,7 +81,7 @@ void CVornaZxCtrl::NewBoard() {
 }
 
 BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& documentPath) {
-    if (!m_pFrameList)
+    if (!m_pFrameList || !CanAddPage())
         return TRUE;
     m_nLastOpenKind = 1;
     CWaitCursor wait;

@@ -30,13 +30,24 @@ void CCmdOpenFile::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     ar >> name >> title >> prefix;
     if (prefix.GetLength() > kMaxPrefixLength || !CImageStoreEntry::IsSafeId(prefix))
         AfxThrowArchiveException(CArchiveException::badClass);
-    const CString path = GetTempFolder() + NewGuidName() + u"-" + FileNameOf(name);
-    // A file that does not unpack completely is left to the import to refuse.
-    ReadPackedFile(ar, path);
+    // The name part is cut to fit the file system's name limit beside the GUID.
+    const CString path =
+        GetTempFolder() + NewGuidName() + u"-" + BoundedFileName(FileNameOf(name), kMaxNameBytes);
+    // An empty block (an empty file, or one the sender could not pack) opens as the sender's
+    // empty page; a file that announces content but cannot be unpacked or written opens none.
+    DWORD announced = 0;
+    BOOL written = FALSE;
+    try {
+        written = ReadPackedFile(ar, path, &announced);
+    } catch (const CFileException&) {
+        // No staging file could be written (a full disk): the block is the last field.
+        announced = 1;
+    }
     if (m_bReceived)
         DeleteFileForce(m_strPath);
     m_strPath = path;
     m_bReceived = TRUE;
+    m_bLost = !written && announced > 0;
     m_strName = name;
     m_strTitle = title;
     m_strIdPrefix = prefix;
@@ -51,6 +62,12 @@ void CCmdOpenFile::Store(CArchive& ar) {
 int CCmdOpenFile::Execute(CVornaZxCtrl* ctrl) {
     if (!m_bReceived)
         return 1;
+    if (m_bLost) {
+        CString text;
+        text.Format(u"收到的文件<%s>无法保存，没有打开。", m_strTitle.GetString());
+        ctrl->ShowMessage(text);
+        return 1;
+    }
     ctrl->m_strIdPrefix = m_strIdPrefix;
     ctrl->m_nIdCounter = 0;
     ctrl->OpenBoardFile(m_strPath, m_strTitle);

@@ -15,14 +15,19 @@ public:
     // Deletes a received file that was never opened.
     ~CCmdOpenFile() override;
     // Refuses an id prefix that could not name a picture of the image store. The received
-    // file goes under a fresh name that keeps its last name part, so it can neither leave
-    // the private folder nor replace a file in it.
+    // file goes under a fresh name that keeps its last name part (cut to kMaxNameBytes), so it
+    // can neither leave the private folder nor replace a file in it.
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;
+    // Opens the received file as a new page; a file that could not be written opens none and
+    // the user is told.
     int Execute(CVornaZxCtrl* ctrl) override;
 
     // The longest prefix that still leaves room for "-<number>" in a picture id.
     static constexpr int kMaxPrefixLength = 52;
+    // The most UTF-8 bytes of the received name kept in the file's name: with the GUID in
+    // front it stays well inside a file system's 255.
+    static constexpr int kMaxNameBytes = 120;
 
     CString m_strPath; // the local file; not sent
     CString m_strName;
@@ -31,4 +36,5 @@ public:
 
 private:
     BOOL m_bReceived = FALSE; // m_strPath is a received file this command owns
+    BOOL m_bLost = FALSE;     // the received file announced content that was not written
 };

@@ -46,7 +46,8 @@ CString EncodeCommandText(CPeerCommand& command, int sequence) {
     return CString(std::move(text));
 }
 
-std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtrl* ctrl) {
+std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtrl* ctrl,
+                                                const std::function<bool(WORD)>& accept) {
     if (text.IsEmpty() || text.GetLength() < kFrameHeaderLength ||
         text.Left(8) != CString(kCommandTag))
         return nullptr;
@@ -61,6 +62,8 @@ std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtr
         CArchive ar(&file, CArchive::load);
         WORD type = 0;
         ar >> type;
+        if (accept && !accept(type))
+            return nullptr;
         command = CCommandQueue::CreateCommand(type);
         if (!command)
             return nullptr;

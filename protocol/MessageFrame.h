@@ -7,6 +7,7 @@
 #include "platform/String.h"
 #include "protocol/PeerCommand.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,11 @@ std::vector<BYTE> ArchiveCommand(CPeerCommand& command);
 // The full message text of a command under the given sequence number.
 CString EncodeCommandText(CPeerCommand& command, int sequence);
 // Checks the tag and length, decodes the base64 text, builds the command through the factory
-// and lets it load itself. Null for an empty, untagged or short text, an unknown type or a
-// payload that ends early or is damaged; nothing is left behind then.
-std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtrl* ctrl);
+// and lets it load itself. Null for an empty, untagged or short text, an unknown type, a type
+// that accept (when given) refuses, which then does not load, or a payload that ends early or
+// is damaged; nothing is left behind then.
+std::unique_ptr<CPeerCommand> DecodeCommandText(const CString& text, CVornaZxCtrl* ctrl,
+                                                const std::function<bool(WORD)>& accept = {});
 
 CString PackageLengthText(int total);
 CString PackageChunkText(int offset, const char16_t* chars, int count);

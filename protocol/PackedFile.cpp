@@ -153,9 +153,11 @@ void WritePackedBuffer(CArchive& ar, const BYTE* data, DWORD length) {
     WriteFileBytes(ar, staging.path);
 }
 
-BOOL ReadPackedFile(CArchive& ar, const CString& target) {
+BOOL ReadPackedFile(CArchive& ar, const CString& target, DWORD* announced) {
     StagingFile staging;
     const DWORD unpacked = ReadIntoStaging(ar, staging.path);
+    if (announced)
+        *announced = unpacked;
     return unpacked ? ExpandGzipToFile(staging.path, target, unpacked) : FALSE;
 }
 

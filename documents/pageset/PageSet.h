@@ -392,7 +392,8 @@ private:
     CRect SelectionUnion();
     void AfterItemsChanged(BOOL relayout);
     void AfterInkChanged();
-    void OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path);
+    // FALSE, nothing changed, when no page can be added or its file cannot go to the peer.
+    BOOL OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path);
     int PictureTopBelow();
     void EditHitVertex(VertexEdit edit);
     void EditShapeVertex(CShapeItem* shape, int index, VertexEdit edit);

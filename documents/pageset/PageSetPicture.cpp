@@ -49,12 +49,16 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         const CVornaZxCtrl::Choice choice = ctrl->AskYesNoCancel(question);
         if (choice == CVornaZxCtrl::Choice::cancel)
             return FALSE;
-        if (choice == CVornaZxCtrl::Choice::yes) {
-            OpenPictureAsPage(ctrl, path);
-            return TRUE;
-        }
+        if (choice == CVornaZxCtrl::Choice::yes)
+            return OpenPictureAsPage(ctrl, path);
     }
     const CString copy = CImageCompressor::CompressFile(path);
+    // Nothing changes here unless the peer gets the picture too.
+    if (ctrl && !ctrl->CanSendPackageOf(FileSizeOf(copy))) {
+        if (copy != path)
+            DeleteFileForce(copy);
+        return FALSE;
+    }
     auto item = std::make_unique<CImageItem>(m_pDocument, GetParent(), copy, CString());
     m_pageAttributes.CancelCreate();
     CImageItem* added = item.get();
@@ -70,7 +74,9 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
 }
 
 // Both sides name the new page's pictures from the same fresh prefix.
-void CPageSet::OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path) {
+BOOL CPageSet::OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path) {
+    if (!ctrl->CanAddPage() || !ctrl->CanSendPackageOf(FileSizeOf(path)))
+        return FALSE;
     const CString name = FileNameOf(path);
     ctrl->m_strIdPrefix = NewGuidName();
     ctrl->m_nIdCounter = 0;
@@ -78,6 +84,7 @@ void CPageSet::OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path) {
     ctrl->OpenBoardFile(path, name);
     if (ctrl->GetEnableMode())
         ctrl->SendCommandAsPackage(new CCmdOpenFile(path, name, name, prefix));
+    return TRUE;
 }
 
 void CPageSet::PlaceNewImageItem(int width, int height, CBoardItem* item) {

@@ -9,6 +9,7 @@
 #include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/ink/CursorManager.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/CreateTracker.h"
@@ -197,16 +198,20 @@ void CPageWnd::FinishCreation(BOOL resetGallery) {
 // travels with its file from the image store, as a package.
 void CPageWnd::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     CPageSet* pageSet = GetPageSet();
+    CVornaZxCtrl* ctrl = GetControl();
+    auto* picture = dynamic_cast<CImageItem*>(item.get());
+    CImageStore* store = GetDocument()->GetImageStore();
+    if (picture && ctrl &&
+        !ctrl->CanSendPackageOf(FileSizeOf(store->GetTempFilePath(picture->m_strId))))
+        return;
     CBoardItem* added = item.get();
     pageSet->AddCreatedItem(std::move(item));
     Refresh();
     OnSelectionChanged();
     if (m_pMainFrame)
         m_pMainFrame->ReactivateControl();
-    CVornaZxCtrl* ctrl = GetControl();
-    auto* picture = dynamic_cast<CImageItem*>(added);
     if (picture && ctrl && ctrl->GetEnableMode()) {
-        const CString file = GetDocument()->GetImageStore()->GetTempFilePath(picture->m_strId);
+        const CString file = store->GetTempFilePath(picture->m_strId);
         ctrl->SendCommandAsPackage(new CCmdInsertPicture(picture, file));
     } else if (!picture) {
         SendCommand(new CCmdAddItem(added));

@@ -26,6 +26,41 @@ CString FileNameOf(const CString& path) {
     return path.Mid(slash + 1);
 }
 
+namespace {
+
+int Utf8Bytes(const CString& text) {
+    return static_cast<int>(text.ToUtf8().size());
+}
+
+} // namespace
+
+CString BoundedFileName(const CString& name, int maxBytes) {
+    if (Utf8Bytes(name) <= maxBytes)
+        return name;
+    constexpr int kMaxExtension = 16;
+    const int dot = name.ReverseFind(u'.');
+    const CString extension =
+        dot >= 0 && name.GetLength() - dot <= kMaxExtension ? name.Mid(dot) : CString();
+    CString stem = name.Left(name.GetLength() - extension.GetLength());
+    const int room = maxBytes - Utf8Bytes(extension);
+    // Characters go from the end of the stem (a surrogate pair as one) until it fits.
+    while (!stem.IsEmpty() && Utf8Bytes(stem) > room) {
+        int cut = stem.GetLength() - 1;
+        if (cut > 0 && stem[cut] >= 0xDC00 && stem[cut] <= 0xDFFF && stem[cut - 1] >= 0xD800 &&
+            stem[cut - 1] <= 0xDBFF)
+            --cut;
+        stem = stem.Left(cut);
+    }
+    return room >= 0 ? stem + extension : stem;
+}
+
+ULONGLONG FileSizeOf(const CString& path) {
+    struct stat info {};
+    return !path.IsEmpty() && ::stat(LocalPath(path).c_str(), &info) == 0
+               ? static_cast<ULONGLONG>(info.st_size)
+               : 0;
+}
+
 CString GetTempFolder() {
     return PrivateTempFolder() + CString(u"/");
 }

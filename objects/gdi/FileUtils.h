@@ -9,8 +9,14 @@ CString NewGuidName();
 CString GetTempFolder();
 // The name part of a path: what follows its last '/' or '\\' (the whole path without one).
 CString FileNameOf(const CString& path);
+// The name cut to at most maxBytes bytes of UTF-8 (a file system's name limit counts
+// those): the end of the name goes first, its extension (from the last '.', up to 16
+// characters) stays. A name within the limit is returned as it is.
+CString BoundedFileName(const CString& name, int maxBytes);
 // TRUE when the file's status can be read.
 BOOL FileExists(const CString& path);
+// The file's size in bytes, 0 when it cannot be read.
+ULONGLONG FileSizeOf(const CString& path);
 // FALSE when the file does not exist; otherwise makes it writable and deletes it, returning
 // whether the delete succeeded.
 BOOL DeleteFileForce(const CString& path);

@@ -125,7 +125,10 @@ TEST_F(Input, NothingHappensWhileTheMouseIsDownOrAPackageTravels) {
     Press(Qt::Key_Left);
     Press(Qt::Key_A, Qt::NoModifier, "a");
     m_doc->GetPageAttributes()->m_bMouseDown = 0;
+    // A reception that began before the right arrived.
+    m_ctrl.SetEnable(0);
     m_ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    m_ctrl.SetEnable(1);
     Press(Qt::Key_Left);
     Press(Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_TRUE(Calls().empty());

@@ -1,7 +1,11 @@
 #include "control/TransferDlg.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/pageset/PageSet.h"
+#include "frame/IkoMain.h"
+#include "objects/items/ItemList.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
+#include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
 
 #include "TestSupport.h"
@@ -9,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -161,6 +170,92 @@ TEST(Package, ANewAnnouncementReplacesAnUnfinishedReception) {
     Drain();
     EXPECT_EQ(ctrl.IsFullScreen(), 1) << "the replacing package's command ran";
     ctrl.LeaveFullScreen();
+}
+
+// The side without the operating right sends no package: the holder does not let an
+// announcement make it busy (it would ignore its own user's typing, keys and mouse).
+TEST(Package, TheHolderRefusesAnnouncements) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.SetEnable(1);
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.GetTransferDlg(), nullptr);
+    EXPECT_EQ(ctrl.PutPackage(u"IKOZXPAK00000000AAAA"), 0);
+}
+
+// A reception that gets no more chunks ends after the wait: the user is told, the page stays
+// as it was and a late chunk finds no transfer.
+TEST(Package, AStalledReceptionEndsAndTheUserIsTold) {
+    CCmdFullScreenOn on;
+    const QString text = EncodeCommandText(on, 0).ToQString();
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    std::vector<CString> messages;
+    ctrl.SetMessageBoxHandler([&](const CString& message) { messages.push_back(message); });
+    ctrl.SetPackageWait(20);
+    ctrl.PutPackageLength(
+        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text.left(10))), 0);
+    QEventLoop wait;
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        if (!ctrl.IsPackageBusy())
+            wait.quit();
+    });
+    poll.start(5);
+    wait.exec();
+    EXPECT_FALSE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.GetTransferDlg(), nullptr);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000010" + text.mid(10))), 0);
+    Drain();
+    EXPECT_EQ(ctrl.GetPendingCommandCount(), 0);
+    EXPECT_EQ(ctrl.IsFullScreen(), 0);
+}
+
+// While a package travels no other can be sent: a picture the user inserts meanwhile is
+// refused with a message instead of appearing on this side only.
+TEST(Package, ALocalChangeThatCannotBeSentIsNotMade) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.SetEnable(1);
+    std::vector<CString> messages;
+    ctrl.SetMessageBoxHandler([&](const CString& message) { messages.push_back(message); });
+    CPageSet* page = ctrl.GetActiveFrame()->GetActivePageSet();
+    const int items = page->GetItemList()->GetCount();
+    const int queued = ctrl.GetCommandQueue()->GetCount();
+    QObject::connect(&ctrl, &CVornaZxCtrl::PackageEvent, &ctrl, [&] {
+        QTimer::singleShot(0, &ctrl, [&] {
+            EXPECT_FALSE(page->InsertImageFile(CString::FromQString(picture), u"p.png"));
+            ctrl.GetPackageLength();
+            while (ctrl.GetNextPackage().GetLength() > 16) {
+            }
+            ctrl.PackageFinish();
+        });
+    });
+    EXPECT_TRUE(ctrl.SendCommandAsPackage(new CCmdFullScreenOn));
+    EXPECT_EQ(page->GetItemList()->GetCount(), items);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(ctrl.GetCommandQueue()->GetCount(), queued);
+    // With no transfer under way the same picture goes in (and to the peer).
+    QObject::disconnect(&ctrl, &CVornaZxCtrl::PackageEvent, nullptr, nullptr);
+    QObject::connect(&ctrl, &CVornaZxCtrl::PackageEvent, &ctrl, [&] {
+        QTimer::singleShot(0, &ctrl, [&] {
+            ctrl.GetPackageLength();
+            while (ctrl.GetNextPackage().GetLength() > 16) {
+            }
+            ctrl.PackageFinish();
+        });
+    });
+    EXPECT_TRUE(page->InsertImageFile(CString::FromQString(picture), u"p.png"));
+    EXPECT_EQ(page->GetItemList()->GetCount(), items + 1);
 }
 
 TEST(Package, OneTransferAtATime) {

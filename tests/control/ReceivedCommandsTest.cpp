@@ -1,16 +1,23 @@
 // Received commands on the two sides: the side without the operating right replays what the
 // peer did and sends nothing back; the side with the right refuses every command that only
 // the editing side sends, so its page never changes behind its user's back.
+#include "../protocol/CommandWire.h"
+#include "TestSupport.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
+#include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
+#include "platform/Archive.h"
 #include "protocol/CmdInk.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
+#include "protocol/CmdOpenFile.h"
 #include "protocol/CmdParaFormat.h"
 #include "protocol/CmdSelect.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include "TestSupport.h"
@@ -18,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <vector>
 
 namespace {
 
@@ -61,6 +71,61 @@ TEST_F(ReceivedCommands, TheSideWithTheRightRefusesTheEditingSidesCommands) {
     Drain();
     EXPECT_EQ(Page()->GetCount(), count);
     EXPECT_EQ(m_ctrl.GetPendingCommandCount(), 0);
+}
+
+// The peer's new pages stop at the page limit; a page the user asks for there is refused with
+// a message.
+TEST_F(ReceivedCommands, NewPagesStopAtTheLimit) {
+    std::vector<CString> messages;
+    m_ctrl.SetMessageBoxHandler([&](const CString& text) { messages.push_back(text); });
+    m_ctrl.SetPageLimit(3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Put(CCmdMenuCommand(35000)), -1);
+    Drain();
+    EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 3);
+    EXPECT_TRUE(messages.empty()) << "the peer's surplus is only logged";
+    m_ctrl.SetEnable(1);
+    m_ctrl.NewBoard();
+    EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 3);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// A received file whose content cannot be written opens no page, and the user is told; one
+// with a name as long as a file system takes (80 Chinese characters) lands whole.
+TEST_F(ReceivedCommands, AReceivedFileThatCannotBeWrittenOpensNoPage) {
+    std::vector<CString> messages;
+    m_ctrl.SetMessageBoxHandler([&](const CString& text) { messages.push_back(text); });
+    const auto openFile = [](const CString& name, DWORD announced, const QByteArray& packed) {
+        std::vector<BYTE> payload = vzxtest::StoreBytes([&](CArchive& ar) {
+            ar << name << name << CString(u"9f1c-2e") << announced
+               << static_cast<DWORD>(packed.size());
+            ar.Write(packed.constData(), static_cast<UINT>(packed.size()));
+        });
+        return cmdtest::Message(cmdOpenFile, payload);
+    };
+    EXPECT_EQ(m_ctrl.PutMessage(openFile(u"damaged.txt", 100, "not a gzip file")), -1);
+    Drain();
+    EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+
+    CString longName;
+    for (int i = 0; i < 80; ++i)
+        longName += u"长";
+    longName += u".txt";
+    const CString source = GetTempFolder() + u"long-name-source.txt";
+    {
+        QFile file(source.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("line one\n");
+    }
+    CCmdOpenFile sent(source, longName, longName, CString(u"9f1c-2e"));
+    EXPECT_EQ(Put(std::move(sent)), -1);
+    QFile::remove(source.ToQString());
+    Drain();
+    EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 2);
+    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->GetText(0, Page()->GetCount()), CString(u"line one\n"));
 }
 
 } // namespace

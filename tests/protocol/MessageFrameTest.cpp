@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The tick is the one field that changes from run to run; golden texts pin it.
@@ -92,6 +94,24 @@ TEST(MessageFrame, RejectsWhatIsNotACompleteKnownCommand) {
     for (const char* text : rejected)
         EXPECT_FALSE(DecodeCommandText(Text(text), nullptr)) << text;
     EXPECT_FALSE(DecodeCommandText(whole.Left(40), nullptr));
+}
+
+// The receiver's accept test sees the type code before the command is made: a refused type
+// never loads (nor unpacks what it carries).
+TEST(MessageFrame, AnAcceptTestRefusesByTypeBeforeLoading) {
+    FixedTick<CCmdFullScreenOn> on;
+    const CString text = EncodeCommandText(on, 100);
+    std::vector<WORD> asked;
+    const auto refuse = [&](WORD type) {
+        asked.push_back(type);
+        return false;
+    };
+    EXPECT_FALSE(DecodeCommandText(text, nullptr, refuse));
+    EXPECT_EQ(asked, std::vector<WORD>{on.GetType()});
+    EXPECT_TRUE(DecodeCommandText(text, nullptr, [](WORD) { return true; }));
+    // A cut payload is refused by its type first: it would not have loaded either.
+    EXPECT_FALSE(DecodeCommandText(text.Left(30), nullptr, refuse));
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST(MessageFrame, HeaderWordsAreWrittenAsZeroAndNotCheckedOnLoad) {
