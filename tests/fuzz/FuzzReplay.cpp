@@ -2,6 +2,8 @@
 // found in a folder named there, goes once through LLVMFuzzerTestOneInput. Built with the
 // ordinary compiler, so the sanitizer build of the test suite replays every seed and every
 // input that ever found a fault.
+#include "FuzzSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -42,5 +44,6 @@ int main(int argc, char** argv) {
                                static_cast<size_t>(bytes.size()));
     }
     std::printf("%lld inputs replayed\n", static_cast<long long>(files.size()));
+    vzxfuzz::RunTeardown();
     return 0;
 }

@@ -4,7 +4,19 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <vector>
+
 namespace vzxfuzz {
+
+namespace {
+
+std::vector<std::function<void()>>& TeardownWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
+} // namespace
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -15,6 +27,19 @@ void EnsureApplication() {
     static char name[] = "vornazx-fuzz";
     static char* argv[] = {name, nullptr};
     static QApplication application(argc, argv);
+    // Registered after the application was made, so it runs before the application goes.
+    std::atexit(RunTeardown);
+}
+
+void AtTeardown(std::function<void()> work) {
+    TeardownWork().push_back(std::move(work));
+}
+
+void RunTeardown() {
+    std::vector<std::function<void()>> work = std::move(TeardownWork());
+    TeardownWork().clear();
+    for (auto it = work.rbegin(); it != work.rend(); ++it)
+        (*it)();
 }
 
 int LoadItemList(FuzzDoc& doc, const uint8_t* data, size_t size) {

@@ -8,12 +8,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace vzxfuzz {
 
 // Creates the offscreen Qt application once, unless one exists (the replay driver makes its
 // own).
 void EnsureApplication();
+
+// Work to do while the application is still whole, before the process ends: deleting the
+// controls a target keeps (their widgets must go before the application's devices). A target
+// registers it; the replay driver runs it before its application goes, a libFuzzer run at
+// exit, before the application EnsureApplication made goes.
+void AtTeardown(std::function<void()> work);
+void RunTeardown();
 
 // A board document whose page set's item list is the parent of loaded items.
 class FuzzPageSet : public CPageSet {

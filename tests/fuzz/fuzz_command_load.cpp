@@ -7,6 +7,10 @@
 #include "FuzzSupport.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "protocol/CommandQueue.h"
@@ -15,7 +19,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
-#include <utility>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,21 +52,90 @@ std::vector<uint8_t> StoreCommand(CPeerCommand& command) {
     return std::vector<uint8_t>(bytes, bytes + file.GetLength());
 }
 
-CVornaZxCtrl* g_receiver = nullptr;
+// The board of a control that shows one board page, or null.
+CWordDoc* OnlyBoard(CVornaZxCtrl& ctrl) {
+    CFrameList* frames = ctrl.GetFrameList();
+    if (!frames || frames->GetCount() != 1)
+        return nullptr;
+    auto* board = dynamic_cast<CWordDoc*>(frames->GetAt(0)->GetDocument());
+    return board && board->GetWordPageSet() ? board : nullptr;
+}
 
-// One control for every input: creating its frame and page costs far more than a command. It
-// goes while the application is still whole (its post routines run first when it ends): left to
-// the exit, its widgets would outlive the application's input devices.
-CVornaZxCtrl& Receiver() {
-    if (!g_receiver) {
-        g_receiver = new CVornaZxCtrl;
-        if (g_receiver->OnCreate() != 0)
-            std::abort();
-        // A message box (a page that overflows) would wait for a click.
-        g_receiver->SetMessageBoxHandler([](const CString&) {});
-        qAddPostRoutine([] { delete std::exchange(g_receiver, nullptr); });
+struct PageSnapshot {
+    int setup[8] = {};
+    std::vector<BYTE> page;
+};
+
+PageSnapshot TakeSnapshot(CWordDoc* doc) {
+    PageSnapshot snapshot{{doc->m_nPageWidth, doc->m_nPageHeight, doc->m_nLeftMargin,
+                           doc->m_nTopMargin, doc->m_nRightMargin, doc->m_nBottomMargin,
+                           doc->m_nColumnCount, doc->m_nColumnSpacing},
+                          {}};
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc->GetWordPageSet()->Store(ar, 2);
+        ar.Close();
     }
+    snapshot.page.assign(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+    return snapshot;
+}
+
+void RestoreSnapshot(CWordDoc* doc, const PageSnapshot& snapshot) {
+    int* const fields[] = {&doc->m_nPageWidth,   &doc->m_nPageHeight,   &doc->m_nLeftMargin,
+                           &doc->m_nTopMargin,   &doc->m_nRightMargin,  &doc->m_nBottomMargin,
+                           &doc->m_nColumnCount, &doc->m_nColumnSpacing};
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = snapshot.setup[i];
+    CMemFile file(snapshot.page.data(), snapshot.page.size());
+    CArchive ar(&file, CArchive::load);
+    doc->GetWordPageSet()->Load(ar, 2);
+    doc->GetWordPageSet()->ClearUndo();
+}
+
+// One control for every input: creating its frame and page costs far more than a command.
+// After a command ran, its page goes back to the empty page it began with; a command that
+// changed the control beyond its page (pages added, full screen, the right, a reception) gets
+// a fresh control, so every command meets the same control whatever came before it. The last
+// control goes while the application is still whole.
+std::unique_ptr<CVornaZxCtrl> g_receiver;
+PageSnapshot g_emptyPage;
+
+void MakeReceiver() {
+    g_receiver.reset();
+    g_receiver = std::make_unique<CVornaZxCtrl>();
+    if (g_receiver->OnCreate() != 0)
+        std::abort();
+    // Message boxes and questions would wait for a click.
+    g_receiver->SetMessageBoxHandler([](const CString&) {});
+    g_receiver->SetQuestionHandler([](const CString&) { return FALSE; });
+    g_receiver->SetChoiceHandler([](const CString&) { return CVornaZxCtrl::Choice::cancel; });
+    CWordDoc* board = OnlyBoard(*g_receiver);
+    if (!board)
+        std::abort();
+    g_emptyPage = TakeSnapshot(board);
+    static const bool registered = [] {
+        vzxfuzz::AtTeardown([] { g_receiver.reset(); });
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+CVornaZxCtrl& Receiver() {
+    if (!g_receiver)
+        MakeReceiver();
     return *g_receiver;
+}
+
+void ResetReceiver() {
+    CVornaZxCtrl& ctrl = *g_receiver;
+    CWordDoc* board = OnlyBoard(ctrl);
+    if (!board || ctrl.IsFullScreen() || ctrl.GetEnableMode() || ctrl.IsPackageBusy() ||
+        ctrl.GetPendingCommandCount() != 0) {
+        MakeReceiver();
+        return;
+    }
+    RestoreSnapshot(board, g_emptyPage);
 }
 
 } // namespace
@@ -83,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the command made the control send (a handshake's answer) is taken away.
     while (ctrl.HasNextMessage())
         ctrl.GetNextMessage();
+    ResetReceiver();
     return 0;
 }

@@ -1,0 +1,172 @@
+// Feeds a series of received commands to two controls that show a board page: one without the
+// operating right (the follower, which replays them) and one with it (the holder, which must
+// refuse them). The input is a list of records: one byte saying how the command travels (even:
+// a message; odd: a package, with the byte's upper bits choosing the chunk size), a 16-bit
+// length and that many bytes of the archived command (its type code first, as in a message).
+// Each record reaches both sides and runs before the next. Afterwards:
+// - the holder's page and page list are as they were, and it is not left receiving;
+// - every page of the follower stores, and loading that stored form gives it back;
+// the work of one input stays bounded by libFuzzer's -timeout.
+#include "FuzzSupport.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
+#include "protocol/Base64.h"
+#include "protocol/MessageFrame.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTrailerBytes = 16;
+// More records than this add nothing a shorter series does not reach; the rest is ignored.
+constexpr int kMaxRecords = 64;
+
+std::unique_ptr<CVornaZxCtrl> MakeControl(BOOL holder) {
+    auto ctrl = std::make_unique<CVornaZxCtrl>();
+    if (ctrl->OnCreate() != 0)
+        std::abort();
+    // Message boxes and questions would wait for a click.
+    ctrl->SetMessageBoxHandler([](const CString&) {});
+    ctrl->SetQuestionHandler([](const CString&) { return FALSE; });
+    ctrl->SetChoiceHandler([](const CString&) { return CVornaZxCtrl::Choice::cancel; });
+    ctrl->SetEnable(holder);
+    return ctrl;
+}
+
+// The page setup and stored form of every board page of the control, in page order.
+std::vector<std::vector<BYTE>> StoredPages(CVornaZxCtrl& ctrl) {
+    std::vector<std::vector<BYTE>> pages;
+    CFrameList* frames = ctrl.GetFrameList();
+    for (int i = 0; frames && i < frames->GetCount(); ++i) {
+        auto* board = dynamic_cast<CWordDoc*>(frames->GetAt(i)->GetDocument());
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            if (board && board->GetWordPageSet()) {
+                ar << board->m_nPageWidth << board->m_nPageHeight << board->m_nLeftMargin
+                   << board->m_nTopMargin << board->m_nRightMargin << board->m_nBottomMargin
+                   << board->m_nColumnCount << board->m_nColumnSpacing;
+                board->GetWordPageSet()->Store(ar, 2);
+            }
+            ar.Close();
+        }
+        pages.emplace_back(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+    }
+    return pages;
+}
+
+std::vector<BYTE> StorePage(CWordPageSet& page) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        page.Store(ar, 2);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_command_sequence: %s\n", what);
+    std::abort();
+}
+
+// Loads the stored form into the page; FALSE when it is refused.
+bool Reload(CWordPageSet& page, const std::vector<BYTE>& stored) {
+    try {
+        CMemFile file(stored.data(), stored.size());
+        CArchive ar(&file, CArchive::load);
+        page.Load(ar, 2);
+    } catch (const CException&) {
+        return false;
+    }
+    return true;
+}
+
+// Every board page of the follower loads its own stored form back. A load gives the caret to
+// the page text when nothing held it, so the first round trip may change that flag; from then
+// on storing and loading must give the same bytes.
+void CheckPagesReload(CVornaZxCtrl& ctrl) {
+    CFrameList* frames = ctrl.GetFrameList();
+    for (int i = 0; frames && i < frames->GetCount(); ++i) {
+        auto* board = dynamic_cast<CWordDoc*>(frames->GetAt(i)->GetDocument());
+        CWordPageSet* page = board ? board->GetWordPageSet() : nullptr;
+        if (!page)
+            continue;
+        if (!Reload(*page, StorePage(*page)))
+            Fail("a follower page does not load its own stored form");
+        const std::vector<BYTE> stored = StorePage(*page);
+        if (!Reload(*page, stored))
+            Fail("a reloaded follower page does not load its own stored form");
+        if (StorePage(*page) != stored)
+            Fail("a reloaded follower page stores differently after loading its stored form");
+    }
+}
+
+CString MessageText(const uint8_t* bytes, size_t size) {
+    std::vector<BYTE> archived(bytes, bytes + size);
+    archived.insert(archived.end(), kTrailerBytes, 0);
+    const std::string base64 = CBase64().Encode(archived.data(), archived.size());
+    return CString(u"IKOZXCMD00000000") + CString(base64.c_str());
+}
+
+void Deliver(CVornaZxCtrl& ctrl, const CString& message, int how) {
+    if (how % 2 == 0) {
+        ctrl.PutMessage(message);
+        return;
+    }
+    const int chunk = 16 + (how >> 1) * 64;
+    ctrl.PutPackageLength(PackageLengthText(message.GetLength()));
+    for (int offset = 0; offset < message.GetLength(); offset += chunk) {
+        const int count = std::min(chunk, message.GetLength() - offset);
+        ctrl.PutPackage(PackageChunkText(offset, message.GetString() + offset, count));
+    }
+}
+
+void Settle(CVornaZxCtrl& follower, CVornaZxCtrl& holder) {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // What the follower made its control send (a handshake's answer) is taken away.
+    for (CVornaZxCtrl* ctrl : {&follower, &holder}) {
+        while (ctrl->HasNextMessage())
+            ctrl->GetNextMessage();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vzxfuzz::EnsureApplication();
+    std::unique_ptr<CVornaZxCtrl> follower = MakeControl(FALSE);
+    std::unique_ptr<CVornaZxCtrl> holder = MakeControl(TRUE);
+    const std::vector<std::vector<BYTE>> holderBefore = StoredPages(*holder);
+    size_t at = 0;
+    for (int records = 0; records < kMaxRecords && at + 3 <= size; ++records) {
+        const int how = data[at];
+        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+        const CString message = MessageText(data + at + 3, length);
+        at += 3 + length;
+        Deliver(*follower, message, how);
+        Deliver(*holder, message, how);
+        Settle(*follower, *holder);
+    }
+    if (StoredPages(*holder) != holderBefore)
+        Fail("the holder's pages changed");
+    if (holder->IsPackageBusy() || holder->GetPendingCommandCount() != 0)
+        Fail("the holder is left receiving");
+    CheckPagesReload(*follower);
+    return 0;
+}
