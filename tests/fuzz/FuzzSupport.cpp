@@ -4,7 +4,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <vector>
 
 namespace vzxfuzz {
@@ -26,9 +25,10 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "vornazx-fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    // Registered after the application was made, so it runs before the application goes.
-    std::atexit(RunTeardown);
+    // Never deleted: a libFuzzer run ends in exit, where Qt's own statics go before a static
+    // application would, and its destructor would then meet their remains.
+    static QApplication* application = new QApplication(argc, argv);
+    static_cast<void>(application);
 }
 
 void AtTeardown(std::function<void()> work) {

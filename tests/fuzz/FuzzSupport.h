@@ -17,9 +17,10 @@ namespace vzxfuzz {
 void EnsureApplication();
 
 // Work to do while the application is still whole, before the process ends: deleting the
-// controls a target keeps (their widgets must go before the application's devices). A target
-// registers it; the replay driver runs it before its application goes, a libFuzzer run at
-// exit, before the application EnsureApplication made goes.
+// controls a target keeps (their widgets must go before the application's devices). The
+// replay driver runs it before its application goes. A libFuzzer run ends in exit, where Qt's
+// own statics may already be gone: the controls are left to the process's end there, reachable
+// from the target's globals.
 void AtTeardown(std::function<void()> work);
 void RunTeardown();
 

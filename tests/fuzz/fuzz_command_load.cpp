@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,13 +98,13 @@ void RestoreSnapshot(CWordDoc* doc, const PageSnapshot& snapshot) {
 // After a command ran, its page goes back to the empty page it began with; a command that
 // changed the control beyond its page (pages added, full screen, the right, a reception) gets
 // a fresh control, so every command meets the same control whatever came before it. The last
-// control goes while the application is still whole.
-std::unique_ptr<CVornaZxCtrl> g_receiver;
+// control goes with the replay's teardown (see vzxfuzz::AtTeardown).
+CVornaZxCtrl* g_receiver = nullptr;
 PageSnapshot g_emptyPage;
 
 void MakeReceiver() {
-    g_receiver.reset();
-    g_receiver = std::make_unique<CVornaZxCtrl>();
+    delete g_receiver;
+    g_receiver = new CVornaZxCtrl;
     if (g_receiver->OnCreate() != 0)
         std::abort();
     // Message boxes and questions would wait for a click.
@@ -115,7 +116,7 @@ void MakeReceiver() {
         std::abort();
     g_emptyPage = TakeSnapshot(board);
     static const bool registered = [] {
-        vzxfuzz::AtTeardown([] { g_receiver.reset(); });
+        vzxfuzz::AtTeardown([] { delete std::exchange(g_receiver, nullptr); });
         return true;
     }();
     static_cast<void>(registered);
