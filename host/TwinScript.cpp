@@ -388,6 +388,11 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return ExpectSame();
     if (verb == QLatin1String("unrelayed") && words.size() >= 3)
         return Unrelayed(words, line, lineNumber);
+    if (verb == QLatin1String("latency") && words.size() == 2 &&
+        (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
+        m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
+        return true;
+    }
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
     if (side < 0) {
         m_strError = QStringLiteral("line %1: expected a statement and a side").arg(lineNumber);

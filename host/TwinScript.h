@@ -5,6 +5,9 @@
 //   fullscreen left|right             switch the shared full screen from that side
 //   switch left|right                 that side asks to pass the operating right
 //   relay                             carry texts until both sides are idle
+//   latency on|off                    the relay's latency mode (host/TwinRelay.h): from
+//                                     now on texts travel only at the next relay (or
+//                                     expect-same), after the grants under way
 //   mouse left|right ACTION X Y [ctrl] [shift]
 //                                     a mouse event at pixel (X, Y) of the side's active page
 //                                     window, delivered as a real one is; ACTION is down,
