@@ -369,6 +369,6 @@ CString CVornaZxCtrl::GetVersion() const {
 
 void CVornaZxCtrl::PostAccel(UINT id) {
     CIkoMain* frame = GetActiveFrame();
-    if (m_bEnableMode && frame)
+    if (GetEnableMode() && frame)
         frame->PostCommand(id);
 }

@@ -87,11 +87,13 @@ public:
     CFrameList* GetFrameList() const { return m_pFrameList.get(); }
     CContainerFrame* GetContainerFrame() const { return m_pContainerFrame; }
     CCommandQueue* GetCommandQueue() const { return m_pQueue.get(); }
-    BOOL GetEnableMode() const { return m_bEnableMode; }
+    // The operating right as this side's user may use it: granted by the host, and the
+    // hand-over from the peer complete (see SetEnable).
+    BOOL GetEnableMode() const { return m_bEnableMode && m_eHandover == Handover::done; }
     // Local actions go to the peer: this side holds the operating right and is not replaying a
     // received command. A replay never sends, also when the right arrived while the command
     // waited to run; it would echo the peer's own action back to it.
-    BOOL CanSend() const { return m_bEnableMode && m_nReplayDepth == 0; }
+    BOOL CanSend() const { return GetEnableMode() && m_nReplayDepth == 0; }
     BOOL IsPackageBusy() const { return m_bPackageBusy; }
 
     // Input: characters and keys act on the current page's page set.
@@ -193,13 +195,23 @@ public:
     // user-interface commands (the exports) run when their update handler enables them.
     BOOL OnCommand(UINT id, CPeerCommand* command);
     // The commands a side without the operating right sends (the handshake answer and the
-    // web-page load report); the side that holds the right refuses every other received one.
+    // web-page load report); the side that holds the right refuses every other received one
+    // once the hand-over is complete.
     static BOOL IsFollowerCommand(WORD type);
+    // A handshake of the peer has run here (the peer's own grant or its answer); the one that
+    // answered this side's grant completes the hand-over.
+    void OnPeerHandshake(BOOL endsHandover);
     // Pumps events until the control has a current frame; FALSE when none appears within
     // kFrameWaitMilliseconds or the application quits.
     BOOL WaitForFrame();
 
-    // Automation interface.
+    // Automation interface. SetEnable grants or takes the operating right. When the right
+    // comes over from a peer that has spoken the handshake, the hand-over stays open until
+    // the peer's answer to this side's handshake has run: what the peer sent while it still
+    // held the right may still be on its way, so the peer's commands are still taken, and
+    // this side's user cannot act yet. The peer answers only once it no longer holds the
+    // right, so everything it did with the right comes before its answer, and both sides
+    // apply it before anything this side does. IsEnableMode says what the host granted.
     BOOL SetEnable(long bEnable);
     short IsEnableMode() const { return m_bEnableMode ? -1 : 0; }
     short HasNextMessage() const;
@@ -338,6 +350,12 @@ private:
 
     std::unique_ptr<CFrameList> m_pFrameList;
     BOOL m_bEnableMode = 0;
+    // The hand-over of a granted right: waiting for the peer's answer, the answer received
+    // (its command not yet run), or complete.
+    enum class Handover { done, awaitingAnswer, answerArrived };
+    Handover m_eHandover = Handover::done;
+    // A handshake of the peer has run here: there is a peer that answers this side's.
+    bool m_bPeerAnswers = false;
     int m_cxFullScreen = 0;
     int m_cyFullScreen = 0;
     int m_bFullScreen = 0;

@@ -2,7 +2,9 @@
 #include "control/VornaZxCtrl.h"
 
 #include "control/TransferDlg.h"
+#include "protocol/CmdHandshake.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include <QEventLoop>
@@ -45,11 +47,18 @@ short CVornaZxCtrl::AcceptMessage(const CString& message) {
         return 0;
     // The peer of the side that edits does not hold the operating right and sends only a few
     // kinds of command; anything else would change this side's pages behind its user's back.
-    if (m_bEnableMode && !IsFollowerCommand(command->GetType())) {
+    // Until the peer's answer to the grant's handshake arrives, what the peer sends is what it
+    // did while it still held the right.
+    const bool awaiting = m_bEnableMode && m_eHandover == Handover::awaitingAnswer;
+    if (m_bEnableMode && !awaiting && !IsFollowerCommand(command->GetType())) {
         qWarning("VornaZx: a command of type 0x%03x came from the side without the operating "
                  "right; it is refused",
                  command->GetType());
         return 0;
+    }
+    if (awaiting && command->GetType() == cmdHandshake) {
+        static_cast<CCmdHandshake&>(*command).m_bEndsHandover = TRUE;
+        m_eHandover = Handover::answerArrived;
     }
     PostCommand(std::move(command));
     return -1;

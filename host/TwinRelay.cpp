@@ -69,7 +69,7 @@ void CTwinRelay::PullPackage(Side from) {
 
 // A side asks to pass the operating right: the host hands it to the other side.
 void CTwinRelay::OnDisabled(Side from) {
-    if (!m_ctrls[from]->GetEnableMode())
+    if (!m_ctrls[from]->IsEnableMode())
         return;
     ++m_nScheduled;
     QTimer::singleShot(0, this, [this, from] {
