@@ -116,10 +116,6 @@ QStringList SidePane(CRandomDraw& draw) {
 
 // A click on a gallery cell, with the side pane opened first when it is closed.
 QStringList Gallery(CRandomDraw& draw) {
-    // A press on the gallery clears the page's item selection and caret on its side only, so
-    // once a table may be selected the row shows or hides the pane instead.
-    if (!draw.TableBox().isEmpty())
-        return SidePane(draw);
     QStringList lines;
     if (!draw.PaneShown(draw.Holder())) {
         lines << Statement("command", draw.HolderName(), QString::number(kShowSidePane));
@@ -141,6 +137,29 @@ QStringList PassRight(CRandomDraw& draw) {
     if (draw.Chance(70))
         return {Statement("switch", holder)};
     return {Statement("grant", draw.HolderName())};
+}
+
+// The right passes while the holder's work is still on its way: the holder asks to pass it
+// and types on before the host hands it over, or the host grants it to the other side while
+// the holder's texts travel. The new holder's user may try to type before the hand-over is
+// complete. (A drag cut off by a grant has its own script: a grant cannot come between the
+// press and the release of a pen stroke, whose capture holds the script until the release.)
+QStringList HandOverInFlight(CRandomDraw& draw) {
+    const QString holder = draw.HolderName();
+    const QString other = draw.OtherName();
+    QStringList lines;
+    const bool request = draw.Chance(50);
+    if (request)
+        lines << Statement("switch", holder);
+    lines << Statement("type", holder, draw.Text());
+    if (draw.Chance(40))
+        lines << Statement("key", holder, KeyName(draw));
+    if (!request)
+        lines << Statement("grant", other);
+    draw.SetHolder(CTwinRelay::Other(draw.Holder()));
+    if (draw.Chance(30))
+        lines << Statement("type", other, draw.Text());
+    return lines;
 }
 
 // What a person on the side without the right tries: it must change nothing anywhere.
@@ -590,6 +609,7 @@ const std::vector<RandomOperation>& RandomOperations() {
         {"gallery", 3, {cmdSelectRect}, Gallery},
         {"side pane", 1, {}, SidePane},
         {"pass the right", 4, {cmdHandshake}, PassRight},
+        {"hand over in flight", 3, {cmdHandshake, cmdTypeText, cmdKeyDown}, HandOverInFlight},
         {"follower input", 3, {}, FollowerInput},
         // Tables.
         {"insert table", 2, {cmdAddItem, cmdPointer}, InsertTable},
