@@ -101,6 +101,17 @@ QWidget* CDrawExtToolBar::GetButtonWidget(int index) const {
     return action ? widgetForAction(action) : nullptr;
 }
 
+BOOL CDrawExtToolBar::SetButtonImage(UINT id, const QIcon& image) {
+    const int index = CommandToIndex(id);
+    if (index < 0)
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].action->setIcon(image);
+    if (auto* button = qobject_cast<QToolButton*>(GetButtonWidget(index)))
+        button->setIcon(image);
+    update();
+    return TRUE;
+}
+
 void CDrawExtToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& button = m_buttons[i];

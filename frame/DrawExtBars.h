@@ -13,6 +13,7 @@
 
 class CIkoMain;
 class QAction;
+class QIcon;
 class QToolButton;
 
 class CDrawExtToolBar : public QToolBar {
@@ -32,6 +33,8 @@ public:
     BOOL ReplaceButton(UINT id, QToolButton* button);
     // The widget that shows a button, or null for a separator.
     QWidget* GetButtonWidget(int index) const;
+    // The image of the first button with the id; FALSE when the bar has no such button.
+    BOOL SetButtonImage(UINT id, const QIcon& image);
     // The update pass: each button's state from the target's update handlers; without one it
     // is enabled exactly when a handler exists (with disableIfNoHandler).
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);

@@ -46,3 +46,20 @@ CDrawExtButton2::CDrawExtButton2(const QString& text, QWidget* parent) : QPushBu
     setPalette(face);
     update();
 }
+
+QRect CDrawExtDialog::Place10(int x, int y, int width, int height) {
+    return QRect(x * 7 / 4, y * 14 / 8, width * 7 / 4, height * 14 / 8);
+}
+
+void CDrawExtDialog::PaintThrough(QPainter* painter, const QRect& area, const QColor& background,
+                                  const std::function<void(CDC*, const CRect&)>& draw) {
+    if (area.isEmpty())
+        return;
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(background);
+    CDC dc;
+    dc.AttachImage(&image);
+    draw(&dc, CRect(0, 0, area.width(), area.height()));
+    dc.DetachImage();
+    painter->drawImage(area.topLeft(), image);
+}

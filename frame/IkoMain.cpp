@@ -56,6 +56,8 @@ CIkoMain::CIkoMain()
     MapPenCommands();
     MapInsertCommands();
     MapItemCommands();
+    MapEditCommands();
+    MapFormatCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures
@@ -195,12 +197,16 @@ void CIkoMain::OnDestroy() {
     m_wndPenBar.SetOwnerFrame(nullptr);
 }
 
+// The control's own commands (the document menu and its entries) come last: the frame's
+// toolbar and its accelerators reach them too.
 BOOL CIkoMain::OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) {
     if (DispatchOwn(id, msg, ui))
         return TRUE;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, msg, ui))
         return TRUE;
-    return m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui);
+    if (m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui))
+        return TRUE;
+    return m_pOwnerCtrl && m_pOwnerCtrl->OnCmdMsg(id, msg, ui);
 }
 
 BOOL CIkoMain::OnCommand(UINT id) {
