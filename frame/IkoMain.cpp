@@ -46,7 +46,9 @@ CIkoMain::CIkoMain()
     : m_cfRemoteText(RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT")),
       m_cfRemoteBlock(RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK")),
       m_cfRemoteUnit(RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT")),
-      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")), m_pickColor(CColorGridDlg::Pick) {
+      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")),
+      m_pickColor(
+          [this](COLORREF* color, CPoint at) { return CColorGridDlg::Pick(color, at, this); }) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });

@@ -180,7 +180,9 @@ void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
 } // namespace
 
 CTableBorderDlg::CTableBorderDlg(QWidget* parent)
-    : CDrawExtDialog(kTemplateId, parent), m_pickColor(CColorGridDlg::Pick) {
+    : CDrawExtDialog(kTemplateId, parent), m_pickColor([this](COLORREF* color, CPoint at) {
+          return CColorGridDlg::Pick(color, at, this);
+      }) {
     setWindowTitle(QString::fromUtf8("设置表格边框线"));
     setFixedSize(Place(0, 0, 299, 143).size());
     AddGroup(this, "边框选择", Place(7, 7, 149, 83));

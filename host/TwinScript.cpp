@@ -231,7 +231,19 @@ bool CTwinScript::Menu(int side, const QString& id, bool lenient) {
     m_pendingMenus[side] = value;
     m_nMenuLines[side] = m_nLine;
     m_bMenuLenient[side] = lenient;
+    KeepArmed();
     return true;
+}
+
+// Statements that only prepare an answer (menu, answer) leave an earlier one waiting for the
+// statement after them: a menu entry may open a dialog, and a dialog or menu may need both.
+void CTwinScript::KeepArmed() {
+    if (m_answer)
+        m_nAnswerLine = m_nLine;
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        if (m_pendingMenus[side] != 0)
+            m_nMenuLines[side] = m_nLine;
+    }
 }
 
 // After each statement: a menu statement of an earlier line must have found its menu.
@@ -278,6 +290,7 @@ void CTwinScript::InstallDialogAnswers() {
                 const QString file = std::exchange(m_pendingSaves[side], QString());
                 Note("# " + name + " " + request.title.ToQString() +
                      (file.isEmpty() ? QStringLiteral(": cancelled") : " -> " + file));
+                QDir().mkpath(m_strOutFolder);
                 *path = CString::FromQString(QDir(m_strOutFolder).absoluteFilePath(file));
                 return file.isEmpty() ? FALSE : TRUE;
             });
@@ -1010,6 +1023,7 @@ bool CTwinScript::Answer(int side, const QStringList& words, bool lenient) {
             modal->reject();
     });
     m_answer->start(1);
+    KeepArmed();
     Note(QStringLiteral("# %1 answers the next dialog%2: %3")
              .arg(name, lenient ? QStringLiteral(" if one opens") : QString(),
                   items.join(QLatin1Char(' '))));

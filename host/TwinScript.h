@@ -57,6 +57,9 @@
 //                                     (decimal, in a submenu too); the next statement must open
 //                                     the menu, and a menu without the entry, or with it greyed,
 //                                     fails the script. A menu no statement answers is dismissed.
+//                                     An answer and a menu statement may follow each other
+//                                     (a menu entry that opens a dialog); both then wait for
+//                                     the statement after them.
 //   maybe-menu left|right ID          as menu, for generated scripts: when the next statement
 //                                     opens no menu, or the menu has no such entry that can be
 //                                     chosen, the menu is dismissed and the script goes on
@@ -150,6 +153,7 @@ private:
     void InstallMenuAnswers();
     bool Menu(int side, const QString& id, bool lenient);
     bool CheckMenu();
+    void KeepArmed();
     bool ExpectSame();
     // Both sides show the same page, and a follower in full sync shows it scrolled as the
     // holder of the right does (TwinScriptPages.cpp).

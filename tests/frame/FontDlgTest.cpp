@@ -2,7 +2,7 @@
 // choice, the preview, and the font command that runs it on the board page.
 #include "frame/FontDlg.h"
 #include "documents/pageset/PageSet.h"
-#include "frame/FrameFixture.h"
+#include "FrameFixture.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/DC.h"
 #include "richtext/elements/FontList.h"
@@ -159,7 +159,7 @@ TEST_F(FontCommand, RunsTheDialogOnTheCurrentFormat) {
     QString shownFace;
     bool confirm = false;
     auto answer = [&] {
-        auto* dialog = qobject_cast<CFontDlg*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<CFontDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shownFace = dialog->GetFaceList()->currentText();
         dialog->GetBox(CFontDlg::kItalic)->click();
