@@ -218,6 +218,9 @@ void CTwinScript::InstallMenuAnswers() {
                     return 0;
                 }
                 Note(QStringLiteral("# %1 chooses %2 %3").arg(name).arg(id).arg(entry->text()));
+                // Full sync follows the holder's scrolling from its next scroll on.
+                if (id == kFullSyncId)
+                    m_bViewFollows[side] = false;
                 return id;
             });
     }
@@ -601,6 +604,11 @@ bool CTwinScript::Wheel(int side, const QStringList& words) {
     QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
     if (!wnd)
         return Fail(QStringLiteral("wheel: the side shows no page window"));
+    // The holder's wheel scrolls a follower in full sync to the same place.
+    const int other = 1 - side;
+    if (m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode() &&
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync())
+        m_bViewFollows[other] = true;
     const QPointF local(x, y);
     QWheelEvent event(local, wnd->mapToGlobal(local), QPoint(), QPoint(0, delta),
                       Qt::MouseButtons::fromInt(m_heldButtons[side]), Qt::NoModifier,

@@ -81,8 +81,10 @@
 //   expect-same                       relays, then compares every open document of the two
 //                                     sides: stored forms byte for byte and pages drawn at
 //                                     scale 1 pixel for pixel, which page each side shows and,
-//                                     while the follower is in full sync, the views' scroll
-//                                     positions; the script fails at the first
+//                                     once the holder has scrolled with the wheel while the
+//                                     follower is in full sync, the views' vertical scroll
+//                                     positions;
+//                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)
 //   unrelayed STATEMENT               test hook: runs the statement with every text its side
@@ -176,6 +178,9 @@ private:
     QString m_pendingFiles[2];
     QString m_pendingSaves[2];       // the file the next save dialog of a side takes
     bool m_bYes[2] = {false, false}; // the next Yes/No question of a side is answered Yes
+    // A side in full sync whose view the holder has scrolled since it chose full sync.
+    bool m_bViewFollows[2] = {false, false};
+    static constexpr unsigned kFullSyncId = 35130;
     std::vector<std::unique_ptr<QWidget>> m_windows; // windows of the script's own
     unsigned m_pendingMenus[2] = {0, 0};             // the entry the next menu of a side takes
     int m_nMenuLines[2] = {0, 0};

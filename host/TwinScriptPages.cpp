@@ -106,7 +106,10 @@ bool CTwinScript::ExpectSameView() {
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         CVornaZxCtrl* follower = ctrls[side];
         CVornaZxCtrl* holder = ctrls[1 - side];
-        if (follower->GetEnableMode() || !holder->GetEnableMode() || !follower->IsFullSync())
+        // A follower that chose full sync after the holder scrolled stays where it was until
+        // the holder scrolls again.
+        if (follower->GetEnableMode() || !holder->GetEnableMode() || !follower->IsFullSync() ||
+            !m_bViewFollows[side])
             continue;
         CWordView* followed = holder->GetActiveWordView();
         CWordView* following = follower->GetActiveWordView();
@@ -114,15 +117,14 @@ bool CTwinScript::ExpectSameView() {
         if (!followed || !following || !follower->GetBoardPageSet() ||
             followed->viewport()->size() != following->viewport()->size())
             continue;
-        const CPoint a = followed->GetScrollPosition();
-        const CPoint b = following->GetScrollPosition();
+        // The wheel carries the vertical position.
+        const int a = followed->GetScrollPosition().y;
+        const int b = following->GetScrollPosition().y;
         if (a != b)
-            return Fail(QStringLiteral("expect-same: in full sync the view shows (%1, %2) on the "
-                                       "side with the right and (%3, %4) on the other")
-                            .arg(a.x)
-                            .arg(a.y)
-                            .arg(b.x)
-                            .arg(b.y));
+            return Fail(QStringLiteral("expect-same: in full sync the view is scrolled to %1 on "
+                                       "the side with the right and to %2 on the other")
+                            .arg(a)
+                            .arg(b));
     }
     return true;
 }
