@@ -35,6 +35,9 @@ public:
     // Dialog units to pixels for a dialog whose face is 10 points: 7 by 14 pixel cells per
     // 4 by 8 units at 96 dpi.
     static QRect Place10(int x, int y, int width, int height);
+    // A titled group frame at its place, below the dialog's other children so that it never
+    // takes their clicks.
+    static void AddGroup(QDialog* dialog, const char* title, const QRect& place);
     // Owner drawing: draw paints into an image of the area's size (filled with background)
     // through a device context, and the image goes to the painter at the area's place.
     static void PaintThrough(QPainter* painter, const QRect& area, const QColor& background,

@@ -10,12 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPainter>
 
 namespace {
-
-const auto Place = CDrawExtDialog::Place10;
 
 // The preview control: white, sunken, drawn by the dialog.
 class CPreviewBox : public QWidget {
@@ -39,12 +36,9 @@ private:
 QComboBox* AddList(QDialog* dialog, int id, const QRect& place) {
     auto* list = new QComboBox(dialog);
     list->setObjectName(QString::number(id));
-    list->setGeometry(place.x(), place.y(), place.width(), Place(0, 0, 0, 12).height());
+    list->setGeometry(place.x(), place.y(), place.width(),
+                      CDrawExtDialog::Place10(0, 0, 0, 12).height());
     return list;
-}
-
-void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
-    (new QGroupBox(QString::fromUtf8(title), dialog))->setGeometry(place);
 }
 
 // The faces the dialog offers: the usable installed faces without the symbol faces. "SimSun"
@@ -66,32 +60,33 @@ QStringList OfferedFaces() {
 } // namespace
 
 CFontDlg::CFontDlg(QWidget* parent)
-    : QDialog(parent), m_pFaceList(AddList(this, kFaceList, Place(13, 19, 90, 120))),
-      m_pSizeList(AddList(this, kSizeList, Place(107, 19, 90, 110))),
+    : QDialog(parent),
+      m_pFaceList(AddList(this, kFaceList, CDrawExtDialog::Place10(13, 19, 90, 120))),
+      m_pSizeList(AddList(this, kSizeList, CDrawExtDialog::Place10(107, 19, 90, 110))),
       m_pPreview(new CPreviewBox(this)) {
     setWindowTitle(QString::fromUtf8("字体"));
-    setFixedSize(Place(0, 0, 263, 182).size());
+    setFixedSize(CDrawExtDialog::Place10(0, 0, 263, 182).size());
     auto* ok = new CDrawExtButton2(QString::fromUtf8("确定"), this);
     ok->setObjectName(QStringLiteral("1"));
-    ok->setGeometry(Place(215, 10, 40, 13));
+    ok->setGeometry(CDrawExtDialog::Place10(215, 10, 40, 13));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new CDrawExtButton2(QString::fromUtf8("取消"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    cancel->setGeometry(Place(215, 40, 40, 13));
+    cancel->setGeometry(CDrawExtDialog::Place10(215, 40, 40, 13));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    AddGroup(this, "字体", Place(5, 4, 202, 71));
-    AddGroup(this, "字体预览", Place(5, 83, 202, 92));
+    CDrawExtDialog::AddGroup(this, "字体", CDrawExtDialog::Place10(5, 4, 202, 71));
+    CDrawExtDialog::AddGroup(this, "字体预览", CDrawExtDialog::Place10(5, 83, 202, 92));
     m_pFaceList->lower();
     const struct {
         int id;
         const char* text;
         QRect place;
-    } boxes[] = {{kBold, "粗体", Place(13, 40, 76, 11)},
-                 {kItalic, "斜体", Place(93, 40, 76, 11)},
-                 {kSingleUnderline, "单下划线", Place(13, 56, 76, 11)},
-                 {kSingleUnderline + 1, "双下划线", Place(93, 56, 76, 11)},
-                 {kDottedUnderline, "点线", Place(173, 56, 26, 11)}};
+    } boxes[] = {{kBold, "粗体", CDrawExtDialog::Place10(13, 40, 76, 11)},
+                 {kItalic, "斜体", CDrawExtDialog::Place10(93, 40, 76, 11)},
+                 {kSingleUnderline, "单下划线", CDrawExtDialog::Place10(13, 56, 76, 11)},
+                 {kSingleUnderline + 1, "双下划线", CDrawExtDialog::Place10(93, 56, 76, 11)},
+                 {kDottedUnderline, "点线", CDrawExtDialog::Place10(173, 56, 26, 11)}};
     for (const auto& box : boxes) {
         auto* check = new QCheckBox(QString::fromUtf8(box.text), this);
         check->setObjectName(QString::number(box.id));
@@ -107,11 +102,9 @@ CFontDlg::CFontDlg(QWidget* parent)
                 OnUnderline(id);
         });
     }
-    m_pPreview->setGeometry(Place(12, 96, 188, 71));
+    m_pPreview->setGeometry(CDrawExtDialog::Place10(12, 96, 188, 71));
     connect(m_pFaceList, &QComboBox::activated, this, &CFontDlg::OnSelChangeFace);
     connect(m_pSizeList, &QComboBox::activated, this, &CFontDlg::OnSelChangeSize);
-    for (QGroupBox* group : findChildren<QGroupBox*>())
-        group->lower();
 }
 
 QCheckBox* CFontDlg::GetBox(int id) const {

@@ -7,22 +7,9 @@
 #include "documents/pageset/PageSet.h"
 #include "documents/views/PageWnd.h"
 #include "frame/AboutBoxDlg.h"
+#include "frame/CommandIds.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
-
-namespace {
-
-constexpr UINT ID_EDIT_DELETE = 35030;
-constexpr UINT ID_EDIT_SELECT_ALL = 35031;
-constexpr UINT ID_NEW_PAGE = 35000;
-constexpr UINT ID_PREVIOUS_PAGE = 35011;
-constexpr UINT ID_NEXT_PAGE = 35012;
-constexpr UINT ID_CONTROL_SWITCH = 35032;
-constexpr UINT ID_FULL_SYNC = 35130;
-constexpr UINT ID_ASYNC_MODE = 35132;
-constexpr UINT ID_APP_ABOUT = 57664;
-
-} // namespace
 
 void CIkoMain::MapEditCommands() {
     MapCommand(ID_EDIT_DELETE, [this](UINT id) {

@@ -5,6 +5,7 @@
 // command; only the indent steps echo their ids. All need the operating right.
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "frame/CommandIds.h"
 #include "frame/DrawExtButtons.h"
 #include "frame/FontDlg.h"
 #include "frame/IkoMain.h"
@@ -12,23 +13,6 @@
 #include "resources/ToolbarImages.h"
 
 namespace {
-
-constexpr UINT ID_FONT = 34000;
-constexpr UINT ID_BOLD = 34020;
-constexpr UINT ID_ITALIC = 34021;
-constexpr UINT ID_UNDERLINE = 34030;
-constexpr UINT ID_SINGLE_UNDERLINE = 34031;
-constexpr UINT ID_DOTTED_UNDERLINE = 34033;
-constexpr UINT ID_CHAR_COLOR_PICK = 34040;
-constexpr UINT ID_CHAR_COLOR = 34041;
-constexpr UINT ID_FIRST_SPACING = 34050;
-constexpr UINT ID_LAST_SPACING = 34054;
-constexpr UINT ID_JUSTIFY = 34060;
-constexpr UINT ID_ALIGN_RIGHT = 34063;
-constexpr UINT ID_VALIGN_TOP = 34070;
-constexpr UINT ID_VALIGN_BOTTOM = 34072;
-constexpr UINT ID_FIRST_INDENT = 34080;
-constexpr UINT ID_LAST_INDENT = 34089;
 
 // The alignment of 34060..34063 in id order: justify, left, centre, right.
 constexpr BYTE kAlignments[] = {4, 1, 3, 2};

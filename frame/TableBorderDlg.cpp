@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
@@ -171,11 +170,6 @@ protected:
 private:
     CTableBorderDlg* m_dialog;
 };
-
-void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
-    group->setGeometry(place);
-}
 
 } // namespace
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-const auto Place = CDrawExtDialog::Place10;
-
 QPushButton* AddButton(QDialog* dialog, int id, const char* text, const QRect& place) {
     auto* button = new QPushButton(QString::fromUtf8(text), dialog);
     button->setObjectName(QString::number(id));
@@ -25,14 +23,14 @@ CWindowCaptureDlg::CWindowCaptureDlg(QWidget* parent)
     QFont face(QStringLiteral("宋体"));
     face.setPointSize(10);
     setFont(face);
-    setFixedSize(Place(0, 0, 298, 180).size());
-    QPushButton* ok = AddButton(this, 1, "确认", Place(198, 158, 40, 15));
+    setFixedSize(CDrawExtDialog::Place10(0, 0, 298, 180).size());
+    QPushButton* ok = AddButton(this, 1, "确认", CDrawExtDialog::Place10(198, 158, 40, 15));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CWindowCaptureDlg::OnOK);
-    connect(AddButton(this, 2, "取消", Place(251, 158, 40, 15)), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(AddButton(this, 2, "取消", CDrawExtDialog::Place10(251, 158, 40, 15)),
+            &QPushButton::clicked, this, &QDialog::reject);
     m_pList->setObjectName(QString::number(kWindowList));
-    m_pList->setGeometry(Place(6, 5, 285, 146));
+    m_pList->setGeometry(CDrawExtDialog::Place10(6, 5, 285, 146));
     m_pList->setSortingEnabled(true);
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }

@@ -12,6 +12,8 @@
 #include "objects/items/PageAttributes.h"
 #include "platform/VirtualKeys.h"
 
+#include "TwinSides.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,10 +27,6 @@
 #include <vector>
 
 namespace {
-
-using Side = CTwinRelay::Side;
-constexpr Side kLeft = CTwinRelay::left;
-constexpr Side kRight = CTwinRelay::right;
 
 // The ids of these commands, and those of them a side without the right may still use.
 const std::vector<UINT> kIds = {35030, 35031, 35000, 35011, 35012, 35032, 35130, 35131, 35132,
