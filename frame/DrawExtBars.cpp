@@ -90,6 +90,7 @@ BOOL CDrawExtToolBar::ReplaceButton(UINT id, QToolButton* button) {
     if (button->icon().isNull())
         button->setIcon(slot.action->icon());
     button->setToolTip(slot.action->toolTip());
+    connect(button, &QToolButton::clicked, this, [this, id] { Click(id); });
     QAction* replacement = insertWidget(slot.action, button);
     removeAction(slot.action);
     slot.action = replacement;
