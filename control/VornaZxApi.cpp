@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -27,9 +26,10 @@ VornaZxChar* ToC(const CString& text) {
     return copy;
 }
 
-// The application the library created because the host had none; the host ends it with
-// VornaZx_Shutdown (Qt's own statics are gone by the time static destructors would run).
-std::unique_ptr<QApplication> g_ownApplication;
+// The application the library created because the host had none. Only VornaZx_Shutdown
+// deletes it: a host that exits without the call leaves it to the end of the process, as a
+// static destructor would run after Qt's own statics are gone.
+QApplication* g_ownApplication = nullptr;
 
 } // namespace
 
@@ -40,7 +40,7 @@ int VornaZx_Initialize(void) {
         static int argc = 1;
         static char name[] = "VornaZx";
         static char* argv[] = {name, nullptr};
-        g_ownApplication = std::make_unique<QApplication>(argc, argv);
+        g_ownApplication = new QApplication(argc, argv);
     }
     return TheVornaZxApp().InitInstance();
 }
@@ -50,7 +50,8 @@ void VornaZx_Shutdown(void) {
         return;
     // Destroyed controls are deleted on their next turn of the event loop: give it to them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_ownApplication.reset();
+    delete g_ownApplication;
+    g_ownApplication = nullptr;
 }
 
 void VornaZx_ProcessEvents(void) {

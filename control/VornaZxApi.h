@@ -21,7 +21,8 @@ typedef void (*VornaZxEvent)(VornaZxControl* control, void* context);
  * starts the module. Non-zero on success. */
 VORNAZX_EXPORT int VornaZx_Initialize(void);
 /* Deletes the Qt application that VornaZx_Initialize created, after the controls have been
- * destroyed; nothing when the host brought its own application. */
+ * destroyed; nothing when the host brought its own application. A host that exits without
+ * it (or by exit()) leaves that application to the end of the process. */
 VORNAZX_EXPORT void VornaZx_Shutdown(void);
 /* Handles the events that wait, for a host that runs no Qt event loop of its own (received
  * commands execute here). */

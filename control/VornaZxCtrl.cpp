@@ -55,6 +55,7 @@ CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
     m_receiveTimer.setSingleShot(true);
     m_receiveTimer.setInterval(kPackageWaitMs);
     connect(&m_receiveTimer, &QTimer::timeout, this, [this] { OnPackageStalled(); });
+    MapControlCommands();
     ModuleObjectCreated();
 }
 
@@ -200,22 +201,14 @@ void CVornaZxCtrl::FireMessageAndActivate() {
 }
 
 BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
-    if (!command && id >= kExportWordId && id <= kExportHtmlId) {
-        CCmdUI state(id);
-        OnUpdateExport(&state);
-        if (state.m_bEnabled)
-            OnExport(id);
+    if (id != kExecuteCommandId) {
+        if (!OnCmdMsg(id, Msg::query, nullptr))
+            return FALSE;
+        if (QueryCommandState(id).m_bEnabled)
+            OnCmdMsg(id, Msg::command, nullptr);
         return TRUE;
     }
-    if (!command && id == kDocumentMenuId) {
-        OnDocumentMenu();
-        return TRUE;
-    }
-    if (!command && id >= kSwitchDocumentFirst && id <= kSwitchDocumentLast) {
-        OnSwitchDocument(id);
-        return TRUE;
-    }
-    if (id != kExecuteCommandId)
+    if (!command)
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);
     ++m_nReplayDepth;
@@ -372,6 +365,6 @@ CString CVornaZxCtrl::GetVersion() const {
 
 void CVornaZxCtrl::PostAccel(UINT id) {
     CIkoMain* frame = GetActiveFrame();
-    if (m_bEnableMode && frame)
+    if (GetEnableMode() && frame)
         frame->PostCommand(id);
 }

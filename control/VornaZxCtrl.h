@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/ObjectSafety.h"
+#include "platform/CmdTarget.h"
 #include "platform/Point.h"
 #include "platform/Size.h"
 #include "platform/String.h"
@@ -21,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-class CCmdUI;
 class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
@@ -48,7 +48,7 @@ struct CPenSetting {
     int nWidth = -1;
 };
 
-class CVornaZxCtrl : public QWidget {
+class CVornaZxCtrl : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
     // The command id under which received commands are posted for deferred execution.
@@ -89,11 +89,13 @@ public:
     CFrameList* GetFrameList() const { return m_pFrameList.get(); }
     CContainerFrame* GetContainerFrame() const { return m_pContainerFrame; }
     CCommandQueue* GetCommandQueue() const { return m_pQueue.get(); }
-    BOOL GetEnableMode() const { return m_bEnableMode; }
+    // The operating right as this side's user may use it: granted by the host, and the
+    // hand-over from the peer complete (see SetEnable).
+    BOOL GetEnableMode() const { return m_bEnableMode && m_eHandover == Handover::done; }
     // Local actions go to the peer: this side holds the operating right and is not replaying a
     // received command. A replay never sends, also when the right arrived while the command
     // waited to run; it would echo the peer's own action back to it.
-    BOOL CanSend() const { return m_bEnableMode && m_nReplayDepth == 0; }
+    BOOL CanSend() const { return GetEnableMode() && m_nReplayDepth == 0; }
     BOOL IsPackageBusy() const { return m_bPackageBusy; }
     // Before a local change that goes to the peer as a package carrying a file of fileBytes
     // bytes: FALSE, with the user told why, when the package could not be sent now (a transfer
@@ -119,20 +121,49 @@ public:
     void SendMenuCommand(UINT id);
 
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
-    // after the current page and is shown; OpenBoardFile is always TRUE. At kMaxPages pages
-    // neither adds one: the user is told, a peer's command is only logged.
+    // after the current page and is shown. OpenBoardFile is FALSE when the file gave nothing
+    // to show or the pages are full: the new page is dropped again and the pages stay as they
+    // were (the current one hidden, as the caller left it). At the page limit neither adds a
+    // page: CanAddPage tells the user, and only logs a peer's command.
     BOOL CanAddPage();
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
+    // The control's own commands, which the document menu and the frames route here: a new
+    // page (echoed), a file opened as a page, a window captured as a page, the current page
+    // closed. Each needs the operating right: a page made or closed without it would stay on
+    // this side.
+    static constexpr UINT kNewBoardId = 35000;
+    static constexpr UINT kFileOpenId = 57601;
+    static constexpr UINT kWindowCaptureId = 35002;
+    static constexpr UINT kCameraCaptureId = 35003;
+    static constexpr UINT kWebPageListId = 35004;
+    static constexpr UINT kFileCloseId = 57602;
+    void OnNewBoard();
+    void OnFileOpen();
+    void OnWindowCapture();
+    void OnFileClose();
+    // Switches to the board page with that path (or web page with that address), compared
+    // without regard to case; FALSE when none is open.
+    BOOL ActivateOpenDocument(const CString& path);
+    // Whether slides can be imported and a camera captured; neither is available yet.
+    static BOOL IsPowerPointAvailable() { return FALSE; }
+    static BOOL HasVideoDevice() { return FALSE; }
+    // The window picker, then the chosen window's picture saved as a JPEG in the private
+    // folder: its path, or empty when cancelled or the window has no area or cannot be read.
+    CString CaptureWindow();
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.
     static constexpr UINT kSwitchDocumentFirst = 52000;
     static constexpr UINT kSwitchDocumentLast = 52999;
-    // Every page has its switch id: 1000 pages. Tests lower the limit.
+    // The page count no local or received new page may pass: every page has its switch id,
+    // so 1000 pages. Tests lower the limit.
     static constexpr int kMaxPages =
         static_cast<int>(kSwitchDocumentLast - kSwitchDocumentFirst) + 1;
     void SetPageLimit(int pages) { m_nPageLimit = std::clamp(pages, 1, kMaxPages); }
     void OnSwitchDocument(UINT id);
+    // Shows a frame that a page operation left hidden: refresh timer, page window, the
+    // control active again.
+    void ShowCurrentFrameAgain();
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
 
@@ -204,16 +235,29 @@ public:
     CInkStroke* GetRemoteStroke(const CPageWnd* wnd) const;
 
     // Receive path: runs a posted command and deletes it. Without a command, the control's own
-    // user-interface commands (the exports) run when their update handler enables them.
+    // user-interface commands run when their update handler enables them; FALSE for an id the
+    // control has no handler for.
     BOOL OnCommand(UINT id, CPeerCommand* command);
+    // The enabled, checked and text state of one of the control's commands, as a menu shows it.
+    CCmdUI QueryCommandState(UINT id);
     // The commands a side without the operating right sends (the handshake answer and the
-    // web-page load report); the side that holds the right refuses every other received one.
+    // web-page load report); the side that holds the right refuses every other received one
+    // once the hand-over is complete.
     static BOOL IsFollowerCommand(WORD type);
+    // A handshake of the peer has run here (the peer's own grant or its answer); the one that
+    // answered this side's grant completes the hand-over.
+    void OnPeerHandshake(BOOL endsHandover);
     // Pumps events until the control has a current frame; FALSE when none appears within
     // kFrameWaitMilliseconds or the application quits.
     BOOL WaitForFrame();
 
-    // Automation interface.
+    // Automation interface. SetEnable grants or takes the operating right. When the right
+    // comes over from a peer that has spoken the handshake, the hand-over stays open until
+    // the peer's answer to this side's handshake has run: what the peer sent while it still
+    // held the right may still be on its way, so the peer's commands are still taken, and
+    // this side's user cannot act yet. The peer answers only once it no longer holds the
+    // right, so everything it did with the right comes before its answer, and both sides
+    // apply it before anything this side does. IsEnableMode says what the host granted.
     BOOL SetEnable(long bEnable);
     short IsEnableMode() const { return m_bEnableMode ? -1 : 0; }
     short HasNextMessage() const;
@@ -337,6 +381,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void MapControlCommands();
     void PostAccel(UINT id);
     void PostCommand(std::unique_ptr<CPeerCommand> command);
     void DeferOrExecute(std::unique_ptr<CPeerCommand> command);
@@ -352,15 +397,25 @@ private:
     // The reception got no chunk in time: it is dropped.
     void OnPackageStalled();
     // Decodes a message text (from the host or a completed package) and posts its command.
-    // With the operating right, commands this side refuses are refused before they load.
-    short AcceptMessage(const CString& message);
+    // Unless takeEdits, only the commands a follower sends are taken; the others are refused
+    // before they load.
+    short AcceptMessage(const CString& message, bool takeEdits);
     // Whether the peer's editing commands and packages are taken: this side does not hold the
-    // operating right.
-    BOOL TakesPeerEdits() const { return !m_bEnableMode; }
+    // operating right, or it was granted it and the peer's answer to its handshake has not
+    // arrived (what comes before that answer is what the peer did while it held the right).
+    BOOL TakesPeerEdits() const {
+        return !m_bEnableMode || m_eHandover == Handover::awaitingAnswer;
+    }
     BOOL RunSaveFileDialog(const SaveFileRequest& request, CString* path);
 
     std::unique_ptr<CFrameList> m_pFrameList;
     BOOL m_bEnableMode = 0;
+    // The hand-over of a granted right: waiting for the peer's answer, the answer received
+    // (its command not yet run), or complete.
+    enum class Handover { done, awaitingAnswer, answerArrived };
+    Handover m_eHandover = Handover::done;
+    // A handshake of the peer has run here: there is a peer that answers this side's.
+    bool m_bPeerAnswers = false;
     int m_cxFullScreen = 0;
     int m_cyFullScreen = 0;
     int m_bFullScreen = 0;

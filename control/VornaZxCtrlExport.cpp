@@ -43,7 +43,7 @@ CString FileTitle(const CString& path) {
 } // namespace
 
 void CVornaZxCtrl::OnUpdateExport(CCmdUI* ui) {
-    ui->Enable(m_bEnableMode);
+    ui->Enable(GetEnableMode());
 }
 
 BOOL CVornaZxCtrl::RunSaveFileDialog(const SaveFileRequest& request, CString* path) {

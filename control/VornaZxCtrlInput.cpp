@@ -57,7 +57,7 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
     }
     // Other keys reach the current frame's accelerators, only on the side with the right.
     CIkoMain* frame = GetActiveFrame();
-    if (m_bEnableMode && frame && frame->PreTranslateMessage(event))
+    if (GetEnableMode() && frame && frame->PreTranslateMessage(event))
         return;
     const QString text = event->text();
     if (text.isEmpty()) {
@@ -76,7 +76,7 @@ void CVornaZxCtrl::OnChar(UINT ch) {
         return;
     CPageSet* pageSet = frame->GetActivePageSet();
     CPageAttributes* attributes = frame->GetPageAttributes();
-    if (!pageSet || !attributes || attributes->m_bMouseDown || !m_bEnableMode ||
+    if (!pageSet || !attributes || attributes->m_bMouseDown || !GetEnableMode() ||
         !pageSet->HasActiveTextBlock())
         return;
     if ((ch < 32 && ch != VK_RETURN) || ch == kDeleteChar)
@@ -90,7 +90,7 @@ void CVornaZxCtrl::OnChar(UINT ch) {
 // peer's next typing somewhere else there, and without a caret the arrows move items.
 void CVornaZxCtrl::OnKeyDown(UINT key, BOOL ctrlDown, BOOL shiftDown) {
     CIkoMain* frame = GetActiveFrame();
-    if (!frame || m_bPackageBusy || !m_bEnableMode || !frame->GetDocument() ||
+    if (!frame || m_bPackageBusy || !GetEnableMode() || !frame->GetDocument() ||
         !frame->GetDocument()->IsWordDoc())
         return;
     CPageSet* pageSet = frame->GetActivePageSet();

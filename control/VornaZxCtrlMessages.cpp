@@ -2,7 +2,9 @@
 #include "control/VornaZxCtrl.h"
 
 #include "control/TransferDlg.h"
+#include "protocol/CmdHandshake.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 #include "protocol/PackedFile.h"
 
@@ -37,15 +39,15 @@ short CVornaZxCtrl::PutMessage(const CString& message) {
                  "as a package");
         return 0;
     }
-    return AcceptMessage(message);
+    return AcceptMessage(message, TakesPeerEdits());
 }
 
-short CVornaZxCtrl::AcceptMessage(const CString& message) {
+short CVornaZxCtrl::AcceptMessage(const CString& message, bool takeEdits) {
     // The peer of the side that edits does not hold the operating right and sends only a few
     // kinds of command; anything else would change this side's pages behind its user's back.
     // It is refused by its type, before it loads (and unpacks what it carries).
-    const auto accept = [this](WORD type) {
-        if (TakesPeerEdits() || IsFollowerCommand(type))
+    const auto accept = [takeEdits](WORD type) {
+        if (takeEdits || IsFollowerCommand(type))
             return true;
         qWarning("VornaZx: a command of type 0x%03x came from the side without the operating "
                  "right; it is refused",
@@ -55,6 +57,11 @@ short CVornaZxCtrl::AcceptMessage(const CString& message) {
     std::unique_ptr<CPeerCommand> command = DecodeCommandText(message, this, accept);
     if (!command)
         return 0;
+    if (m_bEnableMode && m_eHandover == Handover::awaitingAnswer &&
+        command->GetType() == cmdHandshake) {
+        static_cast<CCmdHandshake&>(*command).m_bEndsHandover = TRUE;
+        m_eHandover = Handover::answerArrived;
+    }
     PostCommand(std::move(command));
     return -1;
 }
@@ -178,7 +185,9 @@ short CVornaZxCtrl::PutPackage(const CString& text) {
     const CString message(std::move(m_strPackageText));
     CloseTransferDlg();
     ResetPackageState();
-    AcceptMessage(message);
+    // Its announcement was taken while the peer's edits were (the peer held the right, or this
+    // side still awaited its answer), so all of it is what the peer did while holding it.
+    AcceptMessage(message, true);
     return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "frame/IkoMain.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CommandQueue.h"
 
 #include <QPointer>
 
@@ -21,9 +22,13 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
         return FALSE;
     m_bEnableMode = value;
     if (value) {
-        SendCommand(new CCmdHandshake);
+        m_eHandover = m_bPeerAnswers ? Handover::awaitingAnswer : Handover::done;
+        // Queued whatever the hand-over's state: it is what the peer answers.
+        m_pQueue->Append(new CCmdHandshake);
+        emit Message();
         return TRUE;
     }
+    m_eHandover = Handover::done;
     CancelDragTrack();
     for (int i = 0; i < m_pFrameList->GetCount(); ++i) {
         CIkoMain* frame = m_pFrameList->GetAt(i);
@@ -31,6 +36,14 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
         frame->HidePenPanel();
     }
     return TRUE;
+}
+
+void CVornaZxCtrl::OnPeerHandshake(BOOL endsHandover) {
+    m_bPeerAnswers = true;
+    if (endsHandover && m_eHandover == Handover::answerArrived) {
+        m_eHandover = Handover::done;
+        Activate();
+    }
 }
 
 void CVornaZxCtrl::RequestControlSwitch() {

@@ -42,7 +42,8 @@ const ItemCommand kItemCommands[] = {
     // Undo and redo: the peer repeats them on its own list, which holds the same steps.
     {ID_EDIT_UNDO, [](CPageSet* p) { p->Undo(); }, [](CPageSet* p) { return p->CanUndo(); }, true},
     {57644, [](CPageSet* p) { p->Redo(); }, [](CPageSet* p) { return p->CanRedo(); }, true},
-    {51004, [](CPageSet* p) { p->GroupSelection(TRUE); }, Several, true},
+    {51004, [](CPageSet* p) { p->GroupSelection(TRUE); },
+     [](CPageSet* p) { return p->CanGroupSelection(); }, true},
     {51005, [](CPageSet* p) { p->UngroupSelection(); }, [](CPageSet* p) { return p->CanUngroup(); },
      true},
     {51006, [](CPageSet* p) { p->BringForward(); },

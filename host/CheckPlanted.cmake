@@ -2,7 +2,7 @@
 # the session reports it, that repro.twin is short and holds the planted statement, and that the
 # repro still fails on its own with the same kind of failure and both sides' stored forms.
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND "${TWIN}" --random 150 --seed 7 --plant 40 --out "${OUT}"
+execute_process(COMMAND "${TWIN}" --random 150 --seed 3 --plant 40 --out "${OUT}"
                 RESULT_VARIABLE result ERROR_VARIABLE report)
 if(NOT result EQUAL 1)
     message(FATAL_ERROR "the planted session ended with ${result}, expected 1: ${report}")
@@ -13,8 +13,9 @@ endif()
 file(STRINGS "${OUT}/repro.twin" statements REGEX "^[^#]" ENCODING UTF-8)
 list(FILTER statements EXCLUDE REGEX "^relay$")
 list(LENGTH statements count)
-# The grant, the planted operation (pen panel, text box, press, release, typing) and the check.
-if(count GREATER 7)
+# The operation with the grant (a hand-over may type around it), the planted operation (pen
+# panel, text box, press, release, typing) and the check.
+if(count GREATER 9)
     message(FATAL_ERROR "repro.twin keeps ${count} statements, expected a handful: ${statements}")
 endif()
 set(planted ${statements})

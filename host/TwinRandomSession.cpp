@@ -169,10 +169,13 @@ QString CTwinRandomSession::Compose(const std::vector<int>& chosen, bool checkpo
         if (lineOperation)
             lineOperation->push_back(operation);
     };
-    add(QStringLiteral("# vornazx-twin --random %1 --seed %2")
+    add(QStringLiteral("# vornazx-twin --random %1 --seed %2%3")
             .arg(m_options.operations)
-            .arg(m_options.seed),
+            .arg(m_options.seed)
+            .arg(m_options.latency ? QStringLiteral(" --latency") : QString()),
         -1);
+    if (m_options.latency)
+        add(QStringLiteral("latency on"), -1);
     for (size_t i = 0; i < chosen.size(); ++i) {
         const int operation = chosen[i];
         for (const QString& statement : m_operations[static_cast<size_t>(operation)])

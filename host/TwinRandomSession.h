@@ -37,6 +37,9 @@ public:
         int plantAt = -1;
         // The host executable that runs the scripts.
         QString program;
+        // The relay runs in its latency mode (host/TwinRelay.h): each operation's texts
+        // travel at its end, after the grants it made.
+        bool latency = false;
     };
 
     enum Result { alike = 0, different = 1, failedToRun = 2, untabledCommand = 3 };

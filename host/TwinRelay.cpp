@@ -25,10 +25,16 @@ void CTwinRelay::GrantRight(Side side) {
 
 // The host page fetches every waiting command as soon as the control says there is one.
 void CTwinRelay::OnMessage(Side from) {
+    if (m_bLatency)
+        return;
+    Fetch(from);
+    SchedulePump();
+}
+
+void CTwinRelay::Fetch(Side from) {
     CVornaZxCtrl* ctrl = m_ctrls[from];
     while (ctrl->HasNextMessage())
         m_pending.push_back({from, Kind::message, ctrl->GetNextMessage().ToQString()});
-    SchedulePump();
 }
 
 void CTwinRelay::OnPackage(Side from) {
@@ -42,6 +48,8 @@ void CTwinRelay::OnPackage(Side from) {
 // Runs inside the sender's package loop: length, every chunk, then the end of the transfer.
 void CTwinRelay::PullPackage(Side from) {
     CVornaZxCtrl* ctrl = m_ctrls[from];
+    // The commands queued before the package go first.
+    Fetch(from);
     const QString length = ctrl->GetPackageLength().ToQString();
     if (length.isEmpty())
         return;
@@ -55,12 +63,13 @@ void CTwinRelay::PullPackage(Side from) {
         m_pending.push_back({from, Kind::packageChunk, chunk});
     }
     ctrl->PackageFinish();
-    SchedulePump();
+    if (!m_bLatency)
+        SchedulePump();
 }
 
 // A side asks to pass the operating right: the host hands it to the other side.
 void CTwinRelay::OnDisabled(Side from) {
-    if (!m_ctrls[from]->GetEnableMode())
+    if (!m_ctrls[from]->IsEnableMode())
         return;
     ++m_nScheduled;
     QTimer::singleShot(0, this, [this, from] {
@@ -124,6 +133,11 @@ bool CTwinRelay::RunUntilIdle(int timeoutMilliseconds) {
     while (processorMs() < timeoutMilliseconds && clock.elapsed() < 10LL * timeoutMilliseconds) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_bLatency) {
+            Fetch(left);
+            Fetch(right);
+            Pump();
+        }
         quietPasses = IsIdle() ? quietPasses + 1 : 0;
         if (quietPasses >= 2)
             return true;

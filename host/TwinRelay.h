@@ -47,6 +47,11 @@ public:
     // Test hook: texts from this side (-1: none) are dropped instead of carried, so that what
     // that side does runs there only.
     void SetDropFrom(int side) { m_nDropFrom = side; }
+    // Latency mode, a messenger that takes its time: the texts wait (commands in their
+    // control's queue, packages in the relay) until RunUntilIdle, which first lets the grants
+    // and requests under way happen and only then carries them. A grant then overtakes the
+    // texts sent before it, and typed texts merge in the sender's queue while three wait.
+    void SetLatency(bool on) { m_bLatency = on; }
 
 signals:
     void TextCarried(int from, const QString& text);
@@ -63,6 +68,8 @@ private:
     void OnMessage(Side from);
     void OnPackage(Side from);
     void OnDisabled(Side from);
+    // Takes every command waiting in the side's queue, in order.
+    void Fetch(Side from);
     void PullPackage(Side from);
     void SchedulePump();
     void Pump();
@@ -72,4 +79,5 @@ private:
     std::vector<Carried> m_log;
     int m_nScheduled = 0;
     int m_nDropFrom = -1;
+    bool m_bLatency = false;
 };

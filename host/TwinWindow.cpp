@@ -20,7 +20,7 @@ CTwinWindow::CTwinWindow() {
     m_pPass = new QPushButton(QStringLiteral("交换操作权"), this);
     connect(m_pPass, &QPushButton::clicked, this, [this] {
         const auto holder =
-            m_ctrls[CTwinRelay::left]->GetEnableMode() ? CTwinRelay::left : CTwinRelay::right;
+            m_ctrls[CTwinRelay::left]->IsEnableMode() ? CTwinRelay::left : CTwinRelay::right;
         m_pRelay->GrantRight(CTwinRelay::Other(holder));
         UpdateStatus();
     });
@@ -53,8 +53,8 @@ bool CTwinWindow::CreateControls() {
 }
 
 void CTwinWindow::UpdateStatus() {
-    const bool leftHolds = m_ctrls[CTwinRelay::left]->GetEnableMode();
-    const bool rightHolds = m_ctrls[CTwinRelay::right]->GetEnableMode();
+    const bool leftHolds = m_ctrls[CTwinRelay::left]->IsEnableMode();
+    const bool rightHolds = m_ctrls[CTwinRelay::right]->IsEnableMode();
     m_pStatus->setText(leftHolds    ? QStringLiteral("操作权：左边")
                        : rightHolds ? QStringLiteral("操作权：右边")
                                     : QStringLiteral("操作权：无"));

@@ -27,6 +27,7 @@ int RunRandomSession(const QCommandLineParser& options) {
     session.plantAt = options.value(QStringLiteral("plant")).toInt(&plantOk);
     session.outFolder = options.value(QStringLiteral("out"));
     session.program = QCoreApplication::applicationFilePath();
+    session.latency = options.isSet(QStringLiteral("latency"));
     if (!countOk || session.operations < 1 || !seedOk || !plantOk) {
         std::fprintf(stderr, "vornazx-twin: --random needs a count above 0 and a numeric seed\n");
         return CTwinRandomSession::failedToRun;
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
                        QStringLiteral("count")});
     options.addOption({QStringLiteral("seed"), QStringLiteral("The random session's seed."),
                        QStringLiteral("seed"), QStringLiteral("1")});
+    options.addOption({QStringLiteral("latency"),
+                       QStringLiteral("The random session's texts travel at the end of each "
+                                      "operation, after its grants.")});
     QCommandLineOption plant(QStringLiteral("plant"),
                              QStringLiteral("Test hook: operation <index> of a random session "
                                             "runs on one side only."),

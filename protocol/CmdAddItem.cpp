@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
+#include "objects/items/GroupItem.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/shapes/ShapeItem.h"
 #include "platform/Archive.h"
@@ -65,6 +66,12 @@ void CCmdAddItem::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     m_nItemType = type;
     m_nKind = kind;
     std::unique_ptr<CBoardItem> checked = BuildItem(ar, nullptr);
+    // On the page a group's members sit one list below the page's own; deeper than a stored
+    // page allows, the page could no longer be stored, loaded or undone.
+    if (checked->IsGroup() &&
+        1 + static_cast<CGroupItem*>(checked.get())->GetMembers().GetNestingDepth() >
+            CItemList::kMaxNesting)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     m_record = StoredRecord(checked.get(), SchemaOf(type));
 }
 

@@ -32,7 +32,8 @@ void CCmdHandshake::Store(CArchive& ar) {
 
 int CCmdHandshake::Execute(CVornaZxCtrl* ctrl) {
     ctrl->ClampScreenSize(m_nScreenWidth, m_nScreenHeight);
-    if (!ctrl->GetEnableMode()) {
+    ctrl->OnPeerHandshake(m_bEndsHandover);
+    if (!ctrl->IsEnableMode()) {
         // The answer bypasses the operating right: this side does not hold it.
         ctrl->GetCommandQueue()->Append(new CCmdHandshake);
         ctrl->FireMessageAndActivate();

@@ -23,4 +23,7 @@ public:
     CString m_strVersion;
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
+    // Set by the receiver, never sent: this is the peer's answer to the handshake of this
+    // side's grant, and running it completes the hand-over of the right.
+    BOOL m_bEndsHandover = FALSE;
 };

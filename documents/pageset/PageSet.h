@@ -51,6 +51,9 @@ public:
     // The area in twips in which items may lie; the base gives (0, 0, 1, 1).
     virtual CRect* GetLayoutBounds(CRect* out);
     virtual void SaveUndo() {}
+    // As SaveUndo, with the saved page text reaching the position too: for an edit that
+    // changes the text there, away from the selection.
+    virtual void SaveUndoReaching(const CTextPosition&) { SaveUndo(); }
     virtual BOOL CanUndo() { return FALSE; }
     virtual void Undo() {}
     virtual BOOL CanRedo() { return FALSE; }
@@ -88,7 +91,8 @@ public:
     // Elements stored in the text clipboard layout replace the active text's selection; a
     // damaged record inserts nothing. Sends nothing.
     void InsertSerializedText(const BYTE* data, int length, int schema);
-    // A picture of the image store replaces the active text's selection. Sends nothing.
+    // A picture of the image store replaces the active text's selection. Sends nothing and
+    // saves no undo step: it is part of an edit that saved one.
     void InsertInlinePicture(const CString& pictureId, int width, int height, int flags);
     // After a text change: a table cell's table and a text box follow their text.
     void RelayoutTextOwner(CTextBlock* block, BOOL fit);
@@ -194,8 +198,10 @@ public:
     void Relayout();
 
     // Selected items (PageSetItems.cpp). Each records an undo step before it changes the page.
-    // Several selected items become one group in the places they had; the groups among the
-    // selected items give their members back to the page, selected.
+    // Several selected items become one group in the places they had, unless the groups would
+    // nest deeper than a stored page allows; the groups among the selected items give their
+    // members back to the page, selected.
+    BOOL CanGroupSelection();
     void GroupSelection(BOOL recordUndo);
     BOOL CanUngroup();
     void UngroupSelection();
@@ -406,10 +412,14 @@ private:
 
     std::vector<CBoardItem*> SelectedItems();
     std::vector<CTextBoxItem*> SelectedTextBoxes();
+    static CRect BoundOf(CBoardItem* item);
     int MeanCentre(LONG CRect::*low, LONG CRect::*high);
     void MakeSameSizeAs(BOOL width, BOOL height);
     void AfterPropertiesChanged(CBoardItem* item);
     void MakePictureInline(CImageItem* image);
+    // Where a picture item set in line with the text goes: the page text's position at its
+    // top-left corner.
+    CTextPosition InlineSpotOf(CBoardItem* item);
 
     CTableItem* GetSelectedTableItem();
     // The single selected table with all its cells selected (a click on its frame, a rubber

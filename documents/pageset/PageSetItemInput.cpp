@@ -171,6 +171,9 @@ void CPageSet::KeepForDragCancel() {
 void CPageSet::CancelItemDrag() {
     std::unique_ptr<DragBackup> backup = std::move(m_pDragBackup);
     CPageAttributes& a = m_pageAttributes;
+    // A point handle's press made the item draw its rulers until the release.
+    if (auto* item = dynamic_cast<CBoardItem*>(a.m_pHitObject))
+        item->m_bMeasuring = 0;
     a.m_bMouseDown = 0;
     a.m_pHitObject = nullptr;
     a.m_nHitCode = 0;

@@ -15,6 +15,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -34,12 +35,6 @@ constexpr int kMaxLineStyle = 14;
 constexpr int kMaxFrameKind = 18;
 // The wrap mode that puts a picture into the text's line.
 constexpr BYTE kWrapInline = 4;
-
-CRect BoundOf(CBoardItem* item) {
-    CRect bound;
-    item->GetBoundRect(&bound);
-    return bound;
-}
 
 CShapeItem* AsShape(CBoardItem* item) {
     return item->IsShape() ? dynamic_cast<CShapeItem*>(item) : nullptr;
@@ -65,9 +60,24 @@ std::vector<CBoardItem*> CPageSet::SelectedItems() {
 
 // ---- Groups --------------------------------------------------------------------------------
 
+// The new group's members form a list one deeper than the page's; past the depth a stored
+// form allows, the page could no longer be stored, loaded or undone.
+BOOL CPageSet::CanGroupSelection() {
+    if (!HasMultiSelection())
+        return FALSE;
+    int deepest = 0;
+    for (CBoardItem* item : SelectedItems()) {
+        if (item->IsGroup())
+            deepest =
+                std::max(deepest, static_cast<CGroupItem*>(item)->GetMembers().GetNestingDepth());
+    }
+    // The page's list, the group's members and the selected groups' lists below them.
+    return 2 + deepest <= CItemList::kMaxNesting;
+}
+
 // The members keep their places on the page: their positions become relative to the group.
 void CPageSet::GroupSelection(BOOL recordUndo) {
-    if (!HasMultiSelection())
+    if (!CanGroupSelection())
         return;
     if (recordUndo)
         SaveUndo();
@@ -126,6 +136,12 @@ void CPageSet::UngroupSelection() {
 }
 
 // ---- Centring ------------------------------------------------------------------------------
+
+CRect CPageSet::BoundOf(CBoardItem* item) {
+    CRect bound;
+    item->GetBoundRect(&bound);
+    return bound;
+}
 
 // The mean of the selected items' centres along one axis, each centre and the mean truncated
 // toward zero.
@@ -411,7 +427,12 @@ void CPageSet::SetItemProperties(BYTE wrap, const CString& caption) {
     if (wrap > CBoardItem::kMaxWrap && !(wrap == kWrapInline && item->IsImage() && IsBoardPage()))
         wrap = item->m_nWrap;
     // The sender saved an undo step when its dialog was confirmed; this side saves the same.
-    SaveUndo();
+    // A picture going in line changes the page text where it lands, which that one step must
+    // reach as well.
+    if (wrap == kWrapInline && IsBoardPage())
+        SaveUndoReaching(InlineSpotOf(item));
+    else
+        SaveUndo();
     item->SetWrapAndCaption(wrap, caption);
     AfterPropertiesChanged(item);
 }
@@ -443,16 +464,23 @@ void CPageSet::AfterPropertiesChanged(CBoardItem* item) {
     RefreshPageWnd();
 }
 
+// Belongs to the properties change: the undo step saved before it covers the picture's landing
+// place, so the insertion saves none of its own.
 void CPageSet::MakePictureInline(CImageItem* image) {
+    const CTextPosition position = InlineSpotOf(image);
     CItemList* items = GetItemList();
     std::unique_ptr<CBoardItem> owned = items->Remove(image);
     items->ClearSelection();
     m_pageAttributes.SetActiveText(this);
-    const CRect bound = BoundOf(image);
-    CTextPosition position;
-    HitTestElements(bound.left, bound.top, &position);
-    LiftToTopLevel(&position);
     SetSelection(position, position);
     InsertInlinePicture(image->m_strId, image->m_szSize.cx, image->m_szSize.cy,
                         image->m_bTransparentWhite);
+}
+
+CTextPosition CPageSet::InlineSpotOf(CBoardItem* item) {
+    const CRect bound = BoundOf(item);
+    CTextPosition position;
+    HitTestElements(bound.left, bound.top, &position);
+    LiftToTopLevel(&position);
+    return position;
 }

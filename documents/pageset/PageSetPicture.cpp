@@ -81,7 +81,8 @@ BOOL CPageSet::OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path) {
     ctrl->m_strIdPrefix = NewGuidName();
     ctrl->m_nIdCounter = 0;
     const CString prefix = ctrl->m_strIdPrefix;
-    ctrl->OpenBoardFile(path, name);
+    if (!ctrl->OpenBoardFile(path, name))
+        return FALSE;
     if (ctrl->GetEnableMode())
         ctrl->SendCommandAsPackage(new CCmdOpenFile(path, name, name, prefix));
     return TRUE;

@@ -113,7 +113,6 @@ void CPageSet::InsertInlinePicture(const CString& pictureId, int width, int heig
     CTextBlock* text = GetActiveTextBlock();
     if (!text)
         return;
-    SaveUndo();
     text->InsertPicture(pictureId, width, height, flags);
     RelayoutTextOwner(text, FALSE);
     FinishTextEdit();

@@ -58,6 +58,7 @@ public:
     // Every edit saves one first; the list is never stored nor sent.
     static constexpr int kUndoLimit = 100;
     void SaveUndo() override;
+    void SaveUndoReaching(const CTextPosition& position) override;
     BOOL CanUndo() override { return m_nUndoTop >= 0; }
     void Undo() override;
     BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
@@ -156,7 +157,8 @@ private:
     // A snapshot of the present state: the text stretch (as writeRange writes it), the page
     // attributes with the view's scroll position, the step id.
     std::unique_ptr<CMemFile> WriteSnapshot(const std::function<void(CArchive&)>& writeRange);
-    void StoreUndoRange(CArchive& ar);
+    void SaveUndoStep(const CTextPosition* reaching);
+    void StoreUndoRange(CArchive& ar, const CTextPosition* reaching);
     void WriteUndoRange(CArchive& ar, int rangeStart, const CString& rangeEndName);
     // Reads everything up to the page attributes and only then changes the page.
     void LoadUndoRange(CArchive& ar);

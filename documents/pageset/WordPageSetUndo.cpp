@@ -78,8 +78,16 @@ void CWordPageSet::ClearUndo() {
 }
 
 void CWordPageSet::SaveUndo() {
+    SaveUndoStep(nullptr);
+}
+
+void CWordPageSet::SaveUndoReaching(const CTextPosition& position) {
+    SaveUndoStep(&position);
+}
+
+void CWordPageSet::SaveUndoStep(const CTextPosition* reaching) {
     std::unique_ptr<CMemFile> snapshot =
-        WriteSnapshot([this](CArchive& ar) { StoreUndoRange(ar); });
+        WriteSnapshot([this, reaching](CArchive& ar) { StoreUndoRange(ar, reaching); });
     auto cut = std::make_unique<UndoCut>();
     cut->top = m_nUndoTop;
     cut->stepId = m_strStepId;
@@ -171,7 +179,7 @@ CWordPageSet::WriteSnapshot(const std::function<void(CArchive&)>& writeRange) {
     return file;
 }
 
-void CWordPageSet::StoreUndoRange(CArchive& ar) {
+void CWordPageSet::StoreUndoRange(CArchive& ar, const CTextPosition* reaching) {
     CTextPosition first = m_caret;
     CTextPosition second = m_anchor;
     LiftToTopLevel(&first);
@@ -181,6 +189,12 @@ void CWordPageSet::StoreUndoRange(CArchive& ar) {
     int to = std::clamp(second.m_nIndex, 0, last);
     if (from > to)
         std::swap(from, to);
+    if (reaching) {
+        CTextPosition extra = *reaching;
+        LiftToTopLevel(&extra);
+        from = std::min(from, std::clamp(extra.m_nIndex, 0, last));
+        to = std::max(to, std::clamp(extra.m_nIndex, 0, last));
+    }
     WriteUndoRange(ar, FindRangeStart(from), FindRangeEndName(to));
 }
 

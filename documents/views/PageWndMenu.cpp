@@ -256,7 +256,7 @@ void CPageWnd::AddObjectGroups(QMenu* menu) {
         if (properties)
             AddEntry(menu, 51001, u"对象属性...");
         if (several)
-            AddEntry(menu, 51004, u"对象组合");
+            AddEntry(menu, 51004, u"对象组合", pageSet->CanGroupSelection());
         if (ungroup)
             AddEntry(menu, 51005, u"取消组合");
     }

@@ -4,6 +4,7 @@
 #include "documents/pageset/PageSet.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/BoardItem.h"
+#include "objects/items/GroupItem.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/items/PageAttributes.h"
@@ -16,13 +17,12 @@ namespace {
 
 constexpr int kTopLayer = 14;
 // Groups nest item lists; a hostile record must not recurse without end.
-constexpr int kMaxNesting = 32;
 int g_loadDepth = 0;
 
 class NestingGuard {
 public:
     NestingGuard() {
-        if (++g_loadDepth > kMaxNesting) {
+        if (++g_loadDepth > CItemList::kMaxNesting) {
             --g_loadDepth;
             AfxThrowArchiveException(CArchiveException::badClass);
         }
@@ -95,6 +95,17 @@ CBoardItem* CItemList::GetSelectedAt(int n) const {
 void CItemList::ClearSelection() {
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->m_bSelected = 0;
+}
+
+int CItemList::GetNestingDepth() const {
+    int deepest = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CBoardItem* item = GetAt(i);
+        if (item->IsGroup())
+            deepest =
+                std::max(deepest, static_cast<CGroupItem*>(item)->GetMembers().GetNestingDepth());
+    }
+    return 1 + deepest;
 }
 
 void CItemList::Load(CArchive& ar, int schema) {

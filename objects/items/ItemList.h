@@ -14,6 +14,10 @@ class CTextMeasure;
 
 class CItemList : public CElementContainer {
 public:
+    // Lists (a page's, a group's members) nest at most this deep in a stored form; a deeper
+    // record is refused, so no edit may build one.
+    static constexpr int kMaxNesting = 32;
+
     CItemList(CIkoDoc* document, CBoardObject* parent);
 
     CBoardItem* GetAt(int index) const;
@@ -29,6 +33,8 @@ public:
     // The n-th selected item in list order, or null.
     CBoardItem* GetSelectedAt(int n) const;
     void ClearSelection();
+    // How deep the lists nest from this one down: 1 for a list without groups.
+    int GetNestingDepth() const;
 
     // Stored form: int count, then per item its 16-bit type, the 16-bit shape kind for
     // shapes, and the item's own record in the same schema. Loading adds the items to the

@@ -1,8 +1,12 @@
 /* Two controls through the shared library's C interface: granting the right on one side
- * queues a handshake, the other side accepts it and answers. Exits non-zero on a failure. */
+ * queues a handshake, the other side accepts it and answers. Exits non-zero on a failure.
+ * With --exit the host ends by exit() with its controls alive and without VornaZx_Shutdown,
+ * as a host that forgets them does; that must not crash either. */
 #include "control/VornaZxApi.h"
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 static int messages[2];
 
@@ -25,7 +29,7 @@ static int SameText(const VornaZxChar* a, const char* b) {
     return *a == 0 && *b == 0;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
     static int sides[2] = {0, 1};
     int failures = 0;
     VornaZxControl* left = VornaZx_Create(0);
@@ -48,6 +52,8 @@ int main(void) {
     VornaZx_FreeString(text);
     VornaZx_ProcessEvents();
     failures += Check(messages[1] == 1 && VornaZx_HasNextMessage(right) == -1, "the answer");
+    if (argc > 1 && strcmp(argv[1], "--exit") == 0)
+        exit(failures);
 
     VornaZx_Destroy(left);
     VornaZx_Destroy(right);

@@ -5,6 +5,7 @@
 #include "objects/items/ItemList.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
+#include "protocol/CmdHandshake.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/MessageFrame.h"
 
@@ -38,6 +39,11 @@ public:
 constexpr size_t kPayloadFor4998 = 3602;
 
 using vzxtest::Drain;
+
+// The announcement of a package carrying that text.
+CString Announcement(const QString& text) {
+    return CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0')));
+}
 
 TEST(Package, SizeBelowTheMinimumIsRefused) {
     CVornaZxCtrl ctrl;
@@ -113,8 +119,7 @@ TEST(Package, AShortFinalChunkIsNotWaitedFor) {
     const QString text = EncodeCommandText(on, 0).ToQString();
     CVornaZxCtrl ctrl;
     ASSERT_EQ(ctrl.OnCreate(), 0);
-    ctrl.PutPackageLength(
-        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    ctrl.PutPackageLength(Announcement(text));
     const QString first = "IKOZXPAK00000000" + text.left(text.size() - 5);
     EXPECT_EQ(ctrl.PutPackage(CString::FromQString(first)), -1);
     EXPECT_EQ(ctrl.GetPendingCommandCount(), 1) << "the command loads without its last characters";
@@ -139,8 +144,7 @@ TEST(Package, HostileOrStrayPackageTextsAreIgnored) {
     // Characters beyond the announced total are dropped.
     CCmdFullScreenOn on;
     const QString text = EncodeCommandText(on, 0).ToQString();
-    ctrl.PutPackageLength(
-        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    ctrl.PutPackageLength(Announcement(text));
     ctrl.PutPackageLength(u"IKOZXPLN");
     EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text + "garbage")), -1);
     EXPECT_EQ(ctrl.GetPendingCommandCount(), 1);
@@ -154,8 +158,7 @@ TEST(Package, HostileOrStrayPackageTextsAreIgnored) {
 TEST(Package, ANewAnnouncementReplacesAnUnfinishedReception) {
     CCmdFullScreenOn on;
     const QString text = EncodeCommandText(on, 0).ToQString();
-    const CString length =
-        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0')));
+    const CString length = Announcement(text);
     CVornaZxCtrl ctrl;
     ASSERT_EQ(ctrl.OnCreate(), 0);
     ctrl.PutPackageLength(u"IKOZXPLN00005000");
@@ -184,6 +187,36 @@ TEST(Package, TheHolderRefusesAnnouncements) {
     EXPECT_EQ(ctrl.PutPackage(u"IKOZXPAK00000000AAAA"), 0);
 }
 
+// A side granted the right takes what the peer did while it held it: a package announced
+// before the peer's answer to this side's handshake is received and runs, also when the
+// answer arrives while its chunks still travel; one announced after the answer is refused.
+TEST(Package, AHandOverTakesThePackagesAnnouncedBeforeThePeersAnswer) {
+    CCmdFullScreenOn on;
+    const QString text = EncodeCommandText(on, 0).ToQString();
+    const CString length = Announcement(text);
+    CCmdHandshake handshake;
+    const CString answer = EncodeCommandText(handshake, 0);
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    EXPECT_EQ(ctrl.PutMessage(answer), -1) << "the peer answers handshakes";
+    Drain();
+    while (ctrl.HasNextMessage())
+        ctrl.GetNextMessage();
+    ctrl.SetEnable(1);
+    ASSERT_FALSE(ctrl.GetEnableMode()) << "awaiting the peer's answer";
+    ctrl.PutPackageLength(length);
+    EXPECT_TRUE(ctrl.IsPackageBusy());
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text.left(10))), 0);
+    EXPECT_EQ(ctrl.PutMessage(answer), -1);
+    EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000010" + text.mid(10))), -1);
+    Drain();
+    EXPECT_TRUE(ctrl.GetEnableMode());
+    EXPECT_EQ(ctrl.IsFullScreen(), 1) << "the package's command ran";
+    ctrl.LeaveFullScreen();
+    ctrl.PutPackageLength(length);
+    EXPECT_FALSE(ctrl.IsPackageBusy()) << "announced after the answer";
+}
+
 // A reception that gets no more chunks ends after the wait: the user is told, the page stays
 // as it was and a late chunk finds no transfer.
 TEST(Package, AStalledReceptionEndsAndTheUserIsTold) {
@@ -194,8 +227,7 @@ TEST(Package, AStalledReceptionEndsAndTheUserIsTold) {
     std::vector<CString> messages;
     ctrl.SetMessageBoxHandler([&](const CString& message) { messages.push_back(message); });
     ctrl.SetPackageWait(20);
-    ctrl.PutPackageLength(
-        CString::FromQString(QString("IKOZXPLN%1").arg(text.size(), 8, 10, QChar('0'))));
+    ctrl.PutPackageLength(Announcement(text));
     EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text.left(10))), 0);
     QEventLoop wait;
     QTimer::singleShot(5000, &wait, &QEventLoop::quit);

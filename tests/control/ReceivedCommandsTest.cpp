@@ -2,13 +2,13 @@
 // peer did and sends nothing back; the side with the right refuses every command that only
 // the editing side sends, so its page never changes behind its user's back.
 #include "../protocol/CommandWire.h"
-#include "TestSupport.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"
 #include "platform/Archive.h"
+#include "protocol/CmdHandshake.h"
 #include "protocol/CmdInk.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
@@ -126,6 +126,34 @@ TEST_F(ReceivedCommands, AReceivedFileThatCannotBeWrittenOpensNoPage) {
     EXPECT_EQ(messages.size(), 1u);
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->GetText(0, Page()->GetCount()), CString(u"line one\n"));
+}
+
+// The right passed here from a peer that held it: what the peer sent before its answer to
+// this side's handshake is what it did with the right, and is taken; this side's user waits
+// until that answer has run, and from then on the peer's commands are refused.
+TEST_F(ReceivedCommands, AHandOverTakesThePeersCommandsUntilItsAnswer) {
+    EXPECT_EQ(Put(CCmdHandshake()), -1) << "the peer's own grant";
+    Drain();
+    ASSERT_EQ(m_ctrl.GetNextMessage().Left(8), CString(u"IKOZXCMD")) << "answered";
+    m_ctrl.SetEnable(1);
+    EXPECT_EQ(m_ctrl.IsEnableMode(), -1);
+    EXPECT_FALSE(m_ctrl.GetEnableMode());
+    EXPECT_EQ(m_ctrl.HasNextMessage(), -1) << "this side's handshake";
+    m_ctrl.GetNextMessage();
+    EXPECT_EQ(Put(CCmdTypeText(CString(u"ab"))), -1);
+    EXPECT_EQ(Put(CCmdKeyDown(37, 0, 0)), -1);
+    EXPECT_EQ(Put(CCmdHandshake()), -1) << "the peer's answer";
+    EXPECT_EQ(Put(CCmdTypeText(CString(u"x"))), 0) << "sent after the answer";
+    m_ctrl.OnChar(u'q');
+    EXPECT_FALSE(m_ctrl.GetEnableMode()) << "until the answer has run";
+    Drain();
+    EXPECT_TRUE(m_ctrl.GetEnableMode());
+    EXPECT_EQ(Page()->GetCount(), 3) << "the peer's two characters and the end mark";
+    EXPECT_EQ(Page()->m_caret.m_nIndex, 1);
+    EXPECT_EQ(m_ctrl.HasNextMessage(), 0) << "the answer is not answered";
+    m_ctrl.OnChar(u'q');
+    EXPECT_EQ(Page()->GetCount(), 4);
+    EXPECT_EQ(m_ctrl.HasNextMessage(), -1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "protocol/CmdInsertPicture.h"
 #include "protocol/CmdItemGeometry.h"
 #include "protocol/CmdItemProperties.h"
+#include "protocol/CmdSelect.h"
 #include "protocol/CmdVertex.h"
 #include "protocol/CommandQueue.h"
 
@@ -173,7 +174,7 @@ TEST_F(ItemEditReplay, LineColourAndFillReachThePeersSelection) {
 }
 
 // A picture set in line with the text becomes a picture of the page text on both sides; a
-// caption alone changes only the caption.
+// caption alone changes only the caption. One undo gives both sides the page before it back.
 TEST_F(ItemEditReplay, PropertiesPutAPictureInLineOnBothSides) {
     CImageItem* picture = AddPicture(kLeft, CRect(1000, 1000, 2200, 1900));
     CImageStore* store = Ctrl(kLeft)->GetActiveDocument()->GetImageStore();
@@ -189,11 +190,70 @@ TEST_F(ItemEditReplay, PropertiesPutAPictureInLineOnBothSides) {
     EXPECT_EQ(Items(kRight)->GetAt(0)->m_nWrap, 2);
     ExpectSame();
 
+    const QByteArray before[] = {twin::StoredForm(Ctrl(kLeft)->GetActiveDocument()),
+                                 twin::StoredForm(Ctrl(kRight)->GetActiveDocument())};
     Page(kLeft)->SetItemProperties(CCmdItemProperties::kWrapInline, u"图一");
     Ctrl(kLeft)->SendCommand(new CCmdItemProperties(CCmdItemProperties::kWrapInline, u"图一"));
     Relay();
     EXPECT_EQ(Items(kLeft)->GetCount(), 0);
     EXPECT_EQ(Items(kRight)->GetCount(), 0);
+    ExpectSame();
+
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(57643);
+    Relay();
+    for (const Side side : {kLeft, kRight}) {
+        EXPECT_EQ(Items(side)->GetCount(), 1);
+        EXPECT_EQ(twin::StoredForm(Ctrl(side)->GetActiveDocument()), before[side]);
+    }
+    ExpectSame();
+}
+
+// Each grouping takes the last group and a new rectangle into one group, on both sides, until
+// the lists nest as deep as a stored page may hold. One grouping more is refused on the side
+// that tries it and on the peer its echo reaches: both pages stay as they were, and one undo
+// still takes both back a step.
+TEST_F(ItemEditReplay, GroupingStopsOnBothSidesWhereAStoredPageCouldNoLongerBeLoaded) {
+    const CRect all(500, 500, 4000, 4000);
+    int added = 0;
+    const auto addRectangleAndSelectAll = [&] {
+        auto shape =
+            std::make_unique<CShapeRectangle>(Ctrl(kLeft)->GetActiveDocument(), Items(kLeft));
+        const int offset = 20 * (added++ % 50);
+        shape->SetRect(1000 + offset, 1000, 1500 + offset, 1400);
+        CShapeItem* rectangle = shape.get();
+        Page(kLeft)->AddCreatedItem(std::move(shape));
+        Ctrl(kLeft)->SendCommand(new CCmdAddItem(rectangle));
+        Page(kLeft)->SelectBoxItems(all);
+        Ctrl(kLeft)->SendCommand(new CCmdSelectRect(all));
+    };
+    addRectangleAndSelectAll();
+    while (Items(kLeft)->GetNestingDepth() < CItemList::kMaxNesting) {
+        addRectangleAndSelectAll();
+        ASSERT_EQ(Items(kLeft)->GetSelectedCount(), 2);
+        Ctrl(kLeft)->GetActiveFrame()->OnCommand(51004);
+    }
+    Relay();
+    ASSERT_EQ(Items(kRight)->GetNestingDepth(), CItemList::kMaxNesting);
+    ExpectSame();
+
+    addRectangleAndSelectAll();
+    Relay();
+    const QByteArray before[] = {twin::StoredForm(Ctrl(kLeft)->GetActiveDocument()),
+                                 twin::StoredForm(Ctrl(kRight)->GetActiveDocument())};
+    EXPECT_FALSE(Page(kLeft)->CanGroupSelection());
+    Page(kLeft)->GroupSelection(TRUE);
+    Ctrl(kLeft)->SendMenuCommand(51004);
+    Relay();
+    for (const Side side : {kLeft, kRight}) {
+        EXPECT_EQ(Items(side)->GetCount(), 2);
+        EXPECT_EQ(twin::StoredForm(Ctrl(side)->GetActiveDocument()), before[side]);
+    }
+    ExpectSame();
+
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(57643);
+    Relay();
+    for (const Side side : {kLeft, kRight})
+        EXPECT_EQ(Items(side)->GetCount(), 1) << "the rectangle added last is undone";
     ExpectSame();
 }
 

@@ -1,5 +1,8 @@
 #include "host/TwinRelay.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/pageset/PageSet.h"
+#include "frame/IkoMain.h"
+#include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
@@ -117,6 +120,35 @@ TEST_F(Twin, PassingTheRightGoesThroughTheHost) {
     EXPECT_EQ(TypeOf(Carried().back().text), cmdHandshake)
         << "the left side answers the new holder";
     EXPECT_EQ(Carried().back().from, CTwinRelay::left);
+}
+
+// With latency the typed texts wait in the sender's queue, and while three wait the next ones
+// merge into the newest: six characters travel as three commands, each one undo step on both
+// sides.
+TEST_F(Twin, TypingMergedInTheQueueIsOneUndoStepOnBothSides) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const size_t before = Carried().size();
+    Relay()->SetLatency(true);
+    for (const char16_t ch : std::u16string(u"abcdef"))
+        Ctrl(CTwinRelay::left)->OnChar(ch);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    std::vector<WORD> types;
+    for (size_t i = before; i < Carried().size(); ++i)
+        types.push_back(TypeOf(Carried()[i].text));
+    EXPECT_EQ(types, (std::vector<WORD>{cmdTypeText, cmdTypeText, cmdTypeText}));
+    const auto page = [&](Side side) { return Ctrl(side)->GetBoardPageSet(); };
+    for (const int count : {3, 2, 1}) {
+        SCOPED_TRACE(count);
+        Ctrl(CTwinRelay::left)->GetActiveFrame()->OnCommand(57643);
+        ASSERT_TRUE(Relay()->RunUntilIdle());
+        EXPECT_EQ(page(CTwinRelay::left)->GetCount(), count) << "the text and its end mark";
+        const twin::Difference d =
+            twin::CompareDocuments(Ctrl(CTwinRelay::left)->GetActiveDocument(),
+                                   Ctrl(CTwinRelay::right)->GetActiveDocument());
+        EXPECT_TRUE(d.what.isEmpty()) << d.what.toStdString();
+    }
+    EXPECT_FALSE(page(CTwinRelay::right)->CanUndo());
 }
 
 // A full-screen command followed by bytes its receiver reads past.

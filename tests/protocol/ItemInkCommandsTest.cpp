@@ -3,6 +3,7 @@
 // commands that are refused because no sender of this system could have built them.
 #include "CommandWire.h"
 #include "objects/ink/InkStroke.h"
+#include "objects/items/GroupItem.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/shapes/BasicShapes.h"
 #include "protocol/CmdAddItem.h"
@@ -154,6 +155,31 @@ TEST(ItemInkCommands, GoldenPayloadsAndTheirDecode) {
              EXPECT_EQ(c.m_nKind, SHAPE_RECTANGLE);
          })},
     });
+}
+
+// A group whose lists nest depth deep: the innermost holds the rectangle.
+std::unique_ptr<CGroupItem> NestedGroup(int depth) {
+    auto group = std::make_unique<CGroupItem>(nullptr, nullptr);
+    group->SetRect(0, 0, 400, 300);
+    if (depth > 1)
+        group->GetMembers().Add(NestedGroup(depth - 1));
+    else
+        group->GetMembers().Add(Rectangle());
+    return group;
+}
+
+// On the page a group's lists sit below the page's own: a group that would nest them deeper
+// than a stored page may hold is refused, one level less is taken.
+TEST(ItemInkCommands, AGroupDeeperThanAPageMayHoldIsRefused) {
+    for (const int depth : {CItemList::kMaxNesting - 1, CItemList::kMaxNesting}) {
+        SCOPED_TRACE(depth);
+        const std::unique_ptr<CGroupItem> group = NestedGroup(depth);
+        ASSERT_EQ(group->GetMembers().GetNestingDepth(), depth);
+        CCmdAddItem command(group.get());
+        const bool taken =
+            cmdtest::Decode<CCmdAddItem>(cmdAddItem, cmdtest::Payload(command)) != nullptr;
+        EXPECT_EQ(taken, depth < CItemList::kMaxNesting);
+    }
 }
 
 TEST(ItemInkCommands, MalformedCommandsAreRefused) {

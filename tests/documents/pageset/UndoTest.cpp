@@ -6,12 +6,18 @@
 #include "TestSupport.h"
 
 #include "objects/boxes/TableItem.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/items/ItemFactory.h"
+#include "objects/pictures/ImageItem.h"
 #include "objects/shapes/BasicShapes.h"
 #include "platform/Archive.h"
+#include "platform/MemFile.h"
+#include "protocol/CmdItemProperties.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <functional>
 #include <string>
@@ -80,6 +86,23 @@ void Fill(Board& b) {
     b.Flow();
 }
 
+// A picture item near the top of the page, far from the caret, selected alone.
+void AddPicture(Board& b) {
+    const CString path = GetTempFolder() + u"undo-picture.png";
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path.ToQString()));
+    auto picture = std::make_unique<CImageItem>(&b.Doc(), b.Page().GetItems(), path, CString());
+    DeleteFileForce(path);
+    picture->SetRect(1500, 1450, 2100, 1900);
+    picture->m_nWrap = 1;
+    picture->m_bSelected = 1;
+    b.Page().GetItems()->ClearSelection();
+    b.Page().GetItems()->Add(std::move(picture));
+    b.Page().GetPageAttributes()->SetActiveText(nullptr);
+    b.Flow();
+}
+
 // Only the items at the indexes are selected; the page text lets the caret go.
 void SelectItems(Board& b, const std::vector<int>& indexes) {
     CItemList* items = b.Page().GetItems();
@@ -142,6 +165,13 @@ std::vector<Edit> Edits() {
         {"align", items({0, 1}), [](Board& b) { b.Page().AlignLeft(); }},
         {"group", items({0, 1}), [](Board& b) { b.Page().GroupSelection(TRUE); }},
         {"properties", items({0}), [](Board& b) { b.Page().SetItemProperties(0, u"a caption"); }},
+        // The picture leaves the items and lands in the first paragraph, away from the caret:
+        // one step takes both back.
+        {"picture set in line with the text", AddPicture,
+         [](Board& b) {
+             b.Page().SetItemProperties(CCmdItemProperties::kWrapInline, u"");
+             ASSERT_EQ(b.Page().GetItems()->GetCount(), 2);
+         }},
         {"table row", items({1}), [](Board& b) { b.Page().InsertTableRow(); }},
         {"ink stroke", none, [](Board& b) { b.Page().AddInkStroke(Stroke(1500, 12000)); }},
         {"erase ink", none, [](Board& b) { b.Page().EraseInk(CRect(900, 5900, 3100, 6400)); }},
@@ -320,4 +350,45 @@ TEST(Undo, AStepWithAPageSetupThePageCannotLayOutIsRefused) {
         b.Page().Undo();
         EXPECT_EQ(Stored(b), before) << c.name;
     }
+}
+
+// Groups nest as deep as a stored page can hold and no deeper: at the limit the page still
+// stores, loads and undoes; one grouping more is refused and changes nothing.
+TEST(Undo, GroupingStopsWhereAStoredPageCouldNoLongerBeLoaded) {
+    Board b;
+    Fill(b);
+    CItemList* items = b.Page().GetItems();
+    // The last group (at first the table) and a new rectangle, selected.
+    const auto selectWithANewRectangle = [&] {
+        AddShape(b, CRect(1000, 1000, 1500, 1500), 1);
+        SelectItems(b, {items->GetCount() - 2, items->GetCount() - 1});
+    };
+    SelectItems(b, {1});
+    while (items->GetNestingDepth() < CItemList::kMaxNesting - 1) {
+        selectWithANewRectangle();
+        b.Page().GroupSelection(FALSE);
+    }
+    selectWithANewRectangle();
+    const Bytes before = Stored(b);
+    ASSERT_TRUE(b.Page().CanGroupSelection());
+    b.Page().GroupSelection(TRUE);
+    ASSERT_EQ(items->GetNestingDepth(), CItemList::kMaxNesting);
+
+    const Bytes page = vzxtest::StoreBytes([&](CArchive& ar) { b.Page().Store(ar, 2); });
+    Board loaded;
+    CMemFile file(page.data(), page.size());
+    CArchive ar(&file, CArchive::load);
+    loaded.Page().Load(ar, 2);
+    EXPECT_EQ(loaded.Page().GetItems()->GetNestingDepth(), CItemList::kMaxNesting);
+
+    selectWithANewRectangle();
+    const Bytes refused = Stored(b);
+    EXPECT_FALSE(b.Page().CanGroupSelection());
+    b.Page().GroupSelection(TRUE);
+    EXPECT_EQ(Stored(b), refused);
+    b.Page().Undo();
+    EXPECT_EQ(Stored(b), before);
+    // Redo gives back the page as the undo found it.
+    b.Page().Redo();
+    EXPECT_EQ(Stored(b), refused);
 }
