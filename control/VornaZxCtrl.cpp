@@ -204,6 +204,13 @@ BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
             OnExport(id);
         return TRUE;
     }
+    if (!command && id == kCameraCaptureId) {
+        CCmdUI state(id);
+        OnUpdateCameraCapture(&state);
+        if (state.m_bEnabled)
+            OnCameraCapture();
+        return TRUE;
+    }
     if (!command && id == kDocumentMenuId) {
         OnDocumentMenu();
         return TRUE;
@@ -272,11 +279,11 @@ void CVornaZxCtrl::Destroy() {
         loop->quit();
 }
 
-void CVornaZxCtrl::RunNestedLoop(QEventLoop& loop) {
+void CVornaZxCtrl::RunNestedLoop(QEventLoop& loop, bool userInput) {
     ++m_nLoopDepth;
     m_loops.push_back(&loop);
     if (!m_bDestroyPending)
-        loop.exec();
+        loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     m_loops.pop_back();
     if (--m_nLoopDepth > 0)
         return;

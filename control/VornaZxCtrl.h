@@ -121,8 +121,38 @@ public:
     static constexpr UINT kSwitchDocumentFirst = 52000;
     static constexpr UINT kSwitchDocumentLast = 52999;
     void OnSwitchDocument(UINT id);
+    // Shows a frame that a page operation left hidden: refresh timer, page window, the
+    // control active again.
+    void ShowCurrentFrameAgain();
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
+    // The page count no local or received new page may pass.
+    static constexpr int kMaxPages = 1000;
+
+    // Slides (VornaZxCtrlSlides.cpp). Whether presentations can be opened: the presentation
+    // program and the slide renderer are installed (asked once per process).
+    static BOOL IsPowerPointAvailable();
+    // The open command's path for a presentation: its slides are converted first (the current
+    // page stays shown meanwhile), then each becomes a page after the current one, titled
+    // after the presentation ("talk.ppt", "talk-2.ppt"...) and sent to the peer as an opened
+    // picture with its own name prefix. A presentation that gives no page leaves the pages as
+    // they were; every failure is reported in a message box. No more slides are imported than
+    // the pages may hold.
+    void OpenPresentation(const CString& path);
+
+    // The camera (VornaZxCtrlCamera.cpp). The capture command runs the camera dialog; the
+    // grabbed frame becomes a JPEG page after the current one and goes to the peer as an
+    // opened picture. Enabled with the operating right while a camera is present.
+    static constexpr UINT kCameraCaptureId = 35003;
+    void OnCameraCapture();
+    void OnUpdateCameraCapture(CCmdUI* ui);
+    // The camera dialog, then the frame saved as "摄像捕捉-<number>.jpg" in the private folder:
+    // its path, or empty when nothing was captured.
+    CString CaptureCamera();
+    // Whether a camera is present, as the menus ask it: the device is tested at most once in
+    // two seconds and the answer kept meanwhile. ForgetVideoDevice makes the next call test.
+    static BOOL HasVideoDevice();
+    static void ForgetVideoDevice();
 
     // Exports of the current board page (VornaZxCtrlExport.cpp): kExportWordId writes RTF
     // (under a .doc name), kExportPdfId a PDF, kExportHtmlId a web page. Each asks for a path,
@@ -295,8 +325,9 @@ public:
 
     // Runs a nested event loop (a package transfer, a wait, the pen's capture); received
     // commands wait until the outermost one has ended, and a deletion asked for meanwhile
-    // ends the loops and waits until they have unwound.
-    void RunNestedLoop(QEventLoop& loop);
+    // ends the loops and waits until they have unwound. Without userInput, clicks and keys
+    // wait too.
+    void RunNestedLoop(QEventLoop& loop, bool userInput = true);
 
     // Received commands posted or deferred and not executed yet.
     int GetPendingCommandCount() const { return m_nPendingCommands; }

@@ -38,6 +38,17 @@ void CVornaZxCtrl::ShowNewFrame(CIkoMain* frame) {
     UpdateFullScreenTitle();
 }
 
+void CVornaZxCtrl::ShowCurrentFrameAgain() {
+    CIkoMain* frame = GetActiveFrame();
+    if (!frame)
+        return;
+    frame->ShowFrame(SW_SHOW);
+    frame->SetRefreshTimer();
+    if (CPageWnd* wnd = frame->GetActivePageWnd())
+        wnd->Refresh();
+    Activate();
+}
+
 void CVornaZxCtrl::HideCurrentFrame() {
     CIkoMain* frame = GetActiveFrame();
     if (!frame)
