@@ -5,6 +5,7 @@
 // runs LibreOffice itself.)
 #include "FakeSlidePrograms.h"
 #include "TestSupport.h"
+#include "TwinSides.h"
 
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
@@ -20,10 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Side = CTwinRelay::Side;
-constexpr Side kLeft = CTwinRelay::left;
-constexpr Side kRight = CTwinRelay::right;
 
 class SlideImport : public ::testing::Test {
 protected:
