@@ -1,8 +1,7 @@
 // A presentation's slides as board pages on both sides, through stand-ins for the office
 // suite and poppler (tests/common/FakeSlidePrograms.h): the pages, their titles, one package
 // per slide with its own name prefix, no picture left behind; and presentations that give no
-// page, which leave both sides as they were and are reported. (The twin scenario slides.twin
-// runs LibreOffice itself.)
+// page, which leave both sides as they were and are reported.
 #include "FakeSlidePrograms.h"
 #include "TestSupport.h"
 #include "TwinSides.h"
