@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/ObjectSafety.h"
+#include "platform/CmdTarget.h"
 #include "platform/Point.h"
 #include "platform/Size.h"
 #include "platform/String.h"
@@ -19,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-class CCmdUI;
 class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
@@ -46,7 +46,7 @@ struct CPenSetting {
     int nWidth = -1;
 };
 
-class CVornaZxCtrl : public QWidget {
+class CVornaZxCtrl : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
     // The command id under which received commands are posted for deferred execution.
@@ -113,9 +113,36 @@ public:
     void SendMenuCommand(UINT id);
 
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
-    // after the current page and is shown; OpenBoardFile is always TRUE.
+    // after the current page and is shown. OpenBoardFile is FALSE when the file gave nothing
+    // to show: the new page is dropped again and the pages stay as they were (the current one
+    // hidden, as the caller left it).
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
+    // The control's own commands, which the document menu and the frames route here: a new
+    // page (echoed), a file opened as a page (a presentation as a page per slide), a window or
+    // a camera frame captured as a page, the current page closed. Each needs the operating right: a
+    // page made or closed without it would stay on this side.
+    static constexpr UINT kNewBoardId = 35000;
+    static constexpr UINT kFileOpenId = 57601;
+    static constexpr UINT kWindowCaptureId = 35002;
+    static constexpr UINT kCameraCaptureId = 35003;
+    static constexpr UINT kWebPageListId = 35004;
+    static constexpr UINT kFileCloseId = 57602;
+    void OnNewBoard();
+    void OnFileOpen();
+    void OnWindowCapture();
+    void OnFileClose();
+    // A capture's tail: the picture the capture wrote becomes a page after the current one
+    // and goes to the peer; the file is deleted.
+    void OpenCapture(CString (CVornaZxCtrl::*capture)());
+    // Switches to the board page with that path (or web page with that address), compared
+    // without regard to case; FALSE when none is open.
+    BOOL ActivateOpenDocument(const CString& path);
+    // The window picker, then the chosen window's picture saved as a JPEG in the private
+    // folder: its path, or empty when cancelled or the window has no area or cannot be read.
+    CString CaptureWindow();
+    // The page count no local or received new page may pass.
+    static constexpr int kMaxPages = 1000;
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.
     static constexpr UINT kSwitchDocumentFirst = 52000;
@@ -126,8 +153,6 @@ public:
     void ShowCurrentFrameAgain();
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
-    // The page count no local or received new page may pass.
-    static constexpr int kMaxPages = 1000;
 
     // Slides (VornaZxCtrlSlides.cpp). Whether presentations can be opened: the presentation
     // program and the slide renderer are installed (asked once per process).
@@ -143,7 +168,6 @@ public:
     // The camera (VornaZxCtrlCamera.cpp). The capture command runs the camera dialog; the
     // grabbed frame becomes a JPEG page after the current one and goes to the peer as an
     // opened picture. Enabled with the operating right while a camera is present.
-    static constexpr UINT kCameraCaptureId = 35003;
     void OnCameraCapture();
     void OnUpdateCameraCapture(CCmdUI* ui);
     // The camera dialog, then the frame saved as "摄像捕捉-<number>.jpg" in the private folder:
@@ -222,8 +246,11 @@ public:
     CInkStroke* GetRemoteStroke(const CPageWnd* wnd) const;
 
     // Receive path: runs a posted command and deletes it. Without a command, the control's own
-    // user-interface commands (the exports) run when their update handler enables them.
+    // user-interface commands run when their update handler enables them; FALSE for an id the
+    // control has no handler for.
     BOOL OnCommand(UINT id, CPeerCommand* command);
+    // The enabled, checked and text state of one of the control's commands, as a menu shows it.
+    CCmdUI QueryCommandState(UINT id);
     // The commands a side without the operating right sends (the handshake answer and the
     // web-page load report); the side that holds the right refuses every other received one
     // once the hand-over is complete.
@@ -363,6 +390,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void MapControlCommands();
     void PostAccel(UINT id);
     void PostCommand(std::unique_ptr<CPeerCommand> command);
     void DeferOrExecute(std::unique_ptr<CPeerCommand> command);

@@ -7,7 +7,6 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/pictures/RasterImage.h"
 #include "platform/CmdTarget.h"
-#include "protocol/CmdOpenFile.h"
 
 #include <QMessageBox>
 
@@ -75,27 +74,6 @@ CString CVornaZxCtrl::CaptureCamera() {
     return path;
 }
 
-// A capture that gives no picture, or a picture no page can take, leaves the pages as they
-// were; the peer hears of the capture only when this side has its page.
 void CVornaZxCtrl::OnCameraCapture() {
-    CIkoMain* frame = GetActiveFrame();
-    if (!frame || m_pFrameList->GetCount() >= kMaxPages)
-        return;
-    SetActiveState(FALSE);
-    const CString path = CaptureCamera();
-    SetActiveState(TRUE);
-    if (path.IsEmpty() || m_bDestroyPending) {
-        Activate();
-        return;
-    }
-    HideCurrentFrame();
-    m_strIdPrefix = NewGuidName();
-    m_nIdCounter = 0;
-    const BOOL opened = OpenBoardFile(path, path);
-    m_pFrameList->DropNumber();
-    if (opened)
-        SendCommandAsPackage(new CCmdOpenFile(path, FileNameOf(path), path, m_strIdPrefix));
-    else
-        ShowCurrentFrameAgain();
-    DeleteFileForce(path);
+    OpenCapture(&CVornaZxCtrl::CaptureCamera);
 }

@@ -47,7 +47,7 @@ enum : WORD {
 inline bool IsBreakMark(WORD kind) {
     return kind >= kElemPageBreak && kind <= kElemParagraph;
 }
-// Paragraph break or page break: a mark that ends a paragraph.
+// Paragraph or page break: the marks that end a paragraph.
 inline bool IsParagraphEnd(WORD kind) {
     return kind == kElemParagraph || kind == kElemPageBreak;
 }

@@ -36,9 +36,7 @@ struct CameraCommand : ::testing::Test {
         CVornaZxCtrl::ForgetVideoDevice();
     }
     BOOL Enabled(CVornaZxCtrl& ctrl) {
-        CCmdUI state(CVornaZxCtrl::kCameraCaptureId);
-        ctrl.OnUpdateCameraCapture(&state);
-        return state.m_bEnabled;
+        return ctrl.QueryCommandState(CVornaZxCtrl::kCameraCaptureId).m_bEnabled;
     }
     int opened = 0;
 };

@@ -118,3 +118,47 @@ TEST_F(SlideImport, APresentationThatGivesNoPageLeavesBothSidesAsTheyWere) {
     }
     EXPECT_EQ(PackagesCarried(), 0);
 }
+
+// The open command offers presentations and hands one to the slide import while the programs
+// are installed; opened again, the first slide's page is shown; without the programs a
+// presentation is a file the pages cannot take.
+TEST_F(SlideImport, TheOpenCommandImportsAPresentationWhileTheProgramsAreInstalled) {
+    vzxtest::FakeSlidePrograms programs(2);
+    QStringList offered;
+    QString chosen = m_talk;
+    Ctrl(kLeft)->SetOpenFileHandler(
+        [&](const CVornaZxCtrl::OpenFileRequest& request, CString* path) {
+            offered << request.filters.front().second.ToQString();
+            *path = CString::FromQString(chosen);
+            return TRUE;
+        });
+    const auto open = [this] {
+        Ctrl(kLeft)->OnCommand(CVornaZxCtrl::kFileOpenId, nullptr);
+        ASSERT_TRUE(m_window.Relay()->RunUntilIdle());
+    };
+    open();
+    const QStringList expected = {Titles(kLeft)[0], QStringLiteral("talk.ppt"),
+                                  QStringLiteral("talk-2.ppt")};
+    EXPECT_EQ(Titles(kLeft), expected);
+    EXPECT_EQ(Titles(kRight), expected);
+
+    open();
+    EXPECT_EQ(Titles(kLeft), expected);
+    EXPECT_EQ(Pages(kLeft)->GetCurrentIndex(), 1);
+    EXPECT_EQ(Pages(kRight)->GetCurrentIndex(), 1);
+    EXPECT_EQ(programs.Arguments("office").size(), 1) << "an open presentation is not converted";
+
+    CPowerPointImport::Programs missing = CPowerPointImport::GetPrograms();
+    missing.office = QStringLiteral("vornazx-no-such-program");
+    CPowerPointImport::SetPrograms(missing);
+    chosen = m_dir.filePath(QStringLiteral("other.ppt"));
+    QFile::copy(m_talk, chosen);
+    open();
+    EXPECT_EQ(Titles(kLeft), expected);
+    EXPECT_EQ(Titles(kRight), expected);
+    EXPECT_FALSE(Pages(kLeft)->GetAt(1)->isHidden());
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_TRUE(offered[0].contains(QStringLiteral("*.ppt;")));
+    EXPECT_FALSE(offered[2].contains(QStringLiteral("ppt")));
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
+}
