@@ -60,7 +60,7 @@ void CVornaZxCtrl::OpenPresentation(const CString& path) {
                            : OpenFailureText(import.GetFailure(), path));
         return;
     }
-    const int room = kMaxPages - (m_pFrameList ? m_pFrameList->GetCount() : kMaxPages);
+    const int room = m_pFrameList ? m_nPageLimit - m_pFrameList->GetCount() : 0;
     const int count = std::min(import.GetSlideCount(), room);
     const int width = SlidePixels(import.GetSlideSize().cx);
     const int height = SlidePixels(import.GetSlideSize().cy);
