@@ -60,6 +60,7 @@ void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
     CPageWnd* wnd = frame->GetActivePageWnd();
     QTimer::singleShot(0, ctrl.get(), [&] {
         int step = 0;
+        vzxbench::CountInstructions count(state);
         for (auto _ : state) {
             ++step;
             SendMouse(wnd, QEvent::MouseMove, 100 + step % 200, 100 + (step / 200) % 200,
@@ -74,6 +75,7 @@ void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
 void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
     auto ctrl = MakeControl(paragraphs, strokes);
     int typed = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QString text = ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r");
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -89,11 +91,11 @@ const int kRegistered = [] {
          {std::tuple{"empty", 0, 0}, std::tuple{"full", 500, 5000}}) {
         benchmark::RegisterBenchmark((std::string("InkPoint/") + label).c_str(), InkPointEvent,
                                      paragraphs, strokes)
-            ->Iterations(4000)
+            ->Iterations(vzxbench::Iterations(4000))
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("TypedChar/") + label).c_str(),
                                      TypedCharacterEvent, paragraphs, strokes)
-            ->Iterations(2000)
+            ->Iterations(vzxbench::Iterations(2000))
             ->Unit(benchmark::kMicrosecond);
     }
     return 0;
@@ -101,7 +103,6 @@ const int kRegistered = [] {
 
 } // namespace
 
-VZX_RATIO("one ink point event: full page / empty page", "InkPoint/full/iterations:4000",
-          "InkPoint/empty/iterations:4000", 1.5);
-VZX_RATIO("one typed character event: full page / empty page", "TypedChar/full/iterations:2000",
-          "TypedChar/empty/iterations:2000", 1.5);
+VZX_RATIO("one ink point event: full page / empty page", "InkPoint/full", "InkPoint/empty", 1.5);
+VZX_RATIO("one typed character event: full page / empty page", "TypedChar/full", "TypedChar/empty",
+          1.5);
