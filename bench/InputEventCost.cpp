@@ -28,21 +28,6 @@
 
 namespace {
 
-// A shown control with the right whose page holds the text and the strokes.
-std::unique_ptr<CVornaZxCtrl> MakeControl(int paragraphs, int strokes) {
-    auto ctrl = std::make_unique<CVornaZxCtrl>();
-    ctrl->resize(710, 500);
-    ctrl->show();
-    ctrl->OnCreate();
-    ctrl->SetEnable(1);
-    auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
-    FillBoardPage(page, paragraphs, strokes);
-    page->UpdatePageCount();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    return ctrl;
-}
-
 void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons held) {
     const QPointF at(x, y);
     QMouseEvent event(type, at, wnd->mapToGlobal(at),
@@ -54,7 +39,7 @@ void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons h
 // Each iteration is one move of the pen to a new position, inside the capture loop that the
 // press started; the release after the last iteration ends the stroke.
 void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
-    auto ctrl = MakeControl(paragraphs, strokes);
+    auto ctrl = MakeFilledControl(paragraphs, strokes);
     CIkoMain* frame = ctrl->GetActiveFrame();
     frame->OnCommand(32785);
     CPageWnd* wnd = frame->GetActivePageWnd();
@@ -73,7 +58,7 @@ void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
 
 // Each iteration types one character through the control; every 40th is a paragraph mark.
 void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
-    auto ctrl = MakeControl(paragraphs, strokes);
+    auto ctrl = MakeFilledControl(paragraphs, strokes);
     int typed = 0;
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
@@ -81,8 +66,7 @@ void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QCoreApplication::sendEvent(ctrl.get(), &press);
         // The host takes the messages as they come, so that typing merges as it does live.
-        while (ctrl->HasNextMessage())
-            ctrl->GetNextMessage();
+        DrainMessages(ctrl.get());
     }
 }
 

@@ -183,6 +183,26 @@ CountInstructions::~CountInstructions() {
         m_state.counters[kInstructions] = total / static_cast<double>(m_state.iterations());
 }
 
+void CountInstructions::Pause() {
+    if (UnderValgrind())
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
+void CountInstructions::Resume() {
+    if (UnderValgrind())
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
+Paused::Paused(benchmark::State& state, CountInstructions& count) : m_state(state), m_count(count) {
+    m_state.PauseTiming();
+    m_count.Pause();
+}
+
+Paused::~Paused() {
+    m_count.Resume();
+    m_state.ResumeTiming();
+}
+
 bool UnderValgrind() {
     return RUNNING_ON_VALGRIND != 0;
 }

@@ -33,8 +33,26 @@ public:
     CountInstructions(const CountInstructions&) = delete;
     CountInstructions& operator=(const CountInstructions&) = delete;
 
+    // Leaves out what runs between Pause and Resume.
+    void Pause();
+    void Resume();
+
 private:
     benchmark::State& m_state;
+};
+
+// Pauses the benchmark's timing and the instruction count for its lifetime: the part of an
+// iteration that sets the measured step up.
+class Paused {
+public:
+    Paused(benchmark::State& state, CountInstructions& count);
+    ~Paused();
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+
+private:
+    benchmark::State& m_state;
+    CountInstructions& m_count;
 };
 
 // Whether the program runs under valgrind (its benchmarks then run about 50 times slower).

@@ -24,10 +24,16 @@ void CElementContainer::DeleteAt(int index) {
 
 void CElementContainer::ReplaceRange(int first, int count,
                                      std::vector<std::unique_ptr<CBoardObject>> children) {
+    // The children after the range move once (not at all when as many come as go).
+    const int added = static_cast<int>(children.size());
     const auto begin = m_children.begin() + first;
-    m_children.erase(begin, begin + count);
-    m_children.insert(m_children.begin() + first, std::make_move_iterator(children.begin()),
-                      std::make_move_iterator(children.end()));
+    const int overwritten = std::min(added, count);
+    std::move(children.begin(), children.begin() + overwritten, begin);
+    if (added < count)
+        m_children.erase(begin + added, begin + count);
+    else if (added > count)
+        m_children.insert(begin + count, std::make_move_iterator(children.begin() + count),
+                          std::make_move_iterator(children.end()));
 }
 
 void CElementContainer::Remove(CBoardObject* child) {
