@@ -6,6 +6,8 @@
 
 #include "platform/Archive.h"
 
+#include "PaddedCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -44,16 +46,6 @@ TEST(MessageFrame, GoldenTextsOfTheSessionCommands) {
              "AAAAAAAAAAAA\r\nAAAAAAAAAA=="));
 }
 
-// A null command that stores a block of bytes after its header.
-struct Padded : FixedTick<CCmdNull> {
-    explicit Padded(size_t size) : bytes(size, 0x5A) {}
-    void Store(CArchive& ar) override {
-        CCmdNull::Store(ar);
-        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    }
-    std::vector<BYTE> bytes;
-};
-
 // The buffer a message is archived into is kept for the next message: a small message after
 // large ones (one over the size kept, one under it) is framed exactly as on its own.
 TEST(MessageFrame, AMessageAfterLargerOnesIsFramedAlike) {
@@ -61,7 +53,7 @@ TEST(MessageFrame, AMessageAfterLargerOnesIsFramedAlike) {
     const CString golden =
         Text("IKOZXCMD00000000AAAEAwIBAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     for (size_t size : {size_t{3} << 20, size_t{200} << 10}) {
-        Padded large(size);
+        vzxtest::PaddedCommand<FixedTick<CCmdNull>> large(size);
         const CString text = EncodeCommandText(large, 7);
         EXPECT_EQ(text.GetLength(), 16 + CBase64::EncodedLength(22 + size + 16)) << size;
         EXPECT_EQ(EncodeCommandText(null, 0), golden) << size;
