@@ -28,6 +28,10 @@ void CTableModel::FitCellToText(int row, int column, BOOL force) {
     if (!cell)
         return;
     cell->Layout(1);
+    FitLaidOutCell(cell, row, column, force);
+}
+
+void CTableModel::FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force) {
     const int minWidth = cell->GetMinContentSize().cx + kTextClearance;
     if (cell->m_nWidth < minWidth)
         WidenColumn(cell->m_nWidth, minWidth, row, column);
@@ -135,11 +139,28 @@ void CTableModel::GrowRowToText(int target, int line) {
 }
 
 void CTableModel::Relayout(BOOL force) {
+    FitCells(nullptr, force);
+}
+
+void CTableModel::RelayoutEditedCell(CTableCell* edited, BOOL force) {
+    // A cell that is not this table's lays nothing out by itself: every cell is laid out.
+    const bool own = edited && GetCellAt(edited->m_nFirstRow, edited->m_nFirstColumn) == edited;
+    FitCells(own ? edited : nullptr, force);
+}
+
+// Without a cell named every cell is laid out again; with one only that cell is, the others
+// being laid out already (a cell that widening or heightening resizes is laid out by its
+// resize).
+void CTableModel::FitCells(CTableCell* edited, BOOL force) {
     for (int r = 0; r < m_nRows; ++r) {
         for (int c = 0; c < m_nColumns; ++c) {
-            const CTableCell* cell = Slot(r, c);
-            if (cell->m_nFirstRow == r && cell->m_nFirstColumn == c)
+            CTableCell* cell = Slot(r, c);
+            if (cell->m_nFirstRow != r || cell->m_nFirstColumn != c)
+                continue;
+            if (!edited || cell == edited)
                 FitCellToText(r, c, force);
+            else
+                FitLaidOutCell(cell, r, c, force);
         }
     }
     for (int line = 1; line <= m_nRows; ++line)

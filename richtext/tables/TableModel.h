@@ -110,6 +110,10 @@ public:
     // Fits every cell to its text and recomputes the total size. Without force rows and
     // columns only grow; with force rows are first set to their fitted cells' text.
     void Relayout(BOOL force);
+    // The same after an edit of one cell's text: the other cells keep the layout they were
+    // given when they were built, loaded, resized or last fitted, so only the edited one is
+    // laid out again before every cell is fitted.
+    void RelayoutEditedCell(CTableCell* edited, BOOL force);
     void FitCellToText(int row, int column, BOOL force);
     void FitCellToTextAt(const CCellPos& position);
     void WidenColumn(int oldWidth, int newWidth, int row, int column);
@@ -242,6 +246,10 @@ public:
 
 private:
     friend class CTableAxis;
+
+    void FitCells(CTableCell* edited, BOOL force);
+    // Widens the cell's column or sets its row's height to its text as laid out.
+    void FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force);
 
     static constexpr int kSlotCount = kMaxRows * kMaxColumns;
     static constexpr int kBorderCount = (kMaxRows + 1) * (kMaxColumns + 1);
