@@ -124,7 +124,7 @@ void CPageSet::RelayoutTextOwner(CTextBlock* block, BOOL fit) {
         auto* item = table ? dynamic_cast<CTableItem*>(table->GetParentObject()) : nullptr;
         if (!item)
             return;
-        table->Relayout(fit);
+        table->RelayoutEditedCell(cell, fit);
         if (item->TakeModelSize())
             Relayout();
     } else if (CTextBoxItem* box = TextBoxOf(block)) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "objects/items/BoardObject.h"
+#include "platform/Rect.h"
 #include "richtext/tables/BorderSet.h"
 #include "richtext/tables/CellPos.h"
 
@@ -109,6 +110,10 @@ public:
     // Fits every cell to its text and recomputes the total size. Without force rows and
     // columns only grow; with force rows are first set to their fitted cells' text.
     void Relayout(BOOL force);
+    // The same after an edit of one cell's text: the other cells keep the layout they were
+    // given when they were built, loaded, resized or last fitted, so only the edited one is
+    // laid out again before every cell is fitted.
+    void RelayoutEditedCell(CTableCell* edited, BOOL force);
     void FitCellToText(int row, int column, BOOL force);
     void FitCellToTextAt(const CCellPos& position);
     void WidenColumn(int oldWidth, int newWidth, int row, int column);
@@ -118,6 +123,10 @@ public:
     void SetAdjustFlags(int value, int firstRow, int firstColumn, int rowEnd, int columnEnd);
     // Cells and grid lines; origin in device pixels.
     void Draw(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure);
+    // The borders that slot (i, j) draws: its top and left unless a merged cell spans them,
+    // and the table's bottom and right edges in the last row and column.
+    void DrawSlotBorders(CDC* dc, double scale, int i, int j, const CRect& slot, int originX,
+                         int originY);
     void DrawBorderSegment(CDC* dc, double scale, int x1, int y1, int x2, int y2,
                            const CTableBorder* border, int originX, int originY);
 
@@ -237,6 +246,10 @@ public:
 
 private:
     friend class CTableAxis;
+
+    void FitCells(CTableCell* edited, BOOL force);
+    // Widens the cell's column or sets its row's height to its text as laid out.
+    void FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force);
 
     static constexpr int kSlotCount = kMaxRows * kMaxColumns;
     static constexpr int kBorderCount = (kMaxRows + 1) * (kMaxColumns + 1);

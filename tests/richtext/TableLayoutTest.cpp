@@ -1,12 +1,18 @@
 // Rows and columns fitting their cells' texts, and the drawing of cells and grid lines.
 #include "TableTestSupport.h"
 #include "TestCanvas.h"
+#include "TestColors.h"
+#include "TestSupport.h"
 
 #include "objects/gdi/Units.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/text/TextMeasure.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace vzxtest;
 
@@ -17,6 +23,24 @@ std::u16string Lines(int n) {
     for (int i = 0; i < n; ++i)
         text += i ? u"\nx" : u"x";
     return text;
+}
+
+// Every cell's place and size, its text's place and size, and its elements' places.
+std::vector<int> Geometry(const CTableModel& table) {
+    std::vector<int> numbers = {table.GetWidth(), table.GetHeight()};
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        for (int c = 0; c < table.GetColumnCount(); ++c) {
+            const CTableCell* cell = table.GetCellAt(r, c);
+            numbers.insert(numbers.end(),
+                           {cell->m_x, cell->m_y, cell->m_nWidth, cell->m_nHeight, cell->m_nTextX,
+                            cell->m_nTextY, cell->m_nTextWidth, cell->m_nTextHeight});
+            for (int i = 0; i < cell->GetCount(); ++i) {
+                const CInlineElement* e = cell->GetElement(i);
+                numbers.insert(numbers.end(), {e->m_x, e->m_y, e->m_nWidth, e->m_nHeight});
+            }
+        }
+    }
+    return numbers;
 }
 
 } // namespace
@@ -67,6 +91,53 @@ TEST(TableLayout, RelayoutGrowsAndOnlyForcedRelayoutShrinks) {
     table.Build(1, 1, nullptr);
     table.ResizeRowBy(400, -10, 0);
     EXPECT_EQ(table.GetRowHeights()[0], 400);
+}
+
+// After an edit of one cell, laying out only that cell gives the table that laying out every
+// cell gives: edits that widen a column, grow or shrink a row, in a table with a merged cell
+// and a row made taller by hand, with and without force.
+TEST(TableLayout, RelayoutOfTheEditedCellMatchesAFullRelayout) {
+    struct Edit {
+        const char* name;
+        int row, column;
+        std::function<void(CTableCell*)> change;
+    };
+    const std::vector<Edit> edits = {
+        {"tall text", 2, 1,
+         [](CTableCell* c) {
+             c->InsertText(Lines(5).c_str(), c->m_charFormat, u"SimSun", u"Times New Roman");
+         }},
+        {"wide letter", 1, 2,
+         [](CTableCell* c) {
+             c->InsertText(u"W", c->m_charFormat, u"SimSun", u"Times New Roman");
+             c->ApplyCharFormat(TRUE, 2, CString(), 1500, 0, 0, 0, 0, 0);
+         }},
+        {"backspace in the tall cell", 0, 0, [](CTableCell* c) { c->Backspace(); }},
+        {"text in the merged cell", 1, 0,
+         [](CTableCell* c) {
+             c->InsertText(Lines(9).c_str(), c->m_charFormat, u"SimSun", u"Times New Roman");
+         }},
+    };
+    for (const Edit& edit : edits) {
+        for (BOOL force : {FALSE, TRUE}) {
+            TestDoc doc;
+            std::vector<std::unique_ptr<CTableModel>> tables;
+            for (int k = 0; k < 2; ++k) {
+                auto& table = *tables.emplace_back(std::make_unique<CTableModel>(&doc, nullptr));
+                table.Build(4, 3, nullptr);
+                TypeInto(table, 0, 0, Lines(3));
+                TypeInto(table, 3, 2, u"x");
+                SelectCells(table, CCellPos(1, 0), CCellPos(2, 0));
+                ASSERT_TRUE(table.MergeCells());
+                table.ResizeRowBy(400, 1500, 3);
+                edit.change(table.GetCellAt(edit.row, edit.column));
+            }
+            tables[0]->RelayoutEditedCell(tables[0]->GetCellAt(edit.row, edit.column), force);
+            tables[1]->Relayout(force);
+            EXPECT_EQ(Geometry(*tables[0]), Geometry(*tables[1])) << edit.name << " " << force;
+            EXPECT_EQ(CheckGrid(*tables[0]), "") << edit.name;
+        }
+    }
 }
 
 TEST(TableLayout, DrawsCellsAndEveryBorderStyle) {
@@ -142,4 +213,42 @@ TEST(TableLayout, DrawsCellsAndEveryBorderStyle) {
     const int r = 5 + px(cell->m_nTextX + cell->m_nTextWidth);
     const int b = 10 + px(cell->m_nTextY + cell->m_nTextHeight);
     EXPECT_LT(canvas.Count(0xFFFFFF, l, t, r, b), (r - l) * (b - t));
+}
+
+TEST(TableLayout, DrawingThroughAClipGivesTheFullDrawingsPixelsThere) {
+    // A clip that cuts cells, one of them merged and starting above and left of it: inside the
+    // clip the pixels of drawing the whole table, outside it nothing.
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    BuildGrid(table, "AABC/AABD/EFGH/IJKL");
+    for (int j = 0; j < 4; ++j)
+        *table.GetHorzBorder(2, j) = CTableBorder(9, 0);
+    for (const auto& [row, column] : {std::pair{0, 0}, {0, 2}, {1, 3}, {2, 1}, {3, 2}, {3, 3}})
+        TypeInto(table, row, column, u"MW\nWM\nmw");
+    const auto draw = [&](Canvas& canvas, const CRect* clip) {
+        if (clip)
+            canvas.dc.IntersectClipRect(clip);
+        CTextMeasure measure(&doc, &canvas.dc);
+        table.Draw(&canvas.dc, 1.0, 5, 10, 0, &measure);
+        measure.Restore(&canvas.dc);
+    };
+    Canvas full(300, 300);
+    draw(full, nullptr);
+    const std::vector<int> widths = table.GetColumnWidths();
+    const std::vector<int> heights = table.GetRowHeights();
+    auto px = [&](int twips) { return TwipsToPixels(&full.dc, 1.0, twips); };
+    const CRect clip(5 + px(100 + widths[0] + widths[1] / 2), 10 + px(100 + heights[0] / 2),
+                     5 + px(100 + widths[0] + widths[1] + widths[2] + widths[3] / 2),
+                     10 + px(100 + heights[0] + heights[1] + heights[2] / 3));
+    Canvas clipped(300, 300);
+    draw(clipped, &clip);
+    int inked = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const bool inside = clip.PtInRect(CPoint(x, y));
+            ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : kWhite) << x << "," << y;
+            inked += inside && !full.IsWhite(x, y);
+        }
+    }
+    EXPECT_GT(inked, 200);
 }
