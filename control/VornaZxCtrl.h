@@ -113,7 +113,8 @@ public:
     void SendMenuCommand(UINT id);
 
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
-    // after the current page and is shown; OpenBoardFile is always TRUE.
+    // after the current page and is shown. A file that cannot be read adds no page
+    // (OpenBoardFile FALSE; the reader has told the user why).
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
     // The page-switch command (52000 + page index): shows that page; with the operating right

@@ -66,7 +66,7 @@ void CVornaZxCtrl::NewBoard() {
 
 BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& documentPath) {
     if (!m_pFrameList)
-        return TRUE;
+        return FALSE;
     m_nLastOpenKind = 1;
     CWaitCursor wait;
     m_bCreatingFrame = 1;
@@ -74,10 +74,16 @@ BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& docum
     if (!frame) {
         qWarning("VornaZx: no page can be made for the opened file");
         m_bCreatingFrame = 0;
-        return TRUE;
+        return FALSE;
     }
-    if (auto* document = dynamic_cast<CWordDoc*>(frame->GetDocument()))
-        document->OpenFile(importPath);
+    auto* document = dynamic_cast<CWordDoc*>(frame->GetDocument());
+    // A file that cannot be read (the reader has said why) adds no page; what it may have
+    // put into the new page goes with it.
+    if (!document || !document->OpenFile(importPath)) {
+        delete frame;
+        m_bCreatingFrame = 0;
+        return FALSE;
+    }
     m_pFrameList->InsertAfterCurrent(frame, TRUE);
     frame->GetDocument()->SetPathAndTitle(documentPath, CString());
     ShowNewFrame(frame);

@@ -56,6 +56,7 @@ CIkoMain::CIkoMain()
     MapPenCommands();
     MapInsertCommands();
     MapItemCommands();
+    MapClipboardCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures

@@ -1,5 +1,6 @@
 #include "host/RandomOperations.h"
 
+#include "host/RandomClipboard.h"
 #include "host/RandomDraw.h"
 
 #include <QPoint>
@@ -657,6 +658,16 @@ const std::vector<RandomOperation>& RandomOperations() {
          PointEdit},
         {"context menu", 3, {cmdMenuCommand}, ContextMenu},
         {"follower menu", 1, {}, FollowerMenu},
+        // The clipboard: copy, cut and paste on the page, and pastes of other programs' content.
+        {"copy and paste",
+         4,
+         {cmdKeyDown, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand,
+          cmdPasteStart, cmdPaste, cmdPastePicture, cmdItemGeometry},
+         ClipboardEdit},
+        {"paste from another program",
+         2,
+         {cmdPaste, cmdInsertPicture, cmdAddItem, cmdPointer},
+         ForeignPaste},
     };
     return rows;
 }
@@ -666,16 +677,12 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdNull, "the empty command; nothing sends it"},
         {cmdInsertChar, "symbol characters: no gesture inserts one yet"},
         {cmdInsertWideChar, "special characters: no gesture inserts one yet"},
-        {cmdPasteStart, "pasting the own text format: the frame's paste is not built yet"},
-        {cmdPastePicture, "pasting the own text format: the frame's paste is not built yet"},
         {cmdTextColor, "the text frame colour: line colour sends it only with framed text "
                        "selected, and only loaded text holds text frames"},
-        {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
         {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdCloseDocument, "closing a page: no gesture sends it yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
     };
     return types;
 }

@@ -10,6 +10,7 @@
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
+#include "host/TwinClipboard.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
 
@@ -392,6 +393,13 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
         m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
         return true;
+    }
+    if (verb == QLatin1String("clipboard") && words.size() >= 2) {
+        // The argument is the rest of the line after the kind, spaces included.
+        const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;
+        const QString error = twin::PutOnClipboard(
+            words[1], words.size() > 2 ? line.mid(start) : QString(), m_strScriptFolder);
+        return error.isEmpty() ? true : Fail(error);
     }
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
     if (side < 0) {

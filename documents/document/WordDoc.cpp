@@ -1,6 +1,7 @@
 #include "documents/document/WordDoc.h"
 
 #include "control/VornaZxCtrl.h"
+#include "convert/ImportSink.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
@@ -170,7 +171,7 @@ void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) 
     dc->SetBkMode(oldMode);
 }
 
-void CWordDoc::OpenFile(const CString& path) {
+BOOL CWordDoc::OpenFile(const CString& path) {
     CString ext = path.Right(4);
     ext.MakeUpper();
     BOOL read = FALSE;
@@ -185,10 +186,11 @@ void CWordDoc::OpenFile(const CString& path) {
         read = ImportImageFile(path);
     if (read)
         SetPathAndTitle(path, CString());
+    return read;
 }
 
 // Word documents are read by the document reader; a file that starts as RTF under a .doc name
-// goes to the RTF reader. Without a reader for the format the file cannot be opened.
+// goes to the RTF reader.
 BOOL CWordDoc::ImportWordFile(const CString& path) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
@@ -198,16 +200,31 @@ BOOL CWordDoc::ImportWordFile(const CString& path) {
     file.Close();
     if (read == sizeof head && head[2] == 'r' && head[3] == 't' && head[4] == 'f')
         return ImportRtfFile(path);
-    if (CVornaZxCtrl* ctrl = GetControl()) {
-        CString message;
-        message.Format(u"%s was protected, open failure.", path.GetString());
-        ctrl->ShowMessage(message);
-    }
-    return FALSE;
+    if (!CImportSink::ReadWordFile(this, path))
+        return FALSE;
+    AfterDocumentImport();
+    return TRUE;
 }
 
-BOOL CWordDoc::ImportRtfFile(const CString&) {
-    return FALSE;
+BOOL CWordDoc::ImportRtfFile(const CString& path) {
+    if (!CImportSink::ReadRtfFile(this, path)) {
+        if (CVornaZxCtrl* ctrl = GetControl()) {
+            CString message;
+            message.Format(u"%s is not an RTF document that can be read, open failure.",
+                           path.GetString());
+            ctrl->ShowMessage(message);
+        }
+        return FALSE;
+    }
+    AfterDocumentImport();
+    return TRUE;
+}
+
+void CWordDoc::AfterDocumentImport() {
+    FitItemsToPage();
+    CaretToStart();
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->Refresh();
 }
 
 BOOL CWordDoc::ImportTextFile(const CString& path) {

@@ -49,9 +49,10 @@ public:
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
-    // ".TXT" or a picture. A reader that succeeds names the document after the file; an
-    // unknown extension or a failed reader leaves it empty and unnamed.
-    void OpenFile(const CString& path);
+    // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE
+    // is returned; with an unknown extension or a failed reader (which says why) the caller
+    // drops the document, which may hold part of the file.
+    BOOL OpenFile(const CString& path);
     BOOL ImportWordFile(const CString& path);
     BOOL ImportRtfFile(const CString& path);
     BOOL ImportTextFile(const CString& path);
@@ -82,6 +83,8 @@ public:
 private:
     // Caret and anchor to the first element, then the page shows the new content.
     void CaretToStart();
+    // After a Word or RTF import: items fitted to the page, caret at the start, page shown.
+    void AfterDocumentImport();
     void UpdateViewAfterImport();
 
     std::unique_ptr<CWordPageSet> m_pPageSet;

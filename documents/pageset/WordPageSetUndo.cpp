@@ -119,6 +119,13 @@ BOOL CWordPageSet::DropLastUndo() {
     return TRUE;
 }
 
+BOOL CWordPageSet::RevertLastStep() {
+    if (!m_pLastUndoCut || m_undoEntries.empty())
+        return FALSE;
+    RestoreUndoEntry(m_undoEntries.back());
+    return DropLastUndo();
+}
+
 void CWordPageSet::SaveRedoState() {
     int rangeStart = 0;
     CString rangeEndName;

@@ -30,6 +30,17 @@ public:
         m_calls.push_back(u"backspace");
         return TRUE;
     }
+    // Cut and paste are the frame's own commands.
+    BOOL CanCut() override { return TRUE; }
+    BOOL Cut() override {
+        m_calls.push_back(u"cut");
+        return TRUE;
+    }
+    BOOL CanPaste() override { return TRUE; }
+    BOOL Paste() override {
+        m_calls.push_back(u"paste");
+        return TRUE;
+    }
     BOOL CanDelete() override { return TRUE; }
     BOOL Delete() override {
         m_calls.push_back(u"delete");
@@ -141,7 +152,7 @@ TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"command 57635", u"command 57637"}))
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"cut", u"paste"}))
         << "routed at once, and no control character typed";
 }
 
