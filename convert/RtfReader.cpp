@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kDefaultSize = 210;
 constexpr const char16_t* kDefaultFace = u"Times New Roman";
 
 enum class Kw {
@@ -180,7 +179,9 @@ bool IsLetter(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int HexValue(int c) {
+} // namespace
+
+int CRtfReader::HexDigit(int c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -189,8 +190,6 @@ int HexValue(int c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 CRtfReader::CRtfReader() = default;
 CRtfReader::~CRtfReader() = default;
@@ -261,8 +260,8 @@ BOOL CRtfReader::Parse() {
 
 BOOL CRtfReader::Step(int c) {
     if (m_escape.hexPending) {
-        const int high = HexValue(c);
-        const int low = HexValue(ReadChar());
+        const int high = HexDigit(c);
+        const int low = HexDigit(ReadChar());
         if (high < 0 || low < 0)
             return FALSE;
         m_escape.hexPending = false;

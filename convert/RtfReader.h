@@ -54,6 +54,12 @@ public:
     };
 
 private:
+    // The text's size until the document sets one, in twentieths of a point.
+    static constexpr int kDefaultSize = 210;
+
+    // The value of one hexadecimal digit, -1 for any other byte.
+    static int HexDigit(int c);
+
     struct FontDef {
         int number = 0;
         int charset = 0;

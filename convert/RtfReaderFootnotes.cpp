@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kDefaultSize = 210;
 constexpr int kNumberSize = 158;
 
 CString Reference(int number) {

@@ -26,16 +26,6 @@ const char16_t* Extension(int kind) {
     }
 }
 
-int HexDigit(int c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void AppendWord(std::vector<BYTE>* out, unsigned value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out->push_back(static_cast<BYTE>(value >> (8 * i)));

@@ -11,16 +11,6 @@ namespace {
 constexpr size_t kMaxFaceBytes = 255;
 constexpr int kPanoseDigits = 20;
 
-int HexDigit(int c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 CString DecodeFace(const std::string& bytes, int charset) {
     const int codePage = DoubleByteCodePage(charset);
     // Faces of the single-byte sets are read in the system code page, 936 here.

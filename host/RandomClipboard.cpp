@@ -13,19 +13,19 @@ constexpr int kCopy = 57634;
 constexpr int kCut = 57635;
 constexpr int kPaste = 57637;
 
-QString Statement(const QString& verb, const QString& side, const QString& rest) {
+QString ScriptLine(const QString& verb, const QString& side, const QString& rest) {
     return QStringLiteral("%1 %2 %3").arg(verb, side, rest);
 }
 
-QString Command(const QString& side, int id) {
-    return Statement(QStringLiteral("command"), side, QString::number(id));
+QString CommandLine(const QString& side, int id) {
+    return ScriptLine(QStringLiteral("command"), side, QString::number(id));
 }
 
-QString Mouse(const QString& side, const char* action, QPoint at, const char* extra = "") {
+QString MouseLine(const QString& side, const char* action, QPoint at, const char* extra = "") {
     QString rest = QStringLiteral("%1 %2 %3").arg(QLatin1String(action)).arg(at.x()).arg(at.y());
     if (*extra)
         rest += QLatin1Char(' ') + QLatin1String(extra);
-    return Statement(QStringLiteral("mouse"), side, rest);
+    return ScriptLine(QStringLiteral("mouse"), side, rest);
 }
 
 // An RTF document with formatted text, a table and a picture, as another program writes it.
@@ -63,21 +63,21 @@ QStringList ClipboardEdit(CRandomDraw& draw) {
     QStringList lines;
     if (!draw.ItemBox().isEmpty() && draw.Chance(40)) {
         const QRect band = draw.ItemBox().adjusted(-8, -8, 8, 8);
-        lines << Mouse(side, "down", band.topLeft(), "ctrl")
-              << Mouse(side, "move", band.center(), "ctrl")
-              << Mouse(side, "up", band.bottomRight(), "ctrl");
+        lines << MouseLine(side, "down", band.topLeft(), "ctrl")
+              << MouseLine(side, "move", band.center(), "ctrl")
+              << MouseLine(side, "up", band.bottomRight(), "ctrl");
     } else {
         for (int i = draw.Between(1, 6); i > 0; --i)
-            lines << Statement(
+            lines << ScriptLine(
                 QStringLiteral("key"), side,
                 draw.Pick<const char*>({"Left shift", "Right shift", "Up shift", "Home shift"}));
     }
-    lines << Command(side, draw.Chance(30) ? kCut : kCopy);
+    lines << CommandLine(side, draw.Chance(30) ? kCut : kCopy);
     if (draw.Chance(75)) {
         if (draw.Chance(50))
-            lines << Statement(QStringLiteral("key"), side, QStringLiteral("End"));
+            lines << ScriptLine(QStringLiteral("key"), side, QStringLiteral("End"));
         for (int i = draw.Between(1, 2); i > 0; --i)
-            lines << Command(side, kPaste);
+            lines << CommandLine(side, kPaste);
     }
     return lines;
 }
@@ -101,5 +101,5 @@ QStringList ForeignPaste(CRandomDraw& draw) {
         content = QStringLiteral("emf picture.emf");
         break;
     }
-    return {QStringLiteral("clipboard ") + content, Command(draw.HolderName(), kPaste)};
+    return {QStringLiteral("clipboard ") + content, CommandLine(draw.HolderName(), kPaste)};
 }

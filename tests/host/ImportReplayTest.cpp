@@ -2,6 +2,7 @@
 // other side as the same page; a file that cannot be read adds no page on either side; edits of
 // what the import brought (framed hyperlink text) keep both sides' undo steps alike.
 #include "TestSupport.h"
+#include "TwinSides.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/PageSet.h"
@@ -19,10 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-using Side = CTwinRelay::Side;
-constexpr Side kLeft = CTwinRelay::left;
-constexpr Side kRight = CTwinRelay::right;
 
 class ImportReplay : public ::testing::Test {
 protected:
