@@ -185,15 +185,7 @@ void CWordPageSet::CopyItemsAsBlock(CClipboard& clipboard) {
         CSize total;
         GetTotalSize(&total);
         const int count = m_itemList.GetSelectedCount();
-        CRect bounds;
-        for (int i = 0; i < count; ++i) {
-            CRect rect;
-            m_itemList.GetSelectedAt(i)->GetBoundRect(&rect);
-            if (i == 0)
-                bounds = rect;
-            else
-                bounds.UnionRect(bounds, rect);
-        }
+        const CRect bounds = m_itemList.GetSelectedBounds();
         ar << GetPageSetName() << NewGuidName() << static_cast<int>(total.cx)
            << static_cast<int>(total.cy) << count << static_cast<int>(bounds.left)
            << static_cast<int>(bounds.top) << static_cast<int>(bounds.right)
@@ -217,15 +209,7 @@ void CWordPageSet::CopyItemsAsPicture(CClipboard& clipboard) {
     const int count = m_itemList.GetSelectedCount();
     if (count == 0)
         return;
-    CRect bounds;
-    for (int i = 0; i < count; ++i) {
-        CRect rect;
-        m_itemList.GetSelectedAt(i)->GetBoundRect(&rect);
-        if (i == 0)
-            bounds = rect;
-        else
-            bounds.UnionRect(bounds, rect);
-    }
+    const CRect bounds = m_itemList.GetSelectedBounds();
     const CPoint size = ::TwipsToPixelsPt(nullptr, 1.0, bounds.Width() + 2 * kPictureBorder,
                                           bounds.Height() + 2 * kPictureBorder);
     if (size.x <= 0 || size.y <= 0 || !IsImageSizeAllowed(size.x, size.y))

@@ -7,7 +7,6 @@
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
 #include "objects/boxes/TableItem.h"
-#include "objects/items/ItemFactory.h"
 #include "objects/shapes/ShapeItem.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -107,22 +106,8 @@ BOOL CWordPageSet::PasteBlockData(const BYTE* data, int length) {
         // Every item takes at least its two type bytes.
         if (count < 0 || static_cast<ULONGLONG>(count) > ar.RemainingBytes() / 2)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        for (int i = 0; i < count; ++i) {
-            WORD type = 0;
-            ar >> type;
-            std::unique_ptr<CBoardItem> item;
-            if (type == CBoardItem::typeShape) {
-                WORD kind = 0;
-                ar >> kind;
-                item = CreateShape(kind, &m_itemList);
-            } else {
-                item = CreateBoardItem(type, &m_itemList);
-            }
-            if (!item)
-                AfxThrowArchiveException(CArchiveException::badClass);
-            item->Load(ar, 3);
-            items.push_back(std::move(item));
-        }
+        for (int i = 0; i < count; ++i)
+            items.push_back(m_itemList.LoadItem(ar, 3));
         ar.Close();
     } catch (const CException&) {
         qWarning("VornaZx: the pasted items are damaged; nothing is pasted");
