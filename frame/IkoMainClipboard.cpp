@@ -3,16 +3,9 @@
 // right, a board page and no package transfer under way.
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "frame/CommandIds.h"
 #include "frame/IkoMain.h"
 #include "platform/CmdTarget.h"
-
-namespace {
-
-constexpr UINT ID_EDIT_COPY = 57634;
-constexpr UINT ID_EDIT_CUT = 57635;
-constexpr UINT ID_EDIT_PASTE = 57637;
-
-} // namespace
 
 void CIkoMain::MapClipboardCommands() {
     MapCommand(ID_EDIT_CUT, [this](UINT id) {
