@@ -46,7 +46,9 @@ CIkoMain::CIkoMain()
     : m_cfRemoteText(RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT")),
       m_cfRemoteBlock(RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK")),
       m_cfRemoteUnit(RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT")),
-      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")), m_pickColor(CColorGridDlg::Pick) {
+      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")),
+      m_pickColor(
+          [this](COLORREF* color, CPoint at) { return CColorGridDlg::Pick(color, at, this); }) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });
@@ -57,6 +59,8 @@ CIkoMain::CIkoMain()
     MapInsertCommands();
     MapItemCommands();
     MapClipboardCommands();
+    MapEditCommands();
+    MapFormatCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures
@@ -196,12 +200,16 @@ void CIkoMain::OnDestroy() {
     m_wndPenBar.SetOwnerFrame(nullptr);
 }
 
+// The control's own commands (the document menu and its entries) come last: the frame's
+// toolbar and its accelerators reach them too.
 BOOL CIkoMain::OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) {
     if (DispatchOwn(id, msg, ui))
         return TRUE;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, msg, ui))
         return TRUE;
-    return m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui);
+    if (m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui))
+        return TRUE;
+    return m_pOwnerCtrl && m_pOwnerCtrl->OnCmdMsg(id, msg, ui);
 }
 
 BOOL CIkoMain::OnCommand(UINT id) {

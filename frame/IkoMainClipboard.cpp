@@ -26,8 +26,7 @@ void CIkoMain::MapClipboardCommands() {
 
 void CIkoMain::OnUpdateClipboardCommand(CCmdUI* ui) {
     CPageSet* pageSet = GetBoardPageSet();
-    const CVornaZxCtrl* ctrl = GetOwnerCtrl();
-    if (!pageSet || !IsControlEnabled() || (ctrl && ctrl->IsPackageBusy())) {
+    if (!pageSet || !IsControlEnabled() || IsPackageBusy()) {
         ui->Enable(FALSE);
         return;
     }

@@ -184,17 +184,24 @@ BOOL CWordDoc::OpenFile(const CString& path) {
     else if (ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" ||
              ext == u".JPG" || ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG")
         read = ImportImageFile(path);
-    if (read)
+    if (read) {
         SetPathAndTitle(path, CString());
-    return read;
+        return TRUE;
+    }
+    // The Word and RTF readers have said what they found.
+    if (ext != u".DOC" && ext != u".RTF")
+        ShowOpenFailure(u"%s was protected, open failure.", path);
+    return FALSE;
 }
 
 // Word documents are read by the document reader; a file that starts as RTF under a .doc name
 // goes to the RTF reader.
 BOOL CWordDoc::ImportWordFile(const CString& path) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        ShowOpenFailure(u"%s was protected, open failure.", path);
         return FALSE;
+    }
     BYTE head[5] = {};
     const UINT read = file.Read(head, sizeof head);
     file.Close();
@@ -208,16 +215,19 @@ BOOL CWordDoc::ImportWordFile(const CString& path) {
 
 BOOL CWordDoc::ImportRtfFile(const CString& path) {
     if (!CImportSink::ReadRtfFile(this, path)) {
-        if (CVornaZxCtrl* ctrl = GetControl()) {
-            CString message;
-            message.Format(u"%s is not an RTF document that can be read, open failure.",
-                           path.GetString());
-            ctrl->ShowMessage(message);
-        }
+        ShowOpenFailure(u"%s is not an RTF document that can be read, open failure.", path);
         return FALSE;
     }
     AfterDocumentImport();
     return TRUE;
+}
+
+void CWordDoc::ShowOpenFailure(const char16_t* format, const CString& path) {
+    if (CVornaZxCtrl* ctrl = GetControl()) {
+        CString message;
+        message.Format(format, path.GetString());
+        ctrl->ShowMessage(message);
+    }
 }
 
 void CWordDoc::AfterDocumentImport() {

@@ -424,6 +424,7 @@ private:
     CBoardItem* FindItemById(const CString& id);
 
     std::vector<CTextBoxItem*> SelectedTextBoxes();
+    static CRect BoundOf(CBoardItem* item);
     int MeanCentre(LONG CRect::*low, LONG CRect::*high);
     void MakeSameSizeAs(BOOL width, BOOL height);
     void AfterPropertiesChanged(CBoardItem* item);

@@ -222,7 +222,8 @@ TEST(Control, AccelMethodsReachTheFrameOnlyWithTheRight) {
     EXPECT_TRUE(routed.empty()) << "posted, not sent";
     EXPECT_EQ(page->GetCount(), 4);
     Drain();
-    EXPECT_EQ(routed, (std::vector<UINT>{35031, 34063}));
+    // Cut, select all and the right alignment are the frame's own commands.
+    EXPECT_TRUE(routed.empty());
     EXPECT_EQ(page->GetCount(), 1);
 }
 

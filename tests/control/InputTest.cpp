@@ -152,7 +152,8 @@ TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"cut", u"paste"}))
+    // Select all, cut and paste are the frame's own commands: the cut and paste reach the page.
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"cut", u"paste"}))
         << "routed at once, and no control character typed";
 }
 
