@@ -623,8 +623,8 @@ QStringList DocumentMenu(const QString& side, int id) {
             Statement("button", side, QStringLiteral("%1 arrow").arg(kNewPage))};
 }
 
-// A new page, the previous or next one, a page of the document menu, a file opened as a page,
-// or the current page closed (a modified one after a Yes).
+// A new page, the previous or next one, a page of the document menu, a picture or RTF file
+// opened as a page, or the current page closed (a modified one after a Yes).
 QStringList Pages(CRandomDraw& draw) {
     const QString side = draw.HolderName();
     QStringList lines = HidePanels(draw);
@@ -636,10 +636,13 @@ QStringList Pages(CRandomDraw& draw) {
     case 2:
         return lines + DocumentMenu(side, kFirstPageSwitch + draw.Below(4));
     case 3: {
+        // A picture, or the RTF document the clipboard operations also use.
         const std::vector<RandomPicture>& pictures = RandomPictures();
-        lines << Statement(
-            "file", side,
-            QString::fromUtf8(pictures[draw.Below(static_cast<int>(pictures.size()))].name));
+        const int pick = draw.Below(static_cast<int>(pictures.size()) + 1);
+        const char* name = pick < static_cast<int>(pictures.size())
+                               ? pictures[pick].name
+                               : RandomDocuments().front().name;
+        lines << Statement("file", side, QString::fromUtf8(name));
         return lines + DocumentMenu(side, kFileOpen);
     }
     default:
