@@ -94,13 +94,13 @@ void CVornaZxCtrl::MapControlCommands() {
     MapCommand(kDocumentMenuId, [this](UINT) { OnDocumentMenu(); });
     MapCommand(kFileOpenId, [this](UINT) { OnFileOpen(); });
     MapCommand(kWindowCaptureId, [this](UINT) { OnWindowCapture(); });
+    MapCommand(kCameraCaptureId, [this](UINT) { OnCameraCapture(); });
     MapCommand(kFileCloseId, [this](UINT) { OnFileClose(); });
     MapCommandRange(kSwitchDocumentFirst, kSwitchDocumentLast,
                     [this](UINT id) { OnSwitchDocument(id); });
     MapCommandRange(kExportWordId, kExportHtmlId, [this](UINT id) { OnExport(id); });
     MapUpdateCommandUIRange(kNewBoardId, kWindowCaptureId, withRight);
-    MapUpdateCommandUI(kCameraCaptureId,
-                       [this](CCmdUI* ui) { ui->Enable(m_bEnableMode && HasVideoDevice()); });
+    MapUpdateCommandUI(kCameraCaptureId, [this](CCmdUI* ui) { OnUpdateCameraCapture(ui); });
     MapUpdateCommandUI(kFileOpenId, withRight);
     MapUpdateCommandUI(kFileCloseId, [this](CCmdUI* ui) {
         ui->Enable(m_bEnableMode && m_pFrameList && m_pFrameList->HasSeveral());
