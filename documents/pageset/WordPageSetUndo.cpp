@@ -207,7 +207,7 @@ BOOL CWordPageSet::DropLastUndo() {
 BOOL CWordPageSet::RevertLastStep() {
     if (!m_pLastUndoCut || m_undoEntries.empty())
         return FALSE;
-    RestoreUndoEntry(m_undoEntries.back());
+    RestoreUndoEntry(m_undoEntries.back(), nullptr);
     return DropLastUndo();
 }
 
