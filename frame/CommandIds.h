@@ -54,6 +54,11 @@ inline constexpr UINT ID_LAST_INDENT = 34089;
 // The undo button, under which the colour popups open.
 inline constexpr UINT ID_EDIT_UNDO = 57643;
 
+// The clipboard.
+inline constexpr UINT ID_EDIT_COPY = 57634;
+inline constexpr UINT ID_EDIT_CUT = 57635;
+inline constexpr UINT ID_EDIT_PASTE = 57637;
+
 // The pen panel.
 inline constexpr UINT ID_PEN_PENCIL = 33010;
 inline constexpr UINT ID_PEN_TRANSPARENT = 33011;

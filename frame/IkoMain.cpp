@@ -58,6 +58,7 @@ CIkoMain::CIkoMain()
     MapPenCommands();
     MapInsertCommands();
     MapItemCommands();
+    MapClipboardCommands();
     MapEditCommands();
     MapFormatCommands();
 }

@@ -170,6 +170,9 @@ private:
     void OnInsertTable();
     void OnInsertTextBox();
     void OnUpdateInsertItem(CCmdUI* ui, WORD type);
+    // Cut, copy and paste (IkoMainClipboard.cpp).
+    void MapClipboardCommands();
+    void OnUpdateClipboardCommand(CCmdUI* ui);
     // Item commands (IkoMainItems.cpp).
     void MapItemCommands();
     void SendMenuCommand(UINT id);

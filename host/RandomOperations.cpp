@@ -1,5 +1,6 @@
 #include "host/RandomOperations.h"
 
+#include "host/RandomClipboard.h"
 #include "host/RandomDraw.h"
 
 #include <QPoint>
@@ -622,8 +623,8 @@ QStringList DocumentMenu(const QString& side, int id) {
             Statement("button", side, QStringLiteral("%1 arrow").arg(kNewPage))};
 }
 
-// A new page, the previous or next one, a page of the document menu, a file opened as a page,
-// or the current page closed (a modified one after a Yes).
+// A new page, the previous or next one, a page of the document menu, a picture or RTF file
+// opened as a page, or the current page closed (a modified one after a Yes).
 QStringList Pages(CRandomDraw& draw) {
     const QString side = draw.HolderName();
     QStringList lines = HidePanels(draw);
@@ -635,10 +636,13 @@ QStringList Pages(CRandomDraw& draw) {
     case 2:
         return lines + DocumentMenu(side, kFirstPageSwitch + draw.Below(4));
     case 3: {
+        // A picture, or the RTF document the clipboard operations also use.
         const std::vector<RandomPicture>& pictures = RandomPictures();
-        lines << Statement(
-            "file", side,
-            QString::fromUtf8(pictures[draw.Below(static_cast<int>(pictures.size()))].name));
+        const int pick = draw.Below(static_cast<int>(pictures.size()) + 1);
+        const char* name = pick < static_cast<int>(pictures.size())
+                               ? pictures[pick].name
+                               : RandomDocuments().front().name;
+        lines << Statement("file", side, QString::fromUtf8(name));
         return lines + DocumentMenu(side, kFileOpen);
     }
     default:
@@ -744,6 +748,16 @@ const std::vector<RandomOperation>& RandomOperations() {
          PointEdit},
         {"context menu", 3, {cmdMenuCommand}, ContextMenu},
         {"follower menu", 1, {}, FollowerMenu},
+        // The clipboard: copy, cut and paste on the page, and pastes of other programs' content.
+        {"copy and paste",
+         4,
+         {cmdKeyDown, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand,
+          cmdPasteStart, cmdPaste, cmdPastePicture, cmdItemGeometry},
+         ClipboardEdit},
+        {"paste from another program",
+         2,
+         {cmdPaste, cmdInsertPicture, cmdAddItem, cmdPointer},
+         ForeignPaste},
         {"pages", 2, {cmdMenuCommand, cmdOpenFile, cmdCloseDocument}, Pages},
         {"format commands",
          4,
@@ -758,14 +772,10 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdNull, "the empty command; nothing sends it"},
         {cmdInsertChar, "symbol characters: no gesture inserts one yet"},
         {cmdInsertWideChar, "special characters: no gesture inserts one yet"},
-        {cmdPasteStart, "pasting the own text format: the frame's paste is not built yet"},
-        {cmdPastePicture, "pasting the own text format: the frame's paste is not built yet"},
         {cmdTextColor, "the text frame colour: line colour sends it only with framed text "
                        "selected, and only loaded text holds text frames"},
-        {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
-        {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
     };
     return types;
 }

@@ -1,5 +1,6 @@
 #include "host/TwinRandomSession.h"
 
+#include "host/RandomClipboard.h"
 #include "host/RandomOperations.h"
 
 #include <QDir>
@@ -378,6 +379,15 @@ bool CTwinRandomSession::WritePictures() {
         const QString path = QDir(m_options.outFolder).filePath(QString::fromUtf8(picture.name));
         if (!image.save(path, "PNG")) {
             m_strReport = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    // The documents the clipboard operations name.
+    for (const RandomDocument& document : RandomDocuments()) {
+        QFile file(QDir(m_options.outFolder).filePath(QString::fromUtf8(document.name)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(document.bytes()) < 0) {
+            m_strReport = QStringLiteral("cannot write %1").arg(file.fileName());
             return false;
         }
     }

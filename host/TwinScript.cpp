@@ -11,6 +11,7 @@
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
 #include "host/TwinCamera.h"
+#include "host/TwinClipboard.h"
 #include "host/TwinCompare.h"
 #include "host/TwinEvents.h"
 #include "host/TwinWindow.h"
@@ -426,6 +427,13 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
         m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
         return true;
+    }
+    if (verb == QLatin1String("clipboard") && words.size() >= 2) {
+        // The argument is the rest of the line after the kind, spaces included.
+        const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;
+        const QString error = twin::PutOnClipboard(
+            words[1], words.size() > 2 ? line.mid(start) : QString(), m_strScriptFolder);
+        return error.isEmpty() ? true : Fail(error);
     }
     if (verb == QLatin1String("camera") && (words.size() == 2 || words.size() == 3))
         return Camera(words);

@@ -96,6 +96,10 @@
 //                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)
+//   clipboard KIND [ARG]              another program puts something on the clipboard both
+//                                     sides share: text TEXT, ansi TEXT (code page 936 only),
+//                                     rtf FILE, image FILE, emf FILE, or clear (see
+//                                     host/TwinClipboard.h)
 //   unrelayed STATEMENT               test hook: runs the statement with every text its side
 //                                     sends dropped by the relay, so that it happens on that
 //                                     side only (a planted divergence)

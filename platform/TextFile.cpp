@@ -40,6 +40,16 @@ ssize_t WriteTranslated(void* cookie, const char* data, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+ssize_t AppendTranslated(void* cookie, const char* data, size_t size) {
+    auto* out = static_cast<std::string*>(cookie);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n')
+            out->push_back('\r');
+        out->push_back(data[i]);
+    }
+    return static_cast<ssize_t>(size);
+}
+
 int CloseFile(void* cookie) {
     return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie)));
 }
@@ -58,4 +68,10 @@ std::FILE* OpenTextFileForWriting(const CString& path) {
     if (!file)
         ::close(fd);
     return file;
+}
+
+std::FILE* OpenTextBufferForWriting(std::string* out) {
+    cookie_io_functions_t functions{};
+    functions.write = AppendTranslated;
+    return fopencookie(out, "w", functions);
 }

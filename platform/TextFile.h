@@ -7,6 +7,10 @@
 #include "platform/String.h"
 
 #include <cstdio>
+#include <string>
 
 // Creates (or truncates) the file; null when it cannot be opened. Close it with fclose.
 std::FILE* OpenTextFileForWriting(const CString& path);
+// The same stream writing into *out (which must outlive it), for text that goes to the
+// clipboard instead of a file.
+std::FILE* OpenTextBufferForWriting(std::string* out);

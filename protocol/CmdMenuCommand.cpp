@@ -167,7 +167,7 @@ BOOL CCmdMenuCommand::ExecuteOnPage(CVornaZxCtrl* ctrl) {
         pageSet->AlignBottom();
         return TRUE;
     case idCut:
-        pageSet->Cut();
+        pageSet->ReplayCut();
         return TRUE;
     case idUndo:
         pageSet->Undo();

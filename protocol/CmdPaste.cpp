@@ -50,22 +50,32 @@ int CCmdPaste::Execute(CVornaZxCtrl* ctrl) {
     auto* pageSet = dynamic_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
     if (!pageSet || m_data.empty())
         return 1;
+    const BYTE* data = m_data.data();
     const int length = static_cast<int>(m_data.size());
     switch (m_nFormat) {
+    case formatBlock: {
+        // The sender's name, last copy id and offset first, so the block lands as it did there.
+        pageSet->SetPageSetName(m_strPageSetName);
+        CPageAttributes* attributes = pageSet->GetPageAttributes();
+        attributes->m_strLastCopyId = m_strCopyId;
+        attributes->m_szPasteOffset = m_szOffset;
+        pageSet->PasteBlockData(data, length);
+        break;
+    }
+    case formatUnit:
+        pageSet->PasteUnitData(data, length);
+        break;
     case formatText:
-        pageSet->PasteTextNativeData(m_data.data(), length);
+        pageSet->PasteTextNativeData(data, length);
+        break;
+    case formatRtf:
+        pageSet->PasteRtfData(data, length);
         break;
     case formatUnicodeText:
-        pageSet->PasteUnicodeTextData(m_data.data(), length);
+        pageSet->PasteUnicodeTextData(data, length);
         break;
     case formatAnsiText:
-        pageSet->PasteAnsiTextData(m_data.data(), length);
-        break;
-    case formatBlock:
-    case formatUnit:
-    case formatRtf:
-        // Blocks of items, table cells and RTF come with the clipboard and the RTF reader.
-        qWarning("VornaZx: a paste of format 0x%x cannot be replayed yet", m_nFormat);
+        pageSet->PasteAnsiTextData(data, length);
         break;
     default:
         break;

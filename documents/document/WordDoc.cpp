@@ -1,6 +1,7 @@
 #include "documents/document/WordDoc.h"
 
 #include "control/VornaZxCtrl.h"
+#include "convert/ImportSink.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
@@ -194,30 +195,53 @@ BOOL CWordDoc::OpenFile(const CString& path) {
         SetPathAndTitle(path, CString());
         return TRUE;
     }
-    if (CVornaZxCtrl* ctrl = GetControl()) {
-        CString message;
-        message.Format(u"%s was protected, open failure.", path.GetString());
-        ctrl->ShowMessage(message);
-    }
+    // The Word and RTF readers have said what they found.
+    if (ext != u".DOC" && ext != u".RTF")
+        ShowOpenFailure(u"%s was protected, open failure.", path);
     return FALSE;
 }
 
 // Word documents are read by the document reader; a file that starts as RTF under a .doc name
-// goes to the RTF reader. Without a reader for the format the file cannot be opened.
+// goes to the RTF reader.
 BOOL CWordDoc::ImportWordFile(const CString& path) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        ShowOpenFailure(u"%s was protected, open failure.", path);
         return FALSE;
+    }
     BYTE head[5] = {};
     const UINT read = file.Read(head, sizeof head);
     file.Close();
     if (read == sizeof head && head[2] == 'r' && head[3] == 't' && head[4] == 'f')
         return ImportRtfFile(path);
-    return FALSE;
+    if (!CImportSink::ReadWordFile(this, path))
+        return FALSE;
+    AfterDocumentImport();
+    return TRUE;
 }
 
-BOOL CWordDoc::ImportRtfFile(const CString&) {
-    return FALSE;
+BOOL CWordDoc::ImportRtfFile(const CString& path) {
+    if (!CImportSink::ReadRtfFile(this, path)) {
+        ShowOpenFailure(u"%s is not an RTF document that can be read, open failure.", path);
+        return FALSE;
+    }
+    AfterDocumentImport();
+    return TRUE;
+}
+
+void CWordDoc::ShowOpenFailure(const char16_t* format, const CString& path) {
+    if (CVornaZxCtrl* ctrl = GetControl()) {
+        CString message;
+        message.Format(format, path.GetString());
+        ctrl->ShowMessage(message);
+    }
+}
+
+void CWordDoc::AfterDocumentImport() {
+    FitItemsToPage();
+    CaretToStart();
+    if (CPageWnd* wnd = GetPageWnd())
+        wnd->Refresh();
 }
 
 bool CWordDoc::IsPageSetupValid(int width, int height, const int margins[4], int columns,

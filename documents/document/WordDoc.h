@@ -49,9 +49,11 @@ public:
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
-    // ".TXT" or a picture. A reader that succeeds names the document after the file; an
-    // unknown extension or a failed reader leaves it empty and unnamed, reports
-    // "%s was protected, open failure." and gives FALSE.
+    // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE
+    // is returned. Otherwise the user is told why (the Word and RTF readers say what they
+    // found; a missing file, an unknown extension or a text or picture file that cannot be
+    // read gives "%s was protected, open failure.") and the caller drops the document, which
+    // may hold part of the file.
     BOOL OpenFile(const CString& path);
     BOOL ImportWordFile(const CString& path);
     BOOL ImportRtfFile(const CString& path);
@@ -93,7 +95,11 @@ public:
 private:
     // Caret and anchor to the first element, then the page shows the new content.
     void CaretToStart();
+    // After a Word or RTF import: items fitted to the page, caret at the start, page shown.
+    void AfterDocumentImport();
     void UpdateViewAfterImport();
+    // Tells the user why the file did not open: format holds one %s for the path.
+    void ShowOpenFailure(const char16_t* format, const CString& path);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;
 };

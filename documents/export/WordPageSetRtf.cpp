@@ -17,9 +17,6 @@ constexpr const char16_t* kWesternFaces[] = {u"Times New Roman", u"Arial", u"Luc
                                              u"Symbol"};
 constexpr const char16_t* kChineseFace = u"SimSun";
 
-// Shapes are placed relative to the page, 400 twips inside the page's text corner.
-constexpr int kShapeOriginInset = 400;
-
 // The text blocks the export's tables are built from: those of table cells and text boxes.
 template <typename Visit>
 void ForEachExportedText(CItemList* items, Visit visit) {
@@ -66,13 +63,11 @@ BOOL CWordPageSet::WriteRtfBody(FILE* file, CRtfFontTable& fonts, CRtfColorTable
         return TRUE;
     for (int i = 0; i < m_itemList.GetCount(); ++i)
         m_itemList.GetAt(i)->m_bExported = FALSE;
-    CRect textRect;
-    GetPageTextRect(&textRect, 0);
     BOOL complete = TRUE;
+    // Shapes are placed relative to the paper (\shpbxpage, \shpbypage): their offset from the
+    // top-left corner of the page that holds them, as the board shows them.
     auto writeItem = [&](CBoardItem* item, const CRect& page) {
-        complete &=
-            item->ExportRtfShape(file, textRect.left + page.left - kShapeOriginInset,
-                                 textRect.top + page.top - kShapeOriginInset, &fonts, &colors) != 0;
+        complete &= item->ExportRtfShape(file, page.left, page.top, &fonts, &colors) != 0;
         item->m_bExported = TRUE;
     };
 

@@ -60,12 +60,21 @@ public:
     virtual void Redo() {}
     virtual void ClearUndo() {}
     virtual BOOL DropLastUndo() { return FALSE; }
+    // Takes back the step the last SaveUndo pushed together with every change made since:
+    // the page is as it was at that save and the undo list as before it. FALSE when there is
+    // no such step.
+    virtual BOOL RevertLastStep() { return FALSE; }
+    // The clipboard (a board page's, WordPageSetCopy.cpp and WordPageSetPaste.cpp; other pages
+    // offer none). Each returns whether it did something.
     virtual BOOL CanCut() { return FALSE; }
-    virtual void Cut() {}
+    virtual BOOL Cut() { return FALSE; }
+    // The peer's side of a cut: the deletion alone, since its user's clipboard is not the
+    // sender's to fill.
+    virtual void ReplayCut() {}
     virtual BOOL CanCopy() { return FALSE; }
-    virtual void Copy() {}
+    virtual BOOL Copy() { return FALSE; }
     virtual BOOL CanPaste() { return FALSE; }
-    virtual void Paste() {}
+    virtual BOOL Paste() { return FALSE; }
     virtual BOOL CanDelete() { return FALSE; }
     virtual BOOL Delete() { return FALSE; }
     virtual BOOL CanBackspace() { return FALSE; }
@@ -89,8 +98,9 @@ public:
     void InsertSymbolChar(WORD code);
     void InsertSpecialChar(WORD code);
     // Elements stored in the text clipboard layout replace the active text's selection; a
-    // damaged record inserts nothing. Sends nothing.
-    void InsertSerializedText(const BYTE* data, int length, int schema);
+    // damaged record inserts nothing and leaves the page and the undo list as they were
+    // (FALSE). Sends nothing.
+    BOOL InsertSerializedText(const BYTE* data, int length, int schema);
     // A picture of the image store replaces the active text's selection. Sends nothing and
     // saves no undo step: it is part of an edit that saved one.
     void InsertInlinePicture(const CString& pictureId, int width, int height, int flags);
@@ -137,6 +147,8 @@ public:
     CWordView* GetWordView() const;
     CInkStrokeList* GetInkStrokes() { return &m_inkStrokes; }
     const CString& GetPageSetName() const { return m_strPageSetName; }
+    // The peer's block paste takes the sender's name, so that both sides place it alike.
+    void SetPageSetName(const CString& name) { m_strPageSetName = name; }
 
     // The text block that holds the caret, or null.
     CTextBlock* GetActiveTextBlock() const { return m_pageAttributes.GetActiveText(); }
@@ -363,6 +375,10 @@ public:
 
 protected:
     BOOL IsBoardPage() const;
+    std::vector<CBoardItem*> SelectedItems();
+    CTableItem* GetSelectedTableItem();
+    // A table item selects its whole grid; other items nothing.
+    static void SelectWholeTable(CBoardItem* item);
     // Refreshes the document's page window, when it has one.
     void RefreshPageWnd();
     // Modified flag and a visible caret, the end of most edits.
@@ -407,10 +423,7 @@ private:
     static void EditCorners(CShapeRegularPolygon* polygon, VertexEdit edit);
     // The first top-level item with exactly that id, or null.
     CBoardItem* FindItemById(const CString& id);
-    // A table item selects its whole grid; other items nothing.
-    static void SelectWholeTable(CBoardItem* item);
 
-    std::vector<CBoardItem*> SelectedItems();
     std::vector<CTextBoxItem*> SelectedTextBoxes();
     static CRect BoundOf(CBoardItem* item);
     int MeanCentre(LONG CRect::*low, LONG CRect::*high);
@@ -421,7 +434,6 @@ private:
     // top-left corner.
     CTextPosition InlineSpotOf(CBoardItem* item);
 
-    CTableItem* GetSelectedTableItem();
     // The single selected table with all its cells selected (a click on its frame, a rubber
     // band around it alone).
     void SelectWholeTable(CTableModel* table);

@@ -268,12 +268,14 @@ void CPageSet::ApplyLineColor() {
     CIkoDoc::DrawingAttributes current;
     if (!m_pDocument || !m_pDocument->GetDrawingAttributes(&current))
         return;
-    SaveUndo();
     if (HasTextSelection()) {
+        // The text-frame colour saves its own undo step, as its replay on the peer does, so
+        // both sides keep the same steps.
         SetTextFrameColor(current.lineColor);
         AfterItemsChanged(FALSE);
         return;
     }
+    SaveUndo();
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item))
             shape->m_crLine = current.lineColor;

@@ -91,22 +91,25 @@ BOOL CPageSet::InsertCodeChar(WORD kind, WORD code) {
     return TRUE;
 }
 
-void CPageSet::InsertSerializedText(const BYTE* data, int length, int schema) {
+BOOL CPageSet::InsertSerializedText(const BYTE* data, int length, int schema) {
     CTextBlock* text = GetActiveTextBlock();
     if (!text)
-        return;
+        return FALSE;
     SaveUndo();
     try {
         text->PasteElements(data, length, schema);
     } catch (const CException&) {
+        // The selection the paste replaced comes back too.
         qWarning("VornaZx: the pasted text is damaged; nothing is inserted");
-        return;
+        RevertLastStep();
+        return FALSE;
     }
     m_pageAttributes.m_charFormat = text->m_charFormat;
     m_pageAttributes.m_paraFormat = text->m_paraFormat;
     text->SetCaret(text->m_caret);
     RelayoutTextOwner(text, FALSE);
     FinishTextEdit();
+    return TRUE;
 }
 
 void CPageSet::InsertInlinePicture(const CString& pictureId, int width, int height, int flags) {

@@ -19,6 +19,7 @@ class CDC;
 class CInlineElement;
 class CMemFile;
 class CRtfColorTable;
+class CClipboard;
 class CRtfFontTable;
 class CWordDoc;
 
@@ -70,6 +71,7 @@ public:
     // list (the redo steps, or the oldest step of a full list), as long as nothing else changed
     // the list since; FALSE when there is nothing to take back.
     BOOL DropLastUndo() override;
+    BOOL RevertLastStep() override;
 
     // Delete, Backspace and Select All (WordPageSetEdit.cpp). Without a selected item they act
     // on the text being edited (the page text when none is); with several, Delete removes the
@@ -81,11 +83,27 @@ public:
     // Not while the page text holds nothing but its end mark; items are never selected by it.
     BOOL CanSelectAll() override;
     void SelectAll() override;
-    // Text pastes from clipboard bytes (WordPageSetPaste.cpp), each one undo step: the own
-    // rich-text layout, UTF-16 text and code page 936 text, up to a zero or the end.
-    void PasteTextNativeData(const BYTE* data, int length);
-    void PasteUnicodeTextData(const BYTE* data, int length);
-    void PasteAnsiTextData(const BYTE* data, int length);
+    // The clipboard (WordPageSetCopy.cpp, WordPageSetPaste.cpp). Copying writes the page's own
+    // forms first and the forms other programs read after them; pasting takes the first form
+    // the clipboard offers, pastes it and sends the peer what it needs to paste the same.
+    BOOL CanCut() override;
+    BOOL Cut() override;
+    void ReplayCut() override;
+    BOOL CanCopy() override;
+    BOOL Copy() override;
+    BOOL CanPaste() override;
+    BOOL Paste() override;
+
+    // Pastes from clipboard bytes (the peer's paste command runs them with the sender's
+    // bytes), each one undo step: items of the block form, cells of the unit form, the own
+    // rich-text form, RTF, UTF-16 text and code page 936 text (text up to a zero or the end).
+    // Damaged data paste nothing and leave the page and the undo list as they were (FALSE).
+    BOOL PasteBlockData(const BYTE* data, int length);
+    BOOL PasteUnitData(const BYTE* data, int length);
+    BOOL PasteTextNativeData(const BYTE* data, int length);
+    BOOL PasteRtfData(const BYTE* data, int length);
+    BOOL PasteUnicodeTextData(const BYTE* data, int length);
+    BOOL PasteAnsiTextData(const BYTE* data, int length);
     // The item with the smallest top (then left, then list order) among those the exporters
     // have not marked as written; null when none is left.
     CBoardItem* FindTopItem();
@@ -195,6 +213,36 @@ private:
     void AfterUndoRestored();
 
     CTextBlock* GetEditedText();
+
+    // Clipboard writers, run on an opened and emptied clipboard (WordPageSetCopy.cpp).
+    void CopyTextNative(CClipboard& clipboard);
+    void CopyTextPlainAndRtf(CClipboard& clipboard);
+    void CopyItemsAsBlock(CClipboard& clipboard);
+    void CopyItemsAsPicture(CClipboard& clipboard);
+    void CopyItemAsUnit(CClipboard& clipboard, CBoardItem* item);
+    void CopyTableAsRtf(CClipboard& clipboard, CBoardItem* item);
+    void CopyCellsAsRtf(CClipboard& clipboard, CBoardItem* item);
+    // An RTF document of the page's fonts and colours around the body, as the clipboard
+    // carries it; empty when it cannot be written.
+    std::vector<BYTE>
+    WriteClipboardRtf(const CRect& margins,
+                      const std::function<BOOL(FILE*, CRtfFontTable&, CRtfColorTable&)>& body);
+    // Whether copying the selection puts the block form (which resets the paste offset).
+    BOOL CopiesBlock();
+    // Clipboard readers (WordPageSetPaste.cpp): each takes its form, pastes it and tells
+    // the peer.
+    BOOL PasteBlock(CClipboard& clipboard);
+    BOOL PasteUnit(CClipboard& clipboard);
+    BOOL PasteTextNative(CClipboard& clipboard);
+    BOOL PasteBytes(CClipboard& clipboard, UINT format, int code,
+                    BOOL (CWordPageSet::*paste)(const BYTE*, int));
+    BOOL PastePicture(CClipboard& clipboard, BOOL bitmap);
+    // Sends a paste command through the package path; TRUE when it went or nothing needs to go
+    // (no peer, or the peer cannot be told because this is a replay).
+    BOOL SendPaste(int format, const std::vector<BYTE>& data);
+    // The block paste's placement (WordPageSetPasteBlock.cpp).
+    CPoint BlockPlacement(const CString& source, const CString& copyId, CSize sourceCanvas,
+                          const CRect& bounds);
     // Takes the item out of the list and deletes it, clearing what pointed at it.
     void DeleteItem(CBoardItem* item);
     // After items were deleted: the text flows back and the page text takes the caret.

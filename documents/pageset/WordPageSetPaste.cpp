@@ -1,9 +1,27 @@
-// The text pastes of a board page from the bytes of a clipboard format: the own rich-text
-// layout, Unicode text and code page 936 text. The peer's paste command runs them with the
-// sender's bytes.
+// Pasting on a board page: the first form the clipboard offers decides (the block of items,
+// table cells, the own rich text, RTF, Unicode text, code page 936 text, a metafile, a bitmap).
+// Text and items reach the peer as the clipboard bytes themselves in a paste command, so the
+// peer, whose clipboard holds something else, pastes the same; pictures reach it as an
+// inserted picture. A paste that fails, or whose command cannot be sent, leaves the page as it
+// was, so that no side has a paste the other lacks.
+#include "control/VornaZxCtrl.h"
+#include "control/WaitCursor.h"
+#include "convert/ImportSink.h"
+#include "documents/document/IkoDoc.h"
 #include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
+#include "objects/gdi/FileUtils.h"
+#include "objects/pictures/ImageFileWriter.h"
+#include "platform/Clipboard.h"
+#include "protocol/CmdItemGeometry.h"
+#include "protocol/CmdPaste.h"
 #include "richtext/elements/Gbk.h"
+#include "richtext/text/TextBlock.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,13 +31,204 @@ namespace {
 constexpr size_t kChunkSize = 10240;
 constexpr size_t kChunkFull = 10200;
 
-} // namespace
-
-void CWordPageSet::PasteTextNativeData(const BYTE* data, int length) {
-    InsertSerializedText(data, length, 3);
+UINT BlockFormat() {
+    return RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK");
+}
+UINT UnitFormat() {
+    return RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT");
+}
+UINT TextFormat() {
+    return RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT");
+}
+UINT RtfFormat() {
+    return RegisterClipboardFormat(u"Rich Text Format");
 }
 
-void CWordPageSet::PasteUnicodeTextData(const BYTE* data, int length) {
+int Length(const std::vector<BYTE>& bytes) {
+    return static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
+}
+
+} // namespace
+
+BOOL CWordPageSet::CanPaste() {
+    if (CClipboard::IsFormatAvailable(BlockFormat()))
+        return TRUE;
+    if (CClipboard::IsFormatAvailable(UnitFormat()))
+        return GetSelectedTableItem() != nullptr;
+    for (UINT format : {TextFormat(), RtfFormat(), CF_UNICODETEXT, CF_TEXT}) {
+        if (CClipboard::IsFormatAvailable(format))
+            return HasActiveTextBlock();
+    }
+    return CClipboard::IsFormatAvailable(CF_BITMAP) ||
+           CClipboard::IsFormatAvailable(CF_ENHMETAFILE);
+}
+
+BOOL CWordPageSet::Paste() {
+    CClipboard clipboard;
+    if (!clipboard.IsOpen())
+        return FALSE;
+    const auto available = [](UINT format) { return CClipboard::IsFormatAvailable(format); };
+    BOOL pasted = FALSE;
+    if (available(BlockFormat())) {
+        pasted = PasteBlock(clipboard);
+    } else if (available(UnitFormat())) {
+        pasted = GetSelectedTableItem() ? PasteUnit(clipboard) : FALSE;
+    } else if (available(TextFormat())) {
+        pasted = HasActiveTextBlock() ? PasteTextNative(clipboard) : FALSE;
+    } else if (available(RtfFormat())) {
+        pasted = HasActiveTextBlock() && PasteBytes(clipboard, RtfFormat(), CCmdPaste::formatRtf,
+                                                    &CWordPageSet::PasteRtfData);
+    } else if (available(CF_UNICODETEXT)) {
+        pasted = HasActiveTextBlock() &&
+                 PasteBytes(clipboard, CF_UNICODETEXT, CCmdPaste::formatUnicodeText,
+                            &CWordPageSet::PasteUnicodeTextData);
+    } else if (available(CF_TEXT)) {
+        pasted = HasActiveTextBlock() && PasteBytes(clipboard, CF_TEXT, CCmdPaste::formatAnsiText,
+                                                    &CWordPageSet::PasteAnsiTextData);
+    } else if (available(CF_ENHMETAFILE)) {
+        pasted = PastePicture(clipboard, FALSE);
+    } else if (available(CF_BITMAP)) {
+        pasted = PastePicture(clipboard, TRUE);
+    } else {
+        return FALSE;
+    }
+    SendViewState(TRUE, FALSE);
+    return pasted;
+}
+
+BOOL CWordPageSet::SendPaste(int format, const std::vector<BYTE>& data) {
+    CVornaZxCtrl* ctrl = GetControl();
+    if (!ctrl || !ctrl->CanSend())
+        return TRUE;
+    return ctrl->SendCommandAsPackage(new CCmdPaste(format, data.data(), Length(data)));
+}
+
+BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
+                              BOOL (CWordPageSet::*paste)(const BYTE*, int)) {
+    std::vector<BYTE> data;
+    if (!clipboard.GetData(format, &data))
+        return FALSE;
+    if (!(this->*paste)(data.data(), Length(data)))
+        return FALSE;
+    if (!SendPaste(code, data)) {
+        RevertLastStep();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CWordPageSet::PasteTextNative(CClipboard& clipboard) {
+    std::vector<BYTE> data;
+    if (!clipboard.GetData(TextFormat(), &data))
+        return FALSE;
+    CVornaZxCtrl* ctrl = GetControl();
+    if (ctrl)
+        ctrl->SetPasteTarget(GetActiveTextBlock());
+    if (!PasteTextNativeData(data.data(), Length(data)))
+        return FALSE;
+    if (!SendPaste(CCmdPaste::formatText, data)) {
+        RevertLastStep();
+        return FALSE;
+    }
+    if (ctrl)
+        ctrl->SendPastedPictures();
+    return TRUE;
+}
+
+BOOL CWordPageSet::PasteUnit(CClipboard& clipboard) {
+    return PasteBytes(clipboard, UnitFormat(), CCmdPaste::formatUnit, &CWordPageSet::PasteUnitData);
+}
+
+BOOL CWordPageSet::PasteBlock(CClipboard& clipboard) {
+    std::vector<BYTE> data;
+    if (!clipboard.GetData(BlockFormat(), &data))
+        return FALSE;
+    CVornaZxCtrl* ctrl = GetControl();
+    const bool send = ctrl && ctrl->CanSend();
+    // The peer takes this side's name, last copy id and paste offset before it pastes, so it
+    // places the block as this side does.
+    if (send) {
+        const CPageAttributes* attributes = GetPageAttributes();
+        if (!ctrl->SendCommandAsPackage(
+                new CCmdPaste(CCmdPaste::formatBlock, data.data(), Length(data), GetPageSetName(),
+                              attributes->m_strLastCopyId, attributes->m_szPasteOffset)))
+            return FALSE;
+    }
+    if (!PasteBlockData(data.data(), Length(data)))
+        return FALSE;
+    if (send)
+        ctrl->SendCommandAsPackage(new CCmdItemGeometry(&m_itemList));
+    SendViewState(TRUE, FALSE);
+    Relayout();
+    m_pDocument->SetModifiedFlag();
+    if (CPageWnd* wnd = m_pDocument->GetPageWnd()) {
+        wnd->HideCaret();
+        wnd->Refresh();
+    }
+    return TRUE;
+}
+
+// A bitmap becomes a JPEG, a metafile stays one; either goes in as an inserted picture named
+// "粘贴", which carries itself to the peer. The file lives in the private folder meanwhile.
+BOOL CWordPageSet::PastePicture(CClipboard& clipboard, BOOL bitmap) {
+    const CString path = MakeTempPath() + (bitmap ? u".jpg" : u".emf");
+    BOOL written = FALSE;
+    if (bitmap) {
+        QImage image;
+        written = clipboard.GetBitmap(&image) && CImageFileWriter::SaveImage(image, path);
+    } else {
+        std::vector<BYTE> bytes;
+        if (clipboard.GetData(CF_ENHMETAFILE, &bytes)) {
+            QFile file(path.ToQString());
+            written =
+                file.open(QIODevice::WriteOnly) &&
+                file.write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        }
+    }
+    const BOOL inserted = written && InsertImageFile(path, u"粘贴");
+    DeleteFileForce(path);
+    return inserted;
+}
+
+// ---- Text data ----------------------------------------------------------------------------
+
+BOOL CWordPageSet::PasteTextNativeData(const BYTE* data, int length) {
+    return InsertSerializedText(data, length, 3);
+}
+
+BOOL CWordPageSet::PasteRtfData(const BYTE* data, int length) {
+    CTextBlock* text = GetActiveTextBlock();
+    if (!text || !data || length <= 0)
+        return FALSE;
+    CWaitCursor wait;
+    SaveUndo();
+    if (text->HasSelection())
+        text->DeleteSelection();
+    CTextPosition caret = text->GetCaret();
+    text->LiftToTopLevel(&caret);
+    text->SetSelection(caret, caret);
+    // The RTF text ends at its first zero byte, or with the data.
+    const BYTE* end = static_cast<const BYTE*>(std::memchr(data, 0, static_cast<size_t>(length)));
+    const size_t size = end ? static_cast<size_t>(end - data) : static_cast<size_t>(length);
+    if (!CImportSink::ReadRtfText(m_pDocument, data, size, text)) {
+        qWarning("VornaZx: the pasted RTF cannot be read; nothing is pasted");
+        RevertLastStep();
+        return FALSE;
+    }
+    text->SetCaret(text->GetCaret());
+    text->Layout(FALSE);
+    RelayoutTextOwner(text, TRUE);
+    Reflow();
+    Layout(TRUE);
+    RefreshPageWnd();
+    m_pDocument->SetModifiedFlag();
+    return TRUE;
+}
+
+BOOL CWordPageSet::PasteUnicodeTextData(const BYTE* data, int length) {
+    if (!HasActiveTextBlock())
+        return FALSE;
     BeginTextInsert(TRUE);
     CPageAttributes* attributes = GetPageAttributes();
     const auto insert = [&](const std::u16string& chunk) {
@@ -45,9 +254,12 @@ void CWordPageSet::PasteUnicodeTextData(const BYTE* data, int length) {
     if (!chunk.empty())
         insert(chunk);
     EndTextInsert();
+    return TRUE;
 }
 
-void CWordPageSet::PasteAnsiTextData(const BYTE* data, int length) {
+BOOL CWordPageSet::PasteAnsiTextData(const BYTE* data, int length) {
+    if (!HasActiveTextBlock())
+        return FALSE;
     BeginTextInsert(TRUE);
     CPageAttributes* attributes = GetPageAttributes();
     const auto insert = [&](const std::string& chunk) {
@@ -69,4 +281,5 @@ void CWordPageSet::PasteAnsiTextData(const BYTE* data, int length) {
     if (!chunk.empty())
         insert(chunk);
     EndTextInsert();
+    return TRUE;
 }

@@ -204,6 +204,13 @@ BOOL CWordPageSet::DropLastUndo() {
     return TRUE;
 }
 
+BOOL CWordPageSet::RevertLastStep() {
+    if (!m_pLastUndoCut || m_undoEntries.empty())
+        return FALSE;
+    RestoreUndoEntry(m_undoEntries.back(), nullptr);
+    return DropLastUndo();
+}
+
 void CWordPageSet::SaveRedoState() {
     int rangeStart = 0;
     CString rangeEndName;

@@ -118,25 +118,42 @@ void CItemList::Load(CArchive& ar, int schema) {
                                            : CArchiveException::endOfFile);
     std::vector<std::unique_ptr<CBoardItem>> items;
     items.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        WORD type = 0;
-        ar >> type;
-        std::unique_ptr<CBoardItem> item;
-        if (type == CBoardItem::typeShape) {
-            WORD kind = 0;
-            ar >> kind;
-            item = CreateShape(kind, this);
-        } else {
-            item = CreateBoardItem(type, this);
-        }
-        if (!item)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        item->Load(ar, schema);
-        items.push_back(std::move(item));
-    }
+    for (int i = 0; i < count; ++i)
+        items.push_back(LoadItem(ar, schema));
     // Everything read: only now does the list change.
     for (auto& item : items)
         Add(std::move(item));
+}
+
+std::unique_ptr<CBoardItem> CItemList::LoadItem(CArchive& ar, int schema) {
+    WORD type = 0;
+    ar >> type;
+    std::unique_ptr<CBoardItem> item;
+    if (type == CBoardItem::typeShape) {
+        WORD kind = 0;
+        ar >> kind;
+        item = CreateShape(kind, this);
+    } else {
+        item = CreateBoardItem(type, this);
+    }
+    if (!item)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    item->Load(ar, schema);
+    return item;
+}
+
+CRect CItemList::GetSelectedBounds() const {
+    CRect bounds(0, 0, 0, 0);
+    const int count = GetSelectedCount();
+    for (int i = 0; i < count; ++i) {
+        CRect rect;
+        GetSelectedAt(i)->GetBoundRect(&rect);
+        if (i == 0)
+            bounds = rect;
+        else
+            bounds.UnionRect(bounds, rect);
+    }
+    return bounds;
 }
 
 void CItemList::TakeAllFrom(CItemList& other) {

@@ -42,6 +42,10 @@ public:
     // badClass, a damaged record its own exception, and the list stays as it was.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema);
+    // One item of the stored form (type, shape kind, record), made for this list but not added.
+    std::unique_ptr<CBoardItem> LoadItem(CArchive& ar, int schema);
+    // The union of the selected items' bounds; empty when nothing is selected.
+    CRect GetSelectedBounds() const;
 
     void RegisterFormats(int mode);
     void MarkImagesUsed(int mode);

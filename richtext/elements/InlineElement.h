@@ -47,7 +47,7 @@ enum : WORD {
 inline bool IsBreakMark(WORD kind) {
     return kind >= kElemPageBreak && kind <= kElemParagraph;
 }
-// Paragraph or page break: the marks that end a paragraph.
+// Paragraph or page break: where a paragraph ends (the end of text does not count).
 inline bool IsParagraphEnd(WORD kind) {
     return kind == kElemParagraph || kind == kElemPageBreak;
 }

@@ -2,6 +2,7 @@
 #include "control/VornaZxCtrl.h"
 #include "control/VornaZxModule.h"
 #include "documents/document/WordDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -210,14 +211,20 @@ TEST(Control, AccelMethodsReachTheFrameOnlyWithTheRight) {
     Drain();
     EXPECT_TRUE(routed.empty());
     ctrl.SetEnable(1);
+    // Cut is the frame's own: it cuts the selected text.
+    auto* doc = static_cast<CWordDoc*>(ctrl.GetActiveFrame()->GetDocument());
+    CWordPageSet* page = doc->GetWordPageSet();
+    page->CTextBlock::InsertText(u"cut", CCharFormat(), u"SimSun", u"Times New Roman");
+    page->SetSelection(CTextPosition(0, page->GetName()), CTextPosition(3, page->GetName()));
     ctrl.AccelEditCut();
     ctrl.AccelEditSelectAll();
     ctrl.AccelCharRight();
     EXPECT_TRUE(routed.empty()) << "posted, not sent";
+    EXPECT_EQ(page->GetCount(), 4);
     Drain();
-    // Select all and the right alignment are the frame's own commands; cut is left to the
-    // document.
-    EXPECT_EQ(routed, (std::vector<UINT>{57635}));
+    // Cut, select all and the right alignment are the frame's own commands.
+    EXPECT_TRUE(routed.empty());
+    EXPECT_EQ(page->GetCount(), 1);
 }
 
 TEST(Control, RequestControlSwitchFiresDisabled) {

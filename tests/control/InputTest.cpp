@@ -30,6 +30,17 @@ public:
         m_calls.push_back(u"backspace");
         return TRUE;
     }
+    // Cut and paste are the frame's own commands.
+    BOOL CanCut() override { return TRUE; }
+    BOOL Cut() override {
+        m_calls.push_back(u"cut");
+        return TRUE;
+    }
+    BOOL CanPaste() override { return TRUE; }
+    BOOL Paste() override {
+        m_calls.push_back(u"paste");
+        return TRUE;
+    }
     BOOL CanDelete() override { return TRUE; }
     BOOL Delete() override {
         m_calls.push_back(u"delete");
@@ -144,8 +155,8 @@ TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
-    // Select all is the frame's own command; cut and paste go on to the document.
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 57635", u"command 57637"}))
+    // Select all, cut and paste are the frame's own commands: the cut and paste reach the page.
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"cut", u"paste"}))
         << "routed at once, and no control character typed";
 }
 

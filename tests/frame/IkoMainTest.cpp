@@ -111,13 +111,13 @@ TEST_F(Frame, RoutingGoesFrameViewDocument) {
     std::vector<UINT> log;
     F()->SetDocument(new RecordingDoc(&log));
     m_ctrl.SetEnable(1);
-    EXPECT_TRUE(F()->OnCommand(57635));
+    EXPECT_TRUE(F()->OnCommand(59002));
     EXPECT_TRUE(F()->OnCommand(35101)) << "the frame's own handler";
     EXPECT_TRUE(F()->IsResourceDirShown());
     EXPECT_FALSE(F()->OnCommand(29999));
     // An id that neither the frame nor the view handles reaches the document.
     F()->GetWordView()->SendCommand(59001);
-    EXPECT_EQ(log, (std::vector<UINT>{57635, 59001}));
+    EXPECT_EQ(log, (std::vector<UINT>{59002, 59001}));
 }
 
 TEST_F(Frame, SplitButtonsSendTheirDropDownCommand) {

@@ -209,8 +209,8 @@ TEST_F(PageMenu, EachSituationOffersTheGroupsThatCanAct) {
                  CRect(4000, 1500, 6000, 3000));
              Page().GetItems()->GetAt(0)->m_bSelected = 1;
          },
-         {"57635 剪切 (greyed)",
-          "57634 复制 (greyed)",
+         {"57635 剪切",
+          "57634 复制",
           "57637 粘贴 (greyed)",
           "35030 删除",
           "35031 全选 (greyed)",

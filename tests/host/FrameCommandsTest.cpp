@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QListWidget>
@@ -29,11 +30,11 @@
 namespace {
 
 // The ids of these commands, and those of them a side without the right may still use.
-const std::vector<UINT> kIds = {35030, 35031, 35000, 35011, 35012, 35032, 35130, 35131, 35132,
-                                57664, 34000, 34020, 34021, 34030, 34031, 34032, 34033, 34040,
-                                34041, 34050, 34051, 34052, 34053, 34054, 34060, 34061, 34062,
-                                34063, 34070, 34071, 34072, 34080, 34081, 34082, 34083, 34084,
-                                34085, 34086, 34087, 34088, 34089, 35001, 57601, 35002, 57602};
+const std::vector<UINT> kIds = {
+    35030, 35031, 35000, 35011, 35012, 35032, 35130, 35131, 35132, 57664, 34000, 34020,
+    34021, 34030, 34031, 34032, 34033, 34040, 34041, 34050, 34051, 34052, 34053, 34054,
+    34060, 34061, 34062, 34063, 34070, 34071, 34072, 34080, 34081, 34082, 34083, 34084,
+    34085, 34086, 34087, 34088, 34089, 35001, 57601, 35002, 57602, 57634, 57635, 57637};
 const std::set<UINT> kFollowerIds = {35130, 35131, 35132, 57664};
 
 class FrameCommands : public ::testing::Test {
@@ -190,6 +191,46 @@ TEST_F(FrameCommands, AccelMethodsRunTheirCommands) {
     const int carried = m_nCarried;
     Ctrl(kRight)->AccelCharBold();
     Ctrl(kRight)->AccelEditSelectAll();
+    Relay();
+    EXPECT_EQ(m_nCarried, carried);
+    ExpectSame();
+}
+
+// Cut and copy need a selection and paste something on the clipboard, all three the right;
+// the accelerators cut on both sides and paste what was copied on both.
+TEST_F(FrameCommands, ClipboardCommandsActOnlyWhenTheyCan) {
+    QApplication::clipboard()->clear();
+    Type(u"copy me");
+    auto enabled = [this](Side side) {
+        std::set<UINT> ids;
+        for (UINT id : {57634u, 57635u, 57637u}) {
+            if (State(side, id).m_bEnabled)
+                ids.insert(id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(enabled(kLeft), std::set<UINT>{}) << "no selection, nothing to paste";
+    Run(35031);
+    EXPECT_EQ(enabled(kLeft), (std::set<UINT>{57634, 57635}));
+    CVornaZxCtrl* left = Ctrl(kLeft);
+    left->AccelEditCopy();
+    Relay();
+    EXPECT_EQ(enabled(kLeft), (std::set<UINT>{57634, 57635, 57637}));
+    EXPECT_EQ(enabled(kRight), std::set<UINT>{}) << "without the right";
+    left->AccelEditCut();
+    Relay();
+    EXPECT_EQ(Page(kLeft)->GetCount(), 1);
+    EXPECT_EQ(enabled(kLeft), std::set<UINT>{57637});
+    ExpectSame();
+    // Each paste travels as a package; the next waits until it has arrived.
+    for (int i = 0; i < 2; ++i) {
+        left->AccelEditPaste();
+        Relay();
+    }
+    EXPECT_EQ(Page(kLeft)->GetCount(), 15);
+    ExpectSame();
+    const int carried = m_nCarried;
+    Ctrl(kRight)->AccelEditPaste();
     Relay();
     EXPECT_EQ(m_nCarried, carried);
     ExpectSame();

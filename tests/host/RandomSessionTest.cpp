@@ -62,10 +62,10 @@ TEST(RandomOperations, ThePlantedOperationRunsOnOneSideOnly) {
     EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 20, planted.begin()));
 }
 
-// The session writes RandomPictures() beside its scripts; a file statement naming anything else
-// would fail every session that draws it.
-TEST(RandomOperations, FileStatementsNameOnlyThePicturesTheSessionWrites) {
-    std::set<QString> written;
+// The session writes RandomPictures() and the RTF document beside its scripts; a file statement
+// naming anything else would fail every session that draws it.
+TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
+    std::set<QString> written = {QStringLiteral("document.rtf")};
     for (const RandomPicture& picture : RandomPictures())
         written.insert(QString::fromUtf8(picture.name));
     std::set<QString> named;

@@ -77,8 +77,9 @@ TEST(WordDoc, OpensFilesByTheirLastFourCharacters) {
         {"gbk.txt", "\xd6\xd0\xce\xc4", u"\u4e2d\u6587", u"gbk.txt"},
         {"empty.txt", Utf16(u""), u"", u"empty.txt"},
         {"picture.jpeg", "not read", u"", u""},
-        {"letter.rtf", "{\\rtf1 hello}", u"", u""},
-        {"disguised.doc", "{\\rtf1 hello}", u"", u""},
+        {"letter.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 hello}", u"hello", u"letter.rtf"},
+        {"disguised.doc", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 hello}", u"hello", u"disguised.doc"},
+        {"broken.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial", u"", u""},
         {"none", "text", u"", u""},
     };
     for (const Case& c : cases) {
@@ -184,7 +185,7 @@ TEST(WordDoc, NamesAndClosing) {
     EXPECT_EQ(asked[0], CString(u"文件<Report.DOC>有修改，没有保存，关闭文件吗?"));
 }
 
-TEST(WordDoc, AWordFileWithoutAReaderIsReported) {
+TEST(WordDoc, AWordFileThatCannotBeReadIsReported) {
     CVornaZxCtrl ctrl;
     ASSERT_EQ(ctrl.OnCreate(), 0);
     std::vector<CString> shown;
@@ -194,7 +195,7 @@ TEST(WordDoc, AWordFileWithoutAReaderIsReported) {
     const CString path = files.Write("report.doc", QByteArray("\xD0\xCF\x11\xE0 ole", 8));
     doc->OpenFile(path);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], path + u" was protected, open failure.");
+    EXPECT_EQ(shown[0], path + u" is not a Word document that can be read, open failure.");
     EXPECT_EQ(doc->GetName(), CString(u"文档文件1"));
 }
 

@@ -172,6 +172,15 @@ TEST(RtfExport, GoldenPageWithFormattedTextATableAndAPicture) {
     EXPECT_EQ(rtf.find("\n"), rtf.find("\r\n") + 1);
     EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '\n'), std::count(rtf.begin(), rtf.end(), '\r'));
     ExpectGoldenText(WithoutPictureData(rtf), "export/board-page.rtf");
+    // The picture lies at (5000, 2000) on the board and the first page's paper begins at
+    // (kPageGap, kPageGap): the shape is placed on the paper where the board shows it, so a
+    // word processor puts it beside the same text (the margins are written as the board's).
+    const int gap = CWordPageSet::kPageGap;
+    const std::string place = "\\shpleft" + std::to_string(5000 - gap) + "\\shptop" +
+                              std::to_string(2000 - gap) + "\\shpright" +
+                              std::to_string(6500 - gap) + "\\shpbottom" +
+                              std::to_string(3000 - gap) + "\\";
+    EXPECT_NE(rtf.find(place), std::string::npos);
     // The floating picture holds a JPEG of the blue picture at its declared size.
     const auto pictures = RtfPictures(rtf);
     ASSERT_EQ(pictures.size(), 1u);

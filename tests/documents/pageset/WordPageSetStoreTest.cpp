@@ -46,7 +46,7 @@ Bytes NumberGuids(Bytes bytes) {
 }
 
 // "ab" and two items.
-void Fill(Board& b) {
+void FillTwoItems(Board& b) {
     b.Type(u"ab");
     b.AddItem(CRect(1000, 2000, 3000, 2500), 3)->m_strId = u"item-1";
     CBoardItem* second = b.AddItem(CRect(4000, 5000, 4500, 6000), 0);
@@ -103,7 +103,7 @@ Bytes Golden() {
 
 TEST(WordPageSetStore, GoldenWorkingForm) {
     Board b;
-    Fill(b);
+    FillTwoItems(b);
     EXPECT_EQ(vzxtest::Hex(NumberGuids(Stored(b, 2))), vzxtest::Hex(Golden()));
 }
 
@@ -111,7 +111,7 @@ TEST(WordPageSetStore, RoundTripsAndFlowsTheLoadedPage) {
     for (int schema : {1, 2}) {
         SCOPED_TRACE(schema);
         Board source;
-        Fill(source);
+        FillTwoItems(source);
         // The full form puts the caret at the start when it is read.
         if (schema == 1)
             source.Page().SetCaret(CTextPosition(0, source.Page().GetName()));

@@ -1,0 +1,21 @@
+// The Word document (.doc) import: libwv parses the file (OLE2 container, file information
+// block, piece table, properties, lists, fields, pictures and drawn objects) and reports it in
+// document order; the front end turns what it reports into calls of the import sink. Word's
+// units arrive as the sink expects them: twips, half-points, per mille.
+#pragma once
+
+#include "platform/String.h"
+#include "platform/Types.h"
+
+class CIkoDoc;
+
+#include <cstddef>
+
+// Reads the file into the sink's document. libwv parses it in a child process, which writes
+// what it finds as Word records (convert/WordRecords.h); a document that makes libwv fail, run
+// too long or use too much memory costs only that process. An encrypted file or one that
+// cannot be read is refused with a message saying which; FALSE then.
+BOOL ImportWordDocument(CIkoDoc* document, const CString& path);
+// Feeds the parser's records to the sink; FALSE when they are damaged or incomplete or the
+// document could not be opened (*encrypted tells whether it was encrypted).
+BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted);

@@ -1,0 +1,259 @@
+#include "convert/WordParser.h"
+
+#include "convert/WordParserState.h"
+#include "platform/MemFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr size_t kFlushAt = size_t{1} << 20;
+constexpr int kWordLevels = 9;
+
+} // namespace
+
+int RunWordParser(const char* path, int fd) {
+    wvInit();
+    wvParseStruct ps;
+    std::memset(&ps, 0, sizeof ps);
+    const int result = wvInitParser(&ps, const_cast<char*>(path));
+    WordDocumentInfo info;
+    // The parser flags an encrypted document in the high bit of its result.
+    if (result != 0 || ps.fib.fEncrypted) {
+        info.status = (result & 0x8000) != 0 || (result == 0 && ps.fib.fEncrypted)
+                          ? WordDocumentInfo::encrypted
+                          : WordDocumentInfo::unreadable;
+        CWordParser parser(&ps, fd, 0);
+        parser.Emit(info);
+        parser.EmitEnd();
+        return parser.Flush() ? 0 : 1;
+    }
+    info.status = WordDocumentInfo::opened;
+    info.version = static_cast<int>(wvQuerySupported(&ps.fib, nullptr));
+    info.textLength = ps.fib.ccpText;
+    info.footnoteLength = static_cast<DWORD>(std::max<S32>(ps.fib.ccpFtn, 0));
+    CWordParser parser(&ps, fd, info.version);
+    parser.Emit(info);
+    parser.Install();
+    parser.Decode();
+    parser.EmitEnd();
+    // The parser's memory goes with the process; only the records matter.
+    return parser.Flush() ? 0 : 1;
+}
+
+CWordParser::CWordParser(wvParseStruct* parser, int fd, int version)
+    : m_ps(parser), m_fd(fd), m_nVersion(version) {}
+
+template <typename Record>
+void CWordParser::Emit(const Record& record) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        StoreWordRecord(ar, record);
+        ar.Close();
+    }
+    const BYTE* bytes = file.GetBuffer();
+    m_pending.insert(m_pending.end(), bytes, bytes + file.GetLength());
+    if (m_pending.size() >= kFlushAt)
+        Flush();
+}
+
+void CWordParser::EmitEnd() {
+    m_pending.push_back(wordEnd);
+}
+
+bool CWordParser::Flush() {
+    size_t done = 0;
+    while (!m_bFailed && done < m_pending.size()) {
+        const ssize_t n = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            m_bFailed = true;
+        else
+            done += static_cast<size_t>(n);
+    }
+    m_pending.clear();
+    return !m_bFailed;
+}
+
+CWordParser* CWordParser::Of(wvParseStruct* ps) {
+    return static_cast<CWordParser*>(ps->userData);
+}
+
+void CWordParser::Install() {
+    m_ps->userData = this;
+    wvSetElementHandler(m_ps, ElementHandler);
+    wvSetDocumentHandler(m_ps, DocumentHandler);
+    wvSetCharHandler(m_ps, CharHandler);
+    wvSetSpecialCharHandler(m_ps, SpecialCharHandler);
+}
+
+void CWordParser::Decode() {
+    if (m_ps->fib.fComplex)
+        wvDecodeComplex(m_ps);
+    else
+        wvDecodeSimple(m_ps, Dmain);
+}
+
+int CWordParser::ElementHandler(wvParseStruct* ps, wvTag tag, void* props, int /*dirty*/) {
+    CWordParser* self = Of(ps);
+    if (!self || !props)
+        return 0;
+    switch (tag) {
+    case SECTIONBEGIN:
+        self->Section(static_cast<const SEP*>(props));
+        break;
+    case PARABEGIN:
+        self->Paragraph(static_cast<const PAP*>(props));
+        break;
+    case PARAEND:
+        self->Emit(WordParagraphEnd{ps->currentcp});
+        break;
+    case CHARPROPBEGIN:
+        self->Run(static_cast<const CHP*>(props));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CWordParser::DocumentHandler(wvParseStruct* /*ps*/, wvTag /*tag*/) {
+    return 0;
+}
+
+int CWordParser::CharHandler(wvParseStruct* ps, U16 eachchar, U8 /*chartype*/, U16 /*lid*/) {
+    if (CWordParser* self = Of(ps))
+        self->Emit(WordChar{eachchar, ps->currentcp});
+    return 0;
+}
+
+int CWordParser::SpecialCharHandler(wvParseStruct* ps, U16 eachchar, CHP* achp) {
+    if (CWordParser* self = Of(ps); self && achp)
+        self->Special(eachchar, achp);
+    return 0;
+}
+
+void CWordParser::Section(const SEP* sep) {
+    const auto clamp = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    Emit(WordSection{clamp(sep->xaPage), clamp(sep->yaPage), clamp(sep->dxaLeft),
+                     clamp(sep->dxaRight), clamp(sep->dyaTop), clamp(sep->dyaBottom)});
+}
+
+void CWordParser::Paragraph(const PAP* pap) {
+    WordParagraph p;
+    p.cp = m_ps->currentcp;
+    p.justification = pap->jc;
+    p.left = pap->dxaLeft;
+    p.firstLine = pap->dxaLeft1;
+    p.right = pap->dxaRight;
+    p.inTable = pap->fInTable ? 1 : 0;
+    // The parser marks a cell's end; the import keeps the mark until it uses it.
+    p.cellEnded = m_ps->endcell ? 1 : 0;
+    m_ps->endcell = 0;
+    p.listParagraph = (m_nVersion >= WORD8 ? pap->ilfo != 0 : pap->nLvlAnm != 0) ? 1 : 0;
+    if (p.listParagraph)
+        ListLevel(pap, &p.list);
+    if (pap->fInTable) {
+        p.tableRows = m_ps->norows;
+        const int bounds =
+            m_ps->cellbounds ? std::min(m_ps->nocellbounds, WordParagraph::kMaxBounds) : 0;
+        p.tableBounds.assign(m_ps->cellbounds, m_ps->cellbounds + std::max(bounds, 0));
+        const int cells = std::clamp<int>(pap->ptap.itcMac, 0, WordParagraph::kMaxCells);
+        p.cellLefts.assign(pap->ptap.rgdxaCenter, pap->ptap.rgdxaCenter + cells + 1);
+        for (int i = 0; i < cells; ++i) {
+            const TC& tc = pap->ptap.rgtc[i];
+            p.cells.push_back({static_cast<BYTE>(tc.fVertMerge), static_cast<BYTE>(tc.fVertRestart),
+                               static_cast<BYTE>(tc.vertAlign)});
+        }
+    }
+    Emit(p);
+}
+
+CString CWordParser::FontName(int code) const {
+    const FFN_STTBF& fonts = m_ps->fonts;
+    if (code < 0 || code >= fonts.nostrings || !fonts.ffn)
+        return CString();
+    const XCHAR* name = fonts.ffn[code].xszFfn;
+    std::u16string text;
+    for (size_t i = 0; i < std::size(fonts.ffn[code].xszFfn) && name[i] != 0; ++i)
+        text += static_cast<char16_t>(name[i]);
+    return CString(text);
+}
+
+void CWordParser::Run(const CHP* chp) {
+    WordRun run;
+    run.latinFace = FontName(chp->ftcAscii);
+    run.eastAsianFace = FontName(chp->ftcFE);
+    run.halfPoints = chp->hps;
+    run.bold = chp->fBold ? 1 : 0;
+    run.italic = chp->fItalic ? 1 : 0;
+    run.underline = chp->kul;
+    run.color = chp->ico;
+    Emit(run);
+}
+
+void CWordParser::ListLevel(const PAP* pap, WordListLevel* out) const {
+    if (m_nVersion < WORD8) {
+        // Older documents number through the paragraph's own auto-number description.
+        const ANLD& anld = pap->anld;
+        out->present = 1;
+        out->id = 0;
+        out->level = std::clamp<int>(pap->nLvlAnm, 1, kWordLevels) - 1;
+        out->format = anld.nfc;
+        out->start = anld.iStartAt;
+        std::u16string text;
+        const int before = std::min<int>(anld.cxchTextBefore, 32);
+        const int after = std::clamp<int>(anld.cxchTextAfter, before, 32);
+        for (int i = 0; i < before; ++i)
+            text += static_cast<char16_t>(anld.rgxch[i]);
+        text += static_cast<char16_t>(out->level);
+        for (int i = before; i < after; ++i)
+            text += static_cast<char16_t>(anld.rgxch[i]);
+        out->text = CString(text);
+        return;
+    }
+    const int ilfo = pap->ilfo;
+    if (ilfo <= 0 || static_cast<U32>(ilfo) > m_ps->nolfo || !m_ps->lfo || !m_ps->lst)
+        return;
+    const LST* list = wvSearchLST(m_ps->lfo[ilfo - 1].lsid, m_ps->lst, m_ps->noofLST);
+    const int levels = list && list->lstf.fSimpleList ? 1 : kWordLevels;
+    if (!list || !list->lvl || pap->ilvl >= levels)
+        return;
+    const LVL& lvl = list->lvl[pap->ilvl];
+    out->present = 1;
+    out->id = m_ps->lfo[ilfo - 1].lsid;
+    out->level = pap->ilvl;
+    out->format = lvl.lvlf.nfc;
+    out->start = static_cast<int>(std::min<U32>(lvl.lvlf.iStartAt, 0x7FFF));
+    if (lvl.numbertext) {
+        std::u16string text;
+        for (int i = 1; i <= lvl.numbertext[0] && i <= 255; ++i)
+            text += static_cast<char16_t>(lvl.numbertext[i]);
+        out->text = CString(text);
+    }
+}
+
+void CWordParser::Special(U16 ch, const CHP* chp) {
+    WordSpecial special;
+    special.code = ch;
+    special.cp = m_ps->currentcp;
+    if (ch == 1) {
+        // Object and field data runs carry no picture.
+        if (chp->fOle2 || chp->fData || !InlinePicture(chp, &special))
+            return;
+    } else if (ch == 8) {
+        if (m_nVersion < WORD8 || m_ps->nooffspa == 0 || !DrawnObject(&special))
+            return;
+    }
+    Emit(special);
+}

@@ -1,0 +1,9 @@
+// The Word parser: libwv walks the document and its callbacks write what they report as Word
+// records (WordRecords.h) into a file descriptor. It runs in a child process of its own (see
+// ImportWordDocument), so that a document that makes libwv fail cannot harm the control: the
+// import reads the records as hostile bytes.
+#pragma once
+
+// Parses the file and writes the records to fd, ending with the end record; the child's exit
+// status (0 when the records are complete).
+int RunWordParser(const char* path, int fd);

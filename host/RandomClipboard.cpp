@@ -1,0 +1,105 @@
+#include "host/RandomClipboard.h"
+
+#include "host/RandomDraw.h"
+#include "platform/EnhMetaFile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRect>
+
+namespace {
+
+constexpr int kCopy = 57634;
+constexpr int kCut = 57635;
+constexpr int kPaste = 57637;
+
+QString ScriptLine(const QString& verb, const QString& side, const QString& rest) {
+    return QStringLiteral("%1 %2 %3").arg(verb, side, rest);
+}
+
+QString CommandLine(const QString& side, int id) {
+    return ScriptLine(QStringLiteral("command"), side, QString::number(id));
+}
+
+QString MouseLine(const QString& side, const char* action, QPoint at, const char* extra = "") {
+    QString rest = QStringLiteral("%1 %2 %3").arg(QLatin1String(action)).arg(at.x()).arg(at.y());
+    if (*extra)
+        rest += QLatin1Char(' ') + QLatin1String(extra);
+    return ScriptLine(QStringLiteral("mouse"), side, rest);
+}
+
+// An RTF document with formatted text, a table and a picture, as another program writes it.
+QByteArray RtfDocument() {
+    return QByteArrayLiteral(
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+        "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}{\\colortbl;\\red0\\green0\\blue0;"
+        "\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs28\\b RTF \\cf2 red\\cf1\\b0  "
+        "\\f1\\'d6\\'d0\\'ce\\'c4\\par\\pard\\f0\\fs20 "
+        "\\trowd\\cellx1500\\cellx3000\\pard\\intbl one\\cell two\\cell\\row"
+        "\\trowd\\cellx3000\\pard\\intbl wide\\cell\\row\\pard{after "
+        "{\\pict\\pngblip 89504e470d0a1a0a0000000d49484452000000020000000208020000fdd49a7300"
+        "0000164944415478"
+        "9c63f8cfc0f01f0418fe33fc07000f1f03fd7de1b4b50000000049454e44ae426082}}\\par}");
+}
+
+QByteArray Metafile() {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    const std::vector<BYTE> bytes = MakeEnhMetaFile(image, CString(u"Random"));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+const std::vector<RandomDocument>& RandomDocuments() {
+    static const std::vector<RandomDocument> documents = {{"document.rtf", RtfDocument},
+                                                          {"picture.emf", Metafile}};
+    return documents;
+}
+
+QStringList ClipboardEdit(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    QStringList lines;
+    if (!draw.ItemBox().isEmpty() && draw.Chance(40)) {
+        const QRect band = draw.ItemBox().adjusted(-8, -8, 8, 8);
+        lines << MouseLine(side, "down", band.topLeft(), "ctrl")
+              << MouseLine(side, "move", band.center(), "ctrl")
+              << MouseLine(side, "up", band.bottomRight(), "ctrl");
+    } else {
+        for (int i = draw.Between(1, 6); i > 0; --i)
+            lines << ScriptLine(
+                QStringLiteral("key"), side,
+                draw.Pick<const char*>({"Left shift", "Right shift", "Up shift", "Home shift"}));
+    }
+    lines << CommandLine(side, draw.Chance(30) ? kCut : kCopy);
+    if (draw.Chance(75)) {
+        if (draw.Chance(50))
+            lines << ScriptLine(QStringLiteral("key"), side, QStringLiteral("End"));
+        for (int i = draw.Between(1, 2); i > 0; --i)
+            lines << CommandLine(side, kPaste);
+    }
+    return lines;
+}
+
+QStringList ForeignPaste(CRandomDraw& draw) {
+    QString content;
+    switch (draw.Below(5)) {
+    case 0:
+        content = QStringLiteral("text ") + draw.Text();
+        break;
+    case 1:
+        content = QStringLiteral("ansi ") + draw.Text();
+        break;
+    case 2:
+        content = QStringLiteral("rtf document.rtf");
+        break;
+    case 3:
+        content = QStringLiteral("image picture.png");
+        break;
+    default:
+        content = QStringLiteral("emf picture.emf");
+        break;
+    }
+    return {QStringLiteral("clipboard ") + content, CommandLine(draw.HolderName(), kPaste)};
+}

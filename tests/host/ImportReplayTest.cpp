@@ -1,0 +1,125 @@
+// Word and RTF documents opened as pages on the side with the operating right arrive on the
+// other side as the same page; a file that cannot be read adds no page on either side; edits of
+// what the import brought (framed hyperlink text) keep both sides' undo steps alike.
+#include "TestSupport.h"
+#include "TwinSides.h"
+#include "control/VornaZxCtrl.h"
+#include "documents/document/WordDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "host/TwinCompare.h"
+#include "host/TwinScript.h"
+#include "host/TwinWindow.h"
+#include "objects/gdi/FileUtils.h"
+#include "protocol/CmdOpenFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ImportReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_window.CreateControls());
+        m_window.Relay()->GrantRight(kLeft);
+        ASSERT_TRUE(m_window.Relay()->RunUntilIdle());
+        CVornaZxCtrl* left = m_window.Ctrl(kLeft);
+        left->SetMessageBoxHandler([this](const CString& text) { m_messages.push_back(text); });
+    }
+    int Pages(Side side) { return m_window.Ctrl(side)->GetFrameList()->GetCount(); }
+    // The left side opens the file as its open command does and tells the peer.
+    BOOL Open(const CString& path) {
+        CVornaZxCtrl* left = m_window.Ctrl(kLeft);
+        left->m_strIdPrefix = NewGuidName();
+        left->m_nIdCounter = 0;
+        if (!left->OpenBoardFile(path, path))
+            return FALSE;
+        left->SendCommandAsPackage(
+            new CCmdOpenFile(path, FileNameOf(path), path, left->m_strIdPrefix));
+        return TRUE;
+    }
+    void ExpectSame() {
+        EXPECT_TRUE(m_window.Relay()->RunUntilIdle());
+        const twin::Difference d = twin::CompareDocuments(
+            m_window.Ctrl(kLeft)->GetActiveDocument(), m_window.Ctrl(kRight)->GetActiveDocument());
+        EXPECT_TRUE(d.what.isEmpty()) << d.what.toStdString();
+    }
+    bool Run(const QString& script) {
+        CTwinScript runner(m_window);
+        const bool ok = runner.Run(script, m_out.path());
+        EXPECT_TRUE(ok) << runner.GetError().toStdString();
+        return ok;
+    }
+    static CString Fixture(const char* name) {
+        return CString::FromUtf8(vzxtest::TestDataPath(name));
+    }
+
+    CTwinWindow m_window;
+    QTemporaryDir m_out;
+    std::vector<CString> m_messages;
+};
+
+TEST_F(ImportReplay, DocumentsOpenAsTheSamePageOnBothSides) {
+    for (const char* name :
+         {"import/table.doc", "import/pictures.doc", "import/notes.rtf", "import/formatted.doc"}) {
+        const int before = Pages(kLeft);
+        ASSERT_TRUE(Open(Fixture(name))) << name;
+        ExpectSame();
+        EXPECT_EQ(Pages(kLeft), before + 1) << name;
+        EXPECT_EQ(Pages(kRight), before + 1) << name;
+    }
+}
+
+TEST_F(ImportReplay, AFileThatCannotBeReadAddsNoPageAndSaysWhy) {
+    const CString path = MakeTempPath() + u".rtf";
+    {
+        QFile file(path.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1{\\fonttbl{\\f0 Arial");
+    }
+    EXPECT_FALSE(Open(path));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].Find(u"not an RTF document"), -1);
+    const CString doc = MakeTempPath() + u".doc";
+    {
+        QFile file(doc.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("neither Word nor RTF");
+    }
+    EXPECT_FALSE(Open(doc));
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[1].Find(u"not a Word document"), -1);
+    EXPECT_EQ(Pages(kLeft), 1);
+    ExpectSame();
+    EXPECT_EQ(Pages(kRight), 1);
+    DeleteFileForce(path);
+    DeleteFileForce(doc);
+}
+
+// Line colour on selected framed text: the text-frame colour saves the undo step on both sides,
+// so undoing it and the typing before it leaves the pages alike.
+TEST_F(ImportReplay, FramedTextColourSavesOneUndoStepOnEachSide) {
+    ASSERT_TRUE(Open(Fixture("import/notes.doc")));
+    ExpectSame();
+    ASSERT_TRUE(Run("type left typed \n"
+                    "key left Down\n"
+                    "key left Down\n"
+                    "key left Home\n"
+                    "key left End shift\n"
+                    "relay\n"));
+    ASSERT_TRUE(m_window.Ctrl(kLeft)->GetBoardPageSet()->HasTextSelection());
+    ASSERT_TRUE(Run("command left 51040\n"
+                    "relay\n"
+                    "expect-same\n"
+                    "command left 57643\n"
+                    "relay\n"
+                    "command left 57643\n"
+                    "relay\n"
+                    "expect-same\n"));
+}
+
+} // namespace
