@@ -68,6 +68,10 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
         OnChar(ch.unicode());
 }
 
+bool CVornaZxCtrl::focusNextPrevChild(bool) {
+    return false;
+}
+
 // Characters go into the active text of a board page, only on the side that holds the
 // operating right and never while a package travels or the mouse is down.
 void CVornaZxCtrl::OnChar(UINT ch) {

@@ -27,15 +27,16 @@ public:
     // The id of a button (0 for a separator) and the first button with an id (-1 for none).
     UINT GetItemID(int index) const { return m_buttons[static_cast<size_t>(index)].id; }
     int CommandToIndex(UINT id) const;
-    // The first button with the id becomes the given one (the bar takes it); FALSE when
-    // the bar has no such button.
+    // The first button with the id becomes the given one (the bar takes it); its click posts
+    // the id as the plain button's did. FALSE when the bar has no such button.
     BOOL ReplaceButton(UINT id, QToolButton* button);
     // The widget that shows a button, or null for a separator.
     QWidget* GetButtonWidget(int index) const;
     // The update pass: each button's state from the target's update handlers; without one it
     // is enabled exactly when a handler exists (with disableIfNoHandler).
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);
-    // Follows the button under the mouse and shows its tooltip when it changes.
+    // Follows the button under the mouse and shows its tooltip when it changes; never while a
+    // popup is open, which the tooltip would cover.
     void UpdateHoverTip();
     int GetHoverIndex() const { return m_nHoverIndex; }
 
@@ -47,7 +48,8 @@ protected:
 private:
     struct Button {
         UINT id;
-        QAction* action; // null for a separator
+        QAction* action;               // null for a separator
+        QToolButton* custom = nullptr; // a replaced button, which takes the state itself
     };
     std::vector<Button> m_buttons;
     CIkoMain* m_pTarget = nullptr;
@@ -64,6 +66,10 @@ public:
     CIkoMain* GetOwnerFrame() const { return m_pOwnerFrame; }
     BOOL HasOwnerFrame() const { return m_pOwnerFrame != nullptr; }
     BOOL ShowBar(BOOL show, BOOL delay, BOOL activate);
+
+protected:
+    // The floating panel's close box leaves pen drawing mode.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CIkoMain* m_pOwnerFrame = nullptr;

@@ -1,11 +1,14 @@
 // CFontFace: a font realised for drawing and measuring: the primary font file at a whole pixel
-// em size, the fallback fonts for characters the primary lacks (Chinese first), GDI-style
+// em size, the fallback fonts for characters the primary lacks (Chinese first), for the
+// Wingdings and Webdings faces the symbol font that draws their symbols' Unicode
+// counterparts (the metrics stay the primary's), GDI-style
 // text metrics and integer advance widths. The font files are opened on first use (so that
 // contexts can be made before any text is measured); apart from that and its width cache it
 // does not change.
 #pragma once
 
 #include "platform/GdiDefs.h"
+#include "platform/SymbolFontMap.h"
 
 #include <QRawFont>
 #include <QString>
@@ -48,10 +51,13 @@ private:
     void Realise();
     // The code to look up for a character: symbol faces take U+F020-U+F0FF as 0x20-0xFF.
     char32_t SymbolCode(char32_t ch) const;
+    char32_t Counterpart(char32_t ch) const;
 
     LOGFONT m_logFont;
     bool m_realised = false;
     bool m_bSymbolFace = false;
+    SymbolFont m_symbolFont = SymbolFont::none;
+    int m_nCounterpartFont = -1; // the font that draws the counterparts, or -1
     int m_em = 16;
     std::vector<QRawFont> m_fonts;
     TEXTMETRIC m_metrics;
