@@ -82,18 +82,19 @@ TEST(CFont, WingdingsAndWebdingsDrawTheirSymbolsUnicodeCounterparts) {
     for (const auto& c : cases) {
         const QString face = QString::fromUtf16(c.face);
         EXPECT_EQ(SymbolToUnicode(SymbolFontOf(face), c.code), c.counterpart)
-            << face.toStdString() << " " << c.code;
+            << face.toStdString() << " " << static_cast<unsigned>(c.code);
         CFont font;
         const LOGFONT lf = MakeLogFont(c.face, -20);
         ASSERT_TRUE(font.CreateFontIndirect(&lf));
-        const CFontFace* drawn = font.GetFace();
+        const auto drawn = font.GetFace();
         const CFontFace::Glyph glyph = drawn->GetGlyph(c.code);
         const QRawFont& raw = drawn->GetRawFont(glyph.font);
         if (!c.counterpart) {
             EXPECT_NE(raw.familyName(), QString("Symbola")) << face.toStdString();
             continue;
         }
-        EXPECT_EQ(raw.familyName(), QString("Symbola")) << face.toStdString() << " " << c.code;
+        EXPECT_EQ(raw.familyName(), QString("Symbola"))
+            << face.toStdString() << " " << static_cast<unsigned>(c.code);
         const char32_t counterpart = c.counterpart;
         EXPECT_EQ(glyph.index,
                   raw.glyphIndexesForString(QString::fromUcs4(&counterpart, 1)).value(0));

@@ -59,7 +59,7 @@ TEST_F(Keyboard, TabInATableCellKeepsTheKeysOnThePage) {
 // leaves both views where they are instead of scrolling them to the top on every key.
 TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
     Display().MoveTo(OnPage(kLeft, 300, 200));
-    for (int notch = 0; notch < 6; ++notch) {
+    for (int notch = 0; notch < 10; ++notch) {
         Display().Press(5);
         Display().Release(5);
     }
