@@ -9,6 +9,7 @@
 #include "documents/views/PageWnd.h"
 #include "frame/DrawExtButton.h"
 #include "frame/FigurePropDlg.h"
+#include "frame/IkoMain.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
 

@@ -108,7 +108,8 @@ void RealTwin::ClickButton(Side side, UINT id) {
     ASSERT_TRUE(WaitUntil([button] {
         QWindow* window = button->window()->windowHandle();
         return button->isVisible() && window && window->isExposed();
-    })) << id << " is not on the screen";
+    })) << id
+        << " is not on the screen";
     m_pDisplay->Click(button->mapToGlobal(QPoint(button->height() / 2, button->height() / 2)));
     Settle();
 }

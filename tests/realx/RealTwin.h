@@ -6,6 +6,7 @@
 #include "RealDisplay.h"
 
 #include "host/TwinRelay.h"
+#include "host/TwinWindow.h"
 #include "platform/Types.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@
 
 class CIkoMain;
 class CPageWnd;
-class CTwinWindow;
 class CVornaZxCtrl;
 class QWidget;
 
