@@ -205,6 +205,10 @@ BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
             OnExport(id);
         return TRUE;
     }
+    if (!command && id == kNewBoardId) {
+        OnNewBoard();
+        return TRUE;
+    }
     if (!command && id == kDocumentMenuId) {
         OnDocumentMenu();
         return TRUE;

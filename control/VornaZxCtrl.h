@@ -115,6 +115,10 @@ public:
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
     // after the current page and is shown; OpenBoardFile is always TRUE.
     void NewBoard();
+    // The new-page command (the main toolbar's first button, the document menu's first entry):
+    // a new board page here and, with the operating right, at the peer.
+    static constexpr UINT kNewBoardId = 35000;
+    void OnNewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kNewBoardId = 35000;
-
 void AddEntry(QMenu* menu, const QString& text, UINT id) {
     menu->addAction(text)->setData(id);
 }
@@ -33,7 +31,7 @@ QString PageEntryText(CIkoMain* frame, BOOL current) {
 // current page's main toolbar is hidden.
 QPoint MenuPosition(CIkoMain* frame) {
     CDrawExtToolBar* bar = frame ? frame->GetMainToolBar() : nullptr;
-    const int index = bar ? bar->CommandToIndex(kNewBoardId) : -1;
+    const int index = bar ? bar->CommandToIndex(CVornaZxCtrl::kNewBoardId) : -1;
     QWidget* button = index >= 0 ? bar->GetButtonWidget(index) : nullptr;
     if (!button || !bar->isVisible())
         return QPoint(0, 0);

@@ -64,6 +64,11 @@ void CVornaZxCtrl::NewBoard() {
     ShowNewFrame(frame);
 }
 
+void CVornaZxCtrl::OnNewBoard() {
+    NewBoard();
+    SendMenuCommand(kNewBoardId);
+}
+
 BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& documentPath) {
     if (!m_pFrameList)
         return TRUE;

@@ -10,6 +10,7 @@ inline constexpr UINT ID_VIEW_FULLSCREEN = 35110;
 inline constexpr UINT ID_OBJECT_PROPERTIES = 51001;
 
 // The split buttons' main commands and their drop-downs.
+inline constexpr UINT ID_NEW_PAGE = 35000;
 inline constexpr UINT ID_PAGE_MENU = 35001;
 inline constexpr UINT ID_CHAR_COLOR_PICK = 34040;
 inline constexpr UINT ID_LINE_COLOR = 51040;

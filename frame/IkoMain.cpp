@@ -50,6 +50,8 @@ CIkoMain::CIkoMain()
     setAutoFillBackground(true);
     MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });
     MapUpdateCommandUI(ID_VIEW_RESOURCEDIR, [this](CCmdUI* ui) { OnUpdateViewResourceDir(ui); });
+    MapCommand(ID_NEW_PAGE, [this](UINT) { OnNewPage(); });
+    MapUpdateCommandUI(ID_NEW_PAGE, [this](CCmdUI* ui) { ui->Enable(IsControlEnabled()); });
     MapCommand(ID_VIEW_FULLSCREEN, [this](UINT) { OnViewFullScreen(); });
     MapUpdateCommandUI(ID_VIEW_FULLSCREEN, [this](CCmdUI* ui) { OnUpdateViewFullScreen(ui); });
     MapPenCommands();
@@ -166,8 +168,8 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
     CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : m_wndHtmlBar;
     if (resourceId != IDR_BOARDBAR && resourceId != IDR_HTMLBAR)
         return;
-    bar.ReplaceButton(35000,
-                      new CDrawExtMenuButton(35000, IDR_COLORMENU, QStringLiteral("插入新页"),
+    bar.ReplaceButton(ID_NEW_PAGE,
+                      new CDrawExtMenuButton(ID_NEW_PAGE, IDR_COLORMENU, QStringLiteral("插入新页"),
                                              controlTarget, ID_PAGE_MENU));
     if (resourceId == IDR_BOARDBAR) {
         bar.ReplaceButton(34041,
@@ -395,6 +397,14 @@ void CIkoMain::OnUpdateViewResourceDir(CCmdUI* ui) {
 }
 
 // Full screen switches on both sides: the control sends its own command to the peer.
+// The control makes the page once this command has returned: it hides this frame.
+void CIkoMain::OnNewPage() {
+    KillRefreshTimer();
+    if (CVornaZxCtrl* ctrl = m_pOwnerCtrl)
+        QMetaObject::invokeMethod(
+            ctrl, [ctrl] { ctrl->OnCommand(ID_NEW_PAGE, nullptr); }, Qt::QueuedConnection);
+}
+
 void CIkoMain::OnViewFullScreen() {
     if (m_pOwnerCtrl)
         m_pOwnerCtrl->ToggleFullScreen();

@@ -194,6 +194,7 @@ private:
     // View commands.
     void OnViewResourceDir();
     void OnUpdateViewResourceDir(CCmdUI* ui);
+    void OnNewPage();
     void OnViewFullScreen();
     void OnUpdateViewFullScreen(CCmdUI* ui);
 

@@ -73,9 +73,12 @@ TEST(CFont, WingdingsAndWebdingsDrawTheirSymbolsUnicodeCounterparts) {
     } cases[] = {
         {u"Wingdings", 0x4A, 0x263A},   // smiling face
         {u"wingdings", 0xF022, 0x2702}, // scissors
-        {u"Wingdings", 0xFC, 0x2714},   // check mark
-        {u"Webdings", 0x61, 0x2714},    // check mark
+        {u"Wingdings", 0xFC, 0x2713},   // check mark
+        {u"Wingdings", 0x81, 0x2780},   // circled sans-serif one
+        {u"Webdings", 0x61, 0x2714},    // heavy check mark
+        {u"Webdings", 0xD4, 0x1F573},   // hole
         {u"Webdings", 0xD9, 0x2601},    // cloud
+        {u"Webdings", 0xFF, 0x1F54A},   // dove
         {u"Wingdings", 0xFF, 0},        // the Windows logo
         {u"Wingdings 3", 0x48, 0},      {u"Symbol", 0x61, 0},
     };

@@ -7,6 +7,7 @@
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/views/PageWnd.h"
+#include "frame/CommandIds.h"
 #include "frame/DrawExtButton.h"
 #include "frame/FigurePropDlg.h"
 #include "frame/IkoMain.h"
@@ -42,7 +43,7 @@ TEST_F(DialogPictures, WrapOptionsOfThePicturePropertiesShowTheirPictures) {
         *path = picture;
         return TRUE;
     });
-    ClickButton(kLeft, 50501);
+    ClickButton(kLeft, ID_INSERT_PICTURE);
     CItemList* items = Ctrl(kLeft)->GetBoardPageSet()->GetItemList();
     ASSERT_EQ(items->GetCount(), 1);
     const CRect place = items->GetAt(0)->GetRect();
@@ -62,6 +63,7 @@ TEST_F(DialogPictures, WrapOptionsOfThePicturePropertiesShowTheirPictures) {
             const QRect inside(option->mapToGlobal(QPoint(4, 4)), option->size() - QSize(8, 8));
             drawn.push_back(Drawn(Display().Grab(inside)));
         }
+        SavePicture(QStringLiteral("picture-properties"), dialog->frameGeometry());
         Display().Key("Escape");
     });
     Display().MoveTo(at);

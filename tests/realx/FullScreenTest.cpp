@@ -5,6 +5,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "frame/CommandIds.h"
 #include "frame/ContainerFrame.h"
 #include "host/TwinWindow.h"
 
@@ -14,8 +15,6 @@
 namespace vzxtest {
 
 namespace {
-
-constexpr UINT kFullScreen = 35110;
 
 class FullScreen : public RealTwin {
 protected:
@@ -36,7 +35,7 @@ protected:
     }
 
     void SwitchFromEachSide(Side side) {
-        ClickButton(side, kFullScreen);
+        ClickButton(side, ID_VIEW_FULLSCREEN);
         for (Side each : {kLeft, kRight}) {
             ASSERT_EQ(Ctrl(each)->IsFullScreen(), 1) << each;
             EXPECT_TRUE(Window().ScreenArea(each).contains(
@@ -45,12 +44,14 @@ protected:
         }
         TypeOnPage(side,
                    side == kLeft ? QStringLiteral("left full") : QStringLiteral("right full"));
-        ClickButton(side, kFullScreen);
+        SavePicture(side == kLeft ? QStringLiteral("full-screen-left")
+                                  : QStringLiteral("full-screen-right"));
+        ClickButton(side, ID_VIEW_FULLSCREEN);
         for (Side each : {kLeft, kRight})
             ASSERT_EQ(Ctrl(each)->IsFullScreen(), 0) << each;
         // The button shows the state, not the click that left it; and once the pointer is
         // elsewhere no tooltip stays.
-        auto* button = qobject_cast<QAbstractButton*>(Button(side, kFullScreen));
+        auto* button = qobject_cast<QAbstractButton*>(Button(side, ID_VIEW_FULLSCREEN));
         ASSERT_NE(button, nullptr);
         Display().MoveTo(OnPage(side, 200, 250));
         Settle();

@@ -5,6 +5,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/views/WordView.h"
+#include "frame/CommandIds.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/items/ItemList.h"
@@ -40,7 +41,7 @@ protected:
 // Tab is a key of the page: the keyboard focus stays on the control, so what is typed after
 // it still reaches the cell (a tab character does nothing on the board).
 TEST_F(Keyboard, TabInATableCellKeepsTheKeysOnThePage) {
-    ClickButton(kLeft, 50505);
+    ClickButton(kLeft, ID_INSERT_TABLE);
     DragOnPage(kLeft, {60, 60}, {330, 210});
     Display().Click(OnPage(kLeft, 80, 75));
     Settle();
@@ -50,6 +51,7 @@ TEST_F(Keyboard, TabInATableCellKeepsTheKeysOnThePage) {
     Display().Key("Tab", false, true);
     Display().Type(QStringLiteral("e"));
     Settle();
+    SavePicture(QStringLiteral("table-tab"));
     EXPECT_EQ(QApplication::focusWidget(), Ctrl(kLeft));
     EXPECT_EQ(CellText(kLeft, 0, 0), CString(u"abcde"));
     EXPECT_TRUE(BothSidesAlike());
@@ -66,10 +68,11 @@ TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
     Settle();
     const CPoint scrolled = ScrollOf(kLeft);
     ASSERT_GT(scrolled.y, 200) << "the wheel did not scroll the page";
-    ClickButton(kLeft, 50509);
+    ClickButton(kLeft, ID_INSERT_TEXTBOX);
     DragOnPage(kLeft, {120, 150}, {360, 230});
     Display().Type(QStringLiteral("view stays"));
     Settle();
+    SavePicture(QStringLiteral("text-box-below"));
     EXPECT_EQ(ScrollOf(kLeft), scrolled);
     EXPECT_EQ(ScrollOf(kRight), scrolled);
     EXPECT_TRUE(BothSidesAlike());

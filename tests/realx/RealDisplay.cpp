@@ -1,5 +1,6 @@
 #include "RealDisplay.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,18 +14,62 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+// Xlib's event type macros would replace the names of Qt's event types.
+#undef KeyPress
+#undef KeyRelease
+
 #include <memory>
 
 namespace vzxtest {
 
 namespace {
 
-// How long the event queue must stay empty before what the server sent counts as handled.
+// How long the program gets to handle what followed from the input that reached it.
 constexpr int kQuietMilliseconds = 40;
+// The longest a wait for a condition sleeps before it looks again.
+constexpr int kPollMilliseconds = 10;
+// The longest an input event given may take to reach the program (through the window manager,
+// which sees a click first and lets it through when it gets to it).
+constexpr int kInputMilliseconds = 5000;
+// The wheel's buttons, whose press Qt reports as one wheel event and whose release as nothing.
+constexpr int kFirstWheelButton = 4;
+constexpr int kLastWheelButton = 7;
+
+// The button, wheel and key events given through the server, and those that reached a window
+// of the program. A window manager that passes clicks on asynchronously (openbox grabs a
+// click to raise and focus the window, then replays it) can delay a click past any quiet
+// time, so waiting counts them in.
+int g_nGiven = 0;
+int g_nArrived = 0;
+
+class InputCounter : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // Each event reaches its window first; the widgets it goes on to are not counted.
+            if (receiver->isWindowType() && event->spontaneous())
+                ++g_nArrived;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
-RealDisplay::RealDisplay() : m_pDisplay(XOpenDisplay(nullptr)) {}
+RealDisplay::RealDisplay()
+    : m_pDisplay(XOpenDisplay(nullptr)), m_pCounter(std::make_unique<InputCounter>()) {
+    g_nGiven = 0;
+    g_nArrived = 0;
+    QCoreApplication::instance()->installEventFilter(m_pCounter.get());
+}
 
 RealDisplay::~RealDisplay() {
     if (m_pDisplay)
@@ -84,11 +129,14 @@ void RealDisplay::MoveTo(const QPoint& global) {
 
 void RealDisplay::Press(int button) {
     XTestFakeButtonEvent(m_pDisplay, static_cast<unsigned>(button), True, CurrentTime);
+    ++g_nGiven;
     Flush();
 }
 
 void RealDisplay::Release(int button) {
     XTestFakeButtonEvent(m_pDisplay, static_cast<unsigned>(button), False, CurrentTime);
+    if (button < kFirstWheelButton || button > kLastWheelButton)
+        ++g_nGiven;
     Flush();
 }
 
@@ -101,6 +149,7 @@ void RealDisplay::Click(const QPoint& global, int button) {
 
 void RealDisplay::KeyCode(unsigned code, bool down) {
     XTestFakeKeyEvent(m_pDisplay, code, down ? True : False, CurrentTime);
+    ++g_nGiven;
 }
 
 void RealDisplay::Key(const char* name, bool control, bool shift) {
@@ -147,15 +196,31 @@ QImage RealDisplay::Grab(const QRect& global) const {
     return picture;
 }
 
+namespace {
+
+// Handles the events that have come, or sleeps until one comes or the time has passed: waiting
+// costs no CPU.
+void HandleOrSleep(int milliseconds) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(milliseconds);
+    QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents |
+                                                                   QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+// A fixed time rather than "until nothing comes": timers (a dialog answer's polling, the
+// bars' refresh) would keep it from ever ending.
 void Settle() {
     QGuiApplication::sync();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < kQuietMilliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            quiet.restart();
-    }
+    if (!WaitUntil([] { return g_nArrived >= g_nGiven; }, kInputMilliseconds))
+        g_nArrived = g_nGiven; // lost (no window took it): the test's checks will say so
+    QEventLoop loop;
+    QTimer::singleShot(kQuietMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
@@ -165,7 +230,7 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
         if (clock.elapsed() > milliseconds)
             return false;
         QGuiApplication::sync();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        HandleOrSleep(kPollMilliseconds);
     }
     return true;
 }

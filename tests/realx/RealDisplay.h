@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct _XDisplay;
@@ -43,10 +45,13 @@ private:
     void Flush() const;
 
     _XDisplay* m_pDisplay;
+    // Counts the input events that reach the program, for Settle.
+    std::unique_ptr<QObject> m_pCounter;
 };
 
 // Lets everything the server has sent so far arrive and be handled: a round trip on Qt's own
-// connection, then the events until none has come for a moment.
+// connection, a wait for every button and key given to reach a window, then a moment's event
+// handling for what follows from them.
 void Settle();
 // Handles events until the condition holds; FALSE when it still fails after the time.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000);

@@ -9,6 +9,8 @@
 #include "host/TwinWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QWindow>
 
 namespace vzxtest {
@@ -73,7 +75,7 @@ void RealTwin::TearDown() {
     if (m_pDisplay)
         m_pDisplay->MoveTo(QPoint(0, 0));
     m_pWindow.reset();
-    Settle();
+    vzxtest::Settle();
 }
 
 CVornaZxCtrl* RealTwin::Ctrl(Side side) const {
@@ -102,14 +104,18 @@ QWidget* RealTwin::Button(Side side, UINT id) const {
     return nullptr;
 }
 
+// A person waits until the button is shown and enabled (the bars' update pass enables them).
+bool RealTwin::WaitUntilUsable(QWidget* button) {
+    return WaitUntil([button] {
+        QWindow* window = button->window()->windowHandle();
+        return button->isVisible() && button->isEnabled() && window && window->isExposed();
+    });
+}
+
 void RealTwin::ClickButton(Side side, UINT id) {
     QWidget* button = Button(side, id);
     ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(WaitUntil([button] {
-        QWindow* window = button->window()->windowHandle();
-        return button->isVisible() && window && window->isExposed();
-    })) << id
-        << " is not on the screen";
+    ASSERT_TRUE(WaitUntilUsable(button)) << id << " is not on the screen or stays disabled";
     m_pDisplay->Click(button->mapToGlobal(QPoint(button->height() / 2, button->height() / 2)));
     Settle();
 }
@@ -117,21 +123,22 @@ void RealTwin::ClickButton(Side side, UINT id) {
 void RealTwin::ClickArrow(Side side, UINT id) {
     QWidget* button = Button(side, id);
     ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(WaitUntilUsable(button)) << id << " is not on the screen or stays disabled";
     m_pDisplay->Click(button->mapToGlobal(QPoint(button->width() - 3, button->height() / 2)));
     Settle();
 }
 
 void RealTwin::DragOnPage(Side side, const QPoint& from, const QPoint& to) {
     std::vector<std::function<void()>> steps;
-    steps.push_back([=] { m_pDisplay->MoveTo(OnPage(side, from.x(), from.y())); });
-    steps.push_back([=] { m_pDisplay->Press(); });
+    steps.push_back([=, this] { m_pDisplay->MoveTo(OnPage(side, from.x(), from.y())); });
+    steps.push_back([=, this] { m_pDisplay->Press(); });
     const QPoint delta = to - from;
     const int count = std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / kDragStep);
     for (int i = 1; i <= count; ++i) {
         const QPoint at = from + delta * i / count;
-        steps.push_back([=] { m_pDisplay->MoveTo(OnPage(side, at.x(), at.y())); });
+        steps.push_back([=, this] { m_pDisplay->MoveTo(OnPage(side, at.x(), at.y())); });
     }
-    steps.push_back([=] { m_pDisplay->Release(); });
+    steps.push_back([=, this] { m_pDisplay->Release(); });
     PlaySteps(steps, 15);
     Settle();
 }
@@ -140,6 +147,17 @@ void RealTwin::Settle() {
     vzxtest::Settle();
     ASSERT_TRUE(m_pWindow->Relay()->RunUntilIdle());
     vzxtest::Settle();
+}
+
+void RealTwin::SavePicture(const QString& name, const QRect& global) {
+    const QString folder = qEnvironmentVariable("VZX_REALX_PICTURES");
+    if (folder.isEmpty())
+        return;
+    // The window manager's frame may reach past the screen's edge, where there is nothing.
+    const QRect area =
+        (global.isEmpty() ? m_pWindow->frameGeometry() : global) & m_pWindow->screen()->geometry();
+    EXPECT_TRUE(m_pDisplay->Grab(area).save(QDir(folder).filePath(name + QStringLiteral(".png"))))
+        << name.toStdString();
 }
 
 ::testing::AssertionResult RealTwin::BothSidesAlike() const {

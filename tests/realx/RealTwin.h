@@ -62,12 +62,17 @@ protected:
     QWidget* Button(Side side, UINT id) const;
     // A click on the main part of a toolbar button (the middle of its left part).
     void ClickButton(Side side, UINT id);
+    // Waits until a button can be clicked: shown and enabled.
+    bool WaitUntilUsable(QWidget* button);
     // A click on the drop-down part of a split button.
     void ClickArrow(Side side, UINT id);
     // A left-button drag on a side's page, in steps, as a hand moves the mouse.
     void DragOnPage(Side side, const QPoint& from, const QPoint& to);
     // Waits until what was given has been handled and the relay has carried everything.
     void Settle();
+    // With VZX_REALX_PICTURES naming a folder, saves what the screen shows of the twin window
+    // (or of a rectangle of global coordinates) there as NAME.png, for a person to look at.
+    void SavePicture(const QString& name, const QRect& global = QRect());
     // Both sides' current documents have the same stored form.
     ::testing::AssertionResult BothSidesAlike() const;
 
