@@ -38,6 +38,8 @@ public:
     const QRawFont& GetRawFont(int index) const {
         return Realised().m_fonts[static_cast<size_t>(index)];
     }
+    // The fonts a glyph may come from (GetGlyph's font is below this).
+    int GetFontCount() const { return static_cast<int>(Realised().m_fonts.size()); }
 
     int GetUnderlinePosition() const { return Realised().m_underlinePos; }
     int GetStrikeOutPosition() const { return Realised().m_strikePos; }

@@ -218,7 +218,7 @@ TEST(Control, QtsOwnTextsAreChinese) {
     CVornaZxCtrl ctrl;
     ctrl.OnCreate();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("取消"));
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString("文件名称(&N):"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString("文件名称(&N)："));
 }
 
 // A board document that takes every command id the frame and view leave to it.

@@ -39,8 +39,8 @@ TEST_F(PenInsert, ToolsLoadTheirRecordsAndTheColourSlotsChooseThenEdit) {
     F()->OnCommand(33014);
     EXPECT_EQ(F()->GetPenColor(), 0x0000FFu);
     UpdatePen();
-    EXPECT_TRUE(PenAction(33014)->isChecked());
-    EXPECT_FALSE(PenAction(33013)->isChecked());
+    EXPECT_TRUE(PenButton<CDrawExtPenColorButton>(33014)->isChecked());
+    EXPECT_FALSE(PenButton<CDrawExtPenColorButton>(33013)->isChecked());
 
     // The eraser greys the colours and the width and disables recognition.
     F()->OnCommand(33012);
