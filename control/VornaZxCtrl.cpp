@@ -52,6 +52,7 @@ CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
     m_cyFullScreen = screen.cy;
     setFocusPolicy(Qt::StrongFocus);
     SetInputSync();
+    MapControlCommands();
     ModuleObjectCreated();
 }
 
@@ -198,26 +199,14 @@ void CVornaZxCtrl::FireMessageAndActivate() {
 }
 
 BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
-    if (!command && id >= kExportWordId && id <= kExportHtmlId) {
-        CCmdUI state(id);
-        OnUpdateExport(&state);
-        if (state.m_bEnabled)
-            OnExport(id);
+    if (id != kExecuteCommandId) {
+        if (!OnCmdMsg(id, Msg::query, nullptr))
+            return FALSE;
+        if (QueryCommandState(id).m_bEnabled)
+            OnCmdMsg(id, Msg::command, nullptr);
         return TRUE;
     }
-    if (!command && id == kNewBoardId) {
-        OnNewBoard();
-        return TRUE;
-    }
-    if (!command && id == kDocumentMenuId) {
-        OnDocumentMenu();
-        return TRUE;
-    }
-    if (!command && id >= kSwitchDocumentFirst && id <= kSwitchDocumentLast) {
-        OnSwitchDocument(id);
-        return TRUE;
-    }
-    if (id != kExecuteCommandId)
+    if (!command)
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);
     ++m_nReplayDepth;

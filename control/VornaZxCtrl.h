@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/ObjectSafety.h"
+#include "platform/CmdTarget.h"
 #include "platform/Point.h"
 #include "platform/Size.h"
 #include "platform/String.h"
@@ -19,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-class CCmdUI;
 class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
@@ -46,7 +46,7 @@ struct CPenSetting {
     int nWidth = -1;
 };
 
-class CVornaZxCtrl : public QWidget {
+class CVornaZxCtrl : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
     // The command id under which received commands are posted for deferred execution.
@@ -113,18 +113,44 @@ public:
     void SendMenuCommand(UINT id);
 
     // Pages (VornaZxCtrlPages.cpp). A new empty board page, or one that imports a file, goes in
-    // after the current page and is shown; OpenBoardFile is always TRUE.
+    // after the current page and is shown. OpenBoardFile is FALSE when the file gave nothing
+    // to show: the new page is dropped again and the pages stay as they were (the current one
+    // hidden, as the caller left it).
     void NewBoard();
-    // The new-page command (the main toolbar's first button, the document menu's first entry):
-    // a new board page here and, with the operating right, at the peer.
-    static constexpr UINT kNewBoardId = 35000;
-    void OnNewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
+    // The control's own commands, which the document menu and the frames route here: a new
+    // page (echoed), a file opened as a page, a window captured as a page, the current page
+    // closed. Each needs the operating right: a page made or closed without it would stay on
+    // this side.
+    static constexpr UINT kNewBoardId = 35000;
+    static constexpr UINT kFileOpenId = 57601;
+    static constexpr UINT kWindowCaptureId = 35002;
+    static constexpr UINT kCameraCaptureId = 35003;
+    static constexpr UINT kWebPageListId = 35004;
+    static constexpr UINT kFileCloseId = 57602;
+    void OnNewBoard();
+    void OnFileOpen();
+    void OnWindowCapture();
+    void OnFileClose();
+    // Switches to the board page with that path (or web page with that address), compared
+    // without regard to case; FALSE when none is open.
+    BOOL ActivateOpenDocument(const CString& path);
+    // Whether slides can be imported and a camera captured; neither is available yet.
+    static BOOL IsPowerPointAvailable() { return FALSE; }
+    static BOOL HasVideoDevice() { return FALSE; }
+    // The window picker, then the chosen window's picture saved as a JPEG in the private
+    // folder: its path, or empty when cancelled or the window has no area or cannot be read.
+    CString CaptureWindow();
+    // The page count no local or received new page may pass.
+    static constexpr int kMaxPages = 1000;
     // The page-switch command (52000 + page index): shows that page; with the operating right
     // the peer switches too.
     static constexpr UINT kSwitchDocumentFirst = 52000;
     static constexpr UINT kSwitchDocumentLast = 52999;
     void OnSwitchDocument(UINT id);
+    // Shows a frame that a page operation left hidden: refresh timer, page window, the
+    // control active again.
+    void ShowCurrentFrameAgain();
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
 
@@ -196,8 +222,11 @@ public:
     CInkStroke* GetRemoteStroke(const CPageWnd* wnd) const;
 
     // Receive path: runs a posted command and deletes it. Without a command, the control's own
-    // user-interface commands (the exports) run when their update handler enables them.
+    // user-interface commands run when their update handler enables them; FALSE for an id the
+    // control has no handler for.
     BOOL OnCommand(UINT id, CPeerCommand* command);
+    // The enabled, checked and text state of one of the control's commands, as a menu shows it.
+    CCmdUI QueryCommandState(UINT id);
     // The commands a side without the operating right sends (the handshake answer and the
     // web-page load report); the side that holds the right refuses every other received one
     // once the hand-over is complete.
@@ -354,6 +383,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void MapControlCommands();
     void PostAccel(UINT id);
     void PostCommand(std::unique_ptr<CPeerCommand> command);
     void DeferOrExecute(std::unique_ptr<CPeerCommand> command);

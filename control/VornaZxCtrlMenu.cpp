@@ -1,6 +1,6 @@
 // The document menu: what the new-page button's drop-down part opens. Its entries are commands
-// of the control; the chosen one runs as if it had come from the frame. Every popup menu of the
-// control is tracked here.
+// of the control, greyed as their update handlers say; the chosen one runs as if it had come
+// from the frame. The control's own command map and every popup menu of the control are here.
 #include "control/VornaZxCtrl.h"
 
 #include "documents/document/IkoDoc.h"
@@ -10,11 +10,22 @@
 
 #include <QEventLoop>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
 void AddEntry(QMenu* menu, const QString& text, UINT id) {
     menu->addAction(text)->setData(id);
+}
+
+// Every entry of the menu and its submenus takes its command's enabled state.
+void UpdateEntries(QMenu* menu, CVornaZxCtrl* ctrl) {
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu())
+            UpdateEntries(sub, ctrl);
+        else if (!action->isSeparator())
+            action->setEnabled(ctrl->QueryCommandState(action->data().toUInt()).m_bEnabled);
+    }
 }
 
 // "★ title" for the current page, "   title" for the others; a modified board page's title
@@ -44,11 +55,11 @@ QPoint MenuPosition(CIkoMain* frame) {
 std::unique_ptr<QMenu> CVornaZxCtrl::BuildDocumentMenu() {
     auto menu = std::make_unique<QMenu>(this);
     AddEntry(menu.get(), QStringLiteral("新建"), kNewBoardId);
-    AddEntry(menu.get(), QStringLiteral("打开文件..."), 57601);
-    AddEntry(menu.get(), QStringLiteral("打开网页..."), 35004);
+    AddEntry(menu.get(), QStringLiteral("打开文件..."), kFileOpenId);
+    AddEntry(menu.get(), QStringLiteral("打开网页..."), kWebPageListId);
     menu->addSeparator();
-    AddEntry(menu.get(), QStringLiteral("窗口捕捉"), 35002);
-    AddEntry(menu.get(), QStringLiteral("摄像捕捉"), 35003);
+    AddEntry(menu.get(), QStringLiteral("窗口捕捉"), kWindowCaptureId);
+    AddEntry(menu.get(), QStringLiteral("摄像捕捉"), kCameraCaptureId);
     CIkoDoc* document = GetActiveDocument();
     if (document && document->IsWordDoc()) {
         menu->addSeparator();
@@ -68,15 +79,48 @@ std::unique_ptr<QMenu> CVornaZxCtrl::BuildDocumentMenu() {
                  kSwitchDocumentFirst + static_cast<UINT>(i));
     }
     menu->addSeparator();
-    AddEntry(menu.get(), QStringLiteral("关闭"), 57602);
+    AddEntry(menu.get(), QStringLiteral("关闭"), kFileCloseId);
+    UpdateEntries(menu.get(), this);
     return menu;
 }
 
+// The menu and every entry in it change the pages, so all need the operating right; the
+// camera also needs a camera. The web-page list has no handler yet and stays greyed.
+void CVornaZxCtrl::MapControlCommands() {
+    const auto withRight = [this](CCmdUI* ui) { ui->Enable(m_bEnableMode); };
+    MapCommand(kNewBoardId, [this](UINT) { OnNewBoard(); });
+    MapCommand(kDocumentMenuId, [this](UINT) { OnDocumentMenu(); });
+    MapCommand(kFileOpenId, [this](UINT) { OnFileOpen(); });
+    MapCommand(kWindowCaptureId, [this](UINT) { OnWindowCapture(); });
+    MapCommand(kFileCloseId, [this](UINT) { OnFileClose(); });
+    MapCommandRange(kSwitchDocumentFirst, kSwitchDocumentLast,
+                    [this](UINT id) { OnSwitchDocument(id); });
+    MapCommandRange(kExportWordId, kExportHtmlId, [this](UINT id) { OnExport(id); });
+    MapUpdateCommandUIRange(kNewBoardId, kWindowCaptureId, withRight);
+    MapUpdateCommandUI(kCameraCaptureId,
+                       [this](CCmdUI* ui) { ui->Enable(m_bEnableMode && HasVideoDevice()); });
+    MapUpdateCommandUI(kFileOpenId, withRight);
+    MapUpdateCommandUI(kFileCloseId, [this](CCmdUI* ui) {
+        ui->Enable(m_bEnableMode && m_pFrameList && m_pFrameList->HasSeveral());
+    });
+    MapUpdateCommandUIRange(kSwitchDocumentFirst, kSwitchDocumentLast, withRight);
+    MapUpdateCommandUIRange(kExportWordId, kExportHtmlId,
+                            [this](CCmdUI* ui) { OnUpdateExport(ui); });
+}
+
+CCmdUI CVornaZxCtrl::QueryCommandState(UINT id) {
+    CCmdUI state(id);
+    state.DoUpdate(this, TRUE);
+    return state;
+}
+
+// The chosen entry runs after the click that opened the menu has been handled: closing the
+// page deletes the toolbar button that opened it.
 void CVornaZxCtrl::OnDocumentMenu() {
     const QPoint at = MenuPosition(GetActiveFrame());
     std::unique_ptr<QMenu> menu = BuildDocumentMenu();
     if (const UINT id = TrackPopupMenu(*menu, at))
-        OnCommand(id, nullptr);
+        QTimer::singleShot(0, this, [this, id] { OnCommand(id, nullptr); });
 }
 
 UINT CVornaZxCtrl::TrackPopupMenu(QMenu& menu, const QPoint& at) {

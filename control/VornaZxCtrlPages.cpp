@@ -1,5 +1,6 @@
-// The control's pages: new and imported board pages go in after the current one, and the
-// page-switch command shows another one.
+// The control's pages: new and imported board pages go in after the current one, the
+// page-switch command shows another one, and the close command removes the current one. The
+// user's commands need the operating right and keep both sides on the same page list.
 #include "control/VornaZxCtrl.h"
 
 #include "control/WaitCursor.h"
@@ -9,7 +10,69 @@
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
+#include "protocol/CmdCloseDocument.h"
 #include "protocol/CmdMenuCommand.h"
+#include "protocol/CmdOpenFile.h"
+
+namespace {
+
+// The file kinds the open dialog offers, each with its patterns.
+struct OpenFilter {
+    const char16_t* label;
+    const char16_t* patterns;
+};
+
+constexpr OpenFilter kAllFilesWithSlides = {
+    u"所有文件(*.doc,*.rtf,*.txt,*.ppt,*.bmp,*.gif,*.emf,*.wmf,*.jpg,*.tif,*.tga,*.pcx,*.png)",
+    u"*.doc;*.rtf;*.txt;*.ppt;*.bmp;*.gif;*.emf;*.wmf;*.jpg;*.tif;*.tga;*.pcx;*.png"};
+constexpr OpenFilter kAllFiles = {
+    u"所有文件(*.doc,*.rtf,*.txt,*.bmp,*.gif,*.emf,*.wmf,*.jpg,*.tif,*.tga,*.pcx,*.png)",
+    u"*.doc;*.rtf;*.txt;*.bmp;*.gif;*.emf;*.wmf;*.jpg;*.tif;*.tga;*.pcx;*.png"};
+constexpr OpenFilter kSlides = {u"Powerpoint文件(*.ppt)", u"*.ppt"};
+constexpr OpenFilter kOtherFilters[] = {
+    {u"所有图像文件(*.bmp,*.gif,*.emf,*.wmf,*.jpg,*.tif,*.tga,*.pcx,*.png)",
+     u"*.bmp;*.gif;*.emf;*.wmf;*.jpg;*.tif;*.tga;*.pcx;*.png"},
+    {u"Bitmaps文件(*.bmp)", u"*.bmp"},
+    {u"GIF文件(*.gif)", u"*.gif"},
+    {u"JPEG文件(*.jpg)", u"*.jpg"},
+    {u"TIFF文件(*.tif)", u"*.tif"},
+    {u"TGA文件(*.tga)", u"*.tga"},
+    {u"PCX文件(*.pcx)", u"*.pcx"},
+    {u"PNG文件(*.png)", u"*.png"},
+    {u"Enhanced MetaFile (*.emf)", u"*.emf"},
+    {u"Window MetaFile (*.wmf)", u"*.wmf"},
+};
+
+CVornaZxCtrl::OpenFileRequest OpenRequest(BOOL slides) {
+    CVornaZxCtrl::OpenFileRequest request{u"打开文件", {}};
+    const auto add = [&request](const OpenFilter& filter) {
+        request.filters.emplace_back(filter.label, filter.patterns);
+    };
+    add(slides ? kAllFilesWithSlides : kAllFiles);
+    add({u"MsWord文件(*.doc,*.rtf)", u"*.doc;*.rtf"});
+    add({u"文本文件(*.txt)", u"*.txt"});
+    if (slides)
+        add(kSlides);
+    for (const OpenFilter& filter : kOtherFilters)
+        add(filter);
+    return request;
+}
+
+// The kind of file a path names by its last four characters: the text and picture types open
+// as a page, a presentation only through the slide import.
+bool IsPageFileType(const CString& path) {
+    CString type = path.Right(4);
+    type.MakeUpper();
+    for (const char16_t* known : {u".DOC", u".RTF", u".TXT", u".BMP", u".GIF", u".EMF", u".WMF",
+                                  u".JPG", u".TIF", u".TGA", u".PCX", u".PNG"}) {
+        if (type == known)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 CIkoMain* CVornaZxCtrl::CreateBoardFrame() {
     auto* frame = new CIkoMain;
@@ -48,7 +111,7 @@ void CVornaZxCtrl::HideCurrentFrame() {
 }
 
 void CVornaZxCtrl::NewBoard() {
-    if (!m_pFrameList)
+    if (!m_pFrameList || m_pFrameList->GetCount() >= kMaxPages)
         return;
     HideCurrentFrame();
     m_nLastOpenKind = 1;
@@ -70,30 +133,105 @@ void CVornaZxCtrl::OnNewBoard() {
 }
 
 BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& documentPath) {
-    if (!m_pFrameList)
-        return TRUE;
+    if (!m_pFrameList || m_pFrameList->GetCount() >= kMaxPages)
+        return FALSE;
     m_nLastOpenKind = 1;
     CWaitCursor wait;
     m_bCreatingFrame = 1;
-    CIkoMain* frame = CreateBoardFrame();
-    if (!frame) {
-        qWarning("VornaZx: no page can be made for the opened file");
+    std::unique_ptr<CIkoMain> frame(CreateBoardFrame());
+    auto* document = frame ? dynamic_cast<CWordDoc*>(frame->GetDocument()) : nullptr;
+    if (!document || !document->OpenFile(importPath)) {
+        if (frame)
+            frame->OnDestroy();
         m_bCreatingFrame = 0;
-        return TRUE;
+        return FALSE;
     }
-    if (auto* document = dynamic_cast<CWordDoc*>(frame->GetDocument()))
-        document->OpenFile(importPath);
-    m_pFrameList->InsertAfterCurrent(frame, TRUE);
-    frame->GetDocument()->SetPathAndTitle(documentPath, CString());
-    ShowNewFrame(frame);
+    m_pFrameList->InsertAfterCurrent(frame.release(), TRUE);
+    CIkoMain* shown = m_pFrameList->GetCurrent();
+    shown->GetDocument()->SetPathAndTitle(documentPath, CString());
+    ShowNewFrame(shown);
     m_bCreatingFrame = 0;
     return TRUE;
+}
+
+BOOL CVornaZxCtrl::ActivateOpenDocument(const CString& path) {
+    const int count = m_pFrameList ? m_pFrameList->GetCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        CIkoDoc* document = m_pFrameList->GetAt(i)->GetDocument();
+        if (document && (document->IsWordDoc() || document->IsHtmlDoc()) &&
+            document->GetPathName().CompareNoCase(path) == 0) {
+            OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CVornaZxCtrl::ShowCurrentFrameAgain() {
+    CIkoMain* frame = GetActiveFrame();
+    if (!frame)
+        return;
+    frame->ShowFrame(SW_SHOW);
+    frame->SetRefreshTimer();
+    if (CPageWnd* wnd = frame->GetActivePageWnd())
+        wnd->Refresh();
+    Activate();
+}
+
+// A file the pages cannot take (an unknown type, a file that gives nothing) leaves them as
+// they were; the peer hears of an opened file only when this side has its page.
+void CVornaZxCtrl::OnFileOpen() {
+    CIkoMain* frame = GetActiveFrame();
+    if (!frame)
+        return;
+    SetActiveState(FALSE);
+    CString path;
+    const BOOL chosen = RunOpenFileDialog(OpenRequest(IsPowerPointAvailable()), &path);
+    SetActiveState(TRUE);
+    if (!chosen || !IsPageFileType(path)) {
+        frame->ReactivateControl();
+        frame->SetRefreshTimer();
+        return;
+    }
+    if (ActivateOpenDocument(path))
+        return;
+    if (m_pFrameList->GetCount() >= kMaxPages) {
+        frame->ReactivateControl();
+        return;
+    }
+    HideCurrentFrame();
+    m_strIdPrefix = NewGuidName();
+    m_nIdCounter = 0;
+    if (!OpenBoardFile(path, path)) {
+        ShowCurrentFrameAgain();
+        return;
+    }
+    SendCommandAsPackage(new CCmdOpenFile(path, FileNameOf(path), path, m_strIdPrefix));
+}
+
+void CVornaZxCtrl::OnFileClose() {
+    CIkoMain* frame = GetActiveFrame();
+    CIkoDoc* document = frame ? frame->GetDocument() : nullptr;
+    if (!document || !m_pFrameList->HasSeveral())
+        return;
+    SetActiveState(FALSE);
+    const BOOL close = document->ConfirmClose();
+    SetActiveState(TRUE);
+    if (!close)
+        return;
+    const int index = m_pFrameList->GetCurrentIndex();
+    SendCommand(new CCmdCloseDocument(index));
+    CloseCurrentFrame();
+    OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(m_pFrameList->GetCurrentIndex()));
 }
 
 void CVornaZxCtrl::OnSwitchDocument(UINT id) {
     if (!m_pFrameList)
         return;
     const int index = static_cast<int>(id - kSwitchDocumentFirst);
+    // A page that does not exist changes nothing, the shown page included.
+    if (index < 0 || index >= m_pFrameList->GetCount())
+        return;
     if (index != m_pFrameList->GetCurrentIndex())
         HideCurrentFrame();
     CIkoMain* frame = m_pFrameList->SelectIndex(index);

@@ -81,8 +81,8 @@ int CColorGridDlg::CellAt(const QPoint& point) {
     return -1;
 }
 
-BOOL CColorGridDlg::Pick(COLORREF* color, CPoint topLeft) {
-    CColorGridDlg grid(nullptr);
+BOOL CColorGridDlg::Pick(COLORREF* color, CPoint topLeft, QWidget* parent) {
+    CColorGridDlg grid(parent);
     grid.m_crColor = *color;
     grid.m_nX = topLeft.x;
     grid.m_nY = topLeft.y;

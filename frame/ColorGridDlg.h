@@ -20,7 +20,7 @@ public:
 
     int DoModal() override;
     // Opens the grid at a screen point with a starting colour; TRUE with the chosen colour.
-    static BOOL Pick(COLORREF* color, CPoint topLeft);
+    static BOOL Pick(COLORREF* color, CPoint topLeft, QWidget* parent = nullptr);
     // The colour of cell i (0..63): red from i / 16, green from (i / 4) mod 4, blue from
     // i mod 4, each in steps of 0x55.
     static COLORREF PaletteColor(int index);

@@ -10,7 +10,6 @@ inline constexpr UINT ID_VIEW_FULLSCREEN = 35110;
 inline constexpr UINT ID_OBJECT_PROPERTIES = 51001;
 
 // The split buttons' main commands and their drop-downs.
-inline constexpr UINT ID_NEW_PAGE = 35000;
 inline constexpr UINT ID_PAGE_MENU = 35001;
 inline constexpr UINT ID_CHAR_COLOR_PICK = 34040;
 inline constexpr UINT ID_LINE_COLOR = 51040;
@@ -23,6 +22,34 @@ inline constexpr UINT ID_LAST_LINE_STYLE = 51075;
 inline constexpr UINT ID_TEXT_BOX_STYLE_PICK = 51080;
 inline constexpr UINT ID_FIRST_TEXT_BOX_STYLE = 51081;
 inline constexpr UINT ID_LAST_TEXT_BOX_STYLE = 51098;
+
+// Editing, pages, the control switch, the sync modes and the about box.
+inline constexpr UINT ID_EDIT_DELETE = 35030;
+inline constexpr UINT ID_EDIT_SELECT_ALL = 35031;
+inline constexpr UINT ID_NEW_PAGE = 35000;
+inline constexpr UINT ID_PREVIOUS_PAGE = 35011;
+inline constexpr UINT ID_NEXT_PAGE = 35012;
+inline constexpr UINT ID_CONTROL_SWITCH = 35032;
+inline constexpr UINT ID_FULL_SYNC = 35130;
+inline constexpr UINT ID_ASYNC_MODE = 35132;
+inline constexpr UINT ID_APP_ABOUT = 57664;
+
+// Character and paragraph formats.
+inline constexpr UINT ID_FONT = 34000;
+inline constexpr UINT ID_BOLD = 34020;
+inline constexpr UINT ID_ITALIC = 34021;
+inline constexpr UINT ID_UNDERLINE = 34030;
+inline constexpr UINT ID_SINGLE_UNDERLINE = 34031;
+inline constexpr UINT ID_DOTTED_UNDERLINE = 34033;
+inline constexpr UINT ID_CHAR_COLOR = 34041;
+inline constexpr UINT ID_FIRST_SPACING = 34050;
+inline constexpr UINT ID_LAST_SPACING = 34054;
+inline constexpr UINT ID_JUSTIFY = 34060;
+inline constexpr UINT ID_ALIGN_RIGHT = 34063;
+inline constexpr UINT ID_VALIGN_TOP = 34070;
+inline constexpr UINT ID_VALIGN_BOTTOM = 34072;
+inline constexpr UINT ID_FIRST_INDENT = 34080;
+inline constexpr UINT ID_LAST_INDENT = 34089;
 
 // The undo button, under which the colour popups open.
 inline constexpr UINT ID_EDIT_UNDO = 57643;

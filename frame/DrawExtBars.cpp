@@ -95,17 +95,28 @@ BOOL CDrawExtToolBar::ReplaceButton(UINT id, QToolButton* button) {
     if (button->icon().isNull())
         button->setIcon(slot.action->icon());
     button->setToolTip(slot.action->toolTip());
+    connect(button, &QToolButton::clicked, this, [this, id] { Click(id); });
     QAction* replacement = insertWidget(slot.action, button);
     removeAction(slot.action);
     slot.action = replacement;
     slot.custom = button;
-    connect(button, &QToolButton::clicked, this, [this, id] { Click(id); });
     return TRUE;
 }
 
 QWidget* CDrawExtToolBar::GetButtonWidget(int index) const {
     QAction* action = m_buttons[static_cast<size_t>(index)].action;
     return action ? widgetForAction(action) : nullptr;
+}
+
+BOOL CDrawExtToolBar::SetButtonImage(UINT id, const QIcon& image) {
+    const int index = CommandToIndex(id);
+    if (index < 0)
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].action->setIcon(image);
+    if (auto* button = qobject_cast<QToolButton*>(GetButtonWidget(index)))
+        button->setIcon(image);
+    update();
+    return TRUE;
 }
 
 void CDrawExtToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {

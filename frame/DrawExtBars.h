@@ -13,6 +13,7 @@
 
 class CIkoMain;
 class QAction;
+class QIcon;
 class QToolButton;
 
 class CDrawExtToolBar : public QToolBar {
@@ -27,11 +28,14 @@ public:
     // The id of a button (0 for a separator) and the first button with an id (-1 for none).
     UINT GetItemID(int index) const { return m_buttons[static_cast<size_t>(index)].id; }
     int CommandToIndex(UINT id) const;
-    // The first button with the id becomes the given one (the bar takes it); its click posts
-    // the id as the plain button's did. FALSE when the bar has no such button.
+    // The first button with the id becomes the given one (the bar takes it); a click on it
+    // posts the id as any button's does (a split button's drop-down part acts on its own).
+    // FALSE when the bar has no such button.
     BOOL ReplaceButton(UINT id, QToolButton* button);
     // The widget that shows a button, or null for a separator.
     QWidget* GetButtonWidget(int index) const;
+    // The image of the first button with the id; FALSE when the bar has no such button.
+    BOOL SetButtonImage(UINT id, const QIcon& image);
     // The update pass: each button's state from the target's update handlers; without one it
     // is enabled exactly when a handler exists (with disableIfNoHandler).
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);

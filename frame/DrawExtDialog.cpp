@@ -3,6 +3,7 @@
 #include "frame/DrawExtStyle.h"
 #include "platform/DC.h"
 
+#include <QGroupBox>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -45,4 +46,27 @@ CDrawExtButton2::CDrawExtButton2(const QString& text, QWidget* parent) : QPushBu
     face.setColor(QPalette::Button, StyleBlue());
     setPalette(face);
     update();
+}
+
+QRect CDrawExtDialog::Place10(int x, int y, int width, int height) {
+    return QRect(x * 7 / 4, y * 14 / 8, width * 7 / 4, height * 14 / 8);
+}
+
+void CDrawExtDialog::AddGroup(QDialog* dialog, const char* title, const QRect& place) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
+    group->setGeometry(place);
+    group->lower();
+}
+
+void CDrawExtDialog::PaintThrough(QPainter* painter, const QRect& area, const QColor& background,
+                                  const std::function<void(CDC*, const CRect&)>& draw) {
+    if (area.isEmpty())
+        return;
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(background);
+    CDC dc;
+    dc.AttachImage(&image);
+    draw(&dc, CRect(0, 0, area.width(), area.height()));
+    dc.DetachImage();
+    painter->drawImage(area.topLeft(), image);
 }

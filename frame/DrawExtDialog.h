@@ -9,7 +9,11 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <functional>
+
 class CDC;
+class CRect;
+class QPainter;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
@@ -28,6 +32,16 @@ public:
     static COLORREF PositionColor(int y, int clientHeight);
     // The same gradient painted row by row over a drawing surface of the client's size.
     static void FillBackground(CDC* dc, int width, int height);
+    // Dialog units to pixels for a dialog whose face is 10 points: 7 by 14 pixel cells per
+    // 4 by 8 units at 96 dpi.
+    static QRect Place10(int x, int y, int width, int height);
+    // A titled group frame at its place, below the dialog's other children so that it never
+    // takes their clicks.
+    static void AddGroup(QDialog* dialog, const char* title, const QRect& place);
+    // Owner drawing: draw paints into an image of the area's size (filled with background)
+    // through a device context, and the image goes to the painter at the area's place.
+    static void PaintThrough(QPainter* painter, const QRect& area, const QColor& background,
+                             const std::function<void(CDC*, const CRect&)>& draw);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

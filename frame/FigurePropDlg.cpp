@@ -5,7 +5,6 @@
 #include "protocol/CmdItemProperties.h"
 
 #include <QEvent>
-#include <QGroupBox>
 #include <QLineEdit>
 
 using TableDialogLayout::Place;
@@ -17,12 +16,6 @@ constexpr std::array<UINT, 4> kOptionImages = {8240, 8239, 8237, 8241};
 constexpr int kOptionSize = 40;
 
 const CFigurePropDlg::Layout* FigureLayout();
-
-void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
-    group->setGeometry(place);
-    group->lower();
-}
 
 } // namespace
 

@@ -45,18 +45,20 @@ CIkoMain::CIkoMain()
     : m_cfRemoteText(RegisterClipboardFormat(u"IKOBOARD-REMOTE-TEXT")),
       m_cfRemoteBlock(RegisterClipboardFormat(u"IKOBOARD-REMOTE-BLOCK")),
       m_cfRemoteUnit(RegisterClipboardFormat(u"IKOBOARD-REMOTE-UNIT")),
-      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")), m_pickColor(CColorGridDlg::Pick) {
+      m_cfRtf(RegisterClipboardFormat(u"Rich Text Format")),
+      m_pickColor(
+          [this](COLORREF* color, CPoint at) { return CColorGridDlg::Pick(color, at, this); }) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     MapCommand(ID_VIEW_RESOURCEDIR, [this](UINT) { OnViewResourceDir(); });
     MapUpdateCommandUI(ID_VIEW_RESOURCEDIR, [this](CCmdUI* ui) { OnUpdateViewResourceDir(ui); });
-    MapCommand(ID_NEW_PAGE, [this](UINT) { OnNewPage(); });
-    MapUpdateCommandUI(ID_NEW_PAGE, [this](CCmdUI* ui) { ui->Enable(IsControlEnabled()); });
     MapCommand(ID_VIEW_FULLSCREEN, [this](UINT) { OnViewFullScreen(); });
     MapUpdateCommandUI(ID_VIEW_FULLSCREEN, [this](CCmdUI* ui) { OnUpdateViewFullScreen(ui); });
     MapPenCommands();
     MapInsertCommands();
     MapItemCommands();
+    MapEditCommands();
+    MapFormatCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures
@@ -194,12 +196,16 @@ void CIkoMain::OnDestroy() {
     m_wndPenBar.SetOwnerFrame(nullptr);
 }
 
+// The control's own commands (the document menu and its entries) come last: the frame's
+// toolbar and its accelerators reach them too.
 BOOL CIkoMain::OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) {
     if (DispatchOwn(id, msg, ui))
         return TRUE;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, msg, ui))
         return TRUE;
-    return m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui);
+    if (m_pDocument && m_pDocument->OnCmdMsg(id, msg, ui))
+        return TRUE;
+    return m_pOwnerCtrl && m_pOwnerCtrl->OnCmdMsg(id, msg, ui);
 }
 
 BOOL CIkoMain::OnCommand(UINT id) {
@@ -397,14 +403,6 @@ void CIkoMain::OnUpdateViewResourceDir(CCmdUI* ui) {
 }
 
 // Full screen switches on both sides: the control sends its own command to the peer.
-// The control makes the page once this command has returned: it hides this frame.
-void CIkoMain::OnNewPage() {
-    KillRefreshTimer();
-    if (CVornaZxCtrl* ctrl = m_pOwnerCtrl)
-        QMetaObject::invokeMethod(
-            ctrl, [ctrl] { ctrl->OnCommand(ID_NEW_PAGE, nullptr); }, Qt::QueuedConnection);
-}
-
 void CIkoMain::OnViewFullScreen() {
     if (m_pOwnerCtrl)
         m_pOwnerCtrl->ToggleFullScreen();

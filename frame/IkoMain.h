@@ -191,10 +191,24 @@ private:
     void OnLineStyle(UINT id);
     void OnTextBoxStyle(UINT id);
 
+    // Editing, page, control, sync-mode and about commands (IkoMainEdit.cpp).
+    void MapEditCommands();
+    BOOL IsPackageBusy() const;
+    void OnNewPage();
+    void OnPageStep(bool next);
+    // Character and paragraph format commands (IkoMainFormat.cpp).
+    void MapFormatCommands();
+    BOOL CanFormatText() const;
+    // Runs the format operation when the board page has text to format.
+    void FormatText(const std::function<void(CPageSet*, CPageAttributes*)>& apply);
+    void OnUpdateFormat(CCmdUI* ui);
+    void ShowUnderlineImage(int kind);
+    void OnFontDialog();
+    void OnCharColorPick();
+
     // View commands.
     void OnViewResourceDir();
     void OnUpdateViewResourceDir(CCmdUI* ui);
-    void OnNewPage();
     void OnViewFullScreen();
     void OnUpdateViewFullScreen(CCmdUI* ui);
 

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
@@ -103,21 +102,6 @@ constexpr const char* kStyleNames[] = {
 
 constexpr COLORREF kHighlight = 0x0000FF;
 
-// Owner drawing: the dialog draws into an image through a device context, which is then
-// painted at the control's place.
-void PaintThrough(QPainter* painter, const QRect& area, const QColor& background,
-                  const std::function<void(CDC*, const CRect&)>& draw) {
-    if (area.isEmpty())
-        return;
-    QImage image(area.size(), QImage::Format_RGB32);
-    image.fill(background);
-    CDC dc;
-    dc.AttachImage(&image);
-    draw(&dc, CRect(0, 0, area.width(), area.height()));
-    dc.DetachImage();
-    painter->drawImage(area.topLeft(), image);
-}
-
 class COwnerDrawButton : public QAbstractButton {
 public:
     COwnerDrawButton(CTableBorderDlg* dialog, int id) : QAbstractButton(dialog), m_dialog(dialog) {
@@ -128,8 +112,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PaintThrough(&painter, rect(), palette().window().color(),
-                     [this](CDC* dc, const CRect& r) { m_dialog->OnDrawItem(m_id, dc, r, -1); });
+        CDrawExtDialog::PaintThrough(
+            &painter, rect(), palette().window().color(),
+            [this](CDC* dc, const CRect& r) { m_dialog->OnDrawItem(m_id, dc, r, -1); });
     }
 
 private:
@@ -143,7 +128,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        PaintThrough(painter, option.rect, Qt::white, [&](CDC* dc, const CRect& r) {
+        CDrawExtDialog::PaintThrough(painter, option.rect, Qt::white, [&](CDC* dc, const CRect& r) {
             m_dialog->OnDrawItem(CTableBorderDlg::kStyleList, dc, r, index.row());
         });
         if (option.state & QStyle::State_Selected) {
@@ -177,7 +162,7 @@ protected:
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                     QStyle::SC_ComboBoxEditField, this);
         const int item = currentIndex();
-        PaintThrough(&painter, field, Qt::white, [&](CDC* dc, const CRect& r) {
+        CDrawExtDialog::PaintThrough(&painter, field, Qt::white, [&](CDC* dc, const CRect& r) {
             m_dialog->OnDrawItem(CTableBorderDlg::kStyleList, dc, r, item);
         });
     }
@@ -186,15 +171,12 @@ private:
     CTableBorderDlg* m_dialog;
 };
 
-void AddGroup(QDialog* dialog, const char* title, const QRect& place) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), dialog);
-    group->setGeometry(place);
-}
-
 } // namespace
 
 CTableBorderDlg::CTableBorderDlg(QWidget* parent)
-    : CDrawExtDialog(kTemplateId, parent), m_pickColor(CColorGridDlg::Pick) {
+    : CDrawExtDialog(kTemplateId, parent), m_pickColor([this](COLORREF* color, CPoint at) {
+          return CColorGridDlg::Pick(color, at, this);
+      }) {
     setWindowTitle(QString::fromUtf8("设置表格边框线"));
     setFixedSize(Place(0, 0, 299, 143).size());
     AddGroup(this, "边框选择", Place(7, 7, 149, 83));

@@ -4,6 +4,8 @@
 
 #include <QPoint>
 
+#include <iterator>
+
 namespace {
 
 // The frame's commands that a toolbar click or menu posts today.
@@ -131,11 +133,15 @@ QStringList Gallery(CRandomDraw& draw) {
 }
 
 // The holder passes the right (the host hands it over), or the host grants it to a side.
+// The holder asks to pass the right (the control-switch button or the host's own request), or
+// the host grants it to the other side.
 QStringList PassRight(CRandomDraw& draw) {
     const QString holder = draw.HolderName();
     draw.SetHolder(CTwinRelay::Other(draw.Holder()));
-    if (draw.Chance(70))
+    if (draw.Chance(35))
         return {Statement("switch", holder)};
+    if (draw.Chance(55))
+        return {Statement("command", holder, QStringLiteral("35032"))};
     return {Statement("grant", draw.HolderName())};
 }
 
@@ -586,6 +592,87 @@ QStringList PlantedTyping(CRandomDraw& draw) {
     return lines;
 }
 
+// ---- Pages and formats through the frame's commands, the document menu and the font dialog.
+
+constexpr int kNewPage = 35000;
+constexpr int kFileOpen = 57601;
+constexpr int kFileClose = 57602;
+constexpr int kFirstPageSwitch = 52000;
+constexpr int kFontDialog = 34000;
+constexpr int kCharColorPick = 34040;
+
+// Every page keeps its pen panel and side pane hidden: a new page starts so, and the draw's
+// idea of what a side shows holds for whichever page it shows.
+QStringList HidePanels(CRandomDraw& draw) {
+    QStringList lines;
+    if (draw.PenShown(draw.Holder())) {
+        lines << Statement("command", draw.HolderName(), QString::number(kPenMode));
+        draw.TogglePen(draw.Holder());
+    }
+    if (draw.PaneShown(draw.Holder())) {
+        lines << Statement("command", draw.HolderName(), QString::number(kShowSidePane));
+        draw.TogglePane(draw.Holder());
+    }
+    return lines;
+}
+
+// An entry of the document menu, which the new-page button's drop-down part opens.
+QStringList DocumentMenu(const QString& side, int id) {
+    return {Statement("maybe-menu", side, QString::number(id)),
+            Statement("button", side, QStringLiteral("%1 arrow").arg(kNewPage))};
+}
+
+// A new page, the previous or next one, a page of the document menu, a file opened as a page,
+// or the current page closed (a modified one after a Yes).
+QStringList Pages(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    QStringList lines = HidePanels(draw);
+    switch (draw.Below(6)) {
+    case 0:
+        return lines << Statement("command", side, QString::number(kNewPage));
+    case 1:
+        return lines << Statement("command", side, draw.Pick<const char*>({"35011", "35012"}));
+    case 2:
+        return lines + DocumentMenu(side, kFirstPageSwitch + draw.Below(4));
+    case 3: {
+        const std::vector<RandomPicture>& pictures = RandomPictures();
+        lines << Statement(
+            "file", side,
+            QString::fromUtf8(pictures[draw.Below(static_cast<int>(pictures.size()))].name));
+        return lines + DocumentMenu(side, kFileOpen);
+    }
+    default:
+        if (draw.Chance(50))
+            lines << Statement("yes", side);
+        return lines + DocumentMenu(side, kFileClose);
+    }
+}
+
+// A format command as the toolbar, the context menu or an accelerator posts it.
+QStringList FormatCommand(CRandomDraw& draw) {
+    static const int ids[] = {34020, 34021, 34030, 34031, 34032, 34033, 34041, 34050, 34051, 34052,
+                              34053, 34054, 34060, 34061, 34062, 34063, 34070, 34071, 34072, 34080,
+                              34081, 34082, 34083, 34084, 34085, 34086, 34087, 34088, 34089};
+    const QString side = draw.HolderName();
+    if (draw.Chance(15)) {
+        return {Statement("maybe-answer", side, QString::number(5001 + draw.Below(64))),
+                Statement("command", side, QString::number(kCharColorPick))};
+    }
+    if (draw.Chance(20)) {
+        QString items = QStringLiteral("1300=%1 1302=%2")
+                            .arg(draw.Pick<const char*>({"宋体", "Arial", "Times", "Courier"}))
+                            .arg(draw.Below(30));
+        for (int box : {1303, 1304, 1305, 1306, 1307}) {
+            if (draw.Chance(20))
+                items += QStringLiteral(" %1").arg(box);
+        }
+        return {Statement("maybe-answer", side, items),
+                Statement("command", side, QString::number(kFontDialog))};
+    }
+    return {Statement("command", side,
+                      QString::number(ids[draw.Below(static_cast<int>(std::size(ids)))]))};
+}
+
 } // namespace
 
 const std::vector<RandomPicture>& RandomPictures() {
@@ -657,6 +744,11 @@ const std::vector<RandomOperation>& RandomOperations() {
          PointEdit},
         {"context menu", 3, {cmdMenuCommand}, ContextMenu},
         {"follower menu", 1, {}, FollowerMenu},
+        {"pages", 2, {cmdMenuCommand, cmdOpenFile, cmdCloseDocument}, Pages},
+        {"format commands",
+         4,
+         {cmdMenuCommand, cmdSetFont, cmdCharFormat, cmdParaAlign, cmdLineSpacing, cmdVertAlign},
+         FormatCommand},
     };
     return rows;
 }
@@ -671,9 +763,7 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdTextColor, "the text frame colour: line colour sends it only with framed text "
                        "selected, and only loaded text holds text frames"},
         {cmdPaste, "clipboard paste: the frame's paste is not built yet"},
-        {cmdOpenFile, "opening a file as a page: no dialog or gesture sends it yet"},
         {cmdOpenWebPage, "web pages do not exist yet"},
-        {cmdCloseDocument, "closing a page: no gesture sends it yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
         {cmdItemGeometry, "block paste: the frame's paste is not built yet"},
     };

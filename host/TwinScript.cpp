@@ -11,6 +11,7 @@
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
 #include "host/TwinCompare.h"
+#include "host/TwinEvents.h"
 #include "host/TwinWindow.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -216,6 +218,9 @@ void CTwinScript::InstallMenuAnswers() {
                     return 0;
                 }
                 Note(QStringLiteral("# %1 chooses %2 %3").arg(name).arg(id).arg(entry->text()));
+                // Full sync follows the holder's scrolling from its next scroll on.
+                if (id == kFullSyncId)
+                    m_bViewFollows[side] = false;
                 return id;
             });
     }
@@ -229,7 +234,19 @@ bool CTwinScript::Menu(int side, const QString& id, bool lenient) {
     m_pendingMenus[side] = value;
     m_nMenuLines[side] = m_nLine;
     m_bMenuLenient[side] = lenient;
+    KeepArmed();
     return true;
+}
+
+// Statements that only prepare an answer (menu, answer) leave an earlier one waiting for the
+// statement after them: a menu entry may open a dialog, and a dialog or menu may need both.
+void CTwinScript::KeepArmed() {
+    if (m_answer)
+        m_nAnswerLine = m_nLine;
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        if (m_pendingMenus[side] != 0)
+            m_nMenuLines[side] = m_nLine;
+    }
 }
 
 // After each statement: a menu statement of an earlier line must have found its menu.
@@ -265,6 +282,21 @@ void CTwinScript::InstallDialogAnswers() {
             Note("# question " + name + ": " + Escaped(text.ToQString()) + " -> No");
             return CVornaZxCtrl::Choice::no;
         });
+        ctrl->SetQuestionHandler([this, side, name](const CString& text) {
+            const bool yes = std::exchange(m_bYes[side], false);
+            Note("# question " + name + ": " + Escaped(text.ToQString()) +
+                 (yes ? " -> Yes" : " -> No"));
+            return yes ? TRUE : FALSE;
+        });
+        ctrl->SetSaveFileHandler(
+            [this, side, name](const CVornaZxCtrl::SaveFileRequest& request, CString* path) {
+                const QString file = std::exchange(m_pendingSaves[side], QString());
+                Note("# " + name + " " + request.title.ToQString() +
+                     (file.isEmpty() ? QStringLiteral(": cancelled") : " -> " + file));
+                QDir().mkpath(m_strOutFolder);
+                *path = CString::FromQString(QDir(m_strOutFolder).absoluteFilePath(file));
+                return file.isEmpty() ? FALSE : TRUE;
+            });
     }
 }
 
@@ -393,6 +425,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
         return true;
     }
+    if (verb == QLatin1String("window") && words.size() >= 2)
+        return OpenWindow(line.mid(line.indexOf(words[1])));
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
     if (side < 0) {
         m_strError = QStringLiteral("line %1: expected a statement and a side").arg(lineNumber);
@@ -443,6 +477,14 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Menu(side, words[2], false);
     if (verb == QLatin1String("maybe-menu") && words.size() == 3)
         return Menu(side, words[2], true);
+    if (verb == QLatin1String("button") && (words.size() == 3 || words.size() == 4))
+        return Button(side, words[2], words.size() == 4 ? words[3] : QString());
+    if (verb == QLatin1String("save-as") && words.size() == 3)
+        return SaveAs(side, words[2]);
+    if (verb == QLatin1String("yes") && words.size() == 2) {
+        m_bYes[side] = true;
+        return true;
+    }
     m_strError = QStringLiteral("line %1: unknown statement \"%2\"").arg(lineNumber).arg(verb);
     return false;
 }
@@ -489,12 +531,7 @@ CIkoMain* CTwinScript::Frame(int side) const {
 
 namespace {
 
-// An event as the window system delivers it: spontaneous, through the application, so that
-// what the receiver leaves goes on to its parents.
-void Deliver(QWidget* receiver, QEvent* event) {
-    QSpontaneKeyEvent::setSpontaneous(event);
-    QCoreApplication::instance()->notify(receiver, event);
-}
+using twin::Deliver;
 
 // Modifier words after the fixed arguments of a statement.
 bool ParseModifiers(const QStringList& words, int first, Qt::KeyboardModifiers* modifiers) {
@@ -567,6 +604,11 @@ bool CTwinScript::Wheel(int side, const QStringList& words) {
     QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
     if (!wnd)
         return Fail(QStringLiteral("wheel: the side shows no page window"));
+    // The holder's wheel scrolls a follower in full sync to the same place.
+    const int other = 1 - side;
+    if (m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode() &&
+        m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync())
+        m_bViewFollows[other] = true;
     const QPointF local(x, y);
     QWheelEvent event(local, wnd->mapToGlobal(local), QPoint(), QPoint(0, delta),
                       Qt::MouseButtons::fromInt(m_heldButtons[side]), Qt::NoModifier,
@@ -646,16 +688,7 @@ bool CTwinScript::Command(int side, const QString& id) {
 
 namespace {
 
-// A left click (press and release) at a point of a window.
-void Click(QWidget* window, const QPoint& point) {
-    const QPointF local(point);
-    QMouseEvent press(QEvent::MouseButtonPress, local, window->mapToGlobal(local), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    Deliver(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, window->mapToGlobal(local),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    Deliver(window, &release);
-}
+using twin::Click;
 
 } // namespace
 
@@ -824,6 +857,8 @@ bool CTwinScript::ExpectSame() {
         WriteStoredForms();
         return Fail(QStringLiteral("expect-same: document %1: %2").arg(i + 1).arg(difference.what));
     }
+    if (!ExpectSameView())
+        return false;
     int pages = 0;
     for (int i = 0; i < lists[0]->GetCount(); ++i)
         pages += twin::PageCount(lists[0]->GetAt(i)->GetDocument());
@@ -904,6 +939,22 @@ bool ClickPickerChoice(QWidget* dialog, const QString& id) {
     return true;
 }
 
+// A list box line chosen by its index or its text, as a click on it chooses it.
+bool ChooseListLine(QListWidget* list, const QString& value, bool lenient) {
+    bool ok = false;
+    int row = value.toInt(&ok);
+    if (!ok) {
+        const QList<QListWidgetItem*> found = list->findItems(value, Qt::MatchExactly);
+        row = found.isEmpty() ? -1 : list->row(found.first());
+    } else if (lenient) {
+        row = std::min(row, list->count() - 1);
+    }
+    if (row < 0 || row >= list->count())
+        return lenient;
+    list->setCurrentRow(row);
+    return true;
+}
+
 // One control of a modal dialog set as a user sets it: a combo box entry chosen, an edit's
 // text replaced, a button clicked, a picker's choice clicked. FALSE when the dialog has no such
 // control or entry; a lenient answer takes a list's last entry for one past its end and leaves
@@ -916,13 +967,21 @@ bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
             button->click();
         return button != nullptr || ClickPickerChoice(dialog, id) || lenient;
     }
+    const QString value = item.section(QLatin1Char('='), 1);
     if (auto* edit = dialog->findChild<QLineEdit*>(id)) {
-        edit->setText(item.section(QLatin1Char('='), 1));
+        edit->setText(value);
         return true;
     }
+    if (auto* list = dialog->findChild<QListWidget*>(id))
+        return ChooseListLine(list, value, lenient);
     auto* combo = dialog->findChild<QComboBox*>(id);
     bool ok = false;
-    int index = item.section(QLatin1Char('='), 1).toInt(&ok);
+    int index = value.toInt(&ok);
+    // A combo box entry may also be named by its text.
+    if (combo && !ok && combo->findText(value) >= 0) {
+        index = combo->findText(value);
+        ok = true;
+    }
     if (combo && ok && lenient)
         index = std::min(index, combo->count() - 1);
     if (!combo || !ok || index < 0 || index >= combo->count())
@@ -972,6 +1031,7 @@ bool CTwinScript::Answer(int side, const QStringList& words, bool lenient) {
             modal->reject();
     });
     m_answer->start(1);
+    KeepArmed();
     Note(QStringLiteral("# %1 answers the next dialog%2: %3")
              .arg(name, lenient ? QStringLiteral(" if one opens") : QString(),
                   items.join(QLatin1Char(' '))));

@@ -33,9 +33,10 @@
 //                                     ignored on the side without the operating right, where
 //                                     the frame's format commands are disabled
 //   answer left|right ITEM...         the next modal dialog of that side is answered: each
-//                                     ITEM is ID=INDEX (the combo box of that control id
-//                                     takes the entry, as a user's choice), ID=TEXT (the
-//                                     edit of that id holds TEXT, one word) or ID (the button
+//                                     ITEM is ID=INDEX (the combo box or list of that control
+//                                     id takes the entry, as a user's choice; ID=TEXT names
+//                                     the entry by its text), ID=TEXT (the edit of that id
+//                                     holds TEXT, one word) or ID (the button
 //                                     of that id is clicked; in the colour and fill popups
 //                                     the cell or style button of that id, in a grid popup
 //                                     the cell that posts command ID); then OK (id 1) is
@@ -56,15 +57,34 @@
 //                                     (decimal, in a submenu too); the next statement must open
 //                                     the menu, and a menu without the entry, or with it greyed,
 //                                     fails the script. A menu no statement answers is dismissed.
+//                                     An answer and a menu statement may follow each other
+//                                     (a menu entry that opens a dialog); both then wait for
+//                                     the statement after them.
 //   maybe-menu left|right ID          as menu, for generated scripts: when the next statement
 //                                     opens no menu, or the menu has no such entry that can be
 //                                     chosen, the menu is dismissed and the script goes on
+//   button left|right ID [arrow]      a click on the button ID of the side's main toolbar or
+//                                     shown pen panel, as a person clicks it (with arrow, on
+//                                     a split button's drop-down part: the new-page button's
+//                                     opens the document menu); a greyed or missing button
+//                                     fails the script
+//   save-as left|right FILE           the next save dialog of that side (an export's) is
+//                                     answered with FILE in the output folder; without one it
+//                                     is cancelled
+//   yes left|right                    the next Yes/No question of that side (closing a
+//                                     modified page) is answered Yes; others are answered No
+//   window TITLE                      a window of the script's own, titled TITLE, opens on the
+//                                     desktop, for the window capture's list to offer
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
 //   expect-same                       relays, then compares every open document of the two
 //                                     sides: stored forms byte for byte and pages drawn at
-//                                     scale 1 pixel for pixel; the script fails at the first
+//                                     scale 1 pixel for pixel, which page each side shows and,
+//                                     once the holder has scrolled with the wheel while the
+//                                     follower is in full sync, the views' vertical scroll
+//                                     positions;
+//                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)
 //   unrelayed STATEMENT               test hook: runs the statement with every text its side
@@ -87,6 +107,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class CIkoMain;
 class CTwinWindow;
@@ -134,7 +155,14 @@ private:
     void InstallMenuAnswers();
     bool Menu(int side, const QString& id, bool lenient);
     bool CheckMenu();
+    void KeepArmed();
     bool ExpectSame();
+    // Both sides show the same page, and a follower in full sync shows it scrolled as the
+    // holder of the right does (TwinScriptPages.cpp).
+    bool ExpectSameView();
+    bool Button(int side, const QString& id, const QString& part);
+    bool SaveAs(int side, const QString& file);
+    bool OpenWindow(const QString& title);
     bool Unrelayed(const QStringList& words, const QString& line, int lineNumber);
     void WriteStoredForms();
     bool Relay();
@@ -148,7 +176,13 @@ private:
     QString m_strOutFolder;
     QString m_strScriptFolder;
     QString m_pendingFiles[2];
-    unsigned m_pendingMenus[2] = {0, 0}; // the entry the next menu of a side takes
+    QString m_pendingSaves[2];       // the file the next save dialog of a side takes
+    bool m_bYes[2] = {false, false}; // the next Yes/No question of a side is answered Yes
+    // A side in full sync whose view the holder has scrolled since it chose full sync.
+    bool m_bViewFollows[2] = {false, false};
+    static constexpr unsigned kFullSyncId = 35130;
+    std::vector<std::unique_ptr<QWidget>> m_windows; // windows of the script's own
+    unsigned m_pendingMenus[2] = {0, 0};             // the entry the next menu of a side takes
     int m_nMenuLines[2] = {0, 0};
     bool m_bMenuLenient[2] = {false, false};
     QString m_strMenuError;

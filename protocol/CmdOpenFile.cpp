@@ -53,7 +53,11 @@ int CCmdOpenFile::Execute(CVornaZxCtrl* ctrl) {
         return 1;
     ctrl->m_strIdPrefix = m_strIdPrefix;
     ctrl->m_nIdCounter = 0;
-    ctrl->OpenBoardFile(m_strPath, m_strTitle);
+    // The page shown until now is hidden as on the sender, and comes back when the file gives
+    // no page.
+    ctrl->HideCurrentFrame();
+    if (!ctrl->OpenBoardFile(m_strPath, m_strTitle))
+        ctrl->ShowCurrentFrameAgain();
     DeleteFileForce(m_strPath);
     m_bReceived = FALSE;
     return 1;

@@ -8,6 +8,8 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     # Qt 6 and its image plugins (TGA and others)
     qt6-base-dev qt6-image-formats-plugins libgl-dev
+    # other programs' windows for the window capture
+    libxcb1-dev
     # codecs, compression, Word import, GUIDs
     zlib1g-dev libjpeg-dev libpng-dev libtiff-dev libwv-dev uuid-dev
     # the PDF export

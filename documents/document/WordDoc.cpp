@@ -170,7 +170,7 @@ void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) 
     dc->SetBkMode(oldMode);
 }
 
-void CWordDoc::OpenFile(const CString& path) {
+BOOL CWordDoc::OpenFile(const CString& path) {
     CString ext = path.Right(4);
     ext.MakeUpper();
     BOOL read = FALSE;
@@ -183,8 +183,16 @@ void CWordDoc::OpenFile(const CString& path) {
     else if (ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" ||
              ext == u".JPG" || ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG")
         read = ImportImageFile(path);
-    if (read)
+    if (read) {
         SetPathAndTitle(path, CString());
+        return TRUE;
+    }
+    if (CVornaZxCtrl* ctrl = GetControl()) {
+        CString message;
+        message.Format(u"%s was protected, open failure.", path.GetString());
+        ctrl->ShowMessage(message);
+    }
+    return FALSE;
 }
 
 // Word documents are read by the document reader; a file that starts as RTF under a .doc name
@@ -198,11 +206,6 @@ BOOL CWordDoc::ImportWordFile(const CString& path) {
     file.Close();
     if (read == sizeof head && head[2] == 'r' && head[3] == 't' && head[4] == 'f')
         return ImportRtfFile(path);
-    if (CVornaZxCtrl* ctrl = GetControl()) {
-        CString message;
-        message.Format(u"%s was protected, open failure.", path.GetString());
-        ctrl->ShowMessage(message);
-    }
     return FALSE;
 }
 

@@ -50,8 +50,9 @@ public:
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file; an
-    // unknown extension or a failed reader leaves it empty and unnamed.
-    void OpenFile(const CString& path);
+    // unknown extension or a failed reader leaves it empty and unnamed, reports
+    // "%s was protected, open failure." and gives FALSE.
+    BOOL OpenFile(const CString& path);
     BOOL ImportWordFile(const CString& path);
     BOOL ImportRtfFile(const CString& path);
     BOOL ImportTextFile(const CString& path);

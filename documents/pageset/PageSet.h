@@ -411,6 +411,7 @@ private:
 
     std::vector<CBoardItem*> SelectedItems();
     std::vector<CTextBoxItem*> SelectedTextBoxes();
+    static CRect BoundOf(CBoardItem* item);
     int MeanCentre(LONG CRect::*low, LONG CRect::*high);
     void MakeSameSizeAs(BOOL width, BOOL height);
     void AfterPropertiesChanged(CBoardItem* item);

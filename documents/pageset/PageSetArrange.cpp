@@ -8,16 +8,6 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-CRect BoundOf(CBoardItem* item) {
-    CRect bound;
-    item->GetBoundRect(&bound);
-    return bound;
-}
-
-} // namespace
-
 BOOL CPageSet::CanBringForward() {
     return HasSingleSelection() && GetItemList()->GetSelectedAt(0)->CanBringForward();
 }

@@ -36,12 +36,6 @@ constexpr int kMaxFrameKind = 18;
 // The wrap mode that puts a picture into the text's line.
 constexpr BYTE kWrapInline = 4;
 
-CRect BoundOf(CBoardItem* item) {
-    CRect bound;
-    item->GetBoundRect(&bound);
-    return bound;
-}
-
 CShapeItem* AsShape(CBoardItem* item) {
     return item->IsShape() ? dynamic_cast<CShapeItem*>(item) : nullptr;
 }
@@ -142,6 +136,12 @@ void CPageSet::UngroupSelection() {
 }
 
 // ---- Centring ------------------------------------------------------------------------------
+
+CRect CPageSet::BoundOf(CBoardItem* item) {
+    CRect bound;
+    item->GetBoundRect(&bound);
+    return bound;
+}
 
 // The mean of the selected items' centres along one axis, each centre and the mean truncated
 // toward zero.

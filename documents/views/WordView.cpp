@@ -145,7 +145,9 @@ void CWordView::OnSize() {
 }
 
 BOOL CWordView::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    const int y = GetScrollPosition().y - delta;
+    // Within the scroll range: the command carries the position's low 16 bits, so a position
+    // above the top would reach the peer as one near the bottom.
+    const int y = std::clamp(GetScrollPosition().y - delta, 0, verticalScrollBar()->maximum());
     CVornaZxCtrl* ctrl = GetMainFrame() ? GetMainFrame()->GetOwnerCtrl() : nullptr;
     if (ctrl && !ctrl->GetEnableMode() && ctrl->IsFullSync())
         return TRUE;

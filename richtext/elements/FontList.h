@@ -34,6 +34,7 @@ public:
     CFontEntry* Find(const CString& face) const;
     void DeleteAll() { m_entries.clear(); }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
+    const CFontEntry* GetAt(int index) const { return m_entries[static_cast<size_t>(index)].get(); }
 
 private:
     std::vector<std::unique_ptr<CFontEntry>> m_entries;

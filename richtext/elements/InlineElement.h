@@ -47,6 +47,10 @@ enum : WORD {
 inline bool IsBreakMark(WORD kind) {
     return kind >= kElemPageBreak && kind <= kElemParagraph;
 }
+// Paragraph or page break: the marks that end a paragraph.
+inline bool IsParagraphEnd(WORD kind) {
+    return kind == kElemParagraph || kind == kElemPageBreak;
+}
 // The kinds a character element can have.
 inline bool IsCharKind(WORD kind) {
     return (kind >= kElemSpace && kind <= kElemCjkClosing) ||

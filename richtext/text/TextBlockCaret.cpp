@@ -10,10 +10,6 @@
 
 namespace {
 
-bool IsParagraphEnd(WORD kind) {
-    return kind == kElemParagraph || kind == kElemPageBreak;
-}
-
 // The frame element that holds a nested group, and the block that holds the frame.
 CElementBlock* FrameHolder(CElementBlock* group, CInlineElement** frame) {
     *frame = dynamic_cast<CInlineElement*>(group->GetParentObject());

@@ -13,10 +13,6 @@ bool IsLetterOrDigit(WORD kind) {
     return kind == kElemLetter || kind == kElemDigit;
 }
 
-bool IsParagraphEnd(WORD kind) {
-    return kind == kElemParagraph || kind == kElemPageBreak;
-}
-
 double StretchFactor(int alignment, int fill, int stretchable) {
     return alignment == CParaFormat::alignJustify && fill > 0 && stretchable > 0
                ? static_cast<double>(fill) / static_cast<double>(stretchable)

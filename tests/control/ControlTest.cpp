@@ -244,7 +244,9 @@ TEST(Control, AccelMethodsReachTheFrameOnlyWithTheRight) {
     ctrl.AccelCharRight();
     EXPECT_TRUE(routed.empty()) << "posted, not sent";
     Drain();
-    EXPECT_EQ(routed, (std::vector<UINT>{57635, 35031, 34063}));
+    // Select all and the right alignment are the frame's own commands; cut is left to the
+    // document.
+    EXPECT_EQ(routed, (std::vector<UINT>{57635}));
 }
 
 TEST(Control, RequestControlSwitchFiresDisabled) {

@@ -4,9 +4,11 @@
 #include "documents/document/IkoDoc.h"
 #include "frame/FrameList.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,8 +95,10 @@ TEST(DocumentMenu, TheChosenEntryRunsItsCommand) {
         return answer;
     });
 
-    // The control is not shown, so neither is the toolbar: the menu opens at the corner.
+    // The control is not shown, so neither is the toolbar: the menu opens at the corner. The
+    // chosen entry runs once the events of the click that opened the menu are handled.
     EXPECT_TRUE(ctrl.OnCommand(CVornaZxCtrl::kDocumentMenuId, nullptr));
+    QCoreApplication::processEvents();
     ASSERT_EQ(shownAt.size(), 1u);
     EXPECT_EQ(shownAt[0], QPoint(0, 0));
     ASSERT_EQ(titles.size(), 1u);
@@ -104,9 +108,38 @@ TEST(DocumentMenu, TheChosenEntryRunsItsCommand) {
     // A page entry shows that page; nothing chosen runs nothing.
     answer = 52000;
     ctrl.OnCommand(CVornaZxCtrl::kDocumentMenuId, nullptr);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ctrl.GetFrameList()->GetCurrentIndex(), 0);
     answer = 0;
     ctrl.OnCommand(CVornaZxCtrl::kDocumentMenuId, nullptr);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ctrl.GetFrameList()->GetCurrentIndex(), 0);
     EXPECT_EQ(titles.size(), 1u);
+}
+
+// Entries without a handler here (the web-page list) or without a camera are greyed, closing
+// needs a second page, and the side without the operating right can choose nothing.
+TEST(DocumentMenu, EntriesAreGreyedAsTheirCommandsAre) {
+    CVornaZxCtrl ctrl;
+    ctrl.OnCreate();
+    auto greyed = [&] {
+        std::vector<UINT> ids;
+        std::unique_ptr<QMenu> menu = ctrl.BuildDocumentMenu();
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* action : m->actions()) {
+                if (action->menu())
+                    walk(action->menu());
+                else if (!action->isSeparator() && !action->isEnabled())
+                    ids.push_back(action->data().toUInt());
+            }
+        };
+        walk(menu.get());
+        return ids;
+    };
+    ctrl.SetEnable(1);
+    EXPECT_EQ(greyed(), (std::vector<UINT>{35004, 35003, 57602}));
+    ctrl.NewBoard();
+    EXPECT_EQ(greyed(), (std::vector<UINT>{35004, 35003}));
+    ctrl.SetEnable(0);
+    EXPECT_EQ(greyed().size(), 11u) << "every entry";
 }

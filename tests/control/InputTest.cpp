@@ -141,7 +141,8 @@ TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     Press(Qt::Key_X, Qt::ControlModifier, "\x18");
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     Press(Qt::Key_Q, Qt::ControlModifier, "\x11");
-    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 35031", u"command 57635", u"command 57637"}))
+    // Select all is the frame's own command; cut and paste go on to the document.
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"command 57635", u"command 57637"}))
         << "routed at once, and no control character typed";
 }
 

@@ -8,6 +8,7 @@
 #include "documents/views/IkoCat.h"
 #include "documents/views/WordView.h"
 #include "frame/DrawExtButtons.h"
+#include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/ItemList.h"
@@ -147,6 +148,24 @@ TEST_F(Frame, SplitButtonsSendTheirDropDownCommand) {
     colour->SetColor(0x0000FF);
     colour->SetColorEnabled(TRUE);
     EXPECT_EQ(colour->GetColor(), 0x0000FFu);
+}
+
+// The main part of a replaced button posts its id like any button: the new-page button's
+// makes a page, and the pen colour buttons choose their slot.
+TEST_F(Frame, ReplacedButtonsPostTheirIdOnAClick) {
+    m_ctrl.SetEnable(1);
+    Update();
+    static_cast<QToolButton*>(Button(35000))->click();
+    Drain();
+    EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 2);
+    F()->OnCommand(32785);
+    CDrawExtToolBar* pen = F()->GetPenBar();
+    pen->OnUpdateCmdUI(F(), TRUE);
+    CPenSetting& setting = m_ctrl.m_aPenSettings[m_ctrl.m_nPenTool];
+    const int slot = setting.nSlot == 1 ? 0 : 1;
+    static_cast<QToolButton*>(pen->GetButtonWidget(pen->CommandToIndex(33013 + slot)))->click();
+    Drain();
+    EXPECT_EQ(setting.nSlot, slot);
 }
 
 TEST_F(Frame, PenWidthStripReportsToTheOwnerFrame) {

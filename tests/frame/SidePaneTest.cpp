@@ -1,13 +1,16 @@
 // The side pane: its children and their places, the header grip and logo band, the close
 // button and the click on the logo, and the web page's pane without a gallery.
 #include "FrameFixture.h"
+#include "frame/AboutBoxDlg.h"
 
 #include "documents/views/IkoCat.h"
 #include "frame/DrawExtStyle.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -111,16 +114,23 @@ TEST_F(SidePane, CloseButtonHidesThePane) {
     EXPECT_FALSE(F()->IsResourceDirShown());
 }
 
-TEST_F(SidePane, ClickOnTheLogoBandAsksForTheAboutBox) {
-    std::vector<UINT> log;
-    F()->SetDocument(new RecordingDoc(&log));
+// The about box opens from a click on the 40-pixel logo band only; it is closed at once.
+TEST_F(SidePane, ClickOnTheLogoBandShowsTheAboutBox) {
     CIkoCat* cat = ShownPane();
+    int shown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = dynamic_cast<CAboutBoxDlg*>(QApplication::activeModalWidget())) {
+            ++shown;
+            dialog->reject();
+        }
+    });
+    closer.start(1);
     Click(cat, 90, 600 - 41);
     Click(cat, 90, 12);
-    EXPECT_TRUE(log.empty());
-    Click(cat, 90, 600 - 30);
+    EXPECT_EQ(shown, 0);
     Click(cat, 3, 600 - 40);
-    EXPECT_EQ(log, (std::vector<UINT>{57664, 57664}));
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(SidePaneWeb, WebPaneHasTheBandsAroundAnEmptyTabWindow) {

@@ -1,0 +1,130 @@
+// The twin host's statements for the bars, the pages and the views: a click on a toolbar or
+// pen panel button, the answer to an export's save dialog, a window of the script's own for
+// the window capture, and what expect-same checks of the two views.
+#include "control/VornaZxCtrl.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/views/WordView.h"
+#include "frame/DrawExtBars.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "host/TwinEvents.h"
+#include "host/TwinScript.h"
+#include "host/TwinWindow.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+
+namespace {
+
+// The widget of a button on one of the frame's bars: the main toolbar, then the pen panel.
+QWidget* FindButton(CIkoMain* frame, UINT id) {
+    for (CDrawExtToolBar* bar :
+         {frame->GetMainToolBar(), static_cast<CDrawExtToolBar*>(frame->GetPenBar())}) {
+        const int index = bar->CommandToIndex(id);
+        if (index >= 0 && bar->isVisible())
+            return bar->GetButtonWidget(index);
+    }
+    return nullptr;
+}
+
+// The centre of a split button's drop-down part.
+QPoint ArrowPoint(QToolButton* button) {
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    return button->style()
+        ->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button)
+        .center();
+}
+
+// A window that draws a fixed picture, to be captured.
+class CScriptWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x20, 0x60, 0xC0));
+        painter.fillRect(rect().adjusted(20, 20, -20, -20), Qt::yellow);
+        painter.drawText(rect(), Qt::AlignCenter, windowTitle());
+    }
+};
+
+} // namespace
+
+bool CTwinScript::Button(int side, const QString& id, const QString& part) {
+    bool ok = false;
+    const UINT value = id.toUInt(&ok);
+    CIkoMain* frame = Frame(side);
+    if (!ok || !frame || (!part.isEmpty() && part != QLatin1String("arrow")))
+        return Fail(QStringLiteral("button: expected a decimal command id and maybe \"arrow\""));
+    // A person sees the states of the bars' last update pass, which runs every 200 ms.
+    frame->UpdateBars();
+    QWidget* button = FindButton(frame, value);
+    if (!button)
+        return Fail(QStringLiteral("button: no shown bar has a button %1").arg(value));
+    if (!button->isEnabled())
+        return Fail(QStringLiteral("button: %1 is greyed").arg(value));
+    auto* tool = qobject_cast<QToolButton*>(button);
+    if (!part.isEmpty() && (!tool || tool->popupMode() != QToolButton::MenuButtonPopup))
+        return Fail(QStringLiteral("button: %1 has no drop-down part").arg(value));
+    Note(QStringLiteral("# %1 clicks button %2%3")
+             .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
+             .arg(value)
+             .arg(part.isEmpty() ? QString() : QStringLiteral(" (its drop-down part)")));
+    twin::Click(button, part.isEmpty() ? button->rect().center() : ArrowPoint(tool));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool CTwinScript::SaveAs(int side, const QString& file) {
+    if (file.contains(QLatin1Char('/')))
+        return Fail(QStringLiteral("save-as: expected a file name in the output folder"));
+    m_pendingSaves[side] = file;
+    return true;
+}
+
+bool CTwinScript::OpenWindow(const QString& title) {
+    auto window = std::make_unique<CScriptWindow>();
+    window->setWindowTitle(title.trimmed());
+    window->resize(240, 160);
+    window->show();
+    Note(QStringLiteral("# a window \"%1\" opens").arg(title.trimmed()));
+    m_windows.push_back(std::move(window));
+    return true;
+}
+
+bool CTwinScript::ExpectSameView() {
+    CVornaZxCtrl* ctrls[2] = {m_window.Ctrl(CTwinRelay::left), m_window.Ctrl(CTwinRelay::right)};
+    const int shown[2] = {ctrls[0]->GetFrameList()->GetCurrentIndex(),
+                          ctrls[1]->GetFrameList()->GetCurrentIndex()};
+    if (shown[0] != shown[1])
+        return Fail(QStringLiteral("expect-same: the left side shows document %1, the right %2")
+                        .arg(shown[0] + 1)
+                        .arg(shown[1] + 1));
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        CVornaZxCtrl* follower = ctrls[side];
+        CVornaZxCtrl* holder = ctrls[1 - side];
+        // A follower that chose full sync after the holder scrolled stays where it was until
+        // the holder scrolls again.
+        if (follower->GetEnableMode() || !holder->GetEnableMode() || !follower->IsFullSync() ||
+            !m_bViewFollows[side])
+            continue;
+        CWordView* followed = holder->GetActiveWordView();
+        CWordView* following = follower->GetActiveWordView();
+        // Views of different sizes (one side shows its side pane) follow by ratios only.
+        if (!followed || !following || !follower->GetBoardPageSet() ||
+            followed->viewport()->size() != following->viewport()->size())
+            continue;
+        // The wheel carries the vertical position.
+        const int a = followed->GetScrollPosition().y;
+        const int b = following->GetScrollPosition().y;
+        if (a != b)
+            return Fail(QStringLiteral("expect-same: in full sync the view is scrolled to %1 on "
+                                       "the side with the right and to %2 on the other")
+                            .arg(a)
+                            .arg(b));
+    }
+    return true;
+}
