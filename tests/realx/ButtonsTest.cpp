@@ -10,7 +10,9 @@
 #include "frame/IkoMain.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/ItemList.h"
+#include "objects/items/PageAttributes.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 
 namespace vzxtest {
@@ -28,6 +30,29 @@ protected:
         }
         return nullptr;
     }
+
+    // Opens the document menu with the new-page button's drop-down part and clicks the entry
+    // with the text.
+    void ChooseFromDocumentMenu(const QString& text) {
+        bool found = false;
+        DialogAnswer answer([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+                if (action->text() == text && action->isEnabled()) {
+                    found = true;
+                    Display().Click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                    return;
+                }
+            }
+            popup->close();
+        });
+        ClickArrow(kLeft, ID_NEW_PAGE);
+        ASSERT_TRUE(answer.Answered()) << "no document menu opened";
+        ASSERT_TRUE(found) << "the menu has no enabled entry " << text.toStdString();
+        Settle();
+    }
+
+    int Pages(Side side) const { return Ctrl(side)->GetFrameList()->GetCount(); }
 };
 
 // The main part of the line colour and fill buttons applies the current colour and fill to the
@@ -88,6 +113,34 @@ TEST_F(Buttons, PenColourButtonsChooseTheSlotThenItsColour) {
     ClickButton(kLeft, ID_PEN_COLOR1);
     EXPECT_EQ(pencil.nSlot, 0);
     EXPECT_EQ(Frame(kLeft)->GetPenColor(), pencil.crColor1);
+}
+
+// Bold from the toolbar on text selected with the keyboard, then a page made and closed through
+// the document menu's entries: the entries act after the menu has closed, and closing the page
+// deletes the button that opened the menu.
+TEST_F(Buttons, FormatButtonAndDocumentMenuEntries) {
+    Display().Click(OnPage(kLeft, 120, 90));
+    Settle();
+    Display().Type(QStringLiteral("bold words"));
+    Display().Key("a", true);
+    Settle();
+    ClickButton(kLeft, ID_BOLD);
+    EXPECT_EQ(Ctrl(kLeft)->GetBoardPageSet()->GetPageAttributes()->m_charFormat.m_bBold, 1);
+    EXPECT_TRUE(BothSidesAlike());
+    auto* bold = qobject_cast<QAbstractButton*>(Button(kLeft, ID_BOLD));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(WaitUntil([bold] { return bold->isChecked(); }, 2000))
+        << "the bold button does not show the bold selection";
+    SavePicture(QStringLiteral("bold-button"));
+
+    ChooseFromDocumentMenu(QStringLiteral("新建"));
+    EXPECT_EQ(Pages(kLeft), 2);
+    EXPECT_EQ(Pages(kRight), 2);
+    EXPECT_EQ(Ctrl(kRight)->GetFrameList()->GetCurrentIndex(), 1);
+    ChooseFromDocumentMenu(QStringLiteral("关闭"));
+    EXPECT_EQ(Pages(kLeft), 1);
+    EXPECT_EQ(Pages(kRight), 1);
+    EXPECT_TRUE(BothSidesAlike()) << "the page with the bold words is the one left";
 }
 
 } // namespace
