@@ -266,11 +266,11 @@ void CVornaZxCtrl::Destroy() {
         loop->quit();
 }
 
-void CVornaZxCtrl::RunNestedLoop(QEventLoop& loop) {
+void CVornaZxCtrl::RunNestedLoop(QEventLoop& loop, bool userInput) {
     ++m_nLoopDepth;
     m_loops.push_back(&loop);
     if (!m_bDestroyPending)
-        loop.exec();
+        loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     m_loops.pop_back();
     if (--m_nLoopDepth > 0)
         return;

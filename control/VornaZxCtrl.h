@@ -119,9 +119,9 @@ public:
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
     // The control's own commands, which the document menu and the frames route here: a new
-    // page (echoed), a file opened as a page, a window captured as a page, the current page
-    // closed. Each needs the operating right: a page made or closed without it would stay on
-    // this side.
+    // page (echoed), a file opened as a page (a presentation as a page per slide), a window or
+    // a camera frame captured as a page, the current page closed. Each needs the operating right: a
+    // page made or closed without it would stay on this side.
     static constexpr UINT kNewBoardId = 35000;
     static constexpr UINT kFileOpenId = 57601;
     static constexpr UINT kWindowCaptureId = 35002;
@@ -132,12 +132,12 @@ public:
     void OnFileOpen();
     void OnWindowCapture();
     void OnFileClose();
+    // A capture's tail: the picture the capture wrote becomes a page after the current one
+    // and goes to the peer; the file is deleted.
+    void OpenCapture(CString (CVornaZxCtrl::*capture)());
     // Switches to the board page with that path (or web page with that address), compared
     // without regard to case; FALSE when none is open.
     BOOL ActivateOpenDocument(const CString& path);
-    // Whether slides can be imported and a camera captured; neither is available yet.
-    static BOOL IsPowerPointAvailable() { return FALSE; }
-    static BOOL HasVideoDevice() { return FALSE; }
     // The window picker, then the chosen window's picture saved as a JPEG in the private
     // folder: its path, or empty when cancelled or the window has no area or cannot be read.
     CString CaptureWindow();
@@ -153,6 +153,30 @@ public:
     void ShowCurrentFrameAgain();
     // The current page leaves pen mode, stops its refresh timer and is hidden.
     void HideCurrentFrame();
+
+    // Slides (VornaZxCtrlSlides.cpp). Whether presentations can be opened: the presentation
+    // program and the slide renderer are installed (asked once per process).
+    static BOOL IsPowerPointAvailable();
+    // The open command's path for a presentation: its slides are converted first (the current
+    // page stays shown meanwhile), then each becomes a page after the current one, titled
+    // after the presentation ("talk.ppt", "talk-2.ppt"...) and sent to the peer as an opened
+    // picture with its own name prefix. A presentation that gives no page leaves the pages as
+    // they were; every failure is reported in a message box. No more slides are imported than
+    // the pages may hold.
+    void OpenPresentation(const CString& path);
+
+    // The camera (VornaZxCtrlCamera.cpp). The capture command runs the camera dialog; the
+    // grabbed frame becomes a JPEG page after the current one and goes to the peer as an
+    // opened picture. Enabled with the operating right while a camera is present.
+    void OnCameraCapture();
+    void OnUpdateCameraCapture(CCmdUI* ui);
+    // The camera dialog, then the frame saved as "摄像捕捉-<number>.jpg" in the private folder:
+    // its path, or empty when nothing was captured.
+    CString CaptureCamera();
+    // Whether a camera is present, as the menus ask it: the device is tested at most once in
+    // two seconds and the answer kept meanwhile. ForgetVideoDevice makes the next call test.
+    static BOOL HasVideoDevice();
+    static void ForgetVideoDevice();
 
     // Exports of the current board page (VornaZxCtrlExport.cpp): kExportWordId writes RTF
     // (under a .doc name), kExportPdfId a PDF, kExportHtmlId a web page. Each asks for a path,
@@ -343,8 +367,9 @@ public:
 
     // Runs a nested event loop (a package transfer, a wait, the pen's capture); received
     // commands wait until the outermost one has ended, and a deletion asked for meanwhile
-    // ends the loops and waits until they have unwound.
-    void RunNestedLoop(QEventLoop& loop);
+    // ends the loops and waits until they have unwound. Without userInput, clicks and keys
+    // wait too.
+    void RunNestedLoop(QEventLoop& loop, bool userInput = true);
 
     // Received commands posted or deferred and not executed yet.
     int GetPendingCommandCount() const { return m_nPendingCommands; }

@@ -1,5 +1,6 @@
 // The window capture: the user picks a window of the desktop, its picture becomes a new board
-// page after the current one, and the peer gets the picture as an opened file.
+// page after the current one, and the peer gets the picture as an opened file. The camera's
+// capture (VornaZxCtrlCamera.cpp) ends the same way.
 #include "control/VornaZxCtrl.h"
 
 #include "control/WaitCursor.h"
@@ -75,14 +76,18 @@ CString CVornaZxCtrl::CaptureWindow() {
     return path;
 }
 
+void CVornaZxCtrl::OnWindowCapture() {
+    OpenCapture(&CVornaZxCtrl::CaptureWindow);
+}
+
 // A capture that gives no picture, or a picture no page can take, leaves the pages as they
 // were; the peer hears of the capture only when this side has its page.
-void CVornaZxCtrl::OnWindowCapture() {
+void CVornaZxCtrl::OpenCapture(CString (CVornaZxCtrl::*capture)()) {
     CIkoMain* frame = GetActiveFrame();
     if (!frame || m_pFrameList->GetCount() >= kMaxPages)
         return;
     SetActiveState(FALSE);
-    const CString path = CaptureWindow();
+    const CString path = (this->*capture)();
     SetActiveState(TRUE);
     if (path.IsEmpty() || m_bDestroyPending) {
         Activate();

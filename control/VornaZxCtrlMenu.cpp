@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr UINT kNewBoardId = CVornaZxCtrl::kNewBoardId;
+
 void AddEntry(QMenu* menu, const QString& text, UINT id) {
     menu->addAction(text)->setData(id);
 }
@@ -42,7 +44,7 @@ QString PageEntryText(CIkoMain* frame, BOOL current) {
 // current page's main toolbar is hidden.
 QPoint MenuPosition(CIkoMain* frame) {
     CDrawExtToolBar* bar = frame ? frame->GetMainToolBar() : nullptr;
-    const int index = bar ? bar->CommandToIndex(CVornaZxCtrl::kNewBoardId) : -1;
+    const int index = bar ? bar->CommandToIndex(kNewBoardId) : -1;
     QWidget* button = index >= 0 ? bar->GetButtonWidget(index) : nullptr;
     if (!button || !bar->isVisible())
         return QPoint(0, 0);
@@ -92,13 +94,13 @@ void CVornaZxCtrl::MapControlCommands() {
     MapCommand(kDocumentMenuId, [this](UINT) { OnDocumentMenu(); });
     MapCommand(kFileOpenId, [this](UINT) { OnFileOpen(); });
     MapCommand(kWindowCaptureId, [this](UINT) { OnWindowCapture(); });
+    MapCommand(kCameraCaptureId, [this](UINT) { OnCameraCapture(); });
     MapCommand(kFileCloseId, [this](UINT) { OnFileClose(); });
     MapCommandRange(kSwitchDocumentFirst, kSwitchDocumentLast,
                     [this](UINT id) { OnSwitchDocument(id); });
     MapCommandRange(kExportWordId, kExportHtmlId, [this](UINT id) { OnExport(id); });
     MapUpdateCommandUIRange(kNewBoardId, kWindowCaptureId, withRight);
-    MapUpdateCommandUI(kCameraCaptureId,
-                       [this](CCmdUI* ui) { ui->Enable(m_bEnableMode && HasVideoDevice()); });
+    MapUpdateCommandUI(kCameraCaptureId, [this](CCmdUI* ui) { OnUpdateCameraCapture(ui); });
     MapUpdateCommandUI(kFileOpenId, withRight);
     MapUpdateCommandUI(kFileCloseId, [this](CCmdUI* ui) {
         ui->Enable(m_bEnableMode && m_pFrameList && m_pFrameList->HasSeveral());

@@ -61,15 +61,24 @@ CVornaZxCtrl::OpenFileRequest OpenRequest(BOOL slides) {
 
 // The kind of file a path names by its last four characters: the text and picture types open
 // as a page, a presentation only through the slide import.
-bool IsPageFileType(const CString& path) {
+CString FileTypeOf(const CString& path) {
     CString type = path.Right(4);
     type.MakeUpper();
+    return type;
+}
+
+bool IsPageFileType(const CString& path) {
+    const CString type = FileTypeOf(path);
     for (const char16_t* known : {u".DOC", u".RTF", u".TXT", u".BMP", u".GIF", u".EMF", u".WMF",
                                   u".JPG", u".TIF", u".TGA", u".PCX", u".PNG"}) {
         if (type == known)
             return true;
     }
     return false;
+}
+
+bool IsPresentation(const CString& path) {
+    return FileTypeOf(path) == u".PPT" && CVornaZxCtrl::IsPowerPointAvailable();
 }
 
 } // namespace
@@ -101,6 +110,17 @@ void CVornaZxCtrl::ShowNewFrame(CIkoMain* frame) {
     UpdateFullScreenTitle();
 }
 
+void CVornaZxCtrl::ShowCurrentFrameAgain() {
+    CIkoMain* frame = GetActiveFrame();
+    if (!frame)
+        return;
+    frame->ShowFrame(SW_SHOW);
+    frame->SetRefreshTimer();
+    if (CPageWnd* wnd = frame->GetActivePageWnd())
+        wnd->Refresh();
+    Activate();
+}
+
 void CVornaZxCtrl::HideCurrentFrame() {
     CIkoMain* frame = GetActiveFrame();
     if (!frame)
@@ -127,11 +147,6 @@ void CVornaZxCtrl::NewBoard() {
     ShowNewFrame(frame);
 }
 
-void CVornaZxCtrl::OnNewBoard() {
-    NewBoard();
-    SendMenuCommand(kNewBoardId);
-}
-
 BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& documentPath) {
     if (!m_pFrameList || m_pFrameList->GetCount() >= kMaxPages)
         return FALSE;
@@ -154,6 +169,11 @@ BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& docum
     return TRUE;
 }
 
+void CVornaZxCtrl::OnNewBoard() {
+    NewBoard();
+    SendMenuCommand(kNewBoardId);
+}
+
 BOOL CVornaZxCtrl::ActivateOpenDocument(const CString& path) {
     const int count = m_pFrameList ? m_pFrameList->GetCount() : 0;
     for (int i = 0; i < count; ++i) {
@@ -167,19 +187,9 @@ BOOL CVornaZxCtrl::ActivateOpenDocument(const CString& path) {
     return FALSE;
 }
 
-void CVornaZxCtrl::ShowCurrentFrameAgain() {
-    CIkoMain* frame = GetActiveFrame();
-    if (!frame)
-        return;
-    frame->ShowFrame(SW_SHOW);
-    frame->SetRefreshTimer();
-    if (CPageWnd* wnd = frame->GetActivePageWnd())
-        wnd->Refresh();
-    Activate();
-}
-
 // A file the pages cannot take (an unknown type, a file that gives nothing) leaves them as
-// they were; the peer hears of an opened file only when this side has its page.
+// they were; the peer hears of an opened file only when this side has its page. A
+// presentation, when slides can be imported, becomes one page per slide.
 void CVornaZxCtrl::OnFileOpen() {
     CIkoMain* frame = GetActiveFrame();
     if (!frame)
@@ -188,7 +198,7 @@ void CVornaZxCtrl::OnFileOpen() {
     CString path;
     const BOOL chosen = RunOpenFileDialog(OpenRequest(IsPowerPointAvailable()), &path);
     SetActiveState(TRUE);
-    if (!chosen || !IsPageFileType(path)) {
+    if (!chosen || !(IsPageFileType(path) || IsPresentation(path))) {
         frame->ReactivateControl();
         frame->SetRefreshTimer();
         return;
@@ -197,6 +207,10 @@ void CVornaZxCtrl::OnFileOpen() {
         return;
     if (m_pFrameList->GetCount() >= kMaxPages) {
         frame->ReactivateControl();
+        return;
+    }
+    if (IsPresentation(path)) {
+        OpenPresentation(path);
         return;
     }
     HideCurrentFrame();

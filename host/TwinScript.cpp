@@ -10,6 +10,7 @@
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
 #include "frame/WsGraphTree.h"
+#include "host/TwinCamera.h"
 #include "host/TwinCompare.h"
 #include "host/TwinEvents.h"
 #include "host/TwinWindow.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -332,7 +334,7 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     m_strOutFolder = outputFolder;
     const QStringList lines = script.split(QLatin1Char('\n'));
     bool ok = true;
-    for (int i = 0; i < lines.size() && ok; ++i) {
+    for (int i = 0; i < lines.size() && ok && m_strSkipped.isEmpty(); ++i) {
         const QString line = StatementOf(lines[i]);
         if (line.isEmpty())
             continue;
@@ -425,6 +427,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
         return true;
     }
+    if (verb == QLatin1String("camera") && (words.size() == 2 || words.size() == 3))
+        return Camera(words);
+    if (verb == QLatin1String("require") && words.size() == 2)
+        return Require(words[1]);
     if (verb == QLatin1String("window") && words.size() >= 2)
         return OpenWindow(line.mid(line.indexOf(words[1])));
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
@@ -1052,8 +1058,46 @@ void CTwinScript::AnswerDialog(QWidget* dialog, const QStringList& items) {
             return;
         }
     }
-    if (!SetDialogControl(dialog, QStringLiteral("1"), false) && modal && modal->isVisible())
+    if (SetDialogControl(dialog, QStringLiteral("1"), false) || !modal || !modal->isVisible())
+        return;
+    if (modal->windowType() == Qt::Popup)
         modal->reject();
+    else
+        AwaitDialogEnd(modal);
+}
+
+void CTwinScript::AwaitDialogEnd(QDialog* dialog) {
+    constexpr int kDialogEndLimitMs = 10000;
+    QPointer<QDialog> open(dialog);
+    QTimer::singleShot(kDialogEndLimitMs, dialog, [this, open] {
+        if (!open || !open->isVisible())
+            return;
+        m_strAnswerError = QStringLiteral("answer: the dialog did not end by itself");
+        open->reject();
+    });
+}
+
+bool CTwinScript::Camera(const QStringList& words) {
+    bool wide = false;
+    bool high = false;
+    const int width = words.size() == 3 ? words[1].toInt(&wide) : 0;
+    const int height = words.size() == 3 ? words[2].toInt(&high) : 0;
+    const bool none = words.size() == 2 && words[1] == QLatin1String("none");
+    if (!none && (!wide || !high || FrameBytes(CSize(width, height)) == 0))
+        return Fail(QStringLiteral("camera: expected a width and a height, or none"));
+    CTwinCamera::Plug(CSize(width, height));
+    Note(none ? QStringLiteral("# no camera")
+              : QStringLiteral("# camera of %1 x %2 pixels").arg(width).arg(height));
+    return true;
+}
+
+bool CTwinScript::Require(const QString& what) {
+    if (what != QLatin1String("slides"))
+        return Fail(QStringLiteral("require: unknown requirement \"%1\"").arg(what));
+    if (!CVornaZxCtrl::IsPowerPointAvailable())
+        m_strSkipped = QStringLiteral("LibreOffice Impress (soffice) or poppler-utils "
+                                      "(pdfinfo, pdftoppm) is not installed");
+    return true;
 }
 
 // After each statement: an answer given on an earlier line must have found its dialog.

@@ -40,9 +40,12 @@
 //                                     of that id is clicked; in the colour and fill popups
 //                                     the cell or style button of that id, in a grid popup
 //                                     the cell that posts command ID); then OK (id 1) is
-//                                     clicked. The next statement must open the dialog; a
-//                                     dialog without such a control is cancelled and the
-//                                     script fails
+//                                     clicked. A dialog without an OK button is left to end
+//                                     itself (the camera dialog ends once the grabbed frame
+//                                     is written), and cancelled, failing the script, when
+//                                     it is still open after 10 seconds. The next statement
+//                                     must open the dialog; a dialog without such a control
+//                                     is cancelled and the script fails
 //   maybe-answer left|right ITEM...   as answer, for generated scripts: when the next
 //                                     statement opens no dialog the answer lapses, an INDEX
 //                                     past a list's end takes its last entry, a control
@@ -75,6 +78,12 @@
 //                                     modified page) is answered Yes; others are answered No
 //   window TITLE                      a window of the script's own, titled TITLE, opens on the
 //                                     desktop, for the window capture's list to offer
+//   camera WIDTH HEIGHT               plugs in a camera of our own for both sides (a fixed test
+//                                     picture of that size, delivered as a device delivers
+//                                     frames); "camera none" unplugs every camera
+//   require slides                    the rest of the script is skipped (the host ends with
+//                                     exit code 77) where presentations cannot be opened:
+//                                     LibreOffice Impress or poppler-utils is not installed
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -111,6 +120,7 @@
 
 class CIkoMain;
 class CTwinWindow;
+class QDialog;
 class QWidget;
 
 class CTwinScript {
@@ -129,6 +139,10 @@ public:
     // not set).
     void SetScriptFolder(const QString& folder) { m_strScriptFolder = folder; }
     const QString& GetError() const { return m_strError; }
+    // Why the script was skipped by "require"; empty when it ran.
+    const QString& GetSkipReason() const { return m_strSkipped; }
+    // The exit code of a skipped script.
+    static constexpr int kSkippedExitCode = 77;
     const QStringList& GetLog() const { return m_log; }
 
 private:
@@ -154,6 +168,10 @@ private:
     void InstallDialogAnswers();
     void InstallMenuAnswers();
     bool Menu(int side, const QString& id, bool lenient);
+    bool Camera(const QStringList& words);
+    bool Require(const QString& what);
+    // A dialog without an OK button ends itself, or is cancelled after a while.
+    void AwaitDialogEnd(QDialog* dialog);
     bool CheckMenu();
     void KeepArmed();
     bool ExpectSame();
@@ -173,6 +191,7 @@ private:
 
     CTwinWindow& m_window;
     QString m_strError;
+    QString m_strSkipped;
     QString m_strOutFolder;
     QString m_strScriptFolder;
     QString m_pendingFiles[2];

@@ -99,5 +99,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vornazx-twin: %s\n", qPrintable(script.GetError()));
         return 1;
     }
+    if (!script.GetSkipReason().isEmpty()) {
+        std::fprintf(stdout, "vornazx-twin: skipped: %s\n", qPrintable(script.GetSkipReason()));
+        return CTwinScript::kSkippedExitCode;
+    }
     return 0;
 }

@@ -17,6 +17,7 @@ rules=(
     "control:host installer"
     "frame:host installer"
     "convert:host installer"
+    "installer:control frame documents objects richtext protocol convert resources host"
 )
 
 status=0

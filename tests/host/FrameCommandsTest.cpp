@@ -302,7 +302,8 @@ TEST_F(FrameCommands, AnOpenedFileBecomesAPageOnBothSides) {
             titles.push_back(request.title);
             EXPECT_EQ(request.filters.front().first.ToQString().left(5),
                       QString::fromUtf8("所有文件("));
-            EXPECT_FALSE(request.filters.front().second.ToQString().contains("ppt"));
+            EXPECT_EQ(request.filters.front().second.ToQString().contains("ppt"),
+                      CVornaZxCtrl::IsPowerPointAvailable() != FALSE);
             *path = CString::FromQString(chosen);
             return TRUE;
         });

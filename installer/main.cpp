@@ -1,0 +1,40 @@
+// VornaZxonMSN: installs the board into the messenger's folder. It carries the control library
+// and the help page, runs once without a window of its own, and reports in message boxes.
+#include "installer/SetupApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+
+// The control library, embedded when the program was built (ControlPayload.S).
+extern "C" const unsigned char vzx_control_payload[];
+extern "C" const unsigned char vzx_control_payload_end[];
+
+namespace {
+
+QByteArray CarriedFile(int resource) {
+    if (resource == CSetupApp::kControlResource)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(vzx_control_payload),
+                                       vzx_control_payload_end - vzx_control_payload);
+    QFile help(QStringLiteral(":/installer/IkoZxStart.htm"));
+    return resource == CSetupApp::kHelpResource && help.open(QIODevice::ReadOnly) ? help.readAll()
+                                                                                  : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    Q_INIT_RESOURCE(Installer);
+    CSetupApp setup({
+        CarriedFile,
+        [](const CString& text) {
+            QMessageBox::information(nullptr, QStringLiteral("VornaZxonMSN"), text.ToQString());
+        },
+        [](const CString& path) {
+            QProcess::startDetached(QStringLiteral("xdg-open"), {path.ToQString()});
+        },
+    });
+    return setup.InitInstance() ? 0 : 1;
+}
