@@ -3,7 +3,8 @@
 // segment drawn, its command queued) and a typed character (the control's key handling, the
 // typed-text command merge, the page's typing path). Each on an empty board page and on one
 // that holds 500 paragraphs and 5,000 ink strokes; the two should stay within 1.5x of each
-// other, so neither event may walk the page's text or strokes.
+// other, so neither event may walk the page's text or strokes. And a typed character with the
+// window's repaint at the end of 10 and of 10,000 paragraphs.
 #include "BenchRatio.h"
 
 #include "BoardPageFill.h"
@@ -28,21 +29,6 @@
 
 namespace {
 
-// A shown control with the right whose page holds the text and the strokes.
-std::unique_ptr<CVornaZxCtrl> MakeControl(int paragraphs, int strokes) {
-    auto ctrl = std::make_unique<CVornaZxCtrl>();
-    ctrl->resize(710, 500);
-    ctrl->show();
-    ctrl->OnCreate();
-    ctrl->SetEnable(1);
-    auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
-    FillBoardPage(page, paragraphs, strokes);
-    page->UpdatePageCount();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    return ctrl;
-}
-
 void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons held) {
     const QPointF at(x, y);
     QMouseEvent event(type, at, wnd->mapToGlobal(at),
@@ -54,12 +40,13 @@ void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y, Qt::MouseButtons h
 // Each iteration is one move of the pen to a new position, inside the capture loop that the
 // press started; the release after the last iteration ends the stroke.
 void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
-    auto ctrl = MakeControl(paragraphs, strokes);
+    auto ctrl = MakeFilledControl(paragraphs, strokes);
     CIkoMain* frame = ctrl->GetActiveFrame();
     frame->OnCommand(32785);
     CPageWnd* wnd = frame->GetActivePageWnd();
     QTimer::singleShot(0, ctrl.get(), [&] {
         int step = 0;
+        vzxbench::CountInstructions count(state);
         for (auto _ : state) {
             ++step;
             SendMouse(wnd, QEvent::MouseMove, 100 + step % 200, 100 + (step / 200) % 200,
@@ -70,30 +57,52 @@ void InkPointEvent(benchmark::State& state, int paragraphs, int strokes) {
     SendMouse(wnd, QEvent::MouseButtonPress, 100, 100, Qt::LeftButton);
 }
 
-// Each iteration types one character through the control; every 40th is a paragraph mark.
+// Types one character through the control (every 40th a paragraph mark); the host takes the
+// messages as they come, so that typing merges as it does live.
+void TypeCharacter(CVornaZxCtrl* ctrl, int typed) {
+    const QString text = typed % 40 ? QStringLiteral("字") : QStringLiteral("\r");
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(ctrl, &press);
+    DrainMessages(ctrl);
+}
+
+// Each iteration types one character through the control.
 void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
-    auto ctrl = MakeControl(paragraphs, strokes);
+    auto ctrl = MakeFilledControl(paragraphs, strokes);
     int typed = 0;
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state)
+        TypeCharacter(ctrl.get(), ++typed);
+}
+
+// Each iteration types one character at the end of the text through the control and lets the
+// page window repaint, as a person sees each key.
+void TypedCharacterRepaint(benchmark::State& state, int paragraphs) {
+    auto ctrl = MakeFilledControl(paragraphs, 0);
+    int typed = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
-        const QString text = ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r");
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(ctrl.get(), &press);
-        // The host takes the messages as they come, so that typing merges as it does live.
-        while (ctrl->HasNextMessage())
-            ctrl->GetNextMessage();
+        TypeCharacter(ctrl.get(), ++typed);
+        QCoreApplication::processEvents();
     }
 }
 
 const int kRegistered = [] {
+    for (int paragraphs : {10, 10000}) {
+        benchmark::RegisterBenchmark(("TypedCharRepaint/" + std::to_string(paragraphs)).c_str(),
+                                     TypedCharacterRepaint, paragraphs)
+            ->Iterations(vzxbench::Iterations(500))
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const auto& [label, paragraphs, strokes] :
          {std::tuple{"empty", 0, 0}, std::tuple{"full", 500, 5000}}) {
         benchmark::RegisterBenchmark((std::string("InkPoint/") + label).c_str(), InkPointEvent,
                                      paragraphs, strokes)
-            ->Iterations(4000)
+            ->Iterations(vzxbench::Iterations(4000))
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("TypedChar/") + label).c_str(),
                                      TypedCharacterEvent, paragraphs, strokes)
-            ->Iterations(2000)
+            ->Iterations(vzxbench::Iterations(2000))
             ->Unit(benchmark::kMicrosecond);
     }
     return 0;
@@ -101,7 +110,8 @@ const int kRegistered = [] {
 
 } // namespace
 
-VZX_RATIO("one ink point event: full page / empty page", "InkPoint/full/iterations:4000",
-          "InkPoint/empty/iterations:4000", 1.5);
-VZX_RATIO("one typed character event: full page / empty page", "TypedChar/full/iterations:2000",
-          "TypedChar/empty/iterations:2000", 1.5);
+VZX_RATIO("one ink point event: full page / empty page", "InkPoint/full", "InkPoint/empty", 1.5);
+VZX_RATIO("one typed character event: full page / empty page", "TypedChar/full", "TypedChar/empty",
+          1.5);
+VZX_RATIO("one typed character with its repaint: end of 10,000 paragraphs / end of 10",
+          "TypedCharRepaint/10000", "TypedCharRepaint/10", 1.2);

@@ -126,13 +126,11 @@ void ReceivePeak(benchmark::State& state) {
 }
 BENCHMARK(ReceivePeak)->Name("ReceivePeak")->Arg(1 << 16)->Arg(1 << 22)->Iterations(3);
 
-VZX_COUNTER_RATIO("sending 64 KiB: peak memory / text", "SendPeak/65536/iterations:3",
-                  "peak_over_text", 3.0);
-VZX_COUNTER_RATIO("sending 4 MiB: peak memory / text", "SendPeak/4194304/iterations:3",
-                  "peak_over_text", 3.0);
-VZX_COUNTER_RATIO("receiving 64 KiB: peak memory / text", "ReceivePeak/65536/iterations:3",
-                  "peak_over_text", 3.0);
-VZX_COUNTER_RATIO("receiving 4 MiB: peak memory / text", "ReceivePeak/4194304/iterations:3",
-                  "peak_over_text", 3.0);
+VZX_COUNTER_RATIO("sending 64 KiB: peak memory / text", "SendPeak/65536", "peak_over_text", 3.0);
+VZX_COUNTER_RATIO("sending 4 MiB: peak memory / text", "SendPeak/4194304", "peak_over_text", 3.0);
+VZX_COUNTER_RATIO("receiving 64 KiB: peak memory / text", "ReceivePeak/65536", "peak_over_text",
+                  3.0);
+VZX_COUNTER_RATIO("receiving 4 MiB: peak memory / text", "ReceivePeak/4194304", "peak_over_text",
+                  3.0);
 
 } // namespace

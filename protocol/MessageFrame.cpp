@@ -24,6 +24,31 @@ void StoreCommand(CPeerCommand& command, CMemFile& file) {
     ar.Close();
 }
 
+// The archived bytes of the message being framed, in a buffer kept for the next message up to
+// kKeptBytes: with glibc's default settings, a fresh buffer of some hundred kilobytes for every
+// message makes the allocator give the heap's top back and fault it in again each time.
+class ScratchFile {
+public:
+    ScratchFile() { File().SeekToBegin(); }
+    ~ScratchFile() {
+        CMemFile& file = File();
+        if (file.GetLength() > kKeptBytes)
+            file.Close();
+        else
+            file.SetLength(0);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    static CMemFile& File() {
+        thread_local CMemFile file(1024);
+        return file;
+    }
+
+private:
+    static constexpr ULONGLONG kKeptBytes = 1 << 20;
+};
+
 } // namespace
 
 std::vector<BYTE> ArchiveCommand(CPeerCommand& command) {
@@ -36,7 +61,8 @@ std::vector<BYTE> ArchiveCommand(CPeerCommand& command) {
 // The text is built in place: the archived bytes are encoded straight into the UTF-16 text
 // behind its tag, so a message costs its bytes and its text and no copy of either.
 CString EncodeCommandText(CPeerCommand& command, int sequence) {
-    CMemFile file(1024);
+    const ScratchFile scratch;
+    CMemFile& file = ScratchFile::File();
     StoreCommand(command, file);
     const auto size = static_cast<size_t>(file.GetLength());
     std::u16string text = Tagged(kCommandTag, sequence).Str();

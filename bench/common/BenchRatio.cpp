@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -22,6 +25,10 @@ struct Ratio {
     double goal;
     Goal kind;
 };
+
+constexpr const char* kInstructions = "instructions";
+
+bool g_defaultAllocator = false;
 
 std::vector<Ratio>& Ratios() {
     static std::vector<Ratio> ratios;
@@ -47,6 +54,16 @@ double NanosecondsPer(benchmark::TimeUnit unit) {
     return 1;
 }
 
+// "Name/iterations:N/..." without its "/iterations:N" part.
+std::string WithoutIterations(std::string name) {
+    const size_t at = name.find("/iterations:");
+    if (at == std::string::npos)
+        return name;
+    const size_t end = name.find('/', at + 1);
+    name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    return name;
+}
+
 // Keeps each benchmark's median (or its single run when there are no repetitions).
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -58,7 +75,7 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !single)
                 continue;
-            Figures& f = figures[run.run_name.str()];
+            Figures& f = figures[WithoutIterations(run.run_name.str())];
             f.cpuNs = run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit);
             for (const auto& [name, counter] : run.counters)
                 f.counters[name] = counter.value;
@@ -69,34 +86,73 @@ public:
     std::map<std::string, Figures> figures;
 };
 
+const Figures* Find(const CollectingReporter& reporter, const std::string& name) {
+    const auto found = reporter.figures.find(name);
+    return found == reporter.figures.end() ? nullptr : &found->second;
+}
+
+const double* Counter(const Figures* figures, const std::string& name) {
+    if (!figures)
+        return nullptr;
+    const auto found = figures->counters.find(name);
+    return found == figures->counters.end() ? nullptr : &found->second;
+}
+
+void PrintValue(const char* label, const char* how, double value, const Ratio& r) {
+    const char* sign = r.kind == Goal::AtMost ? "<=" : ">=";
+    const bool met = r.kind == Goal::AtMost ? value <= r.goal : value >= r.goal;
+    std::printf("  %-58s %-13s %8.3f  (goal %s %g: %s)\n", label, how, value, sign, r.goal,
+                met ? "met" : "NOT met");
+}
+
+void PrintRatio(const CollectingReporter& reporter, const Ratio& r) {
+    const Figures* num = Find(reporter, r.numerator);
+    if (r.denominator.empty()) {
+        if (const double* value = Counter(num, r.counter))
+            PrintValue(r.label.c_str(), "", *value, r);
+        else
+            std::printf("  %-58s (not run)\n", r.label.c_str());
+        return;
+    }
+    const Figures* den = Find(reporter, r.denominator);
+    if (!num || !den || den->cpuNs <= 0) {
+        std::printf("  %-58s (not run)\n", r.label.c_str());
+        return;
+    }
+    PrintValue(r.label.c_str(), "CPU time", num->cpuNs / den->cpuNs, r);
+    const double* numIr = Counter(num, kInstructions);
+    const double* denIr = Counter(den, kInstructions);
+    if (numIr && denIr && *denIr > 0)
+        PrintValue("", "instructions", *numIr / *denIr, r);
+}
+
 void PrintRatios(const CollectingReporter& reporter) {
     if (Ratios().empty())
         return;
-    std::printf("\nRatios (CPU time, medians):\n");
-    for (const Ratio& r : Ratios()) {
-        const auto num = reporter.figures.find(r.numerator);
-        double value = 0;
-        bool known = num != reporter.figures.end();
-        if (known && r.denominator.empty()) {
-            const auto c = num->second.counters.find(r.counter);
-            known = c != num->second.counters.end();
-            if (known)
-                value = c->second;
-        } else if (known) {
-            const auto den = reporter.figures.find(r.denominator);
-            known = den != reporter.figures.end() && den->second.cpuNs > 0;
-            if (known)
-                value = num->second.cpuNs / den->second.cpuNs;
+    std::printf("\nRatios (medians):\n");
+    for (const Ratio& r : Ratios())
+        PrintRatio(reporter, r);
+}
+
+// The total of the callgrind dump named by its number, or -1 when it cannot be read.
+double ReadDumpTotal(int number) {
+    const QByteArray base = qEnvironmentVariableIsEmpty("VZX_CALLGRIND_OUT")
+                                ? QByteArray("callgrind.out.") + QByteArray::number(getpid())
+                                : qgetenv("VZX_CALLGRIND_OUT");
+    const std::string path = (base + '.' + QByteArray::number(number)).toStdString();
+    double total = -1;
+    {
+        std::ifstream dump(path);
+        std::string line;
+        while (std::getline(dump, line)) {
+            if (line.rfind("totals:", 0) == 0)
+                total = std::strtod(line.c_str() + 7, nullptr);
         }
-        const char* sign = r.kind == Goal::AtMost ? "<=" : ">=";
-        if (!known) {
-            std::printf("  %-58s (not run)\n", r.label.c_str());
-            continue;
-        }
-        const bool met = r.kind == Goal::AtMost ? value <= r.goal : value >= r.goal;
-        std::printf("  %-58s %8.3f  (goal %s %g: %s)\n", r.label.c_str(), value, sign, r.goal,
-                    met ? "met" : "NOT met");
     }
+    // VZX_CALLGRIND_KEEP=1 keeps the dumps for callgrind_annotate.
+    if (qEnvironmentVariableIsEmpty("VZX_CALLGRIND_KEEP"))
+        std::remove(path.c_str());
+    return total;
 }
 
 bool HasFlag(int argc, char** argv, const char* prefix) {
@@ -108,6 +164,56 @@ bool HasFlag(int argc, char** argv, const char* prefix) {
 }
 
 } // namespace
+
+CountInstructions::CountInstructions(benchmark::State& state) : m_state(state) {
+    if (UnderValgrind()) {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
+}
+
+CountInstructions::~CountInstructions() {
+    if (!UnderValgrind())
+        return;
+    static int dumps = 0;
+    CALLGRIND_DUMP_STATS_AT("vzxbench");
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const double total = ReadDumpTotal(++dumps);
+    if (total >= 0 && m_state.iterations() > 0)
+        m_state.counters[kInstructions] = total / static_cast<double>(m_state.iterations());
+}
+
+void CountInstructions::Pause() {
+    if (UnderValgrind())
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
+void CountInstructions::Resume() {
+    if (UnderValgrind())
+        CALLGRIND_TOGGLE_COLLECT;
+}
+
+Paused::Paused(benchmark::State& state, CountInstructions& count) : m_state(state), m_count(count) {
+    m_state.PauseTiming();
+    m_count.Pause();
+}
+
+Paused::~Paused() {
+    m_count.Resume();
+    m_state.ResumeTiming();
+}
+
+bool UnderValgrind() {
+    return RUNNING_ON_VALGRIND != 0;
+}
+
+int Iterations(int n) {
+    return UnderValgrind() ? std::max(1, n / 10) : n;
+}
+
+void KeepDefaultAllocator() {
+    g_defaultAllocator = true;
+}
 
 void AddRatio(const std::string& label, const std::string& numerator,
               const std::string& denominator, double goal, Goal kind) {
@@ -127,7 +233,7 @@ int main(int argc, char** argv) {
     // figure measures page faults (expensive on a virtual machine) more than the code. The
     // heap keeps what it frees, for our code and the references alike, as in a running
     // control whose heap is warm. VZX_BENCH_DEFAULT_MALLOC=1 keeps the defaults.
-    if (qEnvironmentVariableIsEmpty("VZX_BENCH_DEFAULT_MALLOC")) {
+    if (!vzxbench::g_defaultAllocator && qEnvironmentVariableIsEmpty("VZX_BENCH_DEFAULT_MALLOC")) {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     }
@@ -135,9 +241,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A widget application: some benchmarks drive a whole control.
     QApplication app(argc, argv);
-    // The machine is shared: five repetitions and their median by default.
+    // The machine is shared: five repetitions and their median by default (one under
+    // valgrind, whose instruction counts do not vary).
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=5";
+    if (vzxbench::UnderValgrind())
+        repetitions[std::strlen(repetitions) - 1] = '1';
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     if (!vzxbench::HasFlag(argc, argv, "--benchmark_repetitions")) {
         args.push_back(repetitions);

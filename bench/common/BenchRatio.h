@@ -1,9 +1,14 @@
 // Shared entry point of the benchmark programs. Besides the usual table it prints, after the
 // run, the ratios registered here: the CPU time of one benchmark over another's (medians when
-// the run has repetitions), or a counter that a benchmark reports, each beside its goal.
+// the run has repetitions), and their instructions under callgrind, or a counter that a
+// benchmark reports, each beside its goal.
 #pragma once
 
 #include <string>
+
+namespace benchmark {
+class State;
+}
 
 namespace vzxbench {
 
@@ -16,6 +21,50 @@ void AddRatio(const std::string& label, const std::string& numerator,
 void AddCounterRatio(const std::string& label, const std::string& benchmark,
                      const std::string& counter, double goal, Goal kind = Goal::AtMost);
 
+// Counts the instructions run from its construction to its destruction when the program runs
+// under callgrind (bench/callgrind.sh), and reports them per iteration as the benchmark's
+// counter "instructions"; a ratio between two benchmarks that both report it is then printed
+// by instructions as well as by CPU time. Outside callgrind it does nothing. The region is
+// usually the benchmark's loop: construct it just before `for (auto _ : state)`.
+class CountInstructions {
+public:
+    explicit CountInstructions(benchmark::State& state);
+    ~CountInstructions();
+    CountInstructions(const CountInstructions&) = delete;
+    CountInstructions& operator=(const CountInstructions&) = delete;
+
+    // Leaves out what runs between Pause and Resume.
+    void Pause();
+    void Resume();
+
+private:
+    benchmark::State& m_state;
+};
+
+// Pauses the benchmark's timing and the instruction count for its lifetime: the part of an
+// iteration that sets the measured step up.
+class Paused {
+public:
+    Paused(benchmark::State& state, CountInstructions& count);
+    ~Paused();
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+
+private:
+    benchmark::State& m_state;
+    CountInstructions& m_count;
+};
+
+// Whether the program runs under valgrind (its benchmarks then run about 50 times slower).
+bool UnderValgrind();
+// n, or a tenth of it (at least 1) under valgrind: fixed iteration counts for the loops that
+// would take minutes there. Ratios name benchmarks without their "/iterations:N" part.
+int Iterations(int n);
+
+// Keeps glibc's allocator settings for this program: the entry point then leaves out the
+// mallopt calls that make the heap keep what it frees.
+void KeepDefaultAllocator();
+
 } // namespace vzxbench
 
 #define VZX_BENCH_CONCAT2(a, b) a##b
@@ -27,3 +76,6 @@ void AddCounterRatio(const std::string& label, const std::string& benchmark,
 #define VZX_COUNTER_RATIO(...)                                                                     \
     [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_counter_ratio_, __LINE__) =             \
         (vzxbench::AddCounterRatio(__VA_ARGS__), 0)
+// Makes the program keep glibc's allocator defaults (see KeepDefaultAllocator).
+#define VZX_DEFAULT_ALLOCATOR()                                                                    \
+    [[maybe_unused]] static const int vzx_default_allocator = (vzxbench::KeepDefaultAllocator(), 0)

@@ -1,8 +1,18 @@
 #include "BoardPageFill.h"
 
+#include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/ink/InkStrokeList.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/shapes/BasicShapes.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "richtext/elements/CharFormat.h"
+#include "richtext/elements/InlineElement.h"
+#include "richtext/text/BoxTextBlock.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 #include <string>
@@ -25,4 +35,85 @@ void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes) {
     page->Layout(TRUE);
     page->SetCaret(page->m_caret);
     page->GetPageAttributes()->SetActiveText(page);
+}
+
+void AddBoardItems(CWordPageSet* page, int items) {
+    CItemList* list = page->GetItems();
+    for (int i = 0; i < items; ++i) {
+        std::unique_ptr<CBoardItem> item;
+        if (i % 3 == 2)
+            item = std::make_unique<CTextBoxItem>(page->GetDocument(), list);
+        else
+            item = CreateShape(i % 3 ? SHAPE_ELLIPSE : SHAPE_RECTANGLE, list);
+        const int x = 800 + (i * 1531) % 8000;
+        const int y = 800 + (i * 4099) % 60000;
+        item->SetRect(x, y, x + 1500, y + 1000);
+        item->m_nWrap = static_cast<BYTE>(i % 4);
+        if (auto* shape = dynamic_cast<CShapeItem*>(item.get())) {
+            shape->m_points.Add(0, 0);
+            shape->m_points.Add(1500, 1000);
+        } else if (auto* box = dynamic_cast<CTextBoxItem*>(item.get())) {
+            box->m_points.Add(0, 0);
+            box->m_points.Add(1500, 1000);
+            auto text = std::make_unique<CBoxTextBlock>(page->GetDocument(), box,
+                                                        CBoxTextBlock::typeTextBox, 1300, 800, 3);
+            text->InsertText(u"框里的字 text", CCharFormat(), u"SimSun", u"Times New Roman");
+            box->SetText(std::move(text));
+        }
+        list->Add(std::move(item));
+    }
+    page->Reflow();
+    page->Layout(TRUE);
+}
+
+size_t UndoStretchBytes(CWordPageSet* page) {
+    const auto isBreak = [page](int i) {
+        const WORD kind = page->GetElement(i)->GetKind();
+        return kind == kElemParagraph || kind == kElemPageBreak;
+    };
+    const int caret = page->m_caret.m_nIndex;
+    int first = 0;
+    for (int i = caret - 1, found = 0; i >= 0; --i) {
+        if (isBreak(i) && ++found == 3) {
+            first = i + 1;
+            break;
+        }
+    }
+    int last = page->GetCount() - 1;
+    for (int i = caret, found = 0; i < page->GetCount(); ++i) {
+        if (isBreak(i) && ++found == 3) {
+            last = i;
+            break;
+        }
+    }
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    for (int i = first; i <= last; ++i) {
+        ar << page->GetElement(i)->GetKind();
+        page->GetElement(i)->Store(ar, 2);
+    }
+    ar.Close();
+    return static_cast<size_t>(file.GetLength());
+}
+
+std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items) {
+    auto ctrl = std::make_unique<CVornaZxCtrl>();
+    ctrl->resize(710, 500);
+    ctrl->show();
+    ctrl->OnCreate();
+    ctrl->SetEnable(1);
+    auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
+    FillBoardPage(page, paragraphs, strokes);
+    if (items > 0)
+        AddBoardItems(page, items);
+    page->UpdatePageCount();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    DrainMessages(ctrl.get());
+    return ctrl;
+}
+
+void DrainMessages(CVornaZxCtrl* ctrl) {
+    while (ctrl->HasNextMessage())
+        ctrl->GetNextMessage();
 }

@@ -2,6 +2,25 @@
 // and ink strokes spread down the page, laid out with the caret in the text.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
+class CVornaZxCtrl;
 class CWordPageSet;
 
 void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes);
+
+// Adds items spread down the page (rectangles, ellipses and text boxes with a line of text, each
+// with a wrap mode),
+// then flows the text around them again.
+void AddBoardItems(CWordPageSet* page, int items);
+
+// The stored bytes of the stretch of text an undo step keeps around the caret: from the second
+// paragraph before the caret's to the second after it.
+size_t UndoStretchBytes(CWordPageSet* page);
+
+// A shown control of 710 x 500 pixels with the operating right, whose board page holds the
+// paragraphs, strokes and items, with the caret at the end of the text.
+std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items = 0);
+// Takes the control's waiting messages as a host does.
+void DrainMessages(CVornaZxCtrl* ctrl);

@@ -64,6 +64,8 @@ public:
     BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
     void Redo() override;
     void ClearUndo() override;
+    // The bytes the list holds: every snapshot, and each shared part of them once.
+    size_t GetUndoBytes() const;
     // Takes back the step the last SaveUndo pushed and puts back what that save cut from the
     // list (the redo steps, or the oldest step of a full list), as long as nothing else changed
     // the list since; FALSE when there is nothing to take back.
@@ -144,27 +146,45 @@ public:
 private:
     using RegionList = std::list<CFlowRegion>;
 
-    // One undo step: the name of the state it holds and its snapshot.
+    // A stored part of a snapshot, shared by the steps that hold the same bytes.
+    using SharedBytes = std::shared_ptr<const std::vector<BYTE>>;
+    // One undo step: the name of the state it holds and its snapshot. The items and the ink,
+    // which most edits leave as they were, are kept apart from the rest of the snapshot and
+    // shared with the neighbouring steps that hold the same ones.
     struct UndoEntry {
         CString stepId;
-        std::unique_ptr<CMemFile> snapshot;
+        std::vector<BYTE> snapshot;
+        // Where each element of the stretch starts in the snapshot, then where the last ends.
+        std::vector<UINT> elements;
+        SharedBytes items;
+        SharedBytes ink;
     };
     // The saved text of a snapshot as read, before it replaces anything.
     struct UndoRange;
     void ResetUndo();
     void SaveRedoState();
-    void RestoreUndoEntry(UndoEntry& entry);
-    // A snapshot of the present state: the text stretch (as writeRange writes it), the page
-    // attributes with the view's scroll position, the step id.
-    std::unique_ptr<CMemFile> WriteSnapshot(const std::function<void(CArchive&)>& writeRange);
+    // Restores a snapshot. current, when given, is a snapshot of the page as it is now over the
+    // same stretch: only the elements in which the two differ are then read and replaced.
+    void RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* current);
+    // A snapshot of the present state over the stretch from rangeStart to the mark named
+    // rangeEndName: the stretch with the items and ink, the page attributes with the view's
+    // scroll position, the step id.
+    UndoEntry WriteSnapshot(int rangeStart, const CString& rangeEndName);
     void SaveUndoStep(const CTextPosition* reaching);
-    void StoreUndoRange(CArchive& ar, const CTextPosition* reaching);
-    void WriteUndoRange(CArchive& ar, int rangeStart, const CString& rangeEndName);
+    // The stretch around the selection, widened to take in reaching when given.
+    void FindUndoRange(const CTextPosition* reaching, int* rangeStart, CString* rangeEndName);
+    void WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,
+                        const CString& rangeEndName);
+    // Brings m_undoItems and m_undoInk up to the page's items and ink: the ink is stored again
+    // only when the stroke list changed since, and a part that comes out as it was keeps the
+    // shared bytes.
+    void StoreUndoParts();
     // Reads everything up to the page attributes and only then changes the page.
-    void LoadUndoRange(CArchive& ar);
-    void ReadUndoElements(CArchive& ar, UndoRange& range);
+    void LoadUndoRange(const UndoEntry& entry, const UndoEntry* current);
+    void ReadUndoElements(const UndoEntry& entry, const UndoEntry* current, UndoRange& range);
     void CommitUndoRange(UndoRange& range);
-    void ReplaceUndoElements(UndoRange& range);
+    // Swaps the read elements in; returns the index after the last of them.
+    int ReplaceUndoElements(UndoRange& range);
     // The first element of the stretch around an element index, and the name of its last.
     int FindRangeStart(int index);
     CString FindRangeEndName(int index);
@@ -196,6 +216,9 @@ private:
     // item's sides, inserted before pos.
     void ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece);
 
+    // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
+    // line is found in place; first starts a paragraph.
+    void LayoutElements(int first, int end, BOOL fromStart);
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
     // Fills one region with lines; TRUE when the text (or the layout) is finished.
@@ -210,6 +233,11 @@ private:
     std::deque<UndoEntry> m_undoEntries;
     // The name of the state the page is in now.
     CString m_strStepId;
+    // The items' and the ink's stored forms of the newest snapshot written or restored; the
+    // ink's stand for the stroke list at m_undoInkRevision.
+    SharedBytes m_undoItems;
+    SharedBytes m_undoInk;
+    unsigned long long m_undoInkRevision = ~0ull;
     // What the last SaveUndo cut from the list, kept until the list changes otherwise.
     struct UndoCut {
         int top = -1;

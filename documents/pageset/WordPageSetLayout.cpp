@@ -64,18 +64,20 @@ CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
 }
 
 void CWordPageSet::Layout(int fromStart) {
-    const int count = GetCount();
-    if (count == 0)
+    if (GetCount() == 0)
         return;
-    m_nCachedFormatStart = m_nCachedFormatEnd = -1;
-    int first = 0;
-    int end = count;
-    if (!fromStart) {
-        // The range covers the paragraphs around both ends of the selection, whichever of the
-        // two comes first.
-        first = std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret));
-        end = std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret));
+    if (fromStart) {
+        LayoutElements(0, GetCount(), TRUE);
+        return;
     }
+    // The range covers the paragraphs around both ends of the selection, whichever of the two
+    // comes first.
+    LayoutElements(std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
+                   std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)), FALSE);
+}
+
+void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
+    m_nCachedFormatStart = m_nCachedFormatEnd = -1;
     MeasureElements(first, end);
     ComputeBreakClasses(first, end);
     auto it = m_regions.begin();

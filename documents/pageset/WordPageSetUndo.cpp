@@ -4,7 +4,9 @@
 // (schema 2), the page text's character and paragraph formats, caret and anchor, whether the
 // page text holds the keyboard, the stretch's elements (each its 16-bit kind and its record),
 // the page attributes with the view's scroll position, and the name of the state it holds.
-// The list keeps the entries oldest first; the entry at the top is the next to undo.
+// The list keeps the entries oldest first; the entry at the top is the next to undo. The items
+// and the ink of a snapshot are kept apart and shared between steps that hold the same ones, so
+// a typing step holds little more than its stretch of text.
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
@@ -19,7 +21,10 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -43,6 +48,61 @@ CString MarkName(const CInlineElement* element) {
     return mark ? mark->m_strName : CString();
 }
 
+using ByteSpan = std::pair<const BYTE*, size_t>;
+
+// The record of element i of a snapshot's stretch.
+ByteSpan ElementRecord(const std::vector<BYTE>& snapshot, const std::vector<UINT>& elements,
+                       size_t i) {
+    return {snapshot.data() + elements[i], elements[i + 1] - elements[i]};
+}
+
+bool SameRecord(ByteSpan a, ByteSpan b) {
+    return a.second == b.second && std::memcmp(a.first, b.first, a.second) == 0;
+}
+
+// An archive reading the bytes from begin to end of a snapshot (end clamped to its size).
+class SnapshotReader {
+public:
+    SnapshotReader(const std::vector<BYTE>& snapshot, size_t begin, size_t end)
+        : m_file(snapshot.data() + Clamp(begin, snapshot),
+                 Clamp(std::max(begin, end), snapshot) - Clamp(begin, snapshot)),
+          m_archive(&m_file, CArchive::load) {}
+    CArchive& Archive() { return m_archive; }
+
+private:
+    static size_t Clamp(size_t offset, const std::vector<BYTE>& snapshot) {
+        return std::min(offset, snapshot.size());
+    }
+
+    CMemFile m_file;
+    CArchive m_archive;
+};
+
+bool SameBytes(const std::shared_ptr<const std::vector<BYTE>>& a,
+               const std::shared_ptr<const std::vector<BYTE>>& b) {
+    return a == b || (a && b && *a == *b);
+}
+
+// What the archive wrote into the file, as bytes of their own.
+std::vector<BYTE> TakeBytes(CMemFile& file) {
+    return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+// The stored form that store writes, or previous when that is the same.
+std::shared_ptr<const std::vector<BYTE>>
+StorePart(const std::function<void(CArchive&)>& store,
+          const std::shared_ptr<const std::vector<BYTE>>& previous) {
+    CMemFile file(kSnapshotGrowBytes);
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+    }
+    if (previous && previous->size() == file.GetLength() &&
+        std::equal(previous->begin(), previous->end(), file.GetBuffer()))
+        return previous;
+    return std::make_shared<const std::vector<BYTE>>(TakeBytes(file));
+}
+
 } // namespace
 
 struct CWordPageSet::UndoRange {
@@ -56,6 +116,9 @@ struct CWordPageSet::UndoRange {
     int spacing = 1;
     CItemList items;
     CInkStrokeList ink;
+    // The snapshot's items (ink) are those the page holds: nothing to swap in.
+    bool sameItems = false;
+    bool sameInk = false;
     CCharFormat charFormat;
     CParaFormat paraFormat;
     CTextPosition caret;
@@ -64,17 +127,37 @@ struct CWordPageSet::UndoRange {
     std::vector<std::unique_ptr<CBoardObject>> elements;
     // The stretch ends with the end-of-text mark.
     bool endsText = false;
+    // Where the read elements go and how many elements of the page they replace; -1: those up
+    // to the stretch's end mark.
+    int first = 0;
+    int replaced = -1;
 };
 
 void CWordPageSet::ResetUndo() {
     m_nUndoTop = -1;
     m_undoEntries.clear();
     m_pLastUndoCut.reset();
+    m_undoItems.reset();
+    m_undoInk.reset();
+    m_undoInkRevision = ~0ull;
     m_strStepId = NewGuidName();
 }
 
 void CWordPageSet::ClearUndo() {
     ResetUndo();
+}
+
+size_t CWordPageSet::GetUndoBytes() const {
+    std::set<const std::vector<BYTE>*> parts;
+    size_t bytes = 0;
+    for (const UndoEntry& entry : m_undoEntries) {
+        bytes += entry.snapshot.size() + entry.elements.size() * sizeof(UINT);
+        for (const SharedBytes& part : {entry.items, entry.ink}) {
+            if (part && parts.insert(part.get()).second)
+                bytes += part->size();
+        }
+    }
+    return bytes;
 }
 
 void CWordPageSet::SaveUndo() {
@@ -86,8 +169,10 @@ void CWordPageSet::SaveUndoReaching(const CTextPosition& position) {
 }
 
 void CWordPageSet::SaveUndoStep(const CTextPosition* reaching) {
-    std::unique_ptr<CMemFile> snapshot =
-        WriteSnapshot([this, reaching](CArchive& ar) { StoreUndoRange(ar, reaching); });
+    int rangeStart = 0;
+    CString rangeEndName;
+    FindUndoRange(reaching, &rangeStart, &rangeEndName);
+    UndoEntry entry = WriteSnapshot(rangeStart, rangeEndName);
     auto cut = std::make_unique<UndoCut>();
     cut->top = m_nUndoTop;
     cut->stepId = m_strStepId;
@@ -100,7 +185,7 @@ void CWordPageSet::SaveUndoStep(const CTextPosition* reaching) {
         cut->oldest = std::make_unique<UndoEntry>(std::move(m_undoEntries.front()));
         m_undoEntries.pop_front();
     }
-    m_undoEntries.push_back({m_strStepId, std::move(snapshot)});
+    m_undoEntries.push_back(std::move(entry));
     m_nUndoTop = static_cast<int>(m_undoEntries.size()) - 1;
     m_strStepId = NewGuidName();
     m_pLastUndoCut = std::move(cut);
@@ -122,15 +207,12 @@ BOOL CWordPageSet::DropLastUndo() {
 void CWordPageSet::SaveRedoState() {
     int rangeStart = 0;
     CString rangeEndName;
-    CMemFile* top = m_undoEntries[static_cast<size_t>(m_nUndoTop)].snapshot.get();
-    top->SeekToBegin();
     {
-        CArchive ar(top, CArchive::load);
-        ar >> rangeStart >> rangeEndName;
+        const std::vector<BYTE>& top = m_undoEntries[static_cast<size_t>(m_nUndoTop)].snapshot;
+        SnapshotReader reader(top, 0, top.size());
+        reader.Archive() >> rangeStart >> rangeEndName;
     }
-    UndoEntry redo{m_strStepId, WriteSnapshot([&](CArchive& ar) {
-                       WriteUndoRange(ar, rangeStart, rangeEndName);
-                   })};
+    UndoEntry redo = WriteSnapshot(rangeStart, rangeEndName);
     if (m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size())) {
         m_undoEntries[static_cast<size_t>(m_nUndoTop + 1)] = std::move(redo);
         return;
@@ -148,38 +230,47 @@ void CWordPageSet::Undo() {
     m_pLastUndoCut.reset();
     SaveRedoState();
     const CString startId = m_strStepId;
+    // The redo step just written holds the page as it is over the stretch of the first step
+    // restored.
+    const UndoEntry* current = &m_undoEntries[static_cast<size_t>(m_nUndoTop + 1)];
     while (m_strStepId == startId && CanUndo()) {
-        RestoreUndoEntry(m_undoEntries[static_cast<size_t>(m_nUndoTop)]);
+        RestoreUndoEntry(m_undoEntries[static_cast<size_t>(m_nUndoTop)], current);
+        current = nullptr;
         --m_nUndoTop;
     }
 }
 
 void CWordPageSet::Redo() {
     m_pLastUndoCut.reset();
+    if (CanRedo())
+        StoreUndoParts();
     const CString startId = m_strStepId;
     while (CanRedo()) {
         ++m_nUndoTop;
-        RestoreUndoEntry(m_undoEntries[static_cast<size_t>(m_nUndoTop)]);
+        RestoreUndoEntry(m_undoEntries[static_cast<size_t>(m_nUndoTop)], nullptr);
         if (m_strStepId != startId)
             break;
     }
 }
 
-std::unique_ptr<CMemFile>
-CWordPageSet::WriteSnapshot(const std::function<void(CArchive&)>& writeRange) {
-    auto file = std::make_unique<CMemFile>(kSnapshotGrowBytes);
-    CArchive ar(file.get(), CArchive::store);
-    writeRange(ar);
+CWordPageSet::UndoEntry CWordPageSet::WriteSnapshot(int rangeStart, const CString& rangeEndName) {
+    UndoEntry entry;
+    entry.stepId = m_strStepId;
+    CMemFile file(kSnapshotGrowBytes);
+    CArchive ar(&file, CArchive::store);
+    WriteUndoRange(ar, entry, rangeStart, rangeEndName);
     CPageAttributes* attributes = GetPageAttributes();
     if (CWordView* view = GetWordView())
         view->GetScrollPos(&attributes->m_ptScroll);
     attributes->Store(ar, kSnapshotSchema);
     ar << m_strStepId;
     ar.Close();
-    return file;
+    entry.snapshot = TakeBytes(file);
+    return entry;
 }
 
-void CWordPageSet::StoreUndoRange(CArchive& ar, const CTextPosition* reaching) {
+void CWordPageSet::FindUndoRange(const CTextPosition* reaching, int* rangeStart,
+                                 CString* rangeEndName) {
     CTextPosition first = m_caret;
     CTextPosition second = m_anchor;
     LiftToTopLevel(&first);
@@ -195,7 +286,8 @@ void CWordPageSet::StoreUndoRange(CArchive& ar, const CTextPosition* reaching) {
         from = std::min(from, std::clamp(extra.m_nIndex, 0, last));
         to = std::max(to, std::clamp(extra.m_nIndex, 0, last));
     }
-    WriteUndoRange(ar, FindRangeStart(from), FindRangeEndName(to));
+    *rangeStart = FindRangeStart(from);
+    *rangeEndName = FindRangeEndName(to);
 }
 
 int CWordPageSet::FindRangeStart(int index) {
@@ -216,7 +308,21 @@ CString CWordPageSet::FindRangeEndName(int index) {
     return MarkName(GetElement(GetCount() - 1));
 }
 
-void CWordPageSet::WriteUndoRange(CArchive& ar, int rangeStart, const CString& rangeEndName) {
+void CWordPageSet::StoreUndoParts() {
+    m_undoItems =
+        StorePart([this](CArchive& ar) { m_itemList.Store(ar, kSnapshotSchema); }, m_undoItems);
+    // The stroke list's revision changes with every change to its strokes, so the same
+    // revision is the same ink.
+    CInkStrokeList* ink = GetInkStrokes();
+    if (m_undoInk && m_undoInkRevision == ink->GetRevision())
+        return;
+    m_undoInk = StorePart([ink](CArchive& ar) { ink->Store(ar); }, m_undoInk);
+    m_undoInkRevision = ink->GetRevision();
+}
+
+// The snapshot's fields in order, the items and the ink going to the entry's shared parts.
+void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,
+                                  const CString& rangeEndName) {
     ar << rangeStart << rangeEndName;
     const auto* doc = dynamic_cast<const CWordDoc*>(m_pDocument);
     if (doc) {
@@ -227,8 +333,9 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, int rangeStart, const CString& r
         for (int i = 0; i < 8; ++i)
             ar << 0;
     }
-    m_itemList.Store(ar, kSnapshotSchema);
-    GetInkStrokes()->Store(ar);
+    StoreUndoParts();
+    entry.items = m_undoItems;
+    entry.ink = m_undoInk;
     m_charFormat.Store(ar, kSnapshotSchema);
     m_paraFormat.Store(ar, kSnapshotSchema);
     m_caret.Store(ar, kSnapshotSchema);
@@ -236,87 +343,164 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, int rangeStart, const CString& r
     ar << static_cast<int>(GetPageAttributes()->GetActiveText() == this ? 1 : 0);
     // Up to the named mark, or to the end of the text when it is gone; a reader stops at
     // either.
+    CFile* file = ar.GetFile();
     for (int i = std::max(rangeStart, 0); i < GetCount(); ++i) {
+        entry.elements.push_back(static_cast<UINT>(file->GetPosition()));
         CInlineElement* element = GetElement(i);
         ar << element->GetKind();
         element->Store(ar, kSnapshotSchema);
         if (IsMarkNamed(element, rangeEndName) || element->GetKind() == kElemEndOfText)
             break;
     }
+    entry.elements.push_back(static_cast<UINT>(file->GetPosition()));
 }
 
-void CWordPageSet::LoadUndoRange(CArchive& ar) {
+// Items and ink are read only when they differ from what the page holds, which Undo and Redo
+// bring m_undoItems and m_undoInk up to before they restore anything.
+void CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* current) {
+    if (entry.elements.size() < 2 || !entry.items || !entry.ink)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
     UndoRange range(static_cast<CWordDoc*>(m_pDocument));
+    SnapshotReader head(entry.snapshot, 0, entry.elements.front());
+    CArchive& ar = head.Archive();
     ar >> range.start >> range.endName >> range.paper[0] >> range.paper[1];
     for (int& margin : range.margins)
         ar >> margin;
     ar >> range.columns >> range.spacing;
-    range.items.Load(ar, kSnapshotSchema);
-    range.ink.Load(ar);
+    range.sameItems = SameBytes(entry.items, m_undoItems);
+    if (!range.sameItems) {
+        CMemFile file(entry.items->data(), entry.items->size());
+        CArchive items(&file, CArchive::load);
+        range.items.Load(items, kSnapshotSchema);
+    }
+    range.sameInk =
+        SameBytes(entry.ink, m_undoInk) && GetInkStrokes()->GetRevision() == m_undoInkRevision;
+    if (!range.sameInk) {
+        CMemFile file(entry.ink->data(), entry.ink->size());
+        CArchive ink(&file, CArchive::load);
+        range.ink.Load(ink);
+    }
     range.charFormat.Load(ar, kSnapshotSchema);
     range.paraFormat.Load(ar, kSnapshotSchema);
     range.caret.Load(ar, kSnapshotSchema);
     range.anchor.Load(ar, kSnapshotSchema);
     ar >> range.active;
-    ReadUndoElements(ar, range);
+    ReadUndoElements(entry, current, range);
     CommitUndoRange(range);
+    m_undoItems = entry.items;
+    m_undoInk = entry.ink;
+    m_undoInkRevision = GetInkStrokes()->GetRevision();
 }
 
-void CWordPageSet::ReadUndoElements(CArchive& ar, UndoRange& range) {
-    for (;;) {
+// With a snapshot of the page over the same stretch, the records both begin and end with alike
+// stay on the page, and only the elements between them are read.
+void CWordPageSet::ReadUndoElements(const UndoEntry& entry, const UndoEntry* current,
+                                    UndoRange& range) {
+    const size_t count = entry.elements.size() - 1;
+    size_t first = 0;
+    size_t last = count;
+    range.first = std::clamp(range.start, 0, GetCount() - 1);
+    if (current && current->elements.size() >= 2) {
+        int currentStart = -1;
+        CString currentEnd;
+        SnapshotReader reader(current->snapshot, 0, current->snapshot.size());
+        reader.Archive() >> currentStart >> currentEnd;
+        const size_t present = current->elements.size() - 1;
+        const int end = range.start + static_cast<int>(present) - 1;
+        // The page's stretch ends at its named mark, as the snapshot's does.
+        if (currentStart == range.start && currentEnd == range.endName && range.start >= 0 &&
+            end < GetCount() && IsMarkNamed(GetElement(end), range.endName)) {
+            const auto same = [&](size_t i, size_t j) {
+                return SameRecord(ElementRecord(entry.snapshot, entry.elements, i),
+                                  ElementRecord(current->snapshot, current->elements, j));
+            };
+            while (first < std::min(count, present) && same(first, first))
+                ++first;
+            size_t back = 0;
+            while (back < std::min(count, present) - first &&
+                   same(count - 1 - back, present - 1 - back))
+                ++back;
+            last = count - back;
+            range.first = range.start + static_cast<int>(first);
+            range.replaced = static_cast<int>(present - first - back);
+        }
+    }
+    SnapshotReader reader(entry.snapshot, entry.elements[first], entry.elements[last]);
+    for (size_t i = first; i < last; ++i) {
         WORD kind = 0;
-        ar >> kind;
+        reader.Archive() >> kind;
         std::unique_ptr<CInlineElement> element = CreateTextElement(kind, this);
         // A kind without an element class would leave the rest unreadable and the text
         // without its end: the whole snapshot is refused.
         if (!element)
             AfxThrowArchiveException(CArchiveException::badClass);
-        element->Load(ar, kSnapshotSchema);
+        element->Load(reader.Archive(), kSnapshotSchema);
         range.endsText = kind == kElemEndOfText;
-        const bool last = IsMarkNamed(element.get(), range.endName) || range.endsText;
+        const bool end = IsMarkNamed(element.get(), range.endName) || range.endsText;
+        // Only the stretch's last element may end it.
+        if (end != (i + 1 == count) && range.replaced < 0)
+            AfxThrowArchiveException(CArchiveException::badClass);
         range.elements.push_back(std::move(element));
-        if (last)
-            return;
     }
 }
 
 void CWordPageSet::CommitUndoRange(UndoRange& range) {
+    bool sameSetup = range.sameItems;
     if (auto* doc = dynamic_cast<CWordDoc*>(m_pDocument)) {
-        doc->m_nPageWidth = range.paper[0];
-        doc->m_nPageHeight = range.paper[1];
-        doc->m_nLeftMargin = range.margins[0];
-        doc->m_nTopMargin = range.margins[1];
-        doc->m_nRightMargin = range.margins[2];
-        doc->m_nBottomMargin = range.margins[3];
-        doc->m_nColumnCount = range.columns;
-        doc->m_nColumnSpacing = range.spacing;
+        const int setup[8] = {range.paper[0],   range.paper[1],   range.margins[0],
+                              range.margins[1], range.margins[2], range.margins[3],
+                              range.columns,    range.spacing};
+        int* fields[8] = {&doc->m_nPageWidth,   &doc->m_nPageHeight,   &doc->m_nLeftMargin,
+                          &doc->m_nTopMargin,   &doc->m_nRightMargin,  &doc->m_nBottomMargin,
+                          &doc->m_nColumnCount, &doc->m_nColumnSpacing};
+        for (int i = 0; i < 8; ++i) {
+            sameSetup = sameSetup && *fields[i] == setup[i];
+            *fields[i] = setup[i];
+        }
     }
     CPageAttributes* attributes = GetPageAttributes();
     attributes->m_pHitObject = nullptr;
-    m_itemList.TakeAllFrom(range.items);
-    GetInkStrokes()->Swap(range.ink);
+    if (!range.sameItems)
+        m_itemList.TakeAllFrom(range.items);
+    if (!range.sameInk)
+        GetInkStrokes()->Swap(range.ink);
     m_charFormat = range.charFormat;
     m_paraFormat = range.paraFormat;
-    ReplaceUndoElements(range);
+    const int end = ReplaceUndoElements(range);
     m_caret = range.caret;
     m_anchor = range.anchor;
     FitPosition(&m_caret);
     FitPosition(&m_anchor);
     if (range.active != 0)
         attributes->SetActiveText(this);
-    Reflow();
-    Layout(TRUE);
+    if (!sameSetup) {
+        Reflow();
+        Layout(TRUE);
+        return;
+    }
+    // The regions are cut around the same items on the same pages as before: only the
+    // replaced elements, and the text after them up to the first line already in place, move.
+    const CTextPosition from(range.first, GetName());
+    LayoutElements(
+        std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
+        std::max({end, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
 }
 
-void CWordPageSet::ReplaceUndoElements(UndoRange& range) {
-    const int start = std::clamp(range.start, 0, GetCount() - 1);
-    int last = FindBreakMark(start, range.endName);
-    if (last < 0) {
-        // The stretch's end is gone from the text: replace up to the end of the text, and
-        // keep the text's own end mark unless the stretch brings one.
-        last = range.endsText ? GetCount() - 1 : GetCount() - 2;
+int CWordPageSet::ReplaceUndoElements(UndoRange& range) {
+    const int start = range.first;
+    int count = range.replaced;
+    if (count < 0) {
+        int last = FindBreakMark(start, range.endName);
+        if (last < 0) {
+            // The stretch's end is gone from the text: replace up to the end of the text, and
+            // keep the text's own end mark unless the stretch brings one.
+            last = range.endsText ? GetCount() - 1 : GetCount() - 2;
+        }
+        count = std::max(last - start + 1, 0);
     }
-    ReplaceRange(start, std::max(last - start + 1, 0), std::move(range.elements));
+    const int inserted = static_cast<int>(range.elements.size());
+    ReplaceRange(start, count, std::move(range.elements));
+    return std::min(start + inserted, GetCount());
 }
 
 int CWordPageSet::FindBreakMark(int start, const CString& name) {
@@ -335,7 +519,7 @@ void CWordPageSet::FitPosition(CTextPosition* position) {
         *position = CTextPosition(GetCount() - 1, GetName());
 }
 
-void CWordPageSet::RestoreUndoEntry(UndoEntry& entry) {
+void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* current) {
     CVornaZxCtrl* ctrl = GetControl();
     if (ctrl)
         ctrl->m_bCreatingFrame = 1;
@@ -345,12 +529,11 @@ void CWordPageSet::RestoreUndoEntry(UndoEntry& entry) {
     CString stepId = entry.stepId;
     bool committed = false;
     try {
-        entry.snapshot->SeekToBegin();
-        CArchive ar(entry.snapshot.get(), CArchive::load);
-        LoadUndoRange(ar);
+        LoadUndoRange(entry, current);
         committed = true;
-        attributes->Load(ar, kSnapshotSchema);
-        ar >> stepId;
+        SnapshotReader tail(entry.snapshot, entry.elements.back(), entry.snapshot.size());
+        attributes->Load(tail.Archive(), kSnapshotSchema);
+        tail.Archive() >> stepId;
     } catch (const CArchiveException&) {
         qWarning("VornaZx: an undo step could not be read; the page keeps its state");
         if (!committed)

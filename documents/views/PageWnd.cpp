@@ -87,6 +87,27 @@ void CPageWnd::DrawPointerMark(CDC* dc) const {
     pen.Restore(dc);
 }
 
+CRect CPageWnd::GetOverlayRect() const {
+    // The mark's two-pixel pen reaches past its rectangle; a few pixels more keep both figures
+    // clear of the sides of whatever they are drawn into.
+    constexpr int kMargin = 4;
+    CRect cover;
+    if (!m_rcPointerMark.IsRectEmpty()) {
+        cover = m_rcPointerMark;
+        cover.NormalizeRect();
+    }
+    if (m_caret.IsVisible()) {
+        const CRect caret = m_caret.GetRect();
+        if (cover.IsRectEmpty())
+            cover = caret;
+        else
+            cover.UnionRect(cover, caret);
+    }
+    if (!cover.IsRectEmpty())
+        cover.InflateRect(kMargin, kMargin);
+    return cover;
+}
+
 CMemoryDC* CPageWnd::CreateBackBuffer(int cx, int cy, COLORREF fill) {
     m_pBackBuffer = std::make_unique<CMemoryDC>(cx, cy, fill);
     return m_pBackBuffer.get();

@@ -56,6 +56,8 @@ public:
     // until the next refresh or the next mark; drawn on the window only, never into the page.
     void ShowPointerMark(const CRect& rect);
     void DrawPointerMark(CDC* dc) const;
+    // The window pixels the pointer mark and the caret may cover (empty when neither shows).
+    CRect GetOverlayRect() const;
     // A stroke being drawn (the peer's live stroke): drawn straight onto what the window shows,
     // the whole stroke or its newest segment; EndLiveStroke shows the page without it again.
     // The base draws nothing.

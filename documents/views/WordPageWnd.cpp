@@ -173,15 +173,23 @@ void CWordPageWnd::OnPaint() {
     CMemoryDC* buffer = PrepareBackBuffer();
     if (!buffer)
         return;
-    QImage frame = buffer->GetBitmap()->Image();
+    const QImage& image = buffer->GetBitmap()->Image();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+    // The pointer mark and the caret go over a copy of only the pixels they cover, so the
+    // buffer keeps the page as drawn and no paint copies all of it.
+    CRect cover = GetOverlayRect();
+    if (!cover.IntersectRect(cover, CRect(0, 0, image.width(), image.height())))
+        return;
+    QImage patch = image.copy(cover.left, cover.top, cover.Width(), cover.Height());
     CDC overlay;
-    overlay.AttachImage(&frame);
+    overlay.AttachImage(&patch);
+    overlay.SetViewportOrg(-cover.left, -cover.top);
     DrawPointerMark(&overlay);
     if (GetCaret().IsVisible())
         DrawCaret(&overlay);
     overlay.DetachImage();
-    QPainter painter(this);
-    painter.drawImage(0, 0, frame);
+    painter.drawImage(cover.left, cover.top, patch);
 }
 
 BOOL CWordPageWnd::GetInkOrigin(double* zoom, CPoint* origin) const {

@@ -7,6 +7,10 @@
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 void CTableModel::ResetAdjustFlags(int value) {
     SetAdjustFlags(value, 0, 0, m_nRows, m_nColumns);
 }
@@ -60,7 +64,12 @@ void CTableModel::WidenColumn(int oldWidth, int newWidth, int row, int column) {
 
 void CTableModel::ResizeRowBy(int oldHeight, int newHeight, int row) {
     const int delta = newHeight - oldHeight;
-    ResetAdjustFlags(0);
+    // A row that keeps its height moves nothing; the cells of a forced relayout each come here,
+    // so the pass stays linear when the rows already fit. Only the cells from the row down are
+    // visited, so only their flags are reset.
+    if (delta == 0)
+        return;
+    SetAdjustFlags(0, row, 0, m_nRows, m_nColumns);
     for (int j = 0; j < m_nColumns; ++j) {
         CTableCell* cell = Slot(row, j);
         if (cell->m_bAdjusted)
@@ -69,7 +78,7 @@ void CTableModel::ResizeRowBy(int oldHeight, int newHeight, int row) {
         if (cell->m_nHeight + delta < 0)
             return;
     }
-    ResetAdjustFlags(0);
+    SetAdjustFlags(0, row, 0, m_nRows, m_nColumns);
     for (int j = 0; j < m_nColumns; ++j) {
         CTableCell* cell = Slot(row, j);
         if (!cell->m_bAdjusted) {
@@ -140,33 +149,82 @@ void CTableModel::Relayout(BOOL force) {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
+namespace {
+
+// The slots [first, end) along one axis whose pixels (with a margin for pens and letters that
+// reach past a cell's edge) meet low..high; sizes in twips from the grid origin.
+std::pair<int, int> SlotsMeeting(CDC* dc, double scale, int origin, const std::vector<int>& sizes,
+                                 int low, int high) {
+    constexpr int kMargin = 8;
+    const int count = static_cast<int>(sizes.size());
+    int first = count;
+    int end = 0;
+    int at = CTableModel::kGridOrigin;
+    for (int k = 0; k < count; ++k) {
+        const int from = origin + TwipsToPixels(dc, scale, at) - kMargin;
+        at += sizes[k];
+        const int to = origin + TwipsToPixels(dc, scale, at) + kMargin;
+        if (to < low || from >= high)
+            continue;
+        first = std::min(first, k);
+        end = k + 1;
+    }
+    return {first, end};
+}
+
+} // namespace
+
 void CTableModel::Draw(CDC* dc, double scale, int originX, int originY, int mode,
                        CTextMeasure* measure) {
+    CRect clip;
+    dc->GetClipBox(&clip);
+    if (clip.IsRectEmpty())
+        return;
     const std::vector<int> widths = GetColumnWidths();
     const std::vector<int> heights = GetRowHeights();
+    // Only the slots that meet the clip are drawn; a merged cell that starts before them is
+    // drawn from the first of its slots that does.
+    const auto [firstRow, rowEnd] =
+        SlotsMeeting(dc, scale, originY, heights, clip.top, clip.bottom);
+    const auto [firstColumn, columnEnd] =
+        SlotsMeeting(dc, scale, originX, widths, clip.left, clip.right);
     int y = kGridOrigin;
-    for (int i = 0; i < m_nRows; ++i) {
-        int x = kGridOrigin;
-        for (int j = 0; j < m_nColumns; ++j) {
+    for (int i = 0; i < firstRow; ++i)
+        y += heights[i];
+    int left = kGridOrigin;
+    for (int j = 0; j < firstColumn; ++j)
+        left += widths[j];
+    for (int i = firstRow; i < rowEnd; ++i) {
+        int x = left;
+        const int h = heights[i];
+        for (int j = firstColumn; j < columnEnd; ++j) {
             CTableCell* cell = Slot(i, j);
             const int w = widths[j];
-            const int h = heights[i];
-            if (cell->m_nFirstRow == i && cell->m_nFirstColumn == j)
+            if (std::max(cell->m_nFirstRow, firstRow) == i &&
+                std::max(cell->m_nFirstColumn, firstColumn) == j)
                 cell->Draw(dc, scale, originX, originY, mode, measure);
-            if (cell->m_nFirstRow == i)
-                DrawBorderSegment(dc, scale, x, y, x + w, y, GetHorzBorder(i, j), originX, originY);
-            if (i == m_nRows - 1)
-                DrawBorderSegment(dc, scale, x, y + h, x + w, y + h, GetHorzBorder(m_nRows, j),
-                                  originX, originY);
-            if (cell->m_nFirstColumn == j)
-                DrawBorderSegment(dc, scale, x, y, x, y + h, GetVertBorder(i, j), originX, originY);
-            if (j == m_nColumns - 1)
-                DrawBorderSegment(dc, scale, x + w, y, x + w, y + h, GetVertBorder(i, m_nColumns),
-                                  originX, originY);
+            DrawSlotBorders(dc, scale, i, j, CRect(x, y, x + w, y + h), originX, originY);
             x += w;
         }
-        y += heights[i];
+        y += h;
     }
+}
+
+void CTableModel::DrawSlotBorders(CDC* dc, double scale, int i, int j, const CRect& slot,
+                                  int originX, int originY) {
+    const CTableCell* cell = Slot(i, j);
+    if (cell->m_nFirstRow == i)
+        DrawBorderSegment(dc, scale, slot.left, slot.top, slot.right, slot.top, GetHorzBorder(i, j),
+                          originX, originY);
+    if (i == m_nRows - 1)
+        DrawBorderSegment(dc, scale, slot.left, slot.bottom, slot.right, slot.bottom,
+                          GetHorzBorder(m_nRows, j), originX, originY);
+    if (cell->m_nFirstColumn == j)
+        DrawBorderSegment(dc, scale, slot.left, slot.top, slot.left, slot.bottom,
+                          GetVertBorder(i, j), originX, originY);
+    if (j == m_nColumns - 1)
+        DrawBorderSegment(dc, scale, slot.right, slot.top, slot.right, slot.bottom,
+                          GetVertBorder(i, m_nColumns), originX, originY);
 }
 
 void CTableModel::DrawBorderSegment(CDC* dc, double scale, int x1, int y1, int x2, int y2,

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "objects/items/BoardObject.h"
+#include "platform/Rect.h"
 #include "richtext/tables/BorderSet.h"
 #include "richtext/tables/CellPos.h"
 
@@ -118,6 +119,10 @@ public:
     void SetAdjustFlags(int value, int firstRow, int firstColumn, int rowEnd, int columnEnd);
     // Cells and grid lines; origin in device pixels.
     void Draw(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure);
+    // The borders that slot (i, j) draws: its top and left unless a merged cell spans them,
+    // and the table's bottom and right edges in the last row and column.
+    void DrawSlotBorders(CDC* dc, double scale, int i, int j, const CRect& slot, int originX,
+                         int originY);
     void DrawBorderSegment(CDC* dc, double scale, int x1, int y1, int x2, int y2,
                            const CTableBorder* border, int originX, int originY);
 

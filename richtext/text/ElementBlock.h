@@ -8,6 +8,8 @@
 #include "richtext/elements/TextPosition.h"
 #include "richtext/text/ElementContainer.h"
 
+#include <vector>
+
 class CArchive;
 class CDC;
 class CInlineElement;
@@ -33,7 +35,8 @@ public:
     virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
                       CTextMeasure* measure);
     // Draws only the lines that reach into top..bottom (block twips): elements whose line ends
-    // above top are passed over, and the first element that starts below bottom ends it.
+    // above top are passed over, and the first element that starts below bottom ends it. The
+    // elements before the first whose line reaches top are skipped without a walk.
     void DrawLines(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure,
                    int top, int bottom);
     virtual void Measure();
@@ -91,7 +94,18 @@ protected:
     void CommitBlock(BlockRecord&& record);
     // Reads count elements into a list without touching the block.
     std::vector<std::unique_ptr<CInlineElement>> ReadElements(CArchive& ar, int schema);
+    // The lines of the elements from index on were placed anew.
+    void LinesMoved(int index);
+    void ChildrenChanged(int index) override { LinesMoved(index); }
 
     CString m_strName;
     BYTE m_nLevel;
+
+private:
+    // The index from which DrawLines walks for a visible top: no element before it has a line
+    // reaching top. m_lineBottoms[k] is the lowest line bottom of the elements before
+    // (k + 1) * kLineChunk, kept for the chunks whose lines have not moved since.
+    static constexpr int kLineChunk = 32;
+    int FirstLineReaching(int top);
+    std::vector<long long> m_lineBottoms;
 };

@@ -7,6 +7,7 @@
 #include "richtext/text/ElementBlock.h"
 #include "richtext/text/TextMeasure.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -82,6 +83,35 @@ void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mo
     DrawLines(dc, scale, originX, originY, mode, measure, INT_MIN, INT_MAX);
 }
 
+void CElementBlock::LinesMoved(int index) {
+    const size_t kept = static_cast<size_t>(std::max(index, 0) / kLineChunk);
+    if (kept < m_lineBottoms.size())
+        m_lineBottoms.resize(kept);
+}
+
+int CElementBlock::FirstLineReaching(int top) {
+    const auto lineBottom = [this](int i) {
+        const CInlineElement* e = GetElement(i);
+        return static_cast<long long>(e->m_nLineTop) + e->m_nLineHeight;
+    };
+    const auto reached = std::lower_bound(m_lineBottoms.begin(), m_lineBottoms.end(), top);
+    if (reached != m_lineBottoms.end())
+        return static_cast<int>(reached - m_lineBottoms.begin()) * kLineChunk;
+    // The chunks after the known ones, until one reaches top; the lowest bottom so far carries
+    // on from the last known chunk.
+    long long lowest = m_lineBottoms.empty() ? LLONG_MIN : m_lineBottoms.back();
+    for (;;) {
+        const int first = static_cast<int>(m_lineBottoms.size()) * kLineChunk;
+        if (first + kLineChunk > GetCount())
+            return first;
+        for (int i = first; i < first + kLineChunk; ++i)
+            lowest = std::max(lowest, lineBottom(i));
+        m_lineBottoms.push_back(lowest);
+        if (lowest >= top)
+            return first;
+    }
+}
+
 void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, int mode,
                               CTextMeasure* measure, int top, int bottom) {
     // A caller that brings no text context (an item drawn on its own) gets one for this paint.
@@ -90,7 +120,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
         measure = &own.emplace(GetDocument(), dc);
     const int offset = ScreenPixelsToDevice(dc, scale, 4);
     LetterRun run;
-    for (int i = 0; i < GetCount(); ++i) {
+    for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
         if (static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight < top)
             continue;

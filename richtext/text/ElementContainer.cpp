@@ -12,22 +12,32 @@ CElementContainer::~CElementContainer() {
 
 void CElementContainer::Add(std::unique_ptr<CBoardObject> child) {
     m_children.push_back(std::move(child));
+    ChildrenChanged(GetCount() - 1);
 }
 
 void CElementContainer::InsertAt(int index, std::unique_ptr<CBoardObject> child) {
     m_children.insert(m_children.begin() + index, std::move(child));
+    ChildrenChanged(index);
 }
 
 void CElementContainer::DeleteAt(int index) {
     m_children.erase(m_children.begin() + index);
+    ChildrenChanged(index);
 }
 
 void CElementContainer::ReplaceRange(int first, int count,
                                      std::vector<std::unique_ptr<CBoardObject>> children) {
+    // The children after the range move once (not at all when as many come as go).
+    const int added = static_cast<int>(children.size());
     const auto begin = m_children.begin() + first;
-    m_children.erase(begin, begin + count);
-    m_children.insert(m_children.begin() + first, std::make_move_iterator(children.begin()),
-                      std::make_move_iterator(children.end()));
+    const int overwritten = std::min(added, count);
+    std::move(children.begin(), children.begin() + overwritten, begin);
+    if (added < count)
+        m_children.erase(begin + added, begin + count);
+    else if (added > count)
+        m_children.insert(begin + count, std::make_move_iterator(children.begin() + count),
+                          std::make_move_iterator(children.end()));
+    ChildrenChanged(first);
 }
 
 void CElementContainer::Remove(CBoardObject* child) {
@@ -40,6 +50,7 @@ std::unique_ptr<CBoardObject> CElementContainer::DetachAt(int index) {
     auto slot = m_children.begin() + index;
     std::unique_ptr<CBoardObject> child = std::move(*slot);
     m_children.erase(slot);
+    ChildrenChanged(index);
     return child;
 }
 
@@ -54,6 +65,7 @@ void CElementContainer::DeleteAll() {
     for (auto& child : m_children)
         child.reset();
     m_children.clear();
+    ChildrenChanged(0);
 }
 
 void CElementContainer::SwapChildren(CElementContainer& other) {
@@ -66,4 +78,6 @@ void CElementContainer::SwapChildren(CElementContainer& other) {
         if (child)
             child->SetParent(&other);
     }
+    ChildrenChanged(0);
+    other.ChildrenChanged(0);
 }

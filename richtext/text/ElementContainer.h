@@ -33,6 +33,10 @@ public:
     // container that now holds it.
     void SwapChildren(CElementContainer& other);
 
+protected:
+    // The children from index on were added, removed or replaced.
+    virtual void ChildrenChanged(int /*index*/) {}
+
 private:
     std::vector<std::unique_ptr<CBoardObject>> m_children;
 };

@@ -205,6 +205,7 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         if (first->m_x == x && first->m_nLineTop == y)
             return 1;
     }
+    LinesMoved(start);
 
     if (alignment >= CParaFormat::alignRight && alignment <= CParaFormat::alignJustify) {
         int letters = 0;

@@ -14,6 +14,8 @@
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
+#include "PaddedCommand.h"
+
 #include <QCursor>
 #include <gtest/gtest.h>
 
@@ -156,23 +158,13 @@ TEST_F(Twin, TypingMergedInTheQueueIsOneUndoStepOnBothSides) {
     EXPECT_FALSE(page(CTwinRelay::right)->CanUndo());
 }
 
-// A full-screen command followed by bytes its receiver reads past.
-class PaddedFullScreenOn : public CCmdFullScreenOn {
-public:
-    explicit PaddedFullScreenOn(size_t padding) : m_padding(padding, 0x5A) {}
-    void Store(CArchive& ar) override {
-        CCmdFullScreenOn::Store(ar);
-        ar.Write(m_padding.data(), static_cast<UINT>(m_padding.size()));
-    }
-    std::vector<BYTE> m_padding;
-};
-
 // A package of about 3 MB of message text travels in order and completes on the peer.
 TEST_F(Twin, ALargePackageTravelsInOrder) {
     Relay()->GrantRight(CTwinRelay::left);
     ASSERT_TRUE(Relay()->RunUntilIdle());
     const size_t before = Carried().size();
-    EXPECT_TRUE(Ctrl(CTwinRelay::left)->SendCommandAsPackage(new PaddedFullScreenOn(2200000)));
+    EXPECT_TRUE(Ctrl(CTwinRelay::left)
+                    ->SendCommandAsPackage(new vzxtest::PaddedCommand<CCmdFullScreenOn>(2200000)));
     ASSERT_TRUE(Relay()->RunUntilIdle(60000));
     const auto log = Carried();
     ASSERT_GT(log.size(), before + 2);

@@ -1,9 +1,16 @@
 #include "protocol/MessageFrame.h"
+#include "protocol/Base64.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
 #include "protocol/CmdNull.h"
 
+#include "platform/Archive.h"
+
+#include "PaddedCommand.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -37,6 +44,20 @@ TEST(MessageFrame, GoldenTextsOfTheSessionCommands) {
         EncodeCommandText(handshake, 101),
         Text("IKOZXCMD00000101AQcEAwIBAAAAAAAAAAAAAAAAAAAAAP/+/wcxAC4AMAAuADIALgAwAAAFAAAABAAA"
              "AAAAAAAAAAAA\r\nAAAAAAAAAA=="));
+}
+
+// The buffer a message is archived into is kept for the next message: a small message after
+// large ones (one over the size kept, one under it) is framed exactly as on its own.
+TEST(MessageFrame, AMessageAfterLargerOnesIsFramedAlike) {
+    FixedTick<CCmdNull> null;
+    const CString golden =
+        Text("IKOZXCMD00000000AAAEAwIBAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    for (size_t size : {size_t{3} << 20, size_t{200} << 10}) {
+        vzxtest::PaddedCommand<FixedTick<CCmdNull>> large(size);
+        const CString text = EncodeCommandText(large, 7);
+        EXPECT_EQ(text.GetLength(), 16 + CBase64::EncodedLength(22 + size + 16)) << size;
+        EXPECT_EQ(EncodeCommandText(null, 0), golden) << size;
+    }
 }
 
 TEST(MessageFrame, DecodesTheGoldenTexts) {

@@ -1,6 +1,7 @@
 // Rows and columns fitting their cells' texts, and the drawing of cells and grid lines.
 #include "TableTestSupport.h"
 #include "TestCanvas.h"
+#include "TestColors.h"
 
 #include "objects/gdi/Units.h"
 #include "richtext/elements/InlineElement.h"
@@ -142,4 +143,42 @@ TEST(TableLayout, DrawsCellsAndEveryBorderStyle) {
     const int r = 5 + px(cell->m_nTextX + cell->m_nTextWidth);
     const int b = 10 + px(cell->m_nTextY + cell->m_nTextHeight);
     EXPECT_LT(canvas.Count(0xFFFFFF, l, t, r, b), (r - l) * (b - t));
+}
+
+TEST(TableLayout, DrawingThroughAClipGivesTheFullDrawingsPixelsThere) {
+    // A clip that cuts cells, one of them merged and starting above and left of it: inside the
+    // clip the pixels of drawing the whole table, outside it nothing.
+    TestDoc doc;
+    CTableModel table(&doc, nullptr);
+    BuildGrid(table, "AABC/AABD/EFGH/IJKL");
+    for (int j = 0; j < 4; ++j)
+        *table.GetHorzBorder(2, j) = CTableBorder(9, 0);
+    for (const auto& [row, column] : {std::pair{0, 0}, {0, 2}, {1, 3}, {2, 1}, {3, 2}, {3, 3}})
+        TypeInto(table, row, column, u"MW\nWM\nmw");
+    const auto draw = [&](Canvas& canvas, const CRect* clip) {
+        if (clip)
+            canvas.dc.IntersectClipRect(clip);
+        CTextMeasure measure(&doc, &canvas.dc);
+        table.Draw(&canvas.dc, 1.0, 5, 10, 0, &measure);
+        measure.Restore(&canvas.dc);
+    };
+    Canvas full(300, 300);
+    draw(full, nullptr);
+    const std::vector<int> widths = table.GetColumnWidths();
+    const std::vector<int> heights = table.GetRowHeights();
+    auto px = [&](int twips) { return TwipsToPixels(&full.dc, 1.0, twips); };
+    const CRect clip(5 + px(100 + widths[0] + widths[1] / 2), 10 + px(100 + heights[0] / 2),
+                     5 + px(100 + widths[0] + widths[1] + widths[2] + widths[3] / 2),
+                     10 + px(100 + heights[0] + heights[1] + heights[2] / 3));
+    Canvas clipped(300, 300);
+    draw(clipped, &clip);
+    int inked = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const bool inside = clip.PtInRect(CPoint(x, y));
+            ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : kWhite) << x << "," << y;
+            inked += inside && !full.IsWhite(x, y);
+        }
+    }
+    EXPECT_GT(inked, 200);
 }

@@ -18,7 +18,6 @@ using namespace vzxtest;
 
 namespace {
 
-
 // A box block whose page window the test provides.
 struct WndBlock : CBoxTextBlock {
     WndBlock(CIkoDoc* doc, int width) : CBoxTextBlock(doc, nullptr, typeTextBox, width, 1000, 1) {}
@@ -237,4 +236,44 @@ TEST(TextDraw, OtherCharactersDrawThemselves) {
     // A space draws nothing.
     Drawn space(u" ", Format(0, 0, 0, kRed));
     EXPECT_EQ(space.canvas.Count(kRed, 0, 0, 400, 200), 0);
+}
+
+TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
+    // A window 200 pixels tall far down a long text: drawing only the lines that reach into it
+    // must give the pixels of drawing everything, also after edits above the window move the
+    // lines that an earlier paint passed over.
+    TestDoc doc;
+    CBoxTextBlock block(&doc, nullptr, CBoxTextBlock::typeTextBox, 100000, 1000, 1);
+    std::u16string text;
+    for (int i = 0; i < 300; ++i)
+        text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r";
+    block.InsertText(text.c_str(), Format(), u"SimSun", u"Times New Roman");
+    const auto expectWindowMatches = [&block](const char* step) {
+        SCOPED_TRACE(step);
+        block.LayoutBox(100000);
+        const int top = block.GetElement(block.GetCount() / 2)->m_nLineTop;
+        Canvas window(300, 200);
+        Canvas full(300, 200);
+        {
+            CTextMeasure measure(nullptr, &window.dc);
+            block.DrawLines(&window.dc, 1.0, 0, -top / 15, 0, &measure, top, top + 200 * 15);
+            measure.Restore(&window.dc);
+        }
+        block.Draw(&full.dc, 1.0, 0, -top / 15, 0, nullptr);
+        EXPECT_GT(Ink(window, 0, 0, 300, 200), 0);
+        EXPECT_EQ(window.bitmap.Image(), full.bitmap.Image());
+    };
+    expectWindowMatches("laid out");
+    // The first lines grow taller: every line below moves down without any element added.
+    block.m_anchor = CTextPosition(0, block.GetName());
+    block.m_caret = CTextPosition(40, block.GetName());
+    block.ApplyCharFormat(FALSE, 2, CString(), 900, 0, 0, 0, 0, 0);
+    expectWindowMatches("taller lines above");
+    block.m_caret = block.m_anchor = CTextPosition(0, block.GetName());
+    block.InsertText(u"new\rlines\r", Format(), u"SimSun", u"Times New Roman");
+    expectWindowMatches("lines inserted above");
+    block.m_anchor = CTextPosition(0, block.GetName());
+    block.m_caret = CTextPosition(80, block.GetName());
+    block.DeleteSelection();
+    expectWindowMatches("lines deleted above");
 }

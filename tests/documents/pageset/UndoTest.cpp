@@ -353,3 +353,94 @@ TEST(Undo, GroupingStopsWhereAStoredPageCouldNoLongerBeLoaded) {
     b.Page().Redo();
     EXPECT_EQ(Stored(b), refused);
 }
+
+// Steps share the items and the ink they hold alike. An item or the ink changing between two
+// typing steps, by an edit of its own or not (a selection, a change the peer's command makes
+// without a step), must still come back exactly with each undo and redo.
+TEST(Undo, ItemsAndInkChangingBetweenTypingStepsComeBack) {
+    struct Between {
+        const char* name;
+        bool ownStep;
+        std::function<void(Board&)> run;
+    };
+    const Between cases[] = {
+        {"selection", false, [](Board& b) { SelectItems(b, {0}); }},
+        {"item moved without a step", false,
+         [](Board& b) {
+             static_cast<CBoardItem*>(b.Page().GetItems()->GetAt(0))->m_ptOrigin.Offset(400, 900);
+             b.Flow();
+         }},
+        {"item added in a step", true,
+         [](Board& b) {
+             b.Page().SaveUndo();
+             AddShape(b, CRect(6000, 2000, 8000, 4000), 1);
+             b.Flow();
+         }},
+        {"stroke added without a step", false,
+         [](Board& b) { b.Page().GetInkStrokes()->Add(Stroke(4000, 4000)); }},
+        {"stroke drawn", true, [](Board& b) { b.Page().AddInkStroke(Stroke(500, 7000)); }},
+        {"ink erased", true, [](Board& b) { b.Page().EraseInk(CRect(900, 5900, 3100, 6400)); }},
+    };
+    for (const Between& between : cases) {
+        SCOPED_TRACE(between.name);
+        Board b;
+        Fill(b);
+        const auto type = [&b](const char16_t* text) {
+            b.Page().InsertText(text, u"Arial", u"SimSun", kFormat);
+        };
+        std::vector<Bytes> states{Stored(b)};
+        std::vector<std::vector<CPoint>> places{Places(b)};
+        const auto keep = [&] {
+            states.push_back(Stored(b));
+            places.push_back(Places(b));
+        };
+        type(u"x");
+        keep();
+        between.run(b);
+        // The page text takes the keyboard again for the next typing.
+        b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        keep();
+        type(u"y");
+        keep();
+        // Undo goes back to the state before each step: a change without a step of its own
+        // belongs to the state before the next one.
+        const std::vector<size_t> undone =
+            between.ownStep ? std::vector<size_t>{2, 1, 0} : std::vector<size_t>{2, 0};
+        for (size_t state : undone) {
+            ASSERT_TRUE(b.Page().CanUndo());
+            b.Page().Undo();
+            EXPECT_EQ(Stored(b), states[state]) << state;
+            EXPECT_EQ(Places(b), places[state]) << state;
+        }
+        EXPECT_FALSE(b.Page().CanUndo());
+        const std::vector<size_t> redone =
+            between.ownStep ? std::vector<size_t>{1, 2, 3} : std::vector<size_t>{2, 3};
+        for (size_t state : redone) {
+            ASSERT_TRUE(b.Page().CanRedo());
+            b.Page().Redo();
+            EXPECT_EQ(Stored(b), states[state]) << state;
+            EXPECT_EQ(Places(b), places[state]) << state;
+        }
+    }
+}
+
+// Typing steps keep the page's items and ink once between them: ten steps on a page with much
+// ink hold the strokes' bytes once, not ten times.
+TEST(Undo, TypingStepsShareTheItemsAndInk) {
+    Board b;
+    Fill(b);
+    for (int i = 0; i < 300; ++i) {
+        auto stroke = Stroke(100 * i, 50 * i);
+        for (int p = 0; p < 50; ++p)
+            stroke->AddPoint(CPointEntry(100 * i + 30 * p, 50 * i + p % 7));
+        b.Page().GetInkStrokes()->Add(std::move(stroke));
+    }
+    const size_t inkBytes =
+        vzxtest::StoreBytes([&](CArchive& ar) { b.Page().GetInkStrokes()->Store(ar); }).size();
+    b.Page().InsertText(u"a", u"Arial", u"SimSun", kFormat);
+    const size_t first = b.Page().GetUndoBytes();
+    EXPECT_GT(first, inkBytes);
+    for (int i = 0; i < 9; ++i)
+        b.Page().InsertText(u"b", u"Arial", u"SimSun", kFormat);
+    EXPECT_LT(b.Page().GetUndoBytes() - first, inkBytes / 2);
+}
