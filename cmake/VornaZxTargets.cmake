@@ -23,8 +23,8 @@ endfunction()
 # generated file that includes its sources by their path from the repository root (on every
 # target's include path), so the precompiled header is loaded and the Qt headers are processed
 # once per batch. The batch files hold no absolute path, so ccache finds a batch again in another
-# checkout. Sources with compile definitions, options or include folders of their own are
-# compiled alone. Call it in the folder that made the target.
+# checkout. Sources with compile definitions, options or include folders of their own, or marked
+# SKIP_UNITY_BUILD_INCLUSION, are compiled alone. Call it in the folder that made the target.
 function(vzx_unity_batches target)
     if(NOT VZX_UNITY)
         return()
@@ -39,7 +39,8 @@ function(vzx_unity_batches target)
         get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
         get_source_file_property(options ${source} COMPILE_OPTIONS)
         get_source_file_property(includes ${source} INCLUDE_DIRECTORIES)
-        if(definitions OR options OR includes)
+        get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(definitions OR options OR includes OR alone)
             continue()
         endif()
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE

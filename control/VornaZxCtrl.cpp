@@ -69,6 +69,7 @@ CVornaZxCtrl::~CVornaZxCtrl() {
 
 int CVornaZxCtrl::OnCreate() {
     Activate();
+    InitControlResources();
     InitFontsAndCursors();
     m_pFrameList = std::make_unique<CFrameList>();
     m_pContainerFrame = new CContainerFrame(this);

@@ -317,7 +317,22 @@ public:
     void SetInputSync() { m_nSyncMode = 1; }
     CSize ClampScreenSize(int peerWidth, int peerHeight);
     CSize GetFullScreenSize() const { return CSize(m_cxFullScreen, m_cyFullScreen); }
+    // The size of the primary screen.
     static CSize GetScreenSize();
+
+    // The display the control is shown on. A host that shows both sides of a conversation on
+    // one display (the twin host) gives each side a pointer and a screen area of its own; by
+    // default the pointer is the system's and the screen area the whole primary screen.
+    // Moves the pointer to a point of a window (following the peer's pointer).
+    using PointerMover = std::function<void(QWidget* window, const QPoint& point)>;
+    void SetPointerMover(PointerMover mover) { m_movePointer = std::move(mover); }
+    void MovePointer(QWidget* window, const QPoint& point);
+    // The area full screen is centred in, in global coordinates; its size is the screen size
+    // the handshake tells the peer.
+    using ScreenArea = std::function<QRect()>;
+    void SetScreenArea(ScreenArea area) { m_screenArea = std::move(area); }
+    QRect GetScreenArea() const;
+    CSize GetScreenAreaSize() const;
 
     // Shared full screen.
     int IsFullScreen() const { return m_bFullScreen; }
@@ -404,6 +419,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab are keys of the page like any other: they never move the keyboard
+    // focus out of the control.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void MapControlCommands();
@@ -444,6 +462,8 @@ private:
     int m_cxFullScreen = 0;
     int m_cyFullScreen = 0;
     int m_bFullScreen = 0;
+    PointerMover m_movePointer;
+    ScreenArea m_screenArea;
     CContainerFrame* m_pContainerFrame = nullptr;
     std::unique_ptr<CCommandQueue> m_pQueue;
 

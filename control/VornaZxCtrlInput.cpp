@@ -55,6 +55,12 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
         OnChar(VK_RETURN);
         return;
     }
+    // The X server reports Shift+Tab as a key of its own, often without text: it is the page's
+    // Tab all the same, and must not reach the parents, which would move the keyboard focus.
+    if (event->key() == Qt::Key_Backtab) {
+        OnChar(VK_TAB);
+        return;
+    }
     // Other keys reach the current frame's accelerators, only on the side with the right.
     CIkoMain* frame = GetActiveFrame();
     if (GetEnableMode() && frame && frame->PreTranslateMessage(event))
@@ -66,6 +72,10 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
     }
     for (const QChar ch : text)
         OnChar(ch.unicode());
+}
+
+bool CVornaZxCtrl::focusNextPrevChild(bool) {
+    return false;
 }
 
 // Characters go into the active text of a board page, only on the side that holds the

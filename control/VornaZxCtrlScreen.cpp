@@ -9,7 +9,11 @@
 #include "protocol/CmdHandshake.h"
 #include "protocol/CommandQueue.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -24,7 +28,7 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
     if (value) {
         m_eHandover = m_bPeerAnswers ? Handover::awaitingAnswer : Handover::done;
         // Queued whatever the hand-over's state: it is what the peer answers.
-        m_pQueue->Append(new CCmdHandshake);
+        m_pQueue->Append(new CCmdHandshake(GetScreenAreaSize()));
         emit Message();
         return TRUE;
     }
@@ -52,7 +56,7 @@ void CVornaZxCtrl::RequestControlSwitch() {
 }
 
 CSize CVornaZxCtrl::ClampScreenSize(int peerWidth, int peerHeight) {
-    const CSize own = GetScreenSize();
+    const CSize own = GetScreenAreaSize();
     m_cxFullScreen = std::min<int>(peerWidth, own.cx);
     m_cyFullScreen = std::min<int>(peerHeight, own.cy);
     return CSize(m_cxFullScreen, m_cyFullScreen);
@@ -75,20 +79,42 @@ int CVornaZxCtrl::SwitchToFullScreen() {
     return 1;
 }
 
-// The container becomes a top-level window on top of the others, centred on the screen and
-// sized to the size both sides share. There is no portable way to hide a desktop's task
-// bar, so it stays.
+void CVornaZxCtrl::MovePointer(QWidget* window, const QPoint& point) {
+    if (m_movePointer)
+        m_movePointer(window, point);
+    else
+        QCursor::setPos(window->mapToGlobal(point));
+}
+
+QRect CVornaZxCtrl::GetScreenArea() const {
+    if (m_screenArea)
+        return m_screenArea();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+CSize CVornaZxCtrl::GetScreenAreaSize() const {
+    const QRect area = GetScreenArea();
+    return CSize(area.width(), area.height());
+}
+
+// The container becomes a top-level window on top of the others, centred in the screen area
+// and sized to the size both sides share (never larger than the area). There is no portable
+// way to hide a desktop's task bar, so it stays. A tooltip of the bars would stay behind at
+// its old place, so it goes.
 void CVornaZxCtrl::EnterFullScreen() {
     if (!m_pContainerFrame || m_bFullScreen)
         return;
     m_bFullScreen = 1;
-    const CSize screen = GetScreenSize();
-    const int cx = m_cxFullScreen > 0 ? m_cxFullScreen : screen.cx;
-    const int cy = m_cyFullScreen > 0 ? m_cyFullScreen : screen.cy;
+    QToolTip::hideText();
+    const QRect area = GetScreenArea();
+    const int cx = std::min(m_cxFullScreen > 0 ? m_cxFullScreen : area.width(), area.width());
+    const int cy = std::min(m_cyFullScreen > 0 ? m_cyFullScreen : area.height(), area.height());
     m_pContainerFrame->setParent(nullptr,
                                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_pContainerFrame->SetCaption(true);
-    m_pContainerFrame->setGeometry((screen.cx - cx) / 2, (screen.cy - cy) / 2, cx, cy);
+    m_pContainerFrame->setGeometry(area.left() + (area.width() - cx) / 2,
+                                   area.top() + (area.height() - cy) / 2, cx, cy);
     m_pContainerFrame->show();
     m_pContainerFrame->raise();
     UpdateFullScreenTitle();
@@ -100,6 +126,7 @@ void CVornaZxCtrl::LeaveFullScreen() {
     if (!m_pContainerFrame || !m_bFullScreen)
         return;
     m_bFullScreen = 0;
+    QToolTip::hideText();
     m_pContainerFrame->setParent(this, Qt::Widget);
     m_pContainerFrame->SetCaption(false);
     m_pContainerFrame->setGeometry(rect());

@@ -6,8 +6,19 @@
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <dlfcn.h>
+
+// The resource files of the core library; an initialiser must be named outside any namespace.
+static void InitResourceFiles() {
+    Q_INIT_RESOURCE(PaneBitmaps);
+    Q_INIT_RESOURCE(TextBitmaps);
+    Q_INIT_RESOURCE(WrapBitmaps);
+}
 
 namespace {
 
@@ -132,6 +143,20 @@ BOOL CVornaZxApp::InitInstance() {
 int CVornaZxApp::ExitInstance() {
     m_bInitialised = FALSE;
     return 0;
+}
+
+void InitControlResources() {
+    static const bool resources = (InitResourceFiles(), true);
+    static_cast<void>(resources);
+    // One translator per application object (a test process may make several in turn).
+    static QPointer<QTranslator> translator;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || translator)
+        return;
+    translator = new QTranslator(app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 CVornaZxApp& TheVornaZxApp() {

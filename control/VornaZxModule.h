@@ -82,6 +82,11 @@ private:
 };
 
 // Live objects and server locks; the library may unload when both are zero.
+// What every control of the process needs once, whatever the host: the compiled-in pictures
+// (kept when the core is linked statically into a program) and Qt's own Chinese texts for
+// its dialogs (file dialogs, standard buttons), so the whole interface speaks one language.
+void InitControlResources();
+
 void ModuleObjectCreated();
 void ModuleObjectDestroyed();
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -98,6 +99,8 @@ int CColorGridDlg::DoModal() {
     } else {
         move(m_nX, m_nY);
     }
+    // A toolbar's tooltip would stay above the cells.
+    QToolTip::hideText();
     return CDrawExtDialog::DoModal();
 }
 

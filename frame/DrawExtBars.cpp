@@ -6,6 +6,8 @@
 #include "resources/ToolbarImages.h"
 #include "resources/Toolbars.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QLinearGradient>
 #include <QMenu>
@@ -18,9 +20,12 @@ namespace {
 // Buttons are 24 by 24 pixels around images of 18 by 18.
 constexpr int kButtonSize = 24;
 
-void ApplyState(QAction* action, QWidget* widget, const CCmdUI& ui) {
-    if (widget && !action) {
-        widget->setEnabled(ui.m_bEnabled);
+// A plain button shows its action's state; a replaced button is a widget of its own.
+void ApplyState(QAction* action, QToolButton* custom, const CCmdUI& ui) {
+    if (custom) {
+        custom->setEnabled(ui.m_bEnabled);
+        custom->setCheckable(ui.m_nCheck != 0);
+        custom->setChecked(ui.m_nCheck != 0);
         return;
     }
     action->setEnabled(ui.m_bEnabled);
@@ -94,6 +99,7 @@ BOOL CDrawExtToolBar::ReplaceButton(UINT id, QToolButton* button) {
     QAction* replacement = insertWidget(slot.action, button);
     removeAction(slot.action);
     slot.action = replacement;
+    slot.custom = button;
     return TRUE;
 }
 
@@ -120,14 +126,13 @@ void CDrawExtToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler)
             continue;
         CCmdUI ui(button.id);
         ui.DoUpdate(target, disableIfNoHandler);
-        QWidget* widget = widgetForAction(button.action);
-        // A replaced button is a widget of its own: its state goes to the widget.
-        const bool custom = widget && widget->property("vzxCustom").toBool();
-        ApplyState(custom ? nullptr : button.action, widget, ui);
+        ApplyState(button.action, button.custom, ui);
     }
 }
 
 void CDrawExtToolBar::UpdateHoverTip() {
+    if (QApplication::activePopupWidget())
+        return;
     const QPoint at = mapFromGlobal(QCursor::pos());
     int hover = -1;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
@@ -165,6 +170,11 @@ BOOL CDrawExtPenBar::ShowBar(BOOL show, BOOL, BOOL) {
     }
     setVisible(show);
     return TRUE;
+}
+
+void CDrawExtPenBar::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    ShowBar(FALSE, FALSE, TRUE);
 }
 
 CDrawExtMenuBar::CDrawExtMenuBar(QWidget* parent) : QMenuBar(parent) {

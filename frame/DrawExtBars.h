@@ -39,7 +39,8 @@ public:
     // The update pass: each button's state from the target's update handlers; without one it
     // is enabled exactly when a handler exists (with disableIfNoHandler).
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);
-    // Follows the button under the mouse and shows its tooltip when it changes.
+    // Follows the button under the mouse and shows its tooltip when it changes; never while a
+    // popup is open, which the tooltip would cover.
     void UpdateHoverTip();
     int GetHoverIndex() const { return m_nHoverIndex; }
 
@@ -51,7 +52,8 @@ protected:
 private:
     struct Button {
         UINT id;
-        QAction* action; // null for a separator
+        QAction* action;               // null for a separator
+        QToolButton* custom = nullptr; // a replaced button, which takes the state itself
     };
     std::vector<Button> m_buttons;
     CIkoMain* m_pTarget = nullptr;
@@ -68,6 +70,10 @@ public:
     CIkoMain* GetOwnerFrame() const { return m_pOwnerFrame; }
     BOOL HasOwnerFrame() const { return m_pOwnerFrame != nullptr; }
     BOOL ShowBar(BOOL show, BOOL delay, BOOL activate);
+
+protected:
+    // The floating panel's close box leaves pen drawing mode.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CIkoMain* m_pOwnerFrame = nullptr;

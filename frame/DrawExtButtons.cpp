@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -20,16 +21,12 @@ constexpr int kStripWidth = 44;
 constexpr int kStripHeight = 16;
 constexpr int kHandleWidth = 6;
 
-// Paints with the drawing context on an image of the widget's size, then shows the image.
-template <typename Fn>
-void PaintWithDC(QWidget* widget, Fn&& draw) {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    CDC dc;
-    dc.AttachImage(&image);
-    draw(&dc);
-    dc.DetachImage();
-    QPainter(widget).drawImage(0, 0, image);
+// A button that draws its own picture shows only the face of a tool button (raised, pressed,
+// checked), never the image of the toolbar button it replaced.
+void PaintFace(QToolButton* button, QStyleOptionToolButton option) {
+    option.icon = QIcon();
+    option.text.clear();
+    QStylePainter(button).drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 } // namespace
@@ -94,16 +91,26 @@ CDrawExtPenColorButton::CDrawExtPenColorButton(UINT id, QWidget* parent)
     setAutoRaise(true);
 }
 
-void CDrawExtPenColorButton::paintEvent(QPaintEvent* event) {
-    QToolButton::paintEvent(event);
-    PaintWithDC(this, [this](CDC* dc) {
-        CRect cell(0, 0, width(), height());
-        cell.DeflateRect(4, 4);
-        if (m_bShown)
-            DrawSelectedColorCell(dc, cell, m_crColor);
-        else
-            dc->FillSolidRect(&cell, kStyleGrey);
-    });
+// The drawing context paints on an opaque image, so the image holds the cell alone and the
+// face shows around it.
+void CDrawExtPenColorButton::paintEvent(QPaintEvent*) {
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    PaintFace(this, option);
+    CRect cell(0, 0, width(), height());
+    cell.DeflateRect(4, 4);
+    if (cell.IsRectEmpty())
+        return;
+    QImage image(cell.Width(), cell.Height(), QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    const CRect local(0, 0, cell.Width(), cell.Height());
+    if (m_bShown)
+        DrawSelectedColorCell(&dc, local, m_crColor);
+    else
+        dc.FillSolidRect(&local, kStyleGrey);
+    dc.DetachImage();
+    QPainter(this).drawImage(cell.left, cell.top, image);
 }
 
 CDrawExtPenWidthButton::CDrawExtPenWidthButton(UINT id, QWidget* parent)
@@ -133,8 +140,10 @@ void CDrawExtPenWidthButton::resizeEvent(QResizeEvent* event) {
                           kStripWidth, kStripHeight);
 }
 
-void CDrawExtPenWidthButton::paintEvent(QPaintEvent* event) {
-    QToolButton::paintEvent(event);
+void CDrawExtPenWidthButton::paintEvent(QPaintEvent*) {
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    PaintFace(this, option);
     if (m_bStripShown)
         return;
     // A grey wedge, thin at the left and thick at the right.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -124,6 +125,8 @@ int CGridPopupDlg::ShowAt(int x, int y) {
     } else {
         move(m_nX, m_nY);
     }
+    // A toolbar's tooltip would stay above the cells.
+    QToolTip::hideText();
     exec();
     for (std::unique_ptr<CGridCell>& cell : m_cells)
         cell.reset();

@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimerEvent>
@@ -117,22 +116,20 @@ int CIkoMain::OnCreate() {
         return -1;
     OnToolbarReset(IDR_PENBAR);
     SetUpBar(m_wndPenBar, QStringLiteral("笔操作面板"), this);
-    m_wndPenBar.setOrientation(Qt::Vertical);
+    // The pen panel floats over the page in a small window of its own (pen drawing mode
+    // places it), so it never narrows the page.
+    m_wndPenBar.setParent(this, Qt::Tool);
+    m_wndPenBar.hide();
 
-    // Menu bar and main toolbar dock at the top, the pen panel at the left.
+    // Menu bar and main toolbar dock at the top, the splitter fills the rest.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(&m_wndMenuBar);
     column->addWidget(&main);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(&m_wndPenBar);
-    row->addWidget(&m_wndSplitter, 1);
-    column->addLayout(row, 1);
+    column->addWidget(&m_wndSplitter, 1);
     (board ? m_wndHtmlBar : m_wndToolBar).hide();
     m_wndMenuBar.hide();
-    m_wndPenBar.hide();
     SetRefreshTimer();
     return 0;
 }
@@ -174,8 +171,8 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
     CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : m_wndHtmlBar;
     if (resourceId != IDR_BOARDBAR && resourceId != IDR_HTMLBAR)
         return;
-    bar.ReplaceButton(35000,
-                      new CDrawExtMenuButton(35000, IDR_COLORMENU, QStringLiteral("插入新页"),
+    bar.ReplaceButton(ID_NEW_PAGE,
+                      new CDrawExtMenuButton(ID_NEW_PAGE, IDR_COLORMENU, QStringLiteral("插入新页"),
                                              controlTarget, ID_PAGE_MENU));
     if (resourceId == IDR_BOARDBAR) {
         bar.ReplaceButton(34041,

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The pen panel first floats this far left of the frame's right edge, at this height of the
+// screen.
+constexpr int kPanelFromRight = 250;
+constexpr int kPanelTop = 200;
 // The colour grid opens below the button, or left of the screen's right edge.
 constexpr int kGridLeftOffset = 5;
 constexpr int kGridTopOffset = 4;
@@ -55,8 +59,9 @@ void CIkoMain::MapPenCommands() {
     MapUpdateCommandUI(ID_PEN_RECOGNIZE, [this](CCmdUI* ui) { OnUpdateRecognition(ui); });
 }
 
-// The panel sits docked at the left of the page; the first use gives it this frame as owner,
-// so that its own show and hide requests come back here as this command.
+// The first use in a frame makes the frame the panel's owner, so that the panel's own show and
+// hide requests (its close box) come back here as this command, and floats the panel at its
+// place near the frame's right edge; later it opens where the user left it.
 void CIkoMain::OnPenMode() {
     if (m_wndPenBar.isVisible()) {
         m_wndPenBar.hide();
@@ -65,10 +70,14 @@ void CIkoMain::OnPenMode() {
     }
     if (!m_wndPenBar.HasOwnerFrame()) {
         m_wndPenBar.SetOwnerFrame(this);
+        const int right = mapToGlobal(QPoint(width(), 0)).x();
+        m_wndPenBar.adjustSize();
+        m_wndPenBar.move(right - kPanelFromRight, kPanelTop);
         if (m_pOwnerCtrl)
             ShowPenRecord(m_pOwnerCtrl->m_nPenTool);
     }
     m_wndPenBar.show();
+    m_wndPenBar.raise();
     ReactivateControl();
 }
 

@@ -1,6 +1,7 @@
 #include "host/TwinWindow.h"
 
 #include "control/VornaZxCtrl.h"
+#include "host/TwinPointerMark.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,10 @@ CTwinWindow::CTwinWindow() {
     for (CTwinRelay::Side side : {CTwinRelay::left, CTwinRelay::right}) {
         m_ctrls[side] = new CVornaZxCtrl(this);
         m_ctrls[side]->setFixedSize(kControlWidth, kControlHeight);
+        m_ctrls[side]->SetScreenArea([this, side] { return ScreenArea(side); });
+        m_ctrls[side]->SetPointerMover([this, side](QWidget* window, const QPoint& point) {
+            ShowPeerPointer(side, window, point);
+        });
         sides->addWidget(m_ctrls[side]);
     }
     m_pRelay = new CTwinRelay(m_ctrls[0], m_ctrls[1], this);
@@ -58,4 +63,21 @@ void CTwinWindow::UpdateStatus() {
     m_pStatus->setText(leftHolds    ? QStringLiteral("操作权：左边")
                        : rightHolds ? QStringLiteral("操作权：右边")
                                     : QStringLiteral("操作权：无"));
+}
+
+QRect CTwinWindow::ScreenArea(CTwinRelay::Side side) const {
+    const QRect whole = frameGeometry();
+    const int half = whole.width() / 2;
+    return side == CTwinRelay::left
+               ? QRect(whole.left(), whole.top(), half, whole.height())
+               : QRect(whole.left() + half, whole.top(), whole.width() - half, whole.height());
+}
+
+void CTwinWindow::ShowPeerPointer(CTwinRelay::Side side, QWidget* window, const QPoint& point) {
+    QPointer<CTwinPointerMark>& mark = m_marks[side];
+    if (mark && mark->parentWidget() != window)
+        delete mark;
+    if (!mark)
+        mark = new CTwinPointerMark(window);
+    mark->MoveTo(point);
 }

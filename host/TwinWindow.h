@@ -1,10 +1,14 @@
 // CTwinWindow: the twin host's window: the left and right sides of a conversation, each a
 // control of 710 x 500 pixels, joined by the relay, with a button that passes the operating
-// right to the other side.
+// right to the other side. The two sides share one display as if each had its own: a side
+// that follows the peer's pointer shows it on its own page instead of moving the system
+// pointer, and a side's full screen covers its half of this window.
 #pragma once
 
+#include "host/TwinPointerMark.h"
 #include "host/TwinRelay.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -24,10 +28,17 @@ public:
     // Creates both controls' pages; false when one cannot be created.
     bool CreateControls();
     void UpdateStatus();
+    // The screen area a side's full screen covers: its half of this window.
+    QRect ScreenArea(CTwinRelay::Side side) const;
+    // The peer's pointer that a side follows, shown on that side only; null before the first.
+    CTwinPointerMark* PointerMark(CTwinRelay::Side side) const { return m_marks[side]; }
 
 private:
+    void ShowPeerPointer(CTwinRelay::Side side, QWidget* window, const QPoint& point);
+
     CVornaZxCtrl* m_ctrls[2] = {nullptr, nullptr};
     CTwinRelay* m_pRelay = nullptr;
     QLabel* m_pStatus = nullptr;
     QPushButton* m_pPass = nullptr;
+    QPointer<CTwinPointerMark> m_marks[2];
 };

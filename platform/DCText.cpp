@@ -184,11 +184,11 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
     const QColor color = QColor::fromRgb(ToRgb(SurfaceColor(m_state.textColor)));
     painter.setPen(color);
     // One glyph run per font in use.
-    for (size_t font = 0; font < 3; ++font) {
+    for (int font = 0; font < face.GetFontCount(); ++font) {
         QVector<quint32> indexes;
         QVector<QPointF> positions;
         for (const PlacedGlyph& g : glyphs) {
-            if (static_cast<size_t>(g.font) == font) {
+            if (g.font == font) {
                 indexes.append(g.index);
                 positions.append(QPointF(origin.x() + g.x, origin.y()));
             }
@@ -196,7 +196,7 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
         if (indexes.isEmpty())
             continue;
         QGlyphRun run;
-        run.setRawFont(face.GetRawFont(static_cast<int>(font)));
+        run.setRawFont(face.GetRawFont(font));
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
         painter.drawGlyphRun(QPointF(0, 0), run);

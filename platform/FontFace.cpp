@@ -1,6 +1,7 @@
 #include "platform/FontFace.h"
 
 #include "platform/Font.h"
+#include "platform/SymbolFontMap.h"
 
 #include <QFont>
 #include <cmath>
@@ -10,6 +11,8 @@ namespace {
 // Fallbacks for characters the primary font lacks: the Song/Ming face for Chinese, then a
 // broad sans face.
 const char* const kFallbackFamilies[] = {"AR PL UMing CN", "DejaVu Sans"};
+// Draws the Unicode counterparts of the Wingdings and Webdings symbols.
+const char* const kSymbolFamily = "Symbola";
 // Cell height used for a LOGFONT height of 0.
 constexpr int kDefaultCellHeight = 16;
 
@@ -63,6 +66,11 @@ void CFontFace::Realise() {
     m_fonts.push_back(MakeRawFont(family, m_em, m_logFont));
     for (const char* fallback : kFallbackFamilies)
         m_fonts.push_back(MakeRawFont(QString::fromLatin1(fallback), m_em, m_logFont));
+    m_symbolFont = SymbolFontOf(face);
+    if (m_symbolFont != SymbolFont::none) {
+        m_nCounterpartFont = static_cast<int>(m_fonts.size());
+        m_fonts.push_back(MakeRawFont(QString::fromLatin1(kSymbolFamily), m_em, m_logFont));
+    }
 
     const QRawFont& raw = m_fonts.front();
     TEXTMETRIC& tm = m_metrics;
@@ -103,13 +111,29 @@ char32_t CFontFace::SymbolCode(char32_t ch) const {
     return ch - 0xF000;
 }
 
+// A Wingdings or Webdings symbol with a counterpart that the symbol font has: that
+// counterpart; else 0.
+char32_t CFontFace::Counterpart(char32_t ch) const {
+    if (m_nCounterpartFont < 0)
+        return 0;
+    const char32_t counterpart = SymbolToUnicode(m_symbolFont, ch);
+    const QRawFont& font = m_fonts[static_cast<size_t>(m_nCounterpartFont)];
+    return counterpart && font.isValid() && font.supportsCharacter(static_cast<uint>(counterpart))
+               ? counterpart
+               : 0;
+}
+
 CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
         return it->second;
     Realised();
     Glyph glyph;
-    const char32_t found = SymbolCode(ch);
-    for (size_t i = 0; i < m_fonts.size(); ++i) {
+    char32_t found = SymbolCode(ch);
+    if (const char32_t counterpart = Counterpart(ch)) {
+        glyph.font = m_nCounterpartFont;
+        found = counterpart;
+    }
+    for (size_t i = 0; i < m_fonts.size() && glyph.font == 0; ++i) {
         if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(found))) {
             glyph.font = static_cast<int>(i);
             break;

@@ -1,11 +1,14 @@
 // CFontFace: a font realised for drawing and measuring: the primary font file at a whole pixel
-// em size, the fallback fonts for characters the primary lacks (Chinese first), GDI-style
+// em size, the fallback fonts for characters the primary lacks (Chinese first), for the
+// Wingdings and Webdings faces the symbol font that draws their symbols' Unicode
+// counterparts (the metrics stay the primary's), GDI-style
 // text metrics and integer advance widths. The font files are opened on first use (so that
 // contexts can be made before any text is measured); apart from that and its width cache it
 // does not change.
 #pragma once
 
 #include "platform/GdiDefs.h"
+#include "platform/SymbolFontMap.h"
 
 #include <QRawFont>
 #include <QString>
@@ -35,6 +38,8 @@ public:
     const QRawFont& GetRawFont(int index) const {
         return Realised().m_fonts[static_cast<size_t>(index)];
     }
+    // The fonts a glyph may come from (GetGlyph's font is below this).
+    int GetFontCount() const { return static_cast<int>(Realised().m_fonts.size()); }
 
     int GetUnderlinePosition() const { return Realised().m_underlinePos; }
     int GetStrikeOutPosition() const { return Realised().m_strikePos; }
@@ -48,10 +53,13 @@ private:
     void Realise();
     // The code to look up for a character: symbol faces take U+F020-U+F0FF as 0x20-0xFF.
     char32_t SymbolCode(char32_t ch) const;
+    char32_t Counterpart(char32_t ch) const;
 
     LOGFONT m_logFont;
     bool m_realised = false;
     bool m_bSymbolFace = false;
+    SymbolFont m_symbolFont = SymbolFont::none;
+    int m_nCounterpartFont = -1; // the font that draws the counterparts, or -1
     int m_em = 16;
     std::vector<QRawFont> m_fonts;
     TEXTMETRIC m_metrics;

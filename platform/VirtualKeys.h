@@ -6,6 +6,7 @@
 
 enum VirtualKey : UINT {
     VK_BACK = 8,
+    VK_TAB = 9,
     VK_RETURN = 13,
     VK_PRIOR = 33,
     VK_NEXT = 34,

@@ -6,11 +6,11 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/CommandTypes.h"
 
-CCmdHandshake::CCmdHandshake() : m_strVersion(GetVersionString()) {
+CCmdHandshake::CCmdHandshake() : CCmdHandshake(CVornaZxCtrl::GetScreenSize()) {}
+
+CCmdHandshake::CCmdHandshake(CSize screen)
+    : m_strVersion(GetVersionString()), m_nScreenWidth(screen.cx), m_nScreenHeight(screen.cy) {
     m_nType = cmdHandshake;
-    const CSize screen = CVornaZxCtrl::GetScreenSize();
-    m_nScreenWidth = screen.cx;
-    m_nScreenHeight = screen.cy;
 }
 
 void CCmdHandshake::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
@@ -35,7 +35,7 @@ int CCmdHandshake::Execute(CVornaZxCtrl* ctrl) {
     ctrl->OnPeerHandshake(m_bEndsHandover);
     if (!ctrl->IsEnableMode()) {
         // The answer bypasses the operating right: this side does not hold it.
-        ctrl->GetCommandQueue()->Append(new CCmdHandshake);
+        ctrl->GetCommandQueue()->Append(new CCmdHandshake(ctrl->GetScreenAreaSize()));
         ctrl->FireMessageAndActivate();
         return 1;
     }

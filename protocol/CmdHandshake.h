@@ -3,16 +3,19 @@
 // answers once with its own; the side with the right reports differing versions.
 #pragma once
 
+#include "platform/Size.h"
 #include "platform/String.h"
 #include "protocol/PeerCommand.h"
 
 class CCmdHandshake : public CPeerCommand {
 public:
-    // Carries this side's version and screen size.
     // A version text is a few dotted numbers; anything longer is damage.
     static constexpr UINT kMaxVersionLength = 64;
 
+    // Carries this side's version and the primary screen's size.
     CCmdHandshake();
+    // Carries this side's version and the given screen size.
+    explicit CCmdHandshake(CSize screen);
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;
     int Execute(CVornaZxCtrl* ctrl) override;

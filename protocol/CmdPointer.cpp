@@ -8,7 +8,7 @@
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
 
-#include <QCursor>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ void CCmdPointer::Follow(CVornaZxCtrl* ctrl) {
                        static_cast<int>(static_cast<LONGLONG>(m_nClientY) + m_nScrollY - device.y));
     const QPoint screen = wnd->mapToGlobal(local);
     if (screen.x() > kCursorMargin || screen.y() > kCursorMargin)
-        QCursor::setPos(screen);
+        ctrl->MovePointer(wnd, local);
 }
 
 void CCmdPointer::Mark(CVornaZxCtrl* ctrl) {

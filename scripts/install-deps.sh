@@ -18,8 +18,14 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # readers the export tests check their files with (xmllint, pdfinfo, pdftoppm)
     libxml2-utils poppler-utils
-    # fonts whose metrics both sides of a conversation share
+    # fonts whose metrics both sides of a conversation share, and the symbol font that draws
+    # the Wingdings and Webdings symbols as their Unicode counterparts
     fontconfig fonts-liberation2 fonts-arphic-uming fonts-urw-base35 fonts-dejavu-core
+    fonts-symbola
+    # Qt's own texts (file dialogs, standard buttons) in Chinese
+    qt6-translations-l10n
+    # the real-display tests: an X server of their own, a window manager, XTEST input
+    xvfb openbox libx11-dev libxtst-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "richtext/text/TextBlock.h"
 
 #include "documents/views/PageWnd.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Archive.h"
@@ -272,6 +273,10 @@ CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
         if (const auto* item =
                 dynamic_cast<const CBoardItem*>(table ? table->GetParentObject() : nullptr))
             point.Offset(item->m_ptOrigin.x, item->m_ptOrigin.y);
+    } else if (const CTextBoxItem* box = TextBoxOf(this)) {
+        // A text box's text lies at the box's text origin, inside the box at its place.
+        point.Offset(box->m_ptTextOrigin.x + box->m_ptOrigin.x,
+                     box->m_ptTextOrigin.y + box->m_ptOrigin.y);
     }
     return point;
 }

@@ -193,6 +193,35 @@ TEST(Control, FullScreenMovesTheContainerAndShowsTheTitle) {
     EXPECT_EQ(container->size(), QSize(710, 500));
 }
 
+// A host that shares one display between two controls gives each a screen area: full screen
+// is centred in it, and the handshake tells the peer its size.
+TEST(Control, FullScreenAndHandshakeUseTheScreenAreaGiven) {
+    CVornaZxCtrl ctrl;
+    ctrl.resize(710, 500);
+    ctrl.OnCreate();
+    const QRect area(100, 50, 600, 400);
+    ctrl.SetScreenArea([area] { return area; });
+    EXPECT_EQ(ctrl.ClampScreenSize(5000, 300), CSize(600, 300));
+    ctrl.SetEnable(1);
+    auto sent = DecodeCommandText(ctrl.GetNextMessage(), nullptr);
+    auto* handshake = dynamic_cast<CCmdHandshake*>(sent.get());
+    ASSERT_NE(handshake, nullptr);
+    EXPECT_EQ(handshake->m_nScreenWidth, 600);
+    EXPECT_EQ(handshake->m_nScreenHeight, 400);
+    ctrl.ToggleFullScreen();
+    EXPECT_EQ(ctrl.GetContainerFrame()->geometry(), QRect(100, 100, 600, 300));
+    ctrl.ToggleFullScreen();
+    EXPECT_EQ(ctrl.GetContainerFrame()->geometry(), QRect(0, 0, 710, 500));
+}
+
+// Qt's own dialogs and buttons speak the interface's language.
+TEST(Control, QtsOwnTextsAreChinese) {
+    CVornaZxCtrl ctrl;
+    ctrl.OnCreate();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString("文件名称(&N)："));
+}
+
 // A board document that takes every command id the frame and view leave to it.
 class RoutedDoc : public CWordDoc {
 public:

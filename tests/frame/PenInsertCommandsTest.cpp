@@ -8,6 +8,9 @@
 #include "objects/items/PageAttributes.h"
 #include "objects/shapes/ShapeItem.h"
 
+#include <QColor>
+#include <QImage>
+
 namespace {
 
 class PenInsert : public vzxtest::FrameTest {
@@ -39,8 +42,8 @@ TEST_F(PenInsert, ToolsLoadTheirRecordsAndTheColourSlotsChooseThenEdit) {
     F()->OnCommand(33014);
     EXPECT_EQ(F()->GetPenColor(), 0x0000FFu);
     UpdatePen();
-    EXPECT_TRUE(PenAction(33014)->isChecked());
-    EXPECT_FALSE(PenAction(33013)->isChecked());
+    EXPECT_TRUE(PenButton<CDrawExtPenColorButton>(33014)->isChecked());
+    EXPECT_FALSE(PenButton<CDrawExtPenColorButton>(33013)->isChecked());
 
     // The eraser greys the colours and the width and disables recognition.
     F()->OnCommand(33012);
@@ -55,6 +58,35 @@ TEST_F(PenInsert, ToolsLoadTheirRecordsAndTheColourSlotsChooseThenEdit) {
     EXPECT_TRUE(PenAction(33016)->isChecked());
     F()->OnCommand(32785);
     EXPECT_FALSE(F()->IsPenMode());
+}
+
+// The colour and width buttons draw their cell and strip on a tool button's own face: no black
+// around the cell, nothing of the toolbar image they replaced.
+TEST_F(PenInsert, ColourAndWidthButtonsDrawOnlyTheirCellAndStrip) {
+    F()->OnCommand(32785);
+    F()->OnCommand(33010);
+    UpdatePen();
+    auto* colour = PenButton<CDrawExtPenColorButton>(33014);
+    auto* width = PenButton<CDrawExtPenWidthButton>(33015);
+    ASSERT_TRUE(colour->IsSelected());
+    ASSERT_FALSE(colour->isChecked()) << "the pencil draws with the first colour";
+    ASSERT_TRUE(width->IsStripVisible());
+    const std::pair<QWidget*, QRect> cases[] = {
+        {colour, colour->rect().adjusted(4, 4, -4, -4)},
+        {width, width->GetStrip()->geometry()},
+    };
+    for (const auto& [button, drawn] : cases) {
+        const QImage image = button->grab().toImage();
+        const QRgb face = image.pixel(0, 0);
+        EXPECT_NE(qGray(face), 0) << button->metaObject()->className();
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                stray += !drawn.contains(x, y) && image.pixel(x, y) != face;
+        }
+        EXPECT_EQ(stray, 0) << button->metaObject()->className();
+    }
+    EXPECT_EQ(QColor(colour->grab().toImage().pixel(colour->rect().center())), QColor(Qt::red));
 }
 
 TEST_F(PenInsert, InsertCommandsArmACreationThatTheButtonsShow) {

@@ -1,17 +1,22 @@
 #include "host/TwinRelay.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
+#include "frame/ContainerFrame.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
+#include "host/TwinPointerMark.h"
 #include "host/TwinWindow.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CmdPointer.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include "PaddedCommand.h"
 
+#include <QCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,7 +67,7 @@ TEST_F(Twin, GrantingTheRightRunsOneHandshakeEachWay) {
 TEST_F(Twin, BothSidesKeepTheSmallerScreen) {
     Relay()->GrantRight(CTwinRelay::left);
     ASSERT_TRUE(Relay()->RunUntilIdle());
-    const CSize own = CVornaZxCtrl::GetScreenSize();
+    const CSize own = Ctrl(CTwinRelay::right)->GetScreenAreaSize();
     // A smaller peer screen reported to the right side reaches the left with its answer's
     // clamp: each side keeps the minimum of what it has seen and its own screen.
     CCmdHandshake smaller;
@@ -185,3 +190,48 @@ TEST_F(Twin, ALargePackageTravelsInOrder) {
 }
 
 } // namespace
+
+// Both sides share one display: each covers its own half of the twin window in full screen, so
+// both full screens can be seen and used side by side.
+TEST_F(Twin, EachSideGoesFullScreenInItsOwnHalf) {
+    m_window.show();
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    const CSize half = Ctrl(CTwinRelay::left)->GetScreenAreaSize();
+    EXPECT_EQ(Ctrl(CTwinRelay::left)->GetFullScreenSize(), half);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->GetFullScreenSize(), half);
+    Ctrl(CTwinRelay::left)->ToggleFullScreen();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    QRect places[2];
+    for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        ASSERT_EQ(Ctrl(side)->IsFullScreen(), 1);
+        places[side] = Ctrl(side)->GetContainerFrame()->geometry();
+        EXPECT_TRUE(m_window.ScreenArea(side).contains(places[side])) << side;
+    }
+    EXPECT_FALSE(places[0].intersects(places[1]));
+    Ctrl(CTwinRelay::left)->ToggleFullScreen();
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->IsFullScreen(), 0);
+}
+
+// Following the peer's pointer shows it on the follower's own page; the system pointer, which
+// the person on the other side is using, stays where it is.
+TEST_F(Twin, TheFollowedPointerIsShownOnTheFollowersPageOnly) {
+    m_window.show();
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    CPageWnd* page = Ctrl(CTwinRelay::right)->GetActivePageWnd();
+    page->repaint();
+    ASSERT_TRUE(page->HasBackBuffer());
+    const QPoint before = QCursor::pos();
+    CCmdPointer pointer(120, 80, 1800, 1200, 0, 0, 0, 0, 1, 0);
+    Ctrl(CTwinRelay::right)->PutMessage(EncodeCommandText(pointer, 1));
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    EXPECT_EQ(QCursor::pos(), before);
+    CTwinPointerMark* mark = m_window.PointerMark(CTwinRelay::right);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->parentWidget(), page);
+    EXPECT_EQ(mark->pos(), QPoint(120, 80));
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(m_window.PointerMark(CTwinRelay::left), nullptr);
+}

@@ -2,6 +2,7 @@
 // output by alignment and glyph outlines in paths.
 #include "platform/DC.h"
 #include "platform/FontFace.h"
+#include "platform/SymbolFontMap.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,49 @@ TEST(CFont, SymbolFacesTakePrivateUseCodesAsTheirOwn) {
         const CFontFace::Glyph privateUse = font.GetFace()->GetGlyph(0xF048);
         const bool same = own.font == privateUse.font && own.index == privateUse.index;
         EXPECT_EQ(same, c.mapped) << QString::fromUtf16(c.face).toStdString();
+    }
+}
+
+// Wingdings and Webdings have no metric twin: each symbol is drawn as its Unicode counterpart
+// from the symbol font (whether written as its code or as U+F0xx); a code without one keeps
+// the stand-in's glyph, and other symbol faces are not touched.
+TEST(CFont, WingdingsAndWebdingsDrawTheirSymbolsUnicodeCounterparts) {
+    const struct {
+        const char16_t* face;
+        char32_t code;
+        char32_t counterpart; // 0: none
+    } cases[] = {
+        {u"Wingdings", 0x4A, 0x263A},   // smiling face
+        {u"wingdings", 0xF022, 0x2702}, // scissors
+        {u"Wingdings", 0xFC, 0x2713},   // check mark
+        {u"Wingdings", 0x81, 0x2780},   // circled sans-serif one
+        {u"Webdings", 0x61, 0x2714},    // heavy check mark
+        {u"Webdings", 0xD4, 0x1F573},   // hole
+        {u"Webdings", 0xD9, 0x2601},    // cloud
+        {u"Webdings", 0xFF, 0x1F54A},   // dove
+        {u"Wingdings", 0xFF, 0},        // the Windows logo
+        {u"Wingdings 3", 0x48, 0},      {u"Symbol", 0x61, 0},
+    };
+    for (const auto& c : cases) {
+        const QString face = QString::fromUtf16(c.face);
+        EXPECT_EQ(SymbolToUnicode(SymbolFontOf(face), c.code), c.counterpart)
+            << face.toStdString() << " " << static_cast<unsigned>(c.code);
+        CFont font;
+        const LOGFONT lf = MakeLogFont(c.face, -20);
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        const auto drawn = font.GetFace();
+        const CFontFace::Glyph glyph = drawn->GetGlyph(c.code);
+        const QRawFont& raw = drawn->GetRawFont(glyph.font);
+        if (!c.counterpart) {
+            EXPECT_NE(raw.familyName(), QString("Symbola")) << face.toStdString();
+            continue;
+        }
+        EXPECT_EQ(raw.familyName(), QString("Symbola"))
+            << face.toStdString() << " " << static_cast<unsigned>(c.code);
+        const char32_t counterpart = c.counterpart;
+        EXPECT_EQ(glyph.index,
+                  raw.glyphIndexesForString(QString::fromUcs4(&counterpart, 1)).value(0));
+        EXPECT_GT(glyph.advance, 0);
     }
 }
 

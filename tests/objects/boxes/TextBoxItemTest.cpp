@@ -315,6 +315,22 @@ TEST(TextBoxItem, TextBlockAndItemShareTheCodeButAreToldApart) {
     EXPECT_EQ(attrs.GetActiveText(), nullptr);
 }
 
+// The caret point keeps the view on the caret while typing, so it must be on the page: the
+// box's place plus its text origin plus the element's place in the text.
+TEST(TextBoxItem, CaretPointOfItsTextIsOnThePage) {
+    TestDoc doc;
+    auto box = MakeTextBox(doc, 1, {100, 4000, 300, 4100});
+    CTextBlock* text = box->GetText();
+    text->InsertText(u"ab", CCharFormat(), u"SimSun", u"Times New Roman");
+    box->UpdateTextArea();
+    const CTextPosition second(1, text->GetName());
+    const CInlineElement* element = text->GetElement(1);
+    ASSERT_GT(box->m_ptOrigin.y, 0);
+    EXPECT_EQ(text->GetCaretPoint(second),
+              CPoint(box->m_ptOrigin.x + box->m_ptTextOrigin.x + element->m_x,
+                     box->m_ptOrigin.y + box->m_ptTextOrigin.y + element->m_y));
+}
+
 TEST(TextBoxItem, PressOnTheTextStartsEditingIt) {
     TestDoc doc;
     auto owned = MakeTextBox(doc, 1, {100, 100, 300, 200});
