@@ -287,7 +287,8 @@ void CImportSink::AddChar(const CString& eastAsianFace, const CString& latinFace
     int* position = nullptr;
     if (CElementBlock* block = Receiver(&position)) {
         *position = std::clamp(*position, 0, block->GetCount() - 1);
-        block->InsertChar(position, code, s.charFormat, eastAsianFace, latinFace);
+        const char16_t text[] = {static_cast<char16_t>(code), 0};
+        block->InsertText(position, text, s.charFormat, eastAsianFace, latinFace);
     }
 }
 
