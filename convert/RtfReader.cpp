@@ -420,8 +420,12 @@ void CRtfReader::ResetCharacterState() {
 
 void CRtfReader::EndParagraph() {
     if (m_formatChanged) {
-        CImportSink::SetParagraphFormat(m_leftIndent + m_firstIndent, m_leftIndent, m_rightIndent,
-                                        m_alignment);
+        // \li and \fi may each be as large as an int holds; their sum is taken in 64 bits and
+        // held within an int (the sink brings indents into range).
+        const long long first = static_cast<long long>(m_leftIndent) + m_firstIndent;
+        CImportSink::SetParagraphFormat(
+            static_cast<int>(std::clamp<long long>(first, INT_MIN, INT_MAX)), m_leftIndent,
+            m_rightIndent, m_alignment);
         m_formatChanged = false;
     }
     CImportSink::NewParagraph();

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -18,7 +19,8 @@ enum BlipKind : BYTE { kindEmf = 1, kindWmf, kindPict, kindJpeg, kindPng, kindDi
 
 constexpr int kEmuPerUnit = 360;
 
-void AppendWord(std::vector<BYTE>* out, unsigned value, int bytes) {
+// Little-endian; up to eight bytes, so a six-byte run of zeros is one call.
+void AppendWord(std::vector<BYTE>* out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out->push_back(static_cast<BYTE>(value >> (8 * i)));
 }
