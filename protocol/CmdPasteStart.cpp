@@ -52,7 +52,9 @@ CCmdPastePicture::CCmdPastePicture(int index, const CPictureElement* element,
     }
 }
 
-void CCmdPastePicture::Load(CArchive& ar, CVornaZxCtrl*) {
+void CCmdPastePicture::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
+    // The sender's tick, as every received command carries it.
+    CPeerCommand::Load(ar, ctrl);
     LoadPayload(ar);
 }
 

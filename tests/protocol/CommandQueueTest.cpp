@@ -1,9 +1,12 @@
 #include "protocol/CommandQueue.h"
+#include "protocol/Base64.h"
 #include "protocol/CmdNull.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,11 +113,9 @@ TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
         ASSERT_TRUE(decoded) << std::hex << type;
         EXPECT_EQ(decoded->GetType(), type);
         if (type == cmdPastePicture) {
-            // It keeps the message as it came and reads it when it executes; storing it again
-            // would write its own tick (the time it was made), not the sender's.
+            // It keeps the message as it came and reads it when it executes.
             const BYTE* kept = decoded->GetPayload();
             EXPECT_EQ(std::vector<BYTE>(kept, kept + decoded->GetPayloadSize()), bytes);
-            continue;
         }
         EXPECT_EQ(ArchiveCommand(*decoded), bytes) << std::hex << type;
     }
@@ -126,6 +127,24 @@ TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
             ASSERT_EQ(CCommandQueue::CreateCommand(static_cast<WORD>(code)), nullptr) << code;
     }
     EXPECT_EQ(CCommandQueue::CreateCommand(cmdNull)->Execute(nullptr), 1);
+}
+
+// A received command carries the tick its sender gave it, not the time it was decoded here,
+// also the pasted picture that keeps its whole message for later.
+TEST(CommandQueue, DecodedCommandsKeepTheSendersTick) {
+    for (CommandType type : {cmdNull, cmdPastePicture}) {
+        std::unique_ptr<CPeerCommand> command = CCommandQueue::CreateCommand(type);
+        std::vector<BYTE> bytes = ArchiveCommand(*command);
+        const DWORD tick = 0x0BADF00D;
+        for (int i = 0; i < 4; ++i)
+            bytes[2 + i] = static_cast<BYTE>(tick >> (8 * i));
+        const std::string base64 = CBase64().Encode(bytes.data(), bytes.size());
+        std::unique_ptr<CPeerCommand> decoded =
+            DecodeCommandText(CString(u"IKOZXCMD00000001") + CString(base64.c_str()), nullptr);
+        ASSERT_TRUE(decoded) << std::hex << type;
+        EXPECT_EQ(decoded->GetTick(), tick) << std::hex << type;
+        EXPECT_EQ(ArchiveCommand(*decoded), bytes) << std::hex << type;
+    }
 }
 
 } // namespace
