@@ -7,6 +7,7 @@
 // - the holder's page and page list are as they were, and it is not left receiving;
 // - every page of the follower stores, and loading that stored form gives it back;
 // the work of one input stays bounded by libFuzzer's -timeout.
+#include "FuzzControl.h"
 #include "FuzzSupport.h"
 
 #include "control/VornaZxCtrl.h"
@@ -33,40 +34,6 @@ constexpr int kTrailerBytes = 16;
 // More records than this add nothing a shorter series does not reach; the rest is ignored.
 constexpr int kMaxRecords = 64;
 
-std::unique_ptr<CVornaZxCtrl> MakeControl(BOOL holder) {
-    auto ctrl = std::make_unique<CVornaZxCtrl>();
-    if (ctrl->OnCreate() != 0)
-        std::abort();
-    // Message boxes and questions would wait for a click.
-    ctrl->SetMessageBoxHandler([](const CString&) {});
-    ctrl->SetQuestionHandler([](const CString&) { return FALSE; });
-    ctrl->SetChoiceHandler([](const CString&) { return CVornaZxCtrl::Choice::cancel; });
-    ctrl->SetEnable(holder);
-    return ctrl;
-}
-
-// The page setup and stored form of every board page of the control, in page order.
-std::vector<std::vector<BYTE>> StoredPages(CVornaZxCtrl& ctrl) {
-    std::vector<std::vector<BYTE>> pages;
-    CFrameList* frames = ctrl.GetFrameList();
-    for (int i = 0; frames && i < frames->GetCount(); ++i) {
-        auto* board = dynamic_cast<CWordDoc*>(frames->GetAt(i)->GetDocument());
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            if (board && board->GetWordPageSet()) {
-                ar << board->m_nPageWidth << board->m_nPageHeight << board->m_nLeftMargin
-                   << board->m_nTopMargin << board->m_nRightMargin << board->m_nBottomMargin
-                   << board->m_nColumnCount << board->m_nColumnSpacing;
-                board->GetWordPageSet()->Store(ar, 2);
-            }
-            ar.Close();
-        }
-        pages.emplace_back(file.GetBuffer(), file.GetBuffer() + file.GetLength());
-    }
-    return pages;
-}
-
 std::vector<BYTE> StorePage(CWordPageSet& page) {
     CMemFile file;
     {
@@ -76,6 +43,11 @@ std::vector<BYTE> StorePage(CWordPageSet& page) {
     }
     return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
 }
+
+// Both controls last across inputs and are brought back to how they were created after each
+// one (see vzxfuzz::FuzzControl).
+vzxfuzz::FuzzControl g_follower(false);
+vzxfuzz::FuzzControl g_holder(true);
 
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_command_sequence: %s\n", what);
@@ -150,23 +122,25 @@ void Settle(CVornaZxCtrl& follower, CVornaZxCtrl& holder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vzxfuzz::EnsureApplication();
-    std::unique_ptr<CVornaZxCtrl> follower = MakeControl(FALSE);
-    std::unique_ptr<CVornaZxCtrl> holder = MakeControl(TRUE);
-    const std::vector<std::vector<BYTE>> holderBefore = StoredPages(*holder);
+    CVornaZxCtrl& follower = g_follower.Get();
+    CVornaZxCtrl& holder = g_holder.Get();
     size_t at = 0;
     for (int records = 0; records < kMaxRecords && at + 3 <= size; ++records) {
         const int how = data[at];
         const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
         const CString message = MessageText(data + at + 3, length);
         at += 3 + length;
-        Deliver(*follower, message, how);
-        Deliver(*holder, message, how);
-        Settle(*follower, *holder);
+        Deliver(follower, message, how);
+        Deliver(holder, message, how);
+        Settle(follower, holder);
     }
-    if (StoredPages(*holder) != holderBefore)
+    CWordDoc* holderBoard = vzxfuzz::OnlyBoard(holder);
+    if (!holderBoard || vzxfuzz::StoreBoard(*holderBoard) != g_holder.EmptyPage())
         Fail("the holder's pages changed");
-    if (holder->IsPackageBusy() || holder->GetPendingCommandCount() != 0)
+    if (holder.IsPackageBusy() || holder.GetPendingCommandCount() != 0)
         Fail("the holder is left receiving");
-    CheckPagesReload(*follower);
+    CheckPagesReload(follower);
+    g_follower.Reset();
+    g_holder.Reset();
     return 0;
 }
