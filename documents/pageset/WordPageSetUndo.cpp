@@ -492,10 +492,23 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
     }
     // The regions are cut around the same items on the same pages as before: only the
     // replaced elements, and the text after them up to the first line already in place, move.
+    // The elements the page kept keep their measures, but for those measured by their
+    // neighbours: the one before the replaced ones, and the spaces after them with the element
+    // that ends that run (a space's width depends on its paragraph start, a break mark takes
+    // the format before it, a CJK bracket halves beside another).
+    const int measureEnd = MeasuredNeighbourEnd(end);
+    MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
-    LayoutElements(
+    FlowElements(
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
-        std::max({end, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+        std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+}
+
+int CWordPageSet::MeasuredNeighbourEnd(int index) {
+    int end = std::clamp(index, 0, GetCount());
+    while (end < GetCount() && GetElement(end)->GetKind() == kElemSpace)
+        ++end;
+    return std::min(end + 1, GetCount());
 }
 
 int CWordPageSet::ReplaceUndoElements(UndoRange& range) {
