@@ -21,6 +21,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -92,7 +93,10 @@ std::vector<BYTE> TakeBytes(CMemFile& file) {
 std::shared_ptr<const std::vector<BYTE>>
 StorePart(const std::function<void(CArchive&)>& store,
           const std::shared_ptr<const std::vector<BYTE>>& previous) {
-    CMemFile file(kSnapshotGrowBytes);
+    // Mostly the same bytes again: room for them from the start saves growing in steps.
+    CMemFile file(previous ? static_cast<UINT>(
+                                 std::clamp<size_t>(previous->size(), kSnapshotGrowBytes, UINT_MAX))
+                           : kSnapshotGrowBytes);
     {
         CArchive ar(&file, CArchive::store);
         store(ar);
