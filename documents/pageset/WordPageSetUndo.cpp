@@ -211,6 +211,8 @@ BOOL CWordPageSet::DropLastUndo() {
 BOOL CWordPageSet::RevertLastStep() {
     if (!m_pLastUndoCut || m_undoEntries.empty())
         return FALSE;
+    // The edit may have changed an item (a text box's text) since the step stored them.
+    StoreUndoParts();
     RestoreUndoEntry(m_undoEntries.back(), nullptr);
     return DropLastUndo();
 }
