@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -72,14 +73,25 @@ ULONGLONG CArchive::RemainingBytes() const {
 
 CArchive& CArchive::operator<<(const CString& v) {
     const auto length = static_cast<DWORD>(v.GetLength());
-    *this << BYTE(0xFF) << WORD(0xFFFE);
+    // The wide marker and the length in the shortest form that holds it, written at once:
+    // strings are most of what the stores write.
+    BYTE prefix[10] = {0xFF, 0xFE, 0xFF};
+    size_t size = 3;
+    const auto put = [&](auto value) {
+        std::memcpy(prefix + size, &value, sizeof value);
+        size += sizeof value;
+    };
     if (length < 0xFF) {
-        *this << BYTE(length);
+        put(BYTE(length));
     } else if (length < 0xFFFE) {
-        *this << BYTE(0xFF) << WORD(length);
+        put(BYTE(0xFF));
+        put(WORD(length));
     } else {
-        *this << BYTE(0xFF) << WORD(0xFFFF) << length;
+        put(BYTE(0xFF));
+        put(WORD(0xFFFF));
+        put(length);
     }
+    Write(prefix, static_cast<UINT>(size));
     WriteString(v);
     return *this;
 }

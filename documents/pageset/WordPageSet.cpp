@@ -280,13 +280,18 @@ void CWordPageSet::UpdatePageCount() {
         const int page = PageIndexFromY(centre.x, centre.y);
         count = page < 0 ? kLastRegionPage + 1 : page + 1;
     }
+    // The last page's rectangle changes only with the count.
+    CRect last;
+    GetPageRect(&last, count - 1);
     auto raise = [&](const CRect& bound) {
-        CRect last;
-        GetPageRect(&last, count - 1);
         if (bound.bottom <= last.bottom)
             return;
         const int page = PageIndexFromY(bound.left, bound.bottom - kPageGap);
-        count = std::max(count, page < 0 ? kLastRegionPage + 1 : page + 1);
+        const int raised = std::max(count, page < 0 ? kLastRegionPage + 1 : page + 1);
+        if (raised != count) {
+            count = raised;
+            GetPageRect(&last, count - 1);
+        }
     };
     for (int i = 0; i < m_itemList.GetCount(); ++i) {
         CRect bound;

@@ -203,6 +203,9 @@ private:
     void CommitUndoRange(UndoRange& range);
     // Swaps the read elements in; returns the index after the last of them.
     int ReplaceUndoElements(UndoRange& range);
+    // Past the spaces from index on and the element after them: the end of what a change
+    // before index measures again.
+    int MeasuredNeighbourEnd(int index);
     // The first element of the stretch around an element index, and the name of its last.
     int FindRangeStart(int index);
     CString FindRangeEndName(int index);
@@ -267,6 +270,8 @@ private:
     // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
     // line is found in place; first starts a paragraph.
     void LayoutElements(int first, int end, BOOL fromStart);
+    // As LayoutElements, with the elements' measures left as they are.
+    void FlowElements(int first, int end, BOOL fromStart);
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
     // Fills one region with lines; TRUE when the text (or the layout) is finished.

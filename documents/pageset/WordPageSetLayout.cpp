@@ -77,8 +77,12 @@ void CWordPageSet::Layout(int fromStart) {
 }
 
 void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
-    m_nCachedFormatStart = m_nCachedFormatEnd = -1;
     MeasureElements(first, end);
+    FlowElements(first, end, fromStart);
+}
+
+void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
+    m_nCachedFormatStart = m_nCachedFormatEnd = -1;
     ComputeBreakClasses(first, end);
     auto it = m_regions.begin();
     if (!fromStart && first != 0)

@@ -21,6 +21,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -92,7 +93,10 @@ std::vector<BYTE> TakeBytes(CMemFile& file) {
 std::shared_ptr<const std::vector<BYTE>>
 StorePart(const std::function<void(CArchive&)>& store,
           const std::shared_ptr<const std::vector<BYTE>>& previous) {
-    CMemFile file(kSnapshotGrowBytes);
+    // Mostly the same bytes again: room for them from the start saves growing in steps.
+    CMemFile file(previous ? static_cast<UINT>(
+                                 std::clamp<size_t>(previous->size(), kSnapshotGrowBytes, UINT_MAX))
+                           : kSnapshotGrowBytes);
     {
         CArchive ar(&file, CArchive::store);
         store(ar);
@@ -207,6 +211,8 @@ BOOL CWordPageSet::DropLastUndo() {
 BOOL CWordPageSet::RevertLastStep() {
     if (!m_pLastUndoCut || m_undoEntries.empty())
         return FALSE;
+    // The edit may have changed an item (a text box's text) since the step stored them.
+    StoreUndoParts();
     RestoreUndoEntry(m_undoEntries.back(), nullptr);
     return DropLastUndo();
 }
@@ -492,10 +498,23 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
     }
     // The regions are cut around the same items on the same pages as before: only the
     // replaced elements, and the text after them up to the first line already in place, move.
+    // The elements the page kept keep their measures, but for those measured by their
+    // neighbours: the one before the replaced ones, and the spaces after them with the element
+    // that ends that run (a space's width depends on its paragraph start, a break mark takes
+    // the format before it, a CJK bracket halves beside another).
+    const int measureEnd = MeasuredNeighbourEnd(end);
+    MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
-    LayoutElements(
+    FlowElements(
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
-        std::max({end, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+        std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+}
+
+int CWordPageSet::MeasuredNeighbourEnd(int index) {
+    int end = std::clamp(index, 0, GetCount());
+    while (end < GetCount() && GetElement(end)->GetKind() == kElemSpace)
+        ++end;
+    return std::min(end + 1, GetCount());
 }
 
 int CWordPageSet::ReplaceUndoElements(UndoRange& range) {

@@ -22,6 +22,9 @@ void CItemRotation::End(CDC* dc) {
 }
 
 CPoint CItemRotation::Rotate(double angle, int x, int y) {
+    // Unturned, as most items are: the same point without the trigonometry.
+    if (angle == 0.0)
+        return {x, y};
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return {static_cast<int>(x * c + y * s), static_cast<int>(y * c - x * s)};

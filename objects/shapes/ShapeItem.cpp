@@ -30,6 +30,9 @@ int AwayFromZero(int v) {
 } // namespace
 
 CPoint RotateByAngle(double angle, int x, int y) {
+    // Unturned, as most items are: the same point without the trigonometry.
+    if (angle == 0.0)
+        return {x, y};
     const double c = static_cast<float>(std::cos(angle));
     const double s = std::sin(angle);
     return {static_cast<int>(x * c + y * s), static_cast<int>(y * c - x * s)};

@@ -11,6 +11,8 @@ class CElementContainer : public CBoardObject {
 public:
     CElementContainer(CIkoDoc* document, CBoardObject* parent);
     ~CElementContainer() override;
+    CElementContainer(const CElementContainer&) = delete;
+    CElementContainer& operator=(const CElementContainer&) = delete;
 
     // The container takes ownership of the added child.
     void Add(std::unique_ptr<CBoardObject> child);
@@ -24,7 +26,7 @@ public:
     void Remove(CBoardObject* child);
     std::unique_ptr<CBoardObject> DetachAt(int index);
     // 0 <= index < count.
-    CBoardObject* GetAt(int index) const { return m_children[static_cast<size_t>(index)].get(); }
+    CBoardObject* GetAt(int index) const { return m_children[static_cast<size_t>(index)]; }
     int GetCount() const { return static_cast<int>(m_children.size()); }
     // The first slot holding child, or -1.
     int IndexOf(const CBoardObject* child) const;
@@ -38,5 +40,7 @@ protected:
     virtual void ChildrenChanged(int /*index*/) {}
 
 private:
-    std::vector<std::unique_ptr<CBoardObject>> m_children;
+    // Owned: plain pointers, so that an edit in a long text moves the slots after it in one
+    // block copy rather than one by one.
+    std::vector<CBoardObject*> m_children;
 };

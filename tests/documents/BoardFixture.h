@@ -4,14 +4,35 @@
 
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/items/GroupItem.h"
+#include "objects/items/PointList.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/ParagraphMark.h"
+#include "richtext/text/BoxTextBlock.h"
 
 #include <memory>
 #include <string_view>
 
 namespace vzxtest {
+
+// A text box added to the page's items, holding the text laid out; not selected.
+inline CTextBoxItem* AddTextBox(CWordDoc& doc, const char16_t* text) {
+    CWordPageSet* page = doc.GetWordPageSet();
+    auto owned = std::make_unique<CTextBoxItem>(&doc, page->GetItems());
+    CTextBoxItem* box = owned.get();
+    CPointList input;
+    input.Add(100, 100);
+    input.Add(300, 200);
+    box->SetPointsFromInput(&input);
+    const CRect area = box->GetTextRect();
+    box->SetText(std::make_unique<CBoxTextBlock>(&doc, box, CBoxTextBlock::typeTextBox,
+                                                 area.Width(), area.Height(), 3));
+    box->GetText()->InsertText(text, CCharFormat(), u"SimSun", u"Times New Roman");
+    box->GetText()->Layout(TRUE);
+    page->GetItems()->Add(std::move(owned));
+    return box;
+}
 
 class Board {
 public:

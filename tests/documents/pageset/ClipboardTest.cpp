@@ -259,6 +259,24 @@ TEST(Clipboard, DamagedDataPasteNothingAndLeaveTheUndoListAlone) {
     EXPECT_EQ(b.Page().GetItems()->GetCount(), 0);
 }
 
+// A paste into a text box that fails after it took the box's selection away gives the box its
+// text back, as it does for the page text.
+TEST(Clipboard, AFailedPasteIntoATextBoxGivesItsTextBack) {
+    Board b;
+    CTextBlock* text = vzxtest::AddTextBox(b.Doc(), u"keep it")->GetText();
+    b.Page().GetPageAttributes()->SetActiveText(text);
+    text->SetSelection(CTextPosition(0, text->GetName()), CTextPosition(5, text->GetName()));
+    const int depth = UndoDepth(b);
+
+    const std::string badRtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 half{\\pict\\pngblip 89";
+    EXPECT_FALSE(b.Page().PasteRtfData(reinterpret_cast<const BYTE*>(badRtf.data()),
+                                       static_cast<int>(badRtf.size())));
+    ASSERT_EQ(b.Page().GetItems()->GetCount(), 1);
+    const CTextBlock* kept = static_cast<CTextBoxItem*>(b.Page().GetItems()->GetAt(0))->GetText();
+    EXPECT_EQ(kept->GetText(0, kept->GetCount() - 1).Str(), u"keep it");
+    EXPECT_EQ(UndoDepth(b), depth);
+}
+
 TEST(Clipboard, RtfPastesAtTheCaretInOneUndoStep) {
     Board b;
     b.Type(u"<>");

@@ -2,6 +2,7 @@
 // it holds the caret, one selected table its selected cells; with several selected items every
 // text box and table changes all of its text. Vertical alignment and the text-frame colour
 // reach the selected items the same way.
+#include "../BoardFixture.h"
 #include "TableGrid.h"
 
 #include "documents/document/WordDoc.h"
@@ -40,18 +41,8 @@ protected:
     }
     // A selected text box holding the text.
     CTextBoxItem* AddTextBox(const char16_t* text) {
-        auto owned = std::make_unique<CTextBoxItem>(&m_doc, Page().GetItems());
-        CTextBoxItem* box = owned.get();
-        CPointList input;
-        input.Add(100, 100);
-        input.Add(300, 200);
-        box->SetPointsFromInput(&input);
-        const CRect area = box->GetTextRect();
-        box->SetText(std::make_unique<CBoxTextBlock>(&m_doc, box, CBoxTextBlock::typeTextBox,
-                                                     area.Width(), area.Height(), 3));
-        Type(box->GetText(), text);
+        CTextBoxItem* box = vzxtest::AddTextBox(m_doc, text);
         box->m_bSelected = 1;
-        Page().GetItems()->Add(std::move(owned));
         return box;
     }
     // A selected table of the layout whose cells hold the text "x", with the cell selection

@@ -483,3 +483,41 @@ TEST(Undo, TypingStepsShareTheItemsAndInk) {
         b.Page().InsertText(u"b", u"Arial", u"SimSun", kFormat);
     EXPECT_LT(b.Page().GetUndoBytes() - first, inkBytes / 2);
 }
+
+// An undo measures again only the elements it puts back and those whose measure follows from
+// their neighbours: spaces that lead their paragraph again, CJK brackets beside each other.
+// The page comes back as it was, text places and measures too.
+TEST(Undo, TheNeighboursOfARestoredStretchAreMeasuredAgain) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        int caret;
+        const char16_t* typed;
+    };
+    const Case cases[] = {
+        {"spaces after it lead the paragraph again", u"one\n   two", 4, u"x"},
+        {"an opening bracket after an opening one", u"中「文", 1, u"「"},
+        {"a closing bracket before a closing one", u"」」文", 1, u"x"},
+    };
+    CCharFormat large;
+    large.m_nSize = 720;
+    large.m_bBold = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        b.Type(c.text);
+        b.Flow();
+        Select(b, c.caret, c.caret);
+        const Bytes before = Stored(b);
+        const std::vector<CPoint> places = Places(b);
+        std::vector<int> widths;
+        for (int i = 0; i < b.Count(); ++i)
+            widths.push_back(b.At(i)->m_nWidth);
+        b.Page().InsertText(c.typed, u"Arial", u"SimSun", large);
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before);
+        EXPECT_EQ(Places(b), places);
+        for (int i = 0; i < b.Count(); ++i)
+            EXPECT_EQ(b.At(i)->m_nWidth, widths[static_cast<size_t>(i)]) << i;
+    }
+}
