@@ -19,7 +19,7 @@ CBoardItem* ItemOf(CTableModel* table) {
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
     : m_pPageSet(pageSet), m_pText(text) {
-    if (!pageSet || !text || text->HasSelection())
+    if (!pageSet || !text || text->m_caret != text->m_anchor)
         return;
     CItemList* items = pageSet->GetItemList();
     if (text == pageSet) {
