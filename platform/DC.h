@@ -232,6 +232,10 @@ public:
     int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                       DWORD rop);
+    // StretchDIBits from a DIB already converted to an image (rows top-down; top is the
+    // image row of the source's top, a negative source extent mirrors).
+    void StretchImage(int x, int y, int width, int height, const QImage& image, int xSrc, int top,
+                      int srcWidth, int srcHeight, DWORD rop);
 
     // The combined logical-to-device transform (world, then page).
     QTransform GetDeviceTransform() const;

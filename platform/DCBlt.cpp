@@ -108,8 +108,9 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
     const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
     const int sw = source ? source->extent.width() : 0;
     const int sh = source ? source->extent.height() : 0;
-    // A plain copy of a whole source at the same size copies rows.
-    if (source && fore == 0xCC && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
+    // A whole source at the same size, combined by an operation without the pattern (a copy,
+    // a mask), goes row by row.
+    if (source && !Rop3UsesPattern(fore) && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
         sh == dest.height() && source->pixels.size() == source->extent && !IsMonochrome()) {
         for (const QRect& r : area) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -118,7 +119,7 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
                     (r.left() - dest.left());
                 auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
                 for (int i = 0; i < r.width(); ++i)
-                    to[i] = from[i] | 0xFF000000u;
+                    to[i] = Rop3(fore, 0, from[i], to[i]);
             }
         }
         return;
@@ -270,11 +271,18 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, 
     if (image.isNull())
         return 0;
     const int top = layout.topDown ? ySrc : layout.height - ySrc - std::abs(srcHeight);
+    StretchImage(x, y, width, height, image, xSrc, top, srcWidth, srcHeight, rop);
+    return std::abs(srcHeight);
+}
+
+void CDC::StretchImage(int x, int y, int width, int height, const QImage& image, int xSrc, int top,
+                       int srcWidth, int srcHeight, DWORD rop) {
+    if (!GetSurface())
+        return;
     BlitSource part =
         BlitSource::Of(image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)));
     bool mx = false, my = false;
     const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
     Smooth(&part, dest.size());
     Blit(dest, &part, mx != (srcWidth < 0), my != (srcHeight < 0), rop, nullptr, {}, 0);
-    return std::abs(srcHeight);
 }

@@ -25,6 +25,7 @@ class CItemList;
 class CTableItem;
 class CTextBoxItem;
 class CTableModel;
+class CTextEditArea;
 class CShapeClosedCurve;
 class CShapeRegularPolygon;
 class CShapeItem;
@@ -381,8 +382,10 @@ protected:
     static void SelectWholeTable(CBoardItem* item);
     // Refreshes the document's page window, when it has one.
     void RefreshPageWnd();
-    // Modified flag and a visible caret, the end of most edits.
+    // Modified flag and a visible caret, the end of most edits; after an edit at the caret
+    // whose area is known, only that area is painted again.
     void FinishTextEdit();
+    void FinishTextEdit(const CTextEditArea& edit);
 
 private:
     // The text a format change reaches (see Formats above): apply gets each text block with

@@ -4,6 +4,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/pageset/TextEditArea.h"
 #include "documents/views/PageWnd.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
@@ -22,6 +23,19 @@ void CPageSet::FinishTextEdit() {
         wnd->EnsureCaretVisible();
 }
 
+void CPageSet::FinishTextEdit(const CTextEditArea& edit) {
+    if (!m_pDocument)
+        return;
+    m_pDocument->SetModifiedFlag();
+    CPageWnd* wnd = m_pDocument->GetPageWnd();
+    if (!wnd)
+        return;
+    if (const std::optional<CRect> changed = edit.Changed())
+        wnd->ShowEditedText(*changed);
+    else
+        wnd->EnsureCaretVisible();
+}
+
 void CPageSet::InsertText(const CString& text, const CString& latinFace,
                           const CString& eastAsianFace, const CCharFormat& format) {
     CTextBlock* active = GetActiveTextBlock();
@@ -30,12 +44,13 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
     CVornaZxCtrl* ctrl = GetControl();
     if (!ctrl || ctrl->SendTypedText(text))
         SaveUndo();
+    const CTextEditArea edit(this, active);
     active->InsertText(text.GetString(), format, eastAsianFace, latinFace);
     active->SetCaret(active->m_caret);
     m_pageAttributes.m_charFormat = active->m_charFormat;
     m_pageAttributes.m_paraFormat = active->m_paraFormat;
     RelayoutTextOwner(active, FALSE);
-    FinishTextEdit();
+    FinishTextEdit(edit);
 }
 
 namespace {

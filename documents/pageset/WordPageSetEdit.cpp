@@ -2,6 +2,7 @@
 // items, or the text or cells inside the one selected item), and the items in reading order
 // for the exporters.
 #include "documents/document/IkoDoc.h"
+#include "documents/pageset/TextEditArea.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
 #include "objects/items/BoardItem.h"
@@ -77,9 +78,10 @@ BOOL CWordPageSet::Backspace() {
         return FALSE;
     SaveUndo();
     CTextBlock* text = GetEditedText();
+    const CTextEditArea edit(this, text);
     text->Backspace();
     RelayoutTextOwner(text, TRUE);
-    FinishTextEdit();
+    FinishTextEdit(edit);
     return TRUE;
 }
 

@@ -48,6 +48,10 @@ public:
     // Scrolls so that a document-pixel point, or the caret, is visible; the base does nothing.
     virtual void EnsureVisible(int, int) {}
     virtual void EnsureCaretVisible() {}
+    // After a text edit that changed only the area (page twips): the caret is made visible
+    // and the area painted again, the whole view when that scrolled. The base makes the caret
+    // visible.
+    virtual void ShowEditedText(const CRect&) { EnsureCaretVisible(); }
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
     // Whether the window has painted its pages once (the peer's pointer waits for that).

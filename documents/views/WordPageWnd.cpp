@@ -11,6 +11,7 @@
 #include "objects/ink/InkStroke.h"
 #include "platform/Bitmap.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -23,6 +24,10 @@ constexpr int kShadowOffset = 5;
 constexpr int kMarkLength = 20;
 // The margin kept around a point made visible, in pixels.
 constexpr int kVisibleMargin = 32;
+// Pixels painted again around a changed area: the caret, pens and letters at its edges.
+constexpr int kRepaintMargin = 4;
+// How far beyond a repainted area (pixels) lines and items are drawn into it.
+constexpr int kLineReach = 16;
 
 } // namespace
 
@@ -51,14 +56,12 @@ CPoint* CWordPageWnd::WindowToDoc(CPoint* out, int x, int y) {
     return out;
 }
 
-void CWordPageWnd::EnsureVisible(int x, int y) {
+BOOL CWordPageWnd::ScrollToShow(int x, int y) {
     CWordView* view = GetWordView();
     CWordPageSet* pageSet = GetWordPageSet();
     CVornaZxCtrl* ctrl = GetControl();
-    if (!view || !pageSet || (ctrl && !ctrl->GetEnableMode() && ctrl->IsAsyncMode())) {
-        Refresh();
-        return;
-    }
+    if (!view || !pageSet || (ctrl && !ctrl->GetEnableMode() && ctrl->IsAsyncMode()))
+        return FALSE;
     const CSize client = view->GetClientSize();
     CSize scrolled;
     view->ClientToScroll(&scrolled, x, y);
@@ -105,8 +108,13 @@ void CWordPageWnd::EnsureVisible(int x, int y) {
         view->OnHScroll(SB_THUMBPOSITION, x - client.cx + 2 * kVisibleMargin);
         view->OnHScroll(SB_ENDSCROLL, 0);
     }
+    return TRUE;
+}
+
+void CWordPageWnd::EnsureVisible(int x, int y) {
+    const BOOL scrolls = ScrollToShow(x, y);
     Refresh();
-    if (GetMainFrame())
+    if (scrolls && GetMainFrame())
         GetMainFrame()->ReactivateControl();
 }
 
@@ -125,6 +133,70 @@ void CWordPageWnd::EnsureCaretVisible() {
     EnsureVisible(pixels.x, pixels.y);
 }
 
+void CWordPageWnd::ShowEditedText(const CRect& changed) {
+    CPageAttributes* attributes = GetPageAttributes();
+    CTextBlock* text = attributes ? attributes->GetActiveText() : nullptr;
+    CWordView* view = GetWordView();
+    if (!text || !view) {
+        EnsureCaretVisible();
+        return;
+    }
+    const CPoint caret = text->GetCaretPoint(text->GetCaret());
+    CPoint pixels;
+    GetDocument()->TwipsToPixelsPt(&pixels, caret.x, caret.y);
+    const CPoint before = view->GetScrollPosition();
+    const BOOL scrolls = ScrollToShow(pixels.x, pixels.y);
+    if (view->GetScrollPosition() == before)
+        RefreshArea(changed);
+    else
+        Refresh();
+    if (scrolls && GetMainFrame())
+        GetMainFrame()->ReactivateControl();
+}
+
+void CWordPageWnd::RefreshArea(const CRect& twips) {
+    CWordPageSet* pageSet = GetWordPageSet();
+    CWordView* view = GetWordView();
+    CIkoDoc* document = GetDocument();
+    if (!pageSet || !view || !document || m_bBufferDirty) {
+        Refresh();
+        return;
+    }
+    if (pageSet->PageCountChanged()) {
+        view->KeepScrollPosition();
+        Refresh();
+        return;
+    }
+    CPoint scroll;
+    view->GetScrollPos(&scroll);
+    CRect window;
+    GetPageRect(&window);
+    // Clamped to the view first, so that an area reaching to the end of the pages converts.
+    const CRect shown(document->PixelsToTwips(scroll.x - kRepaintMargin),
+                      document->PixelsToTwips(scroll.y - kRepaintMargin),
+                      document->PixelsToTwips(window.right + scroll.x + kRepaintMargin),
+                      document->PixelsToTwips(window.bottom + scroll.y + kRepaintMargin));
+    CRect area;
+    if (area.IntersectRect(twips, shown)) {
+        CRect pixels;
+        document->TwipsToPixelsRect(&pixels, area.left, area.top, area.right, area.bottom);
+        pixels.OffsetRect(-scroll.x, -scroll.y);
+        pixels.InflateRect(kRepaintMargin, kRepaintMargin);
+        if (pixels.IntersectRect(pixels, window)) {
+            if (m_rcDirty.IsRectEmpty())
+                m_rcDirty = pixels;
+            else
+                m_rcDirty.UnionRect(m_rcDirty, pixels);
+            update(pixels.left, pixels.top, pixels.Width(), pixels.Height());
+        }
+    }
+    // As with a whole refresh, the peer's pointer mark goes.
+    const CRect overlay = GetOverlayRect();
+    CPageWnd::Refresh();
+    if (!overlay.IsRectEmpty())
+        update(overlay.left, overlay.top, overlay.Width(), overlay.Height());
+}
+
 void CWordPageWnd::Refresh() {
     CWordPageSet* pageSet = GetWordPageSet();
     if (!pageSet)
@@ -134,12 +206,14 @@ void CWordPageWnd::Refresh() {
             view->KeepScrollPosition();
     }
     m_bBufferDirty = true;
+    m_rcDirty.SetRectEmpty();
     update();
     CPageWnd::Refresh();
 }
 
-void CWordPageWnd::paintEvent(QPaintEvent*) {
-    OnPaint();
+void CWordPageWnd::paintEvent(QPaintEvent* event) {
+    const QRect r = event->rect();
+    OnPaint(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
 }
 
 CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
@@ -158,24 +232,46 @@ CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
         buffer->FillSolidRect(0, 0, w, h, kBackground);
         DrawPage(nullptr, buffer, 0, 0, w, h, TRUE);
         m_bBufferDirty = false;
+        m_rcDirty.SetRectEmpty();
         // A repaint in the middle of the peer's stroke keeps what the stroke has drawn so far.
         if (CInkStroke* live = GetControl() ? GetControl()->GetRemoteStroke(this) : nullptr)
             DrawLiveStroke(*live, TRUE);
+    } else if (!m_rcDirty.IsRectEmpty()) {
+        RepaintArea(buffer, m_rcDirty);
+        m_rcDirty.SetRectEmpty();
     }
     return buffer;
+}
+
+// Everything drawn through a clip of the area gives there the pixels of a whole repaint. The
+// lines and items are looked for a little beyond it, for letters and pens that reach past
+// their line or bounds into it.
+void CWordPageWnd::RepaintArea(CMemoryDC* buffer, const CRect& area) {
+    buffer->IntersectClipRect(&area);
+    buffer->FillSolidRect(&area, kBackground);
+    CRect reach = area;
+    reach.InflateRect(kLineReach, kLineReach);
+    DrawPage(nullptr, buffer, reach.left, reach.top, reach.right, reach.bottom, TRUE);
+    double zoom = 1.0;
+    CPoint origin;
+    CInkStroke* live = GetControl() ? GetControl()->GetRemoteStroke(this) : nullptr;
+    if (live && GetInkOrigin(&zoom, &origin))
+        live->Draw(buffer, zoom, origin.x, origin.y);
+    buffer->SelectClipRgn(nullptr);
 }
 
 CDC* CWordPageWnd::GetLiveDC() {
     return PrepareBackBuffer();
 }
 
-void CWordPageWnd::OnPaint() {
+void CWordPageWnd::OnPaint(const CRect& area) {
     CMemoryDC* buffer = PrepareBackBuffer();
     if (!buffer)
         return;
     const QImage& image = buffer->GetBitmap()->Image();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    const QRect copied = QRect(area.left, area.top, area.Width(), area.Height()) & image.rect();
+    painter.drawImage(copied.topLeft(), image, copied);
     // The pointer mark and the caret go over a copy of only the pixels they cover, so the
     // buffer keeps the page as drawn and no paint copies all of it.
     CRect cover = GetOverlayRect();
@@ -243,9 +339,9 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
         CRect rect;
         document->TwipsToPixelsRect(&rect, twips.left, twips.top, twips.right, twips.bottom);
         rect.OffsetRect(-scroll.x, -scroll.y);
-        if (rect.bottom < 0)
+        if (rect.bottom < 0 || rect.bottom < top)
             continue;
-        if (rect.top > bottom - top)
+        if (rect.top > bottom)
             break;
         CRect shadow = rect;
         shadow.OffsetRect(kShadowOffset, kShadowOffset);
@@ -273,9 +369,9 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
         document->DrawHeaderFooter(target, i, zoom, -scroll.x, -scroll.y);
     }
     pen.Restore(target);
-    const CRect visible(document->PixelsToTwips(scroll.x), document->PixelsToTwips(scroll.y),
-                        document->PixelsToTwips(right - left + scroll.x),
-                        document->PixelsToTwips(bottom - top + scroll.y));
+    const CRect visible(
+        document->PixelsToTwips(left + scroll.x), document->PixelsToTwips(top + scroll.y),
+        document->PixelsToTwips(right + scroll.x), document->PixelsToTwips(bottom + scroll.y));
     pageSet->DrawPages(target, zoom, -scroll.x, -scroll.y, TRUE, visible, full);
     pageSet->DrawSelection(target, zoom, -scroll.x, -scroll.y);
 }

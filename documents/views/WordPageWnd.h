@@ -24,15 +24,19 @@ public:
     CPoint* WindowToDoc(CPoint* out, int x, int y) override;
     void EnsureVisible(int x, int y) override;
     void EnsureCaretVisible() override;
+    void ShowEditedText(const CRect& changed) override;
     // Resizes the view's scroll range when the page count changed, then repaints.
     void Refresh() override;
+    // Paints again only the part of the view that the area (page twips) covers; the whole view
+    // when the page count changed.
+    void RefreshArea(const CRect& twips);
     void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
     void EndLiveStroke() override;
     void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
                   BOOL full) override;
 
-    // Paints the back buffer again and copies it to the window.
-    void OnPaint();
+    // Brings the back buffer up to date and copies its area (window pixels) to the window.
+    void OnPaint(const CRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,9 +48,16 @@ private:
     // The back buffer of the window's size showing the page (drawn again when it no longer
     // does); null while the window has no area.
     CMemoryDC* PrepareBackBuffer();
+    // Draws the area of the buffer (pixels) again, and nothing outside it.
+    void RepaintArea(CMemoryDC* buffer, const CRect& area);
+    // Scrolls the view to show a document-pixel point; FALSE when this window does not scroll
+    // (no view, or a follower in asynchronous mode).
+    BOOL ScrollToShow(int x, int y);
 
     CRect m_rcWindow;
     // The back buffer no longer shows the page: the next paint draws it again. Drawings made
     // straight into the buffer (live ink, marks) only ask for a copy to the window.
     bool m_bBufferDirty = true;
+    // The buffer pixels the next paint draws again, when the whole buffer is not dirty.
+    CRect m_rcDirty;
 };

@@ -28,6 +28,7 @@ CDib::~CDib() {
 void CDib::Free() {
     m_dib.clear();
     m_dib.shrink_to_fit();
+    m_image = QImage();
     m_palette.reset();
 }
 
@@ -122,6 +123,7 @@ BOOL CDib::CreateFromBitmap(CBitmap* bitmap) {
         }
     }
     m_dib = std::move(dib);
+    m_image = QImage();
     m_width = width;
     m_height = height;
     return TRUE;
@@ -168,10 +170,18 @@ BOOL CDib::DrawMask(CDC* dc, int x, int y, int cx, int cy) {
     if (m_dib.empty() || !dc)
         return FALSE;
     dc->SetStretchBltMode(COLORONCOLOR);
-    const BITMAPINFO* info = GetInfo();
-    dc->StretchDIBits(x, y, cx, cy, 0, 0, m_width, m_height, GetBits(info), info, DIB_RGB_COLORS,
-                      SRCAND);
+    // Masks are drawn often (a paragraph mark per paragraph): the pixels are converted once.
+    if (const QImage& image = Image(); !image.isNull())
+        dc->StretchImage(x, y, cx, cy, image, 0, 0, m_width, m_height, SRCAND);
     return TRUE;
+}
+
+const QImage& CDib::Image() {
+    if (m_image.isNull() && !m_dib.empty()) {
+        const BITMAPINFO* info = GetInfo();
+        m_image = DibToImage(info, GetBits(info));
+    }
+    return m_image;
 }
 
 BOOL CDib::DrawTransparent(CDC* dc, int x, int y, int cx, int cy, COLORREF key) {

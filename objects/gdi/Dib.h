@@ -6,6 +6,8 @@
 
 #include "platform/DC.h"
 
+#include <QImage>
+
 #include <memory>
 #include <vector>
 
@@ -51,9 +53,12 @@ public:
 
 private:
     BOOL Adopt(std::vector<BYTE> dib);
+    // The DIB as an image, converted at its first use after a change.
+    const QImage& Image();
 
     std::vector<BYTE> m_dib;
     std::unique_ptr<CPalette> m_palette;
+    QImage m_image;
     int m_width = 0;
     int m_height = 0;
     CString m_name;

@@ -1,4 +1,5 @@
 // Rows and columns fitting their cells' texts, and the drawing of cells and grid lines.
+#include "GoldenImage.h"
 #include "TableTestSupport.h"
 #include "TestCanvas.h"
 #include "TestColors.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace vzxtest;
@@ -225,15 +227,15 @@ TEST(TableLayout, DrawingThroughAClipGivesTheFullDrawingsPixelsThere) {
         *table.GetHorzBorder(2, j) = CTableBorder(9, 0);
     for (const auto& [row, column] : {std::pair{0, 0}, {0, 2}, {1, 3}, {2, 1}, {3, 2}, {3, 3}})
         TypeInto(table, row, column, u"MW\nWM\nmw");
-    const auto draw = [&](Canvas& canvas, const CRect* clip) {
+    const auto draw = [&](Canvas& canvas, const CRect* clip, int mode) {
         if (clip)
             canvas.dc.IntersectClipRect(clip);
         CTextMeasure measure(&doc, &canvas.dc);
-        table.Draw(&canvas.dc, 1.0, 5, 10, 0, &measure);
+        table.Draw(&canvas.dc, 1.0, 5, 10, mode, &measure);
         measure.Restore(&canvas.dc);
     };
     Canvas full(300, 300);
-    draw(full, nullptr);
+    draw(full, nullptr, 0);
     const std::vector<int> widths = table.GetColumnWidths();
     const std::vector<int> heights = table.GetRowHeights();
     auto px = [&](int twips) { return TwipsToPixels(&full.dc, 1.0, twips); };
@@ -241,7 +243,7 @@ TEST(TableLayout, DrawingThroughAClipGivesTheFullDrawingsPixelsThere) {
                      5 + px(100 + widths[0] + widths[1] + widths[2] + widths[3] / 2),
                      10 + px(100 + heights[0] + heights[1] + heights[2] / 3));
     Canvas clipped(300, 300);
-    draw(clipped, &clip);
+    draw(clipped, &clip, 0);
     int inked = 0;
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 300; ++x) {
@@ -251,4 +253,9 @@ TEST(TableLayout, DrawingThroughAClipGivesTheFullDrawingsPixelsThere) {
         }
     }
     EXPECT_GT(inked, 200);
+    // The same clip with the editing marks (a paragraph mark per cell line), as a picture.
+    Canvas marked(300, 300);
+    draw(marked, &clip, 1);
+    ExpectGoldenImage(marked.bitmap.Image(), "tables/clip-cut-cells.png", 300, 300,
+                      [](int, int) { return std::string("the table through the clip"); });
 }

@@ -7,11 +7,15 @@
 #include "documents/views/WordPageWnd.h"
 #include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
+#include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/ShapeItem.h"
+#include "richtext/tables/TableModel.h"
+#include "richtext/text/TableCell.h"
 
+#include "TableGrid.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +25,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <functional>
 
 namespace {
 
@@ -175,10 +181,8 @@ TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
               static_cast<int>(static_cast<double>(now.cy) * before / ((16270 + 400) / 15)));
 }
 
-// A page with text, an ellipse the text flows around and a picture, painted by the page
-// window; compared with tests/data/board-page.png pixel for pixel.
-TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
-    CWordPageSet* page = Page();
+// A yellow ellipse with a black outline that the text flows around on both sides.
+void AddWrappedEllipse(CWordPageSet* page) {
     auto shape = CreateShape(0x300A, page->GetItems());
     shape->m_points.Add(0, 0);
     shape->m_points.Add(1800, 1200);
@@ -189,6 +193,20 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
     shape->m_crFill = 0x00FFFF;
     shape->m_nWrap = 3;
     page->GetItems()->Add(std::move(shape));
+}
+
+// The page's text, laid out, the caret at its end.
+void PutText(CWordPageSet* page, const char16_t* text) {
+    page->CTextBlock::InsertText(text, CCharFormat(), u"SimSun", u"Times New Roman");
+    page->SetCaret(page->m_caret);
+    page->Relayout();
+}
+
+// A page with text, an ellipse the text flows around and a picture, painted by the page
+// window; compared with tests/data/board-page.png pixel for pixel.
+TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
+    CWordPageSet* page = Page();
+    AddWrappedEllipse(page);
 
     QImage picture(24, 16, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 255));
@@ -200,12 +218,9 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
     image->OnCreated();
     page->GetItems()->Add(std::move(image));
 
-    page->CTextBlock::InsertText(u"VornaZx board page: text flows around the ellipse on its "
-                                 u"right and left. \u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002"
-                                 u"\nA second paragraph follows.",
-                                 CCharFormat(), u"SimSun", u"Times New Roman");
-    page->SetCaret(page->m_caret);
-    page->Relayout();
+    PutText(page, u"VornaZx board page: text flows around the ellipse on its "
+                  u"right and left. \u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002"
+                  u"\nA second paragraph follows.");
     Wnd()->Refresh();
     const QImage painted = Wnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage actual = painted.copy(0, 0, 640, 260);
@@ -221,6 +236,80 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
                 actual.save(CString(GetTempFolder() + u"board-page-actual.png").ToQString());
                 FAIL() << "first difference at (" << x << ", " << y << ")";
             }
+        }
+    }
+}
+
+// What the page window shows, as painted by the paints that are due.
+QImage Shown(CWordPageWnd* wnd) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Edits at the caret paint only the area they change; every pixel of the window must still be
+// the one a whole repaint gives: in wrapped paragraphs beside an ellipse the text flows
+// around, across a paragraph split and merge, and in a table cell with and without the row
+// growing.
+TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    AddWrappedEllipse(page);
+    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
+    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
+    item->m_ptOrigin = CPoint(1500, 4200);
+    item->TakeModelSize();
+    CTableItem* table = item.get();
+    page->GetItems()->Add(std::move(item));
+    PutText(page, u"The first paragraph is long enough to wrap around the ellipse "
+                  u"on its right and to go on below it.\n"
+                  u"\u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002\nThe last one.");
+
+    const auto caretAt = [&](int index) {
+        page->GetItems()->ClearSelection();
+        page->GetPageAttributes()->SetActiveText(page);
+        page->m_caret.m_nIndex = index;
+        page->m_anchor = page->m_caret;
+        page->SetCaret(page->m_caret);
+    };
+    const auto inCell = [&] {
+        table->m_bSelected = 1;
+        table->GetModel()->SetSelection(CCellPos(1, 1), CCellPos(1, 1));
+        table->GetModel()->UpdateFocusCell();
+    };
+    const auto type = [&](const char16_t* text) {
+        page->InsertText(text, u"Times New Roman", u"SimSun",
+                         page->GetPageAttributes()->m_charFormat);
+    };
+    const auto backspace = [&] { page->Backspace(); };
+    // Each case places the caret (a whole repaint shows that), then edits.
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a letter inside the wrapped paragraph", [&] { caretAt(10); }, [&] { type(u"x"); }},
+        {"a word that moves the wrap", [&] { caretAt(20); }, [&] { type(u"wider words "); }},
+        {"a paragraph split", [&] { caretAt(30); }, [&] { type(u"\r"); }},
+        {"a backspace joining it again", [] {}, backspace},
+        {"a letter at the end", [&] { caretAt(page->GetCount() - 1); }, [&] { type(u"!"); }},
+        {"a letter in a cell", inCell, [&] { type(u"\u5b57"); }},
+        {"a backspace in the cell", [] {}, backspace},
+        {"a cell's row growing", [] {}, [&] { type(u"\r\r\rtaller"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        Wnd()->Refresh();
+        Shown(Wnd());
+        c.edit();
+        const QImage edited = Shown(Wnd());
+        Wnd()->Refresh();
+        const QImage whole = Shown(Wnd());
+        ASSERT_EQ(edited.size(), whole.size());
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                ASSERT_EQ(edited.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
         }
     }
 }

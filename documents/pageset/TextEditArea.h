@@ -1,0 +1,50 @@
+// CTextEditArea: the part of the page (twips) that one text edit at the caret may change, so
+// that the page window paints only that part again. Taken before the edit and asked after it:
+// in the page's own text, the caret's paragraph before and after the edit across the page,
+// down to the end of the pages when the text after that paragraph moved; in a table cell, the
+// cell, when the table kept its place and every row and column its size. An edit that starts
+// with a selection, or in any other text, has no area: the whole view is painted.
+#pragma once
+
+#include "platform/Rect.h"
+
+#include <optional>
+#include <vector>
+
+class CPageSet;
+class CTableCell;
+class CTextBlock;
+
+class CTextEditArea {
+public:
+    CTextEditArea(CPageSet* pageSet, CTextBlock* text);
+
+    // The area after the edit, or nothing when the whole view has to be painted.
+    std::optional<CRect> Changed() const;
+
+private:
+    // The lines of the caret's paragraph in the page text (twips) and where the text after
+    // it begins.
+    struct Paragraph {
+        CRect lines;
+        int restCount = 0;
+        CPoint restStart;
+    };
+    // The table geometry a cell edit must keep for only its cell to change.
+    struct TableShape {
+        CRect item;
+        std::vector<int> widths;
+        std::vector<int> heights;
+        bool operator==(const TableShape&) const = default;
+    };
+    static std::optional<Paragraph> CaretParagraph(CTextBlock* text);
+    static std::optional<TableShape> ShapeOf(CTableCell* cell);
+    std::optional<CRect> ChangedParagraph() const;
+    std::optional<CRect> ChangedCell() const;
+
+    CPageSet* m_pPageSet;
+    CTextBlock* m_pText;
+    CTableCell* m_pCell = nullptr;
+    std::optional<Paragraph> m_paragraph;
+    std::optional<TableShape> m_table;
+};
