@@ -26,6 +26,7 @@ class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
 class CFrameList;
+class CHtmlInkWnd;
 class CIkoDoc;
 class CIkoMain;
 class CInkStroke;
@@ -402,6 +403,9 @@ public:
     int m_nSyncMode = 1;
     short m_nLastOpenKind = 0;
     CString m_strPendingLink;
+    // The single web ink overlay: made by the first web view, re-targeted to each web frame
+    // that is shown; a child window of the container, deleted with it.
+    QPointer<CHtmlInkWnd> m_pInkWnd;
     int m_bLocalPageLoading = 0;
     int m_bPeerPageLoading = 0;
     CPoint m_ptPeerWeb;

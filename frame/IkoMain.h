@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class CHtmlDoc;
 class CHtmlViewExt;
 class CIkoCat;
 class CIkoDoc;
@@ -47,6 +48,11 @@ public:
 
     CIkoMain();
     ~CIkoMain() override;
+
+    // A new web frame of the control showing the document (owned by the frame from then on):
+    // loaded, a child of the container and sized to it, not yet in the frame list and not
+    // shown. Null, with the document deleted, when the frame cannot be built.
+    static CIkoMain* CreateWebFrame(CVornaZxCtrl* ctrl, CHtmlDoc* document);
 
     void SetOwnerCtrl(CVornaZxCtrl* ctrl) { m_pOwnerCtrl = ctrl; }
     // Takes ownership; a document attached before is deleted. Called before LoadFrame: the
