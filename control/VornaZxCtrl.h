@@ -343,6 +343,32 @@ public:
     void LeaveFullScreen();
     void UpdateFullScreenTitle();
 
+    // Web pages (VornaZxCtrlWeb.cpp): a page like a board page that shows an address in the
+    // browser, with the shared ink overlay over it. The web-page dialog (kWebPageListId) opens
+    // an address here and, with the operating right, on the peer; kOpenLinkId opens the link
+    // a click through the overlay followed, kReloadWebPageId finishes a page that a link
+    // opened in a new window.
+    static constexpr UINT kOpenLinkId = 35008;
+    static constexpr UINT kReloadWebPageId = 35009;
+    void OnWebPageList();
+    void OnOpenLink();
+    void OnReloadWebPage();
+    // Opens the address as a new web page after the current one, shown once it has loaded.
+    // FALSE, with nothing opened, for an address other than http or https (a peer or a page
+    // may name any) and at the page limit.
+    BOOL OpenWebPage(const CString& address);
+    // The nested wait for a page load: the holder of the operating right waits for both sides,
+    // the other side for its own page and then sends its load report. It ends at the latest
+    // after the page-load limit, or when the user closes the wait window. Meanwhile the
+    // control's own pages take no mouse input (other windows do), and received commands wait,
+    // except the peer's load report that ends it.
+    void WaitForPageLoad();
+    static constexpr int kPageLoadWaitMs = 60000;
+    void SetPageLoadWait(int milliseconds) { m_nPageLoadWaitMs = milliseconds; }
+    // The first page other than the current one that shows the address (compared without
+    // regard to case); with activate the current page is closed and that one shown.
+    BOOL FindWebDocument(const CString& address, BOOL activate);
+
     // Messages and packages.
     CString EncodeCommand(CPeerCommand* command);
     // Sends the command as a package and returns when the transfer has ended. FALSE, with the
@@ -440,6 +466,8 @@ private:
     // A new inner frame with a new board document, loaded and sized to the container; null
     // when the frame cannot be built.
     CIkoMain* CreateBoardFrame();
+    // A web page that has loaded: shown with its overlay over it, the control active again.
+    void ShowWebFrame(CIkoMain* frame);
     void ResetPackageState();
     // The reception got no chunk in time: it is dropped.
     void OnPackageStalled();
@@ -483,6 +511,7 @@ private:
     QEventLoop* m_pPackageLoop = nullptr;
     QTimer m_receiveTimer;
     int m_nPageLimit = kMaxPages;
+    int m_nPageLoadWaitMs = kPageLoadWaitMs;
 
     // Deferred execution.
     int m_nReplayDepth = 0;
