@@ -8,6 +8,7 @@
 #include "documents/document/HtmlDoc.h"
 #include "documents/views/HtmlViewExt.h"
 #include "documents/views/WebBrowserPage.h"
+#include "documents/views/WebReadyPoll.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "host/TwinScript.h"
@@ -36,9 +37,15 @@ using vzxtest::WaitFor;
 
 class WebPage : public ::testing::Test {
 protected:
+    static constexpr int kPollMs = 200;
+    void TearDown() override {
+        CHtmlViewExt::SetReadyPollPeriod(CWebReadyPoll::kDefaultMilliseconds);
+    }
     // Both sides open index.html of the test pages, served for the whole test (a script's
     // own server ends with the script).
     void SetUp() override {
+        // Our small pages settle at once: a short poll keeps the test short.
+        CHtmlViewExt::SetReadyPollPeriod(kPollMs);
         ASSERT_TRUE(m_server.Serve(QString::fromStdString(vzxtest::TestDataPath("web"))));
         ASSERT_TRUE(m_window.CreateControls());
         m_window.show();
