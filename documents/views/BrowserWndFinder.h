@@ -1,6 +1,7 @@
 // CBrowserWndFinder: finds the window inside a browser view that takes its mouse and key
-// input: the first descendant, depth first in child order, whose class is the browser's
-// render widget. Forwarded clicks and keys go there.
+// input: the first descendant, depth first in child order, whose class is one of the
+// engine's render windows (a plain render widget, or the scene widget that hosts the render
+// item). Forwarded clicks and keys go there.
 #pragma once
 
 #include <QString>
@@ -14,7 +15,8 @@ public:
 
     // The found window, or null.
     QWidget* GetFound() const { return m_pFound; }
-    static const char* GetClassName() { return "RenderWidgetHostViewQtDelegateWidget"; }
+    // Whether a window's class is one of the render windows.
+    static bool IsBrowserClass(const QWidget* window);
 
 private:
     QWidget* Search(QWidget* parent) const;

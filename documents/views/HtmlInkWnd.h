@@ -11,12 +11,11 @@
 #include <memory>
 
 class CHtmlViewExt;
+class QKeyEvent;
 class QWidget;
 
-// Window messages forwarded to the browser: the message, its wParam (key flags, key code or
-// character) and its lParam (x in the low word and y in the high word of a point).
-inline constexpr UINT WM_KEYDOWN = 0x0100;
-inline constexpr UINT WM_CHAR = 0x0102;
+// Mouse messages forwarded to the browser: the message, its wParam (key flags) and its lParam
+// (x in the low word and y in the high word of the point).
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -55,19 +54,25 @@ public:
     // Whether a point lies where clicks and moves are passed on (outside the edge strip).
     BOOL IsPassThroughPoint(const CPoint& point) const;
 
+    // The peer's stroke while it is being drawn, over the page at the scroll position.
+    void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
+    void EndLiveStroke() override;
+
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT, CPoint) override {}
     void OnRightButtonDown(UINT, CPoint) override {}
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
-    void OnChar(UINT ch, UINT keyFlags);
-    void OnKeyDown(UINT key, UINT keyFlags);
+    // A key (press or release) for the page: passed to the browser, the overlay raised again.
+    // Keys act locally only.
+    void ForwardKey(QKeyEvent* event);
 
 protected:
     CDC* GetLiveDC() override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // Fills the back buffer with white and draws the page's ink at the scroll position.

@@ -7,10 +7,12 @@
 #include "platform/Size.h"
 #include "platform/String.h"
 
-#include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class COpenWebPageDlg;
+class CWebReadyPoll;
 class CWebBrowserPage;
 class QWebEnginePage;
 class QWebEngineView;
@@ -20,16 +22,17 @@ public:
     explicit CHtmlPreviewBrowser(QWidget* parent = nullptr);
     ~CHtmlPreviewBrowser() override;
 
-    void SetOwner(COpenWebPageDlg* dialog) { m_pOwner = dialog; }
+    // The dialog also shows the poll's wait cursor.
+    void SetOwner(COpenWebPageDlg* dialog);
     COpenWebPageDlg* GetOwner() const { return m_pOwner; }
     QWebEngineView* GetBrowser() const { return m_pBrowser; }
     CWebBrowserPage* GetPage() const { return m_pPage; }
     void Navigate(const CString& url);
 
+    // The dialog goes to its loading state while the poll runs.
     void StartReadyPoll(int ms);
     void StopReadyPoll();
-    void OnReadyPoll();
-    BOOL IsReadyPollRunning() const { return m_pollTimer.isActive(); }
+    BOOL IsReadyPollRunning() const;
 
     // The browser's events; OnBeforeNavigate2 never cancels.
     void OnBeforeNavigate2(const CString& url);
@@ -41,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void OnBodyMeasured(CSize size);
+    void OnReadyPoll(CSize size);
     // The load has settled: the dialog is shown and enabled again.
     void Settle();
 
@@ -50,7 +53,5 @@ private:
     CWebBrowserPage* m_pPage = nullptr;
     int m_bUrlTaken = 0;
     CSize m_szLast;
-    QTimer m_pollTimer;
-    int m_nPolls = 0;
-    bool m_bWaitCursor = false;
+    std::unique_ptr<CWebReadyPoll> m_pPoll;
 };

@@ -11,7 +11,9 @@
 #include "platform/Size.h"
 #include "platform/String.h"
 
-#include <QTimer>
+#include "documents/views/WebReadyPoll.h"
+
+#include <memory>
 
 class CHtmlDoc;
 class CHtmlInkWnd;
@@ -21,11 +23,6 @@ class QWebEngineView;
 
 class CHtmlViewExt : public CIkoView {
 public:
-    // The ready poll: its timer id, its period, and how many polls a page that never stops
-    // changing its size gets before it counts as loaded (so no wait polls for ever).
-    static constexpr UINT kReadyPollTimerId = 35007;
-    static constexpr int kReadyPollMilliseconds = 3000;
-    static constexpr int kMaxReadyPolls = 20;
     // The control commands the view posts: open the pending link, finish a new window's page.
     static constexpr UINT kOpenLinkId = 35008;
     static constexpr UINT kReloadWebPageId = 35009;
@@ -71,16 +68,14 @@ public:
     void SetExpectedPageSize(const CSize& size) { m_szExpected = size; }
 
     // The ready poll: started when a document completes, stopped by each navigation. The
-    // page counts as loaded when two polls in a row see the same body size, or after
-    // kMaxReadyPolls polls; it is then scrolled to the top and the control's local loading
+    // page counts as loaded when two polls in a row see the same body size, or when the
+    // poll's bound is reached; it is then scrolled to the top and the control's local loading
     // flag cleared.
-    void StartReadyPoll(int ms);
-    void StopReadyPoll();
-    void OnReadyPoll();
-    BOOL IsReadyPollRunning() const { return m_pollTimer.isActive(); }
-    // The poll period every view and preview uses; tests shorten it.
-    static int GetReadyPollPeriod();
-    static void SetReadyPollPeriod(int ms);
+    void StartReadyPoll(int ms) { m_pPoll->Start(ms); }
+    void StopReadyPoll() { m_pPoll->Stop(); }
+    BOOL IsReadyPollRunning() const { return m_pPoll->IsRunning(); }
+    // The poll period every view and preview uses; hosts and tests shorten it.
+    static void SetReadyPollPeriod(int ms) { CWebReadyPoll::SetPeriod(ms); }
 
     // The browser's events. OnBeforeNavigate2 returns TRUE to cancel the navigation;
     // OnNewWindow2 returns the page of the new frame that takes the new window, or null.
@@ -98,19 +93,21 @@ public:
     void OnSize() override;
 
 private:
-    // The body size measured by the poll that was running.
-    void OnBodyMeasured(CSize size);
+    // The body size measured by a poll.
+    void OnReadyPoll(CSize size);
     // Another open web page (not the current one) already shows the address.
     BOOL IsOpenElsewhere(const CString& url) const;
     // The document has its address and title: it is named after them.
     void NameDocument();
+    // The first title of the document, with what follows from it.
+    void TakeTitle(const CString& text);
+    // The engine reports the address as the title until the page's own title is parsed.
+    BOOL IsAddressTitle(const CString& text) const;
 
     QWebEngineView* m_pBrowser = nullptr;
     CWebBrowserPage* m_pPage = nullptr;
     CPoint m_ptLastOverlay;
     int m_nScrollY = 0;
     CSize m_szExpected;
-    QTimer m_pollTimer;
-    int m_nPolls = 0;
-    bool m_bWaitCursor = false;
+    std::unique_ptr<CWebReadyPoll> m_pPoll;
 };

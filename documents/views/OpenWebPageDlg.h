@@ -70,11 +70,16 @@ public:
     QWidget* GetButton(UINT id) const;
 
 protected:
+    // Enter previews the address and never closes the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void BuildControls();
+    // A preview browser that is no longer shown: detached from the dialog and deleted later
+    // (it may be inside one of its own events).
+    static void Discard(CHtmlPreviewBrowser* browser);
+    // The frame of the selected row while it is still one of the control's pages, else null.
+    class CIkoMain* SelectedFrame() const;
 
     CVornaZxCtrl* m_pControl = nullptr;
     CHtmlPreviewBrowser* m_pPreview = nullptr;
@@ -83,7 +88,6 @@ private:
     QLineEdit* m_pUrlEdit = nullptr;
     QTreeWidget* m_pList = nullptr;
     QWidget* m_pPreviewArea = nullptr;
-    QWidget* m_pPreviewHost = nullptr;
     QLabel* m_pStatus = nullptr;
     QWidget* m_pPreviewButton = nullptr;
     QWidget* m_pOpenButton = nullptr;

@@ -9,12 +9,14 @@
 #include <QWebEnginePage>
 
 #include <functional>
+#include <memory>
 
 class QWebEngineProfile;
 
 class CWebBrowserPage : public QWebEnginePage {
 public:
     explicit CWebBrowserPage(QObject* parent = nullptr);
+    ~CWebBrowserPage() override;
 
     // The shared profile: nothing kept on disk, every download request cancelled.
     static QWebEngineProfile* Profile();
@@ -33,4 +35,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    // Cleared when the page goes: the engine answers pending scripts while it is destroyed.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
