@@ -175,8 +175,11 @@ void CHtmlViewExt::OnReadyPoll(CSize size) {
     m_pPage->ScrollWindowTo(0, 0);
     if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
         overlay->Refresh();
+    // The control's loading flag belongs to the page it waits for, the current one: a page
+    // left behind (whose link was taken as a new page) settling later must not end that wait.
     CIkoMain* frame = GetMainFrame();
-    if (CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr)
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (ctrl && ctrl->GetActiveFrame() == frame)
         ctrl->m_bLocalPageLoading = 0;
 }
 

@@ -300,6 +300,17 @@ TEST_F(WebView, APageThatNeverSettlesStopsPollingAfterItsBound) {
     EXPECT_FALSE(View()->IsReadyPollRunning());
 }
 
+TEST_F(WebView, APageLeftBehindSettlingDoesNotEndTheWaitForTheCurrentOne) {
+    CIkoMain* first = Open("/");
+    Open("/second.html");
+    CHtmlViewExt* behind = first->GetHtmlView();
+    m_ctrl.m_bLocalPageLoading = 1;
+    behind->Refresh2(0);
+    ASSERT_TRUE(WaitFor([&] { return behind->IsReadyPollRunning(); }));
+    EXPECT_FALSE(WaitFor([&] { return !m_ctrl.m_bLocalPageLoading; }, 2000));
+    EXPECT_FALSE(behind->IsReadyPollRunning()) << "the page left behind has settled";
+}
+
 TEST_F(WebView, DownloadsAreRefused) {
     Open("/");
     std::vector<QWebEngineDownloadRequest::DownloadState> states;
