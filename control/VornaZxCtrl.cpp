@@ -156,6 +156,11 @@ CWordView* CVornaZxCtrl::GetActiveWordView() const {
     return frame ? frame->GetWordView() : nullptr;
 }
 
+CHtmlViewExt* CVornaZxCtrl::GetActiveHtmlView() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetHtmlView() : nullptr;
+}
+
 void CVornaZxCtrl::ReactivateFrame() {
     if (CIkoMain* frame = GetActiveFrame())
         frame->ReactivateControl();

@@ -27,6 +27,7 @@ class CContainerFrame;
 class CElementBlock;
 class CFrameList;
 class CHtmlInkWnd;
+class CHtmlViewExt;
 class CIkoDoc;
 class CIkoMain;
 class CInkStroke;
@@ -79,6 +80,8 @@ public:
     CPageSet* GetBoardPageSet() const;
     CPageWnd* GetActivePageWnd() const;
     CWordView* GetActiveWordView() const;
+    // The current frame's web view, or null on a board page.
+    CHtmlViewExt* GetActiveHtmlView() const;
     // The current frame gives the control its focus back (with the operating right only).
     void ReactivateFrame();
     // A command id handled by the current frame's handlers as if the user had chosen it,

@@ -3,7 +3,6 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/views/HtmlInkWnd.h"
 #include "documents/views/HtmlViewExt.h"
-#include "frame/IkoMain.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "protocol/CommandChecks.h"
@@ -74,8 +73,7 @@ void CCmdWebScroll::Store(CArchive& ar) {
 // The position may lie outside this side's page (a hostile peer, or a sender whose window is
 // shorter); it is clamped to the page once the page's size is known.
 int CCmdWebScroll::Execute(CVornaZxCtrl* ctrl) {
-    CIkoMain* frame = ctrl->GetActiveFrame();
-    if (CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr)
+    if (CHtmlViewExt* view = ctrl->GetActiveHtmlView())
         view->ScrollToY(view->ClampScrollY(m_nY));
     return 1;
 }
