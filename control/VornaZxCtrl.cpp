@@ -156,6 +156,11 @@ CWordView* CVornaZxCtrl::GetActiveWordView() const {
     return frame ? frame->GetWordView() : nullptr;
 }
 
+CHtmlViewExt* CVornaZxCtrl::GetActiveHtmlView() const {
+    CIkoMain* frame = GetActiveFrame();
+    return frame ? frame->GetHtmlView() : nullptr;
+}
+
 void CVornaZxCtrl::ReactivateFrame() {
     if (CIkoMain* frame = GetActiveFrame())
         frame->ReactivateControl();
@@ -225,9 +230,13 @@ void CVornaZxCtrl::PostCommand(std::unique_ptr<CPeerCommand> command) {
 
 // A command that arrives while a nested loop runs would execute inside an operation that is
 // still under way (and could close the page it works on); it waits until the outermost loop
-// has ended. Later commands queue behind it to keep the peer's order.
+// has ended. Later commands queue behind it to keep the peer's order; so does everything the
+// peer sent after opening a web page while this side waits for that page to load.
 void CVornaZxCtrl::DeferOrExecute(std::unique_ptr<CPeerCommand> command) {
-    if (m_nLoopDepth > 0 || !m_deferred.empty()) {
+    // The peer's web-page load report only records the peer's state, and the wait for the
+    // page load, a nested loop, ends on it.
+    const bool waitsForIt = command->GetType() == cmdWebLoaded;
+    if (!waitsForIt && (m_nLoopDepth > 0 || !m_deferred.empty())) {
         ++m_nPendingCommands;
         m_deferred.push_back(std::move(command));
         return;

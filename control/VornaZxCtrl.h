@@ -26,6 +26,8 @@ class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
 class CFrameList;
+class CHtmlInkWnd;
+class CHtmlViewExt;
 class CIkoDoc;
 class CIkoMain;
 class CInkStroke;
@@ -78,6 +80,8 @@ public:
     CPageSet* GetBoardPageSet() const;
     CPageWnd* GetActivePageWnd() const;
     CWordView* GetActiveWordView() const;
+    // The current frame's web view, or null on a board page.
+    CHtmlViewExt* GetActiveHtmlView() const;
     // The current frame gives the control its focus back (with the operating right only).
     void ReactivateFrame();
     // A command id handled by the current frame's handlers as if the user had chosen it,
@@ -342,6 +346,32 @@ public:
     void LeaveFullScreen();
     void UpdateFullScreenTitle();
 
+    // Web pages (VornaZxCtrlWeb.cpp): a page like a board page that shows an address in the
+    // browser, with the shared ink overlay over it. The web-page dialog (kWebPageListId) opens
+    // an address here and, with the operating right, on the peer; kOpenLinkId opens the link
+    // a click through the overlay followed, kReloadWebPageId finishes a page that a link
+    // opened in a new window.
+    static constexpr UINT kOpenLinkId = 35008;
+    static constexpr UINT kReloadWebPageId = 35009;
+    void OnWebPageList();
+    void OnOpenLink();
+    void OnReloadWebPage();
+    // Opens the address as a new web page after the current one, shown once it has loaded.
+    // FALSE, with nothing opened, for an address other than http or https (a peer or a page
+    // may name any) and at the page limit.
+    BOOL OpenWebPage(const CString& address);
+    // The nested wait for a page load: the holder of the operating right waits for both sides,
+    // the other side for its own page and then sends its load report. It ends at the latest
+    // after the page-load limit, or when the user closes the wait window. Meanwhile the
+    // control's own pages take no mouse input (other windows do), and received commands wait,
+    // except the peer's load report that ends it.
+    void WaitForPageLoad();
+    static constexpr int kPageLoadWaitMs = 60000;
+    void SetPageLoadWait(int milliseconds) { m_nPageLoadWaitMs = milliseconds; }
+    // The first page other than the current one that shows the address (compared without
+    // regard to case); with activate the current page is closed and that one shown.
+    BOOL FindWebDocument(const CString& address, BOOL activate);
+
     // Messages and packages.
     CString EncodeCommand(CPeerCommand* command);
     // Sends the command as a package and returns when the transfer has ended. FALSE, with the
@@ -402,6 +432,9 @@ public:
     int m_nSyncMode = 1;
     short m_nLastOpenKind = 0;
     CString m_strPendingLink;
+    // The single web ink overlay: made by the first web view, re-targeted to each web frame
+    // that is shown; a child window of the container, deleted with it.
+    QPointer<CHtmlInkWnd> m_pInkWnd;
     int m_bLocalPageLoading = 0;
     int m_bPeerPageLoading = 0;
     CPoint m_ptPeerWeb;
@@ -436,6 +469,8 @@ private:
     // A new inner frame with a new board document, loaded and sized to the container; null
     // when the frame cannot be built.
     CIkoMain* CreateBoardFrame();
+    // A web page that has loaded: shown with its overlay over it, the control active again.
+    void ShowWebFrame(CIkoMain* frame);
     void ResetPackageState();
     // The reception got no chunk in time: it is dropped.
     void OnPackageStalled();
@@ -479,6 +514,7 @@ private:
     QEventLoop* m_pPackageLoop = nullptr;
     QTimer m_receiveTimer;
     int m_nPageLimit = kMaxPages;
+    int m_nPageLoadWaitMs = kPageLoadWaitMs;
 
     // Deferred execution.
     int m_nReplayDepth = 0;

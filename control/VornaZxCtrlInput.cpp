@@ -4,6 +4,7 @@
 
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/views/HtmlInkWnd.h"
 #include "frame/IkoMain.h"
 #include "platform/VirtualKeys.h"
 #include "protocol/CmdKeyDown.h"
@@ -45,6 +46,13 @@ UINT VirtualKeyOf(int key) {
 } // namespace
 
 void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
+    // On a web page keys go to the page's browser through the overlay (each side types for
+    // itself: keys never go to the peer).
+    CIkoDoc* document = GetActiveDocument();
+    if (document && document->IsHtmlDoc() && m_pInkWnd) {
+        m_pInkWnd->ForwardKey(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (const UINT key = VirtualKeyOf(event->key())) {
         OnKeyDown(key, modifiers.testFlag(Qt::ControlModifier),

@@ -87,7 +87,8 @@ std::unique_ptr<QMenu> CVornaZxCtrl::BuildDocumentMenu() {
 }
 
 // The menu and every entry in it change the pages, so all need the operating right; the
-// camera also needs a camera. The web-page list has no handler yet and stays greyed.
+// camera also needs a camera. The web view's own two commands (a link to open, a new window's
+// page to finish) run on either side: each side's view follows the same links.
 void CVornaZxCtrl::MapControlCommands() {
     const auto withRight = [this](CCmdUI* ui) { ui->Enable(m_bEnableMode); };
     MapCommand(kNewBoardId, [this](UINT) { OnNewBoard(); });
@@ -95,6 +96,9 @@ void CVornaZxCtrl::MapControlCommands() {
     MapCommand(kFileOpenId, [this](UINT) { OnFileOpen(); });
     MapCommand(kWindowCaptureId, [this](UINT) { OnWindowCapture(); });
     MapCommand(kCameraCaptureId, [this](UINT) { OnCameraCapture(); });
+    MapCommand(kWebPageListId, [this](UINT) { OnWebPageList(); });
+    MapCommand(kOpenLinkId, [this](UINT) { OnOpenLink(); });
+    MapCommand(kReloadWebPageId, [this](UINT) { OnReloadWebPage(); });
     MapCommand(kFileCloseId, [this](UINT) { OnFileClose(); });
     MapCommandRange(kSwitchDocumentFirst, kSwitchDocumentLast,
                     [this](UINT id) { OnSwitchDocument(id); });
@@ -102,6 +106,7 @@ void CVornaZxCtrl::MapControlCommands() {
     MapUpdateCommandUIRange(kNewBoardId, kWindowCaptureId, withRight);
     MapUpdateCommandUI(kCameraCaptureId, [this](CCmdUI* ui) { OnUpdateCameraCapture(ui); });
     MapUpdateCommandUI(kFileOpenId, withRight);
+    MapUpdateCommandUI(kWebPageListId, withRight);
     MapUpdateCommandUI(kFileCloseId, [this](CCmdUI* ui) {
         ui->Enable(m_bEnableMode && m_pFrameList && m_pFrameList->HasSeveral());
     });

@@ -68,6 +68,17 @@ inline constexpr UINT ID_PEN_COLOR2 = 33014;
 inline constexpr UINT ID_PEN_WIDTH = 33015;
 inline constexpr UINT ID_PEN_RECOGNIZE = 33016;
 
+// The web toolbar's ink tools and page commands.
+inline constexpr UINT ID_WEB_MOUSE = 33020;
+inline constexpr UINT ID_WEB_PEN = 33021;
+inline constexpr UINT ID_WEB_ERASER = 33022;
+inline constexpr UINT ID_WEB_ERASE_ALL = 33023;
+inline constexpr UINT ID_WEB_REFRESH = 33024;
+inline constexpr UINT ID_WEB_COLOR1 = 33030;
+inline constexpr UINT ID_WEB_COLOR2 = 33031;
+inline constexpr UINT ID_WEB_RECOGNIZE = 33033;
+inline constexpr UINT ID_WEB_WIDTH = 33034;
+
 // Inserting items, and the context menu's point commands on a shape's point handle.
 inline constexpr UINT ID_INSERT_PICTURE = 50501;
 inline constexpr UINT ID_INSERT_TABLE = 50505;

@@ -4,6 +4,8 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/views/HtmlInkWnd.h"
+#include "documents/views/HtmlViewExt.h"
 #include "documents/views/IkoCat.h"
 #include "documents/views/WordPageWnd.h"
 #include "documents/views/WordView.h"
@@ -60,12 +62,19 @@ CIkoMain::CIkoMain()
     MapClipboardCommands();
     MapEditCommands();
     MapFormatCommands();
+    MapWebCommands();
 }
 
 // The board's own clipboard data cannot outlive the pages it came from; plain text, pictures
 // and RTF stay.
 CIkoMain::~CIkoMain() {
     KillRefreshTimer();
+    // The overlay must not keep serving a frame that is gone.
+    if (CHtmlInkWnd* overlay = m_pOwnerCtrl ? m_pOwnerCtrl->m_pInkWnd.data() : nullptr;
+        overlay && overlay->GetMainFrame() == this) {
+        overlay->SetMainFrame(nullptr);
+        overlay->hide();
+    }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QClipboard* clipboard = app->clipboard();
         const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
@@ -134,25 +143,41 @@ int CIkoMain::OnCreate() {
     return 0;
 }
 
-// The splitter: the side pane in column 0 and the document's view in column 1.
+// The splitter: the side pane in column 0 and the document's view in column 1. A web page's
+// side pane is narrow, and its view makes the control's overlay or takes it over.
 BOOL CIkoMain::OnCreateClient() {
-    if (!m_pDocument || !m_pDocument->IsWordDoc())
+    if (!m_pDocument)
         return FALSE;
     m_wndSplitter.setParent(this);
     m_wndSplitter.setObjectName(QStringLiteral("59648"));
-    auto* cat = new CWordCat(this);
-    m_wndSplitter.addWidget(cat);
-    if (cat->OnCreate() != 0)
+    if (m_pDocument->IsHtmlDoc()) {
+        auto* view = new CHtmlViewExt(this);
+        if (!AddPanes(new CHtmlCat(this), view, 10))
+            return FALSE;
+        m_pHtmlView = view;
+        return view->OnCreate() == 0;
+    }
+    if (!m_pDocument->IsWordDoc())
         return FALSE;
     auto* view = new CWordView(this);
+    if (!AddPanes(new CWordCat(this), view, 200))
+        return FALSE;
+    m_pWordView = view;
+    view->OnInitialUpdate();
+    return TRUE;
+}
+
+BOOL CIkoMain::AddPanes(CIkoCat* cat, CIkoView* view, int catWidth) {
+    m_wndSplitter.addWidget(cat);
+    if (cat->OnCreate() != 0) {
+        delete view;
+        return FALSE;
+    }
     m_wndSplitter.addWidget(view);
     m_wndSplitter.setStretchFactor(1, 1);
-    m_wndSplitter.setSizes({200, 200});
+    m_wndSplitter.setSizes({catWidth, 200});
     m_pCatView = cat;
-    m_pWordView = view;
-    m_pHtmlView = nullptr;
     m_pActiveView = view;
-    view->OnInitialUpdate();
     return TRUE;
 }
 
@@ -251,6 +276,8 @@ CPageAttributes* CIkoMain::GetPageAttributes() const {
 }
 
 CPageWnd* CIkoMain::GetActivePageWnd() const {
+    if (m_pHtmlView)
+        return m_pOwnerCtrl ? m_pOwnerCtrl->m_pInkWnd.data() : nullptr;
     return m_pWordView ? m_pWordView->GetPageWnd() : nullptr;
 }
 
@@ -331,8 +358,22 @@ void CIkoMain::ReactivateControl() {
         m_pOwnerCtrl->Activate();
 }
 
+// The control's single overlay always serves the web frame that is shown.
 void CIkoMain::ShowFrame(int nCmdShow) {
     setVisible(nCmdShow != SW_HIDE);
+    CHtmlInkWnd* overlay = m_pOwnerCtrl ? m_pOwnerCtrl->m_pInkWnd.data() : nullptr;
+    if (!m_pHtmlView || !overlay)
+        return;
+    if (nCmdShow == SW_HIDE) {
+        if (overlay->GetMainFrame() == this)
+            overlay->hide();
+        return;
+    }
+    overlay->SetMainFrame(this);
+    m_pHtmlView->SyncInkWnd(TRUE);
+    overlay->raise();
+    overlay->show();
+    overlay->Refresh();
 }
 
 void CIkoMain::SetRefreshTimer() {
@@ -370,6 +411,8 @@ void CIkoMain::UpdateBars() {
         m_wndPenBar.OnUpdateCmdUI(this, TRUE);
         m_wndPenBar.UpdateHoverTip();
     }
+    if (m_pHtmlView)
+        m_pHtmlView->SyncInkWnd(FALSE);
 }
 
 void CIkoMain::HideResourceDir() {

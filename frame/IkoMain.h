@@ -16,11 +16,13 @@
 
 #include <functional>
 
+class CHtmlDoc;
 class CHtmlViewExt;
 class CIkoCat;
 class CIkoDoc;
 class CIkoView;
 class CPageAttributes;
+struct CPenSetting;
 class CPageSet;
 class CPageWnd;
 class CVornaZxCtrl;
@@ -47,6 +49,11 @@ public:
 
     CIkoMain();
     ~CIkoMain() override;
+
+    // A new web frame of the control showing the document (owned by the frame from then on):
+    // loaded, a child of the container and sized to it, not yet in the frame list and not
+    // shown. Null, with the document deleted, when the frame cannot be built.
+    static CIkoMain* CreateWebFrame(CVornaZxCtrl* ctrl, CHtmlDoc* document);
 
     void SetOwnerCtrl(CVornaZxCtrl* ctrl) { m_pOwnerCtrl = ctrl; }
     // Takes ownership; a document attached before is deleted. Called before LoadFrame: the
@@ -141,6 +148,8 @@ protected:
 private:
     int OnCreate();
     BOOL OnCreateClient();
+    // The side pane and the view go into the splitter's two columns.
+    BOOL AddPanes(CIkoCat* cat, CIkoView* view, int catWidth);
     // Puts the custom buttons into a freshly loaded toolbar.
     void OnToolbarReset(UINT resourceId);
     void OnTimer(UINT id);
@@ -152,13 +161,29 @@ private:
     void MapPenCommands();
     void OnPenMode();
     void SelectPenTool(WORD tool);
-    void OnPenColor(int slot);
-    void OnUpdatePenColor(CCmdUI* ui, int slot);
-    void OnUpdatePenWidth(CCmdUI* ui);
+    // The colour and width buttons of a pen record on a bar.
+    void OnPenColor(struct CPenSetting* pen, CDrawExtToolBar& bar, UINT buttonId, int slot);
+    void OnUpdatePenColor(CCmdUI* ui, const struct CPenSetting* pen, CDrawExtToolBar& bar,
+                          UINT buttonId, int slot);
+    void OnUpdatePenWidth(CCmdUI* ui, const struct CPenSetting* pen, CDrawExtToolBar& bar,
+                          UINT buttonId);
     void OnUpdateRecognition(CCmdUI* ui);
     // The panel's buttons show the colours and the width of the tool's pen record.
     void ShowPenRecord(int tool);
     struct CPenSetting* GetBoardPen();
+
+    // Web toolbar commands (IkoMainWeb.cpp): the mouse, pen and eraser tools over the page,
+    // erasing all ink, refreshing the page, and the web pen's colours, width and recognition.
+    // They act only with the operating right, except the colour and width buttons' looks.
+    void MapWebCommands();
+    void SelectWebTool(WORD tool);
+    void OnWebEraseAll();
+    void OnWebRefresh();
+    // The web pen becomes the drawing tool again after the eraser was in use.
+    void LeaveWebEraser();
+    // The control's overlay goes back on top of the page, repainted.
+    void RaiseInkWnd(BOOL refresh);
+    struct CPenSetting* GetWebPen();
 
     // Insert commands (IkoMainInsert.cpp): the gallery's shapes, tables and text boxes are
     // armed for creation; the user then drags them out in the page window.

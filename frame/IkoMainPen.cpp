@@ -21,7 +21,7 @@ constexpr int kGridRoom = 390;
 constexpr int kGridRightOffset = 377;
 
 template <class Button>
-Button* PenButton(CDrawExtPenBar& bar, UINT id) {
+Button* PenButton(CDrawExtToolBar& bar, UINT id) {
     return dynamic_cast<Button*>(bar.GetButtonWidget(bar.CommandToIndex(id)));
 }
 
@@ -46,12 +46,17 @@ void CIkoMain::MapPenCommands() {
     }
     for (const int slot : {0, 1}) {
         const UINT id = slot == 0 ? ID_PEN_COLOR1 : ID_PEN_COLOR2;
-        MapCommand(id, [this, slot](UINT) { OnPenColor(slot); });
-        MapUpdateCommandUI(id, [this, slot](CCmdUI* ui) { OnUpdatePenColor(ui, slot); });
+        MapCommand(id,
+                   [this, slot, id](UINT) { OnPenColor(GetBoardPen(), m_wndPenBar, id, slot); });
+        MapUpdateCommandUI(id, [this, slot, id](CCmdUI* ui) {
+            OnUpdatePenColor(ui, GetBoardPen(), m_wndPenBar, id, slot);
+        });
     }
     // The width strip sets the width itself; the button's own command does nothing.
     MapCommand(ID_PEN_WIDTH, [](UINT) {});
-    MapUpdateCommandUI(ID_PEN_WIDTH, [this](CCmdUI* ui) { OnUpdatePenWidth(ui); });
+    MapUpdateCommandUI(ID_PEN_WIDTH, [this](CCmdUI* ui) {
+        OnUpdatePenWidth(ui, GetBoardPen(), m_wndPenBar, ID_PEN_WIDTH);
+    });
     MapCommand(ID_PEN_RECOGNIZE, [this](UINT) {
         if (m_pOwnerCtrl)
             m_pOwnerCtrl->m_bRecognize = !m_pOwnerCtrl->m_bRecognize;
@@ -112,21 +117,20 @@ void CIkoMain::ShowPenRecord(int tool) {
 }
 
 // A first click on a slot makes the pen use it; a click on the slot in use opens the colour
-// grid for it.
-void CIkoMain::OnPenColor(int slot) {
-    CPenSetting* pen = GetBoardPen();
+// grid for it, under the bar that holds the button.
+void CIkoMain::OnPenColor(CPenSetting* pen, CDrawExtToolBar& bar, UINT buttonId, int slot) {
     if (!pen)
         return;
     if (pen->nSlot != slot) {
         pen->nSlot = slot;
         return;
     }
-    const QRect bar(m_wndPenBar.mapToGlobal(QPoint(0, 0)), m_wndPenBar.size());
+    const QRect area(bar.mapToGlobal(QPoint(0, 0)), bar.size());
     CColorGridDlg grid;
-    grid.m_nX = bar.left() - kGridLeftOffset;
-    grid.m_nY = bar.bottom() + 1 + kGridTopOffset;
+    grid.m_nX = area.left() - kGridLeftOffset;
+    grid.m_nY = area.bottom() + 1 + kGridTopOffset;
     if (grid.m_nX > CVornaZxCtrl::GetScreenSize().cx - kGridRoom)
-        grid.m_nX = bar.right() + 1 - kGridRightOffset;
+        grid.m_nX = area.right() + 1 - kGridRightOffset;
     COLORREF& color = slot == 0 ? pen->crColor1 : pen->crColor2;
     grid.m_crColor = color;
     m_pOwnerCtrl->SetActiveState(FALSE);
@@ -135,17 +139,15 @@ void CIkoMain::OnPenColor(int slot) {
     if (result != IDOK)
         return;
     color = grid.m_crColor;
-    if (auto* button = PenButton<CDrawExtPenColorButton>(m_wndPenBar, slot == 0 ? ID_PEN_COLOR1
-                                                                                : ID_PEN_COLOR2)) {
+    if (auto* button = PenButton<CDrawExtPenColorButton>(bar, buttonId)) {
         button->SetColor(color);
         button->update();
     }
 }
 
-void CIkoMain::OnUpdatePenColor(CCmdUI* ui, int slot) {
-    const CPenSetting* pen = GetBoardPen();
-    auto* button =
-        PenButton<CDrawExtPenColorButton>(m_wndPenBar, slot == 0 ? ID_PEN_COLOR1 : ID_PEN_COLOR2);
+void CIkoMain::OnUpdatePenColor(CCmdUI* ui, const CPenSetting* pen, CDrawExtToolBar& bar,
+                                UINT buttonId, int slot) {
+    auto* button = PenButton<CDrawExtPenColorButton>(bar, buttonId);
     if (!pen || !IsDrawPenTool()) {
         if (button && button->IsSelected()) {
             button->SetSelected(FALSE);
@@ -167,9 +169,9 @@ void CIkoMain::OnUpdatePenColor(CCmdUI* ui, int slot) {
     button->update();
 }
 
-void CIkoMain::OnUpdatePenWidth(CCmdUI* ui) {
-    const CPenSetting* pen = GetBoardPen();
-    auto* button = PenButton<CDrawExtPenWidthButton>(m_wndPenBar, ID_PEN_WIDTH);
+void CIkoMain::OnUpdatePenWidth(CCmdUI* ui, const CPenSetting* pen, CDrawExtToolBar& bar,
+                                UINT buttonId) {
+    auto* button = PenButton<CDrawExtPenWidthButton>(bar, buttonId);
     const BOOL drawing = pen && IsDrawPenTool();
     if (button)
         button->SetStripVisible(drawing);

@@ -652,6 +652,78 @@ QStringList Pages(CRandomDraw& draw) {
     }
 }
 
+// ---- Web pages from the session's own server (the script serves the folder "web").
+
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine's own code fails AddressSanitizer's checks (a new-delete type mismatch
+// inside Qt WebEngine): the sanitizer build's sessions open no web page.
+constexpr bool kWebPages = false;
+#else
+constexpr bool kWebPages = true;
+#endif
+// What the web-page operation makes the control send: the page on both sides with the full
+// screen it is shown in, the pointer, clicks, the wheel and ink on the overlay, and the close.
+constexpr CommandType kWebCommands[] = {
+    cmdOpenWebPage,  cmdWebLoaded,   cmdFullScreenOn, cmdWebScroll, cmdWebClick,
+    cmdWebMouseMove, cmdInkBegin,    cmdInkPoint,     cmdInkEnd,    cmdInkStroke,
+    cmdInkErase,     cmdMenuCommand, cmdCloseDocument};
+
+constexpr int kWebPageList = 35004;
+constexpr int kWebMouseTool = 33020;
+constexpr int kWebPenTool = 33021;
+constexpr int kWebEraserTool = 33022;
+// The link block at the top left of every session page: clicks stay off it, so that the
+// page that closes again is the one the operation opened.
+constexpr int kLinkRight = 320;
+constexpr int kLinkBottom = 120;
+
+QPoint OffTheLink(CRandomDraw& draw) {
+    const QPoint at = Point(draw);
+    return at.x() > kLinkRight || at.y() > kLinkBottom ? at : QPoint(at.x(), kLinkBottom + at.y());
+}
+
+// A web page opened through the web-page dialog, a few things done on it (the wheel, a click
+// through the overlay, the pointer moved over it, a stroke of the pen or the eraser) and the
+// page closed again, so that the session goes on on the board page it left.
+QStringList WebPage(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    const std::vector<RandomWebPage>& pages = RandomWebPages();
+    QStringList lines = HidePanels(draw);
+    lines << Statement("answer", side,
+                       QStringLiteral("341=$WEB/%1 345")
+                           .arg(QString::fromUtf8(
+                               pages[draw.Below(static_cast<int>(pages.size()))].name)))
+          << Statement("command", side, QString::number(kWebPageList));
+    for (int steps = draw.Between(1, 3); steps > 0; --steps) {
+        switch (draw.Below(4)) {
+        case 0:
+            lines << Statement("wheel", side,
+                               QStringLiteral("%1 %2 %3")
+                                   .arg(draw.Pick({-120, -360, 240, -2400, 12000}))
+                                   .arg(draw.X())
+                                   .arg(draw.Y()));
+            break;
+        case 1: {
+            const QPoint at = OffTheLink(draw);
+            lines << Mouse(side, "down", at) << Mouse(side, "up", at);
+            break;
+        }
+        case 2:
+            lines << Mouse(side, "move", OffTheLink(draw));
+            break;
+        default: {
+            const QPoint from = OffTheLink(draw);
+            lines << Statement("command", side,
+                               QString::number(draw.Chance(70) ? kWebPenTool : kWebEraserTool))
+                  << Press(side, from, OffTheLink(draw))
+                  << Statement("command", side, QString::number(kWebMouseTool));
+            break;
+        }
+        }
+    }
+    return lines << Statement("command", side, QString::number(kFileClose));
+}
+
 // A format command as the toolbar, the context menu or an accelerator posts it.
 QStringList FormatCommand(CRandomDraw& draw) {
     static const int ids[] = {34020, 34021, 34030, 34031, 34032, 34033, 34041, 34050, 34051, 34052,
@@ -683,6 +755,29 @@ const std::vector<RandomPicture>& RandomPictures() {
     static const std::vector<RandomPicture> pictures = {
         {"picture.png", 48, 32}, {"wide-picture.png", 800, 30}, {"pixel.png", 1, 1}};
     return pictures;
+}
+
+// Two tall pages that link to each other at their top left.
+const std::vector<RandomWebPage>& RandomWebPages() {
+    static const std::vector<RandomWebPage> pages = {
+        {"first.html", "第一页", "second.html", 3},
+        {"second.html", "第二页", "first.html", 6},
+    };
+    return pages;
+}
+
+QByteArray RandomWebPage::Html() const {
+    QString bands;
+    for (int i = 0; i < bandCount; ++i)
+        bands += QStringLiteral("<div style=\"height:400px;background:#%1\">%2</div>\n")
+                     .arg(QString::number(0xE0E0FF - i * 0x101000, 16))
+                     .arg(i + 1);
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "</head>\n<body style=\"margin:0\">\n<a href=\"%2\" style=\"display:"
+                          "block;width:300px;height:100px;background:#c8d8ff\">%2</a>\n%3"
+                          "</body></html>\n")
+        .arg(QString::fromUtf8(title), QString::fromUtf8(link), bands)
+        .toUtf8();
 }
 
 const std::vector<RandomOperation>& RandomOperations() {
@@ -764,7 +859,14 @@ const std::vector<RandomOperation>& RandomOperations() {
          {cmdMenuCommand, cmdSetFont, cmdCharFormat, cmdParaAlign, cmdLineSpacing, cmdVertAlign},
          FormatCommand},
     };
-    return rows;
+    static const std::vector<RandomOperation> withWeb = [] {
+        std::vector<RandomOperation> all = rows;
+        if (kWebPages)
+            all.push_back(
+                {"web page", 1, {std::begin(kWebCommands), std::end(kWebCommands)}, WebPage});
+        return all;
+    }();
+    return withWeb;
 }
 
 const std::vector<UnsentCommandType>& UnsentCommandTypes() {
@@ -774,10 +876,19 @@ const std::vector<UnsentCommandType>& UnsentCommandTypes() {
         {cmdInsertWideChar, "special characters: no gesture inserts one yet"},
         {cmdTextColor, "the text frame colour: line colour sends it only with framed text "
                        "selected, and only loaded text holds text frames"},
-        {cmdOpenWebPage, "web pages do not exist yet"},
         {cmdSelectItem, "selecting an item by id: nothing in this system sends it"},
     };
-    return types;
+    static const std::vector<UnsentCommandType> withoutWeb = [] {
+        std::vector<UnsentCommandType> all = types;
+        for (const CommandType type :
+             {cmdOpenWebPage, cmdWebLoaded, cmdWebScroll, cmdWebClick, cmdWebMouseMove}) {
+            if (!kWebPages)
+                all.push_back({type, "the sanitizer build opens no web page: the browser "
+                                     "engine's own code fails its checks"});
+        }
+        return all;
+    }();
+    return withoutWeb;
 }
 
 std::vector<QStringList> DrawOperations(uint64_t seed, int count, int plantAt) {

@@ -34,6 +34,17 @@ struct RandomPicture {
 };
 const std::vector<RandomPicture>& RandomPictures();
 
+// The web pages the web-page operations open, served from the folder "web" of the session's
+// folder (the session writes them there): a tall page with a link to another at its top left.
+struct RandomWebPage {
+    const char* name;
+    const char* title;
+    const char* link;
+    int bandCount;
+    QByteArray Html() const;
+};
+const std::vector<RandomWebPage>& RandomWebPages();
+
 // Command types the factory builds although no action of a person sends them (yet), each with
 // the reason; a random session that carries one of them fails, so a new sender moves it to a
 // row.

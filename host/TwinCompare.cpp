@@ -1,7 +1,11 @@
 #include "host/TwinCompare.h"
 
+#include "documents/document/HtmlDoc.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
+#include "documents/views/HtmlInkWnd.h"
+#include "documents/views/HtmlViewExt.h"
+#include "frame/IkoMain.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
 #include "objects/items/GroupItem.h"
@@ -44,7 +48,26 @@ void CollectIds(CItemList& list, QSet<QString>* ids) {
 
 } // namespace
 
+namespace {
+
+// A web page: its address, its title and its ink.
+QByteArray WebForm(CHtmlDoc* page) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << page->GetUrl() << page->GetTitle();
+        page->GetPageSet()->GetInkStrokes()->Store(ar);
+        ar.Close();
+    }
+    return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()),
+                      static_cast<qsizetype>(file.GetLength()));
+}
+
+} // namespace
+
 QByteArray StoredForm(CIkoDoc* document) {
+    if (auto* page = dynamic_cast<CHtmlDoc*>(document))
+        return WebForm(page);
     CWordDoc* board = BoardOf(document);
     if (!board || !board->GetWordPageSet())
         return QByteArray();
@@ -117,6 +140,37 @@ QImage RenderPage(CIkoDoc* document, int page) {
     // A shared copy: the pixels outlive the context, and copying every page of every
     // checkpoint cost more than drawing them.
     return target.GetBitmap()->Image();
+}
+
+QImage OverlayImage(CIkoMain* frame) {
+    CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr;
+    CHtmlInkWnd* overlay = view ? view->GetInkWnd() : nullptr;
+    if (!overlay || overlay->GetMainFrame() != frame)
+        return QImage();
+    return overlay->grab().toImage();
+}
+
+Difference CompareWebViews(CIkoMain* left, CIkoMain* right) {
+    Difference difference;
+    CHtmlViewExt* views[2] = {left ? left->GetHtmlView() : nullptr,
+                              right ? right->GetHtmlView() : nullptr};
+    if (!views[0] || !views[1])
+        return difference;
+    if (views[0]->GetScrollY() != views[1]->GetScrollY()) {
+        difference.what = QStringLiteral("the web page is scrolled to %1 on the left, %2 on the "
+                                         "right")
+                              .arg(views[0]->GetScrollY())
+                              .arg(views[1]->GetScrollY());
+        return difference;
+    }
+    const QImage l = OverlayImage(left);
+    const QImage r = OverlayImage(right);
+    if (l != r) {
+        difference.what = QStringLiteral("the ink overlays over the web page differ");
+        difference.left = l;
+        difference.right = r;
+    }
+    return difference;
 }
 
 Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right) {

@@ -7,7 +7,8 @@
 // its caret and formats, the items, the ink). In it, the names that each side gives its own
 // text blocks and paragraph marks (fresh GUID texts) differ by design; they are compared as the
 // order in which they first appear. Item ids travel with the commands and are compared as
-// they are.
+// they are. The stored form of a web page is its address, its title and its ink's stored
+// form; the web page shown is also compared as the two overlays over it are drawn.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <QString>
 
 class CIkoDoc;
+class CIkoMain;
 
 namespace twin {
 
@@ -39,5 +41,10 @@ struct Difference {
     QImage right;
 };
 Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right);
+// The web pages two frames show: their scroll positions, and their ink overlays pixel for
+// pixel. Empty when either frame shows no web page.
+Difference CompareWebViews(CIkoMain* left, CIkoMain* right);
+// The overlay over a web frame as drawn, or a null image while it lies over another frame.
+QImage OverlayImage(CIkoMain* frame);
 
 } // namespace twin

@@ -175,6 +175,7 @@ QString CTwinRandomSession::Compose(const std::vector<int>& chosen, bool checkpo
             .arg(m_options.seed)
             .arg(m_options.latency ? QStringLiteral(" --latency") : QString()),
         -1);
+    add(QStringLiteral("serve web"), -1);
     if (m_options.latency)
         add(QStringLiteral("latency on"), -1);
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -381,6 +382,12 @@ bool CTwinRandomSession::WritePictures() {
             m_strReport = QStringLiteral("cannot write %1").arg(path);
             return false;
         }
+    }
+    // The pages the web-page operations open.
+    for (const RandomWebPage& page : RandomWebPages()) {
+        if (!WriteText(QStringLiteral("web/") + QString::fromUtf8(page.name),
+                       QString::fromUtf8(page.Html())))
+            return false;
     }
     // The documents the clipboard operations name.
     for (const RandomDocument& document : RandomDocuments()) {

@@ -5,6 +5,7 @@
 #include "documents/views/IkoCat.h"
 #include "documents/views/PageWnd.h"
 #include "frame/ColorGridDlg.h"
+#include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/GridPopupDlg.h"
 #include "frame/IkoMain.h"
@@ -14,6 +15,7 @@
 #include "host/TwinClipboard.h"
 #include "host/TwinCompare.h"
 #include "host/TwinEvents.h"
+#include "host/TwinWebServer.h"
 #include "host/TwinWindow.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -163,6 +166,8 @@ const std::map<QString, Method>& Methods() {
 }
 
 } // namespace
+
+CTwinScript::CTwinScript(CTwinWindow& window) : m_window(window) {}
 
 CTwinScript::~CTwinScript() {
     QObject::disconnect(m_carried);
@@ -333,7 +338,10 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     InstallDialogAnswers();
     InstallMenuAnswers();
     m_strOutFolder = outputFolder;
-    const QStringList lines = script.split(QLatin1Char('\n'));
+    QString text = script;
+    if (!ServeWebPages(&text))
+        return false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
     bool ok = true;
     for (int i = 0; i < lines.size() && ok && m_strSkipped.isEmpty(); ++i) {
         const QString line = StatementOf(lines[i]);
@@ -357,6 +365,24 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     if (!error.isEmpty())
         m_strError = error;
     return ok && written;
+}
+
+// The folder of a "serve" statement is served before the script runs, so that every statement
+// can name the server's address as $WEB.
+bool CTwinScript::ServeWebPages(QString* script) {
+    static const QRegularExpression serve(QStringLiteral("^\\s*serve\\s+(\\S+)\\s*(#.*)?$"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = serve.match(*script);
+    if (!match.hasMatch())
+        return true;
+    m_pWebServer = std::make_unique<CTwinWebServer>();
+    const QString folder = QDir(m_strScriptFolder).filePath(match.captured(1));
+    if (!QFileInfo(folder).isDir() || !m_pWebServer->Serve(folder)) {
+        m_strError = QStringLiteral("serve: cannot serve the folder %1").arg(folder);
+        return false;
+    }
+    script->replace(QStringLiteral("$WEB"), m_pWebServer->Address());
+    return true;
 }
 
 QString CTwinScript::StatementOf(const QString& line) {
@@ -397,6 +423,7 @@ bool CTwinScript::Gesture(const QStringList& lines, int first, int last) {
     const int side = ParseSide(press[1]);
     if (side < 0)
         return Fail(QStringLiteral("expected a statement and a side"));
+    WaitForWebPagesDrawn();
     bool restOk = true;
     bool done = false;
     QTimer::singleShot(0, m_window.Relay(), [&] {
@@ -439,6 +466,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Camera(words);
     if (verb == QLatin1String("require") && words.size() == 2)
         return Require(words[1]);
+    if (verb == QLatin1String("serve") && words.size() == 2) {
+        Note(QStringLiteral("# pages of %1 served at %2").arg(words[1], m_pWebServer->Address()));
+        return true;
+    }
     if (verb == QLatin1String("window") && words.size() >= 2)
         return OpenWindow(line.mid(line.indexOf(words[1])));
     const int side = words.size() >= 2 ? ParseSide(words[1]) : -1;
@@ -462,8 +493,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     }
     if (verb == QLatin1String("call") && (words.size() == 3 || words.size() == 4))
         return CallMethod(side, words[2], words.size() == 4 ? words[3] : QString());
-    if (verb == QLatin1String("mouse") && words.size() >= 5 && words.size() <= 7)
+    if (verb == QLatin1String("mouse") && words.size() >= 5 && words.size() <= 7) {
+        WaitForWebPagesDrawn();
         return Mouse(side, words);
+    }
     if (verb == QLatin1String("wheel") && words.size() == 5)
         return Wheel(side, words);
     if (verb == QLatin1String("key") && words.size() >= 3 && words.size() <= 5)
@@ -515,10 +548,22 @@ bool CTwinScript::CallMethod(int side, const QString& method, const QString& arg
     return true;
 }
 
+// Input on a web page takes effect in the engine's own time (a click on a link asks to
+// navigate a little later): while a web page is shown, the relay is at rest only once the
+// pages have drawn and that carried nothing new.
 bool CTwinScript::Relay() {
-    if (m_window.Relay()->RunUntilIdle())
-        return true;
-    return Fail(QStringLiteral("the two sides did not come to rest"));
+    constexpr int kMaxWebRounds = 8;
+    int carried = -1;
+    for (int round = 0; round < kMaxWebRounds; ++round) {
+        if (!m_window.Relay()->RunUntilIdle())
+            return Fail(QStringLiteral("the two sides did not come to rest"));
+        if (carried == m_nCarried)
+            return true;
+        carried = m_nCarried;
+        if (!WaitForWebPagesDrawn())
+            return true;
+    }
+    return Fail(QStringLiteral("the web pages did not come to rest"));
 }
 
 bool CTwinScript::Unrelayed(const QStringList& words, const QString& line, int lineNumber) {
@@ -912,7 +957,12 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
         if (CIkoMain* frame = Frame(side))
             frame->UpdateBars();
         const QString path = dir.filePath(CTwinRelay::SideName(which) + ".png");
-        if (!m_window.Ctrl(which)->grab().toImage().save(path, "PNG")) {
+        // In full screen the pages are shown in a window of their own.
+        CVornaZxCtrl* ctrl = m_window.Ctrl(which);
+        QWidget* shown = ctrl->IsFullScreen() && ctrl->GetContainerFrame()
+                             ? static_cast<QWidget*>(ctrl->GetContainerFrame())
+                             : ctrl;
+        if (!shown->grab().toImage().save(path, "PNG")) {
             m_strError = QStringLiteral("cannot write %1").arg(path);
             return false;
         }

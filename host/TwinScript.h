@@ -84,6 +84,11 @@
 //   require slides                    the rest of the script is skipped (the host ends with
 //                                     exit code 77) where presentations cannot be opened:
 //                                     LibreOffice Impress or poppler-utils is not installed
+//   serve FOLDER                      the files of FOLDER (relative to the script's folder)
+//                                     are served on 127.0.0.1 by the host's own web server
+//                                     (host/TwinWebServer.h) for the whole script, whichever
+//                                     line the statement is on; every "$WEB" in the script
+//                                     is its address (http://127.0.0.1:PORT)
 //   save left|right FILE              the side's current document in its stored form (see
 //                                     host/TwinCompare.h); a relative FILE is in the output
 //                                     folder
@@ -123,13 +128,14 @@
 #include <vector>
 
 class CIkoMain;
+class CTwinWebServer;
 class CTwinWindow;
 class QDialog;
 class QWidget;
 
 class CTwinScript {
 public:
-    explicit CTwinScript(CTwinWindow& window) : m_window(window) {}
+    explicit CTwinScript(CTwinWindow& window);
     // Lets go of the relay's signals and the controls' message boxes, which the window outlives.
     ~CTwinScript();
     CTwinScript(const CTwinScript&) = delete;
@@ -157,6 +163,11 @@ private:
     bool Gesture(const QStringList& lines, int first, int last);
     bool Execute(const QStringList& words, const QString& line, int lineNumber);
     bool CallMethod(int side, const QString& method, const QString& argument);
+    // A person clicks a web page once it shows: the engine drops the input that reaches a
+    // page shown anew before it has drawn. Both sides' web pages are waited for (a few
+    // seconds at most), since the peer replays the click (TwinScriptPages.cpp). FALSE when
+    // neither side shows a web page.
+    bool WaitForWebPagesDrawn();
     bool Mouse(int side, const QStringList& words);
     bool Wheel(int side, const QStringList& words);
     bool Key(int side, const QStringList& words);
@@ -174,6 +185,7 @@ private:
     bool Menu(int side, const QString& id, bool lenient);
     bool Camera(const QStringList& words);
     bool Require(const QString& what);
+    bool ServeWebPages(QString* script);
     // A dialog without an OK button ends itself, or is cancelled after a while.
     void AwaitDialogEnd(QDialog* dialog);
     bool CheckMenu();
@@ -205,7 +217,8 @@ private:
     bool m_bViewFollows[2] = {false, false};
     static constexpr unsigned kFullSyncId = 35130;
     std::vector<std::unique_ptr<QWidget>> m_windows; // windows of the script's own
-    unsigned m_pendingMenus[2] = {0, 0};             // the entry the next menu of a side takes
+    std::unique_ptr<CTwinWebServer> m_pWebServer;
+    unsigned m_pendingMenus[2] = {0, 0}; // the entry the next menu of a side takes
     int m_nMenuLines[2] = {0, 0};
     bool m_bMenuLenient[2] = {false, false};
     QString m_strMenuError;

@@ -3,18 +3,30 @@
 // the window capture, and what expect-same checks of the two views.
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
+#include "documents/views/HtmlViewExt.h"
+#include "documents/views/WebBrowserPage.h"
 #include "documents/views/WordView.h"
 #include "frame/DrawExtBars.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "host/TwinCompare.h"
 #include "host/TwinEvents.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -95,6 +107,50 @@ bool CTwinScript::OpenWindow(const QString& title) {
     return true;
 }
 
+bool CTwinScript::WaitForWebPagesDrawn() {
+    constexpr int kDrawnLimitMs = 5000;
+    // Two animation frames after the question: the page has drawn since it was shown.
+    static const QString kMark =
+        QStringLiteral("window.twinDrawn=0;requestAnimationFrame(function(){requestAnimationFrame("
+                       "function(){window.twinDrawn=1;});});");
+    auto pending = std::make_shared<int>(0);
+    // The polls live as long as the wait; an answer that comes later asks nothing more.
+    std::vector<std::shared_ptr<std::function<void()>>> polls;
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        CIkoMain* frame = Frame(side);
+        CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr;
+        if (!view || !view->isVisible())
+            continue;
+        ++*pending;
+        view->GetPage()->runJavaScript(kMark);
+        auto poll = std::make_shared<std::function<void()>>();
+        const std::weak_ptr<std::function<void()>> again = poll;
+        // A page hidden meanwhile (another page opened over it) draws no more.
+        QPointer<CHtmlViewExt> shown(view);
+        *poll = [shown, pending, again] {
+            if (!shown || !shown->isVisible()) {
+                --*pending;
+                return;
+            }
+            shown->GetPage()->runJavaScript(QStringLiteral("window.twinDrawn"),
+                                            [pending, again](const QVariant& drawn) {
+                                                if (drawn.toInt() == 1)
+                                                    --*pending;
+                                                else if (const auto next = again.lock())
+                                                    QTimer::singleShot(10, *next);
+                                            });
+        };
+        polls.push_back(poll);
+        (*poll)();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool shown = !polls.empty();
+    while (*pending > 0 && clock.elapsed() < kDrawnLimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return shown;
+}
+
 bool CTwinScript::ExpectSameView() {
     CVornaZxCtrl* ctrls[2] = {m_window.Ctrl(CTwinRelay::left), m_window.Ctrl(CTwinRelay::right)};
     const int shown[2] = {ctrls[0]->GetFrameList()->GetCurrentIndex(),
@@ -103,6 +159,16 @@ bool CTwinScript::ExpectSameView() {
         return Fail(QStringLiteral("expect-same: the left side shows document %1, the right %2")
                         .arg(shown[0] + 1)
                         .arg(shown[1] + 1));
+    const twin::Difference web =
+        twin::CompareWebViews(ctrls[0]->GetActiveFrame(), ctrls[1]->GetActiveFrame());
+    if (!web.what.isEmpty()) {
+        if (!web.left.isNull() && !web.right.isNull()) {
+            QDir().mkpath(m_strOutFolder);
+            web.left.save(QDir(m_strOutFolder).filePath("left-overlay.png"), "PNG");
+            web.right.save(QDir(m_strOutFolder).filePath("right-overlay.png"), "PNG");
+        }
+        return Fail(QStringLiteral("expect-same: %1").arg(web.what));
+    }
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         CVornaZxCtrl* follower = ctrls[side];
         CVornaZxCtrl* holder = ctrls[1 - side];

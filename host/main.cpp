@@ -4,6 +4,7 @@
 // --random it draws a random session, runs it as a script and reduces any difference it finds
 // to a short script (host/TwinRandomSession.h).
 #include "control/VornaZxModule.h"
+#include "documents/views/HtmlViewExt.h"
 #include "host/TwinRandomSession.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
@@ -15,7 +16,11 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
+
+constexpr int kScriptReadyPollMs = 250;
 
 int RunRandomSession(const QCommandLineParser& options) {
     bool countOk = false;
@@ -48,6 +53,14 @@ int main(int argc, char** argv) {
             scripted || QByteArray(argv[i]) == "--script" || QByteArray(argv[i]) == "--random";
     if (scripted && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The browser engine of the web pages shares its drawing contexts with the application's
+    // and, as root (CI runs so), cannot use its process sandbox.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Scripts load only the host's own small pages: a short poll settles them quickly.
+    if (scripted)
+        CHtmlViewExt::SetReadyPollPeriod(kScriptReadyPollMs);
     QApplication app(argc, argv);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Two VornaZx controls side by side."));

@@ -1,9 +1,8 @@
 #include "protocol/CmdOpenWebPage.h"
 
+#include "control/VornaZxCtrl.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
-
-#include <QtGlobal>
 
 CCmdOpenWebPage::CCmdOpenWebPage() {
     m_nType = cmdOpenWebPage;
@@ -23,7 +22,9 @@ void CCmdOpenWebPage::Store(CArchive& ar) {
     ar << m_strAddress;
 }
 
-int CCmdOpenWebPage::Execute(CVornaZxCtrl*) {
-    qWarning("VornaZx: the peer opened a web page; web pages cannot be shown yet");
+// An address other than http or https is refused there: the peer may not make this side's
+// browser open local files or run scripts.
+int CCmdOpenWebPage::Execute(CVornaZxCtrl* ctrl) {
+    ctrl->OpenWebPage(m_strAddress);
     return 1;
 }

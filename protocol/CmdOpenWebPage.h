@@ -1,6 +1,6 @@
 // CCmdOpenWebPage (0x602): a web page the sender opened, by its address. The receiver opens
-// the same address as a new page once this system shows web pages; until then it refuses
-// nothing and opens nothing.
+// the same address as a new web page and waits until it has loaded; an address other than
+// http or https opens nothing.
 #pragma once
 
 #include "platform/String.h"

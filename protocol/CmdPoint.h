@@ -1,6 +1,7 @@
-// CCmdPoint: the base of the commands whose payload is one point in document twips (the ink
-// point 0x404 and the double click 0x307). A point beyond the page items' bound refuses the
-// message.
+// CCmdPoint: the base of the commands whose payload is one point: in document twips the ink
+// point 0x404 and the double click 0x307, in the web overlay's pixels the web click 0x311, and
+// as a width and height the web page's load report 0x320. A point beyond the page items'
+// bound refuses the message.
 #pragma once
 
 #include "protocol/PeerCommand.h"

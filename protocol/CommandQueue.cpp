@@ -29,6 +29,7 @@
 #include "protocol/CmdTextColor.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CmdVertex.h"
+#include "protocol/CmdWeb.h"
 #include "protocol/CommandTypes.h"
 
 #include <algorithm>
@@ -149,6 +150,14 @@ std::unique_ptr<CPeerCommand> CCommandQueue::CreateCommand(WORD type) {
         return std::make_unique<CCmdPointer>();
     case cmdDoubleClick:
         return std::make_unique<CCmdDoubleClick>();
+    case cmdWebMouseMove:
+        return std::make_unique<CCmdWebMouseMove>();
+    case cmdWebClick:
+        return std::make_unique<CCmdWebClick>();
+    case cmdWebScroll:
+        return std::make_unique<CCmdWebScroll>();
+    case cmdWebLoaded:
+        return std::make_unique<CCmdWebLoaded>();
     case cmdInkStroke:
         return std::make_unique<CCmdInkStroke>();
     case cmdInkErase:

@@ -8,6 +8,8 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     # Qt 6 and its image plugins (TGA and others)
     qt6-base-dev qt6-image-formats-plugins libgl-dev
+    # the browser engine of the web pages
+    qt6-webengine-dev
     # other programs' windows for the window capture
     libxcb1-dev
     # codecs, compression, Word import, GUIDs

@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -123,8 +124,11 @@ void CIkoDoc::SendTableBorders(const CBorderSet& borders) {
 }
 
 CPageWnd* CIkoDoc::GetPageWnd() const {
-    CWordView* view = GetWordView();
-    return view ? view->GetPageWnd() : nullptr;
+    if (CWordView* view = GetWordView())
+        return view->GetPageWnd();
+    // A web page's window is the control's overlay, while it serves this page.
+    CPageWnd* overlay = m_pMainFrame ? m_pMainFrame->GetActivePageWnd() : nullptr;
+    return overlay && overlay->GetMainFrame() == m_pMainFrame ? overlay : nullptr;
 }
 
 CVornaZxCtrl* CIkoDoc::GetControl() const {

@@ -77,7 +77,8 @@ public:
     void SetMainFrame(CIkoMain* frame) { m_pMainFrame = frame; }
     // The inner frame that shows the document, or null before a frame attaches it.
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }
-    // The frame's board view and its page window; null for a web page or without a frame.
+    // The frame's board view (null for a web page) and the page's window: the board view's,
+    // or on a web page the control's overlay while it serves the page; null without a frame.
     CWordView* GetWordView() const;
     CPageWnd* GetPageWnd() const;
     CImageStore* GetImageStore() const { return m_pImageStore.get(); }

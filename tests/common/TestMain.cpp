@@ -14,6 +14,11 @@ int main(int argc, char** argv) {
     QTemporaryDir tmp;
     if (tmp.isValid())
         qputenv("TMPDIR", tmp.path().toUtf8());
+    // The browser engine of the web pages shares its GL contexts with Qt's and runs without
+    // its own sandbox, which cannot start as root (as tests in containers run).
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     RegisterFontSubstitutions();

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +69,18 @@ std::string TestDataPath(std::string_view name) {
 void Drain() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+void RunGesture(QObject* context, size_t count, const std::function<void(size_t)>& deliver) {
+    bool done = false;
+    QTimer::singleShot(0, context, [&] {
+        for (size_t i = 1; i < count; ++i)
+            deliver(i);
+        done = true;
+    });
+    deliver(0);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace vzxtest

@@ -1,13 +1,16 @@
-// Small helpers shared by the tests: byte strings for golden comparisons and the path of the
-// test data.
+// Small helpers shared by the tests: byte strings for golden comparisons, the path of the
+// test data, and event delivery.
 #pragma once
 
 #include "platform/Archive.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QObject;
 
 namespace vzxtest {
 
@@ -65,5 +68,9 @@ std::string TestDataPath(std::string_view name);
 
 // Lets the event loop deliver what is posted: a few rounds, for events that post further events.
 void Drain();
+
+// Delivers input event 0 of count at once and the others from a timer of context: inside a
+// capture loop when the first one starts one, as a person's later moves arrive there.
+void RunGesture(QObject* context, size_t count, const std::function<void(size_t index)>& deliver);
 
 } // namespace vzxtest

@@ -117,8 +117,8 @@ TEST(DocumentMenu, TheChosenEntryRunsItsCommand) {
     EXPECT_EQ(titles.size(), 1u);
 }
 
-// Entries without a handler here (the web-page list) or without a camera are greyed, closing
-// needs a second page, and the side without the operating right can choose nothing.
+// Entries without a camera are greyed, closing needs a second page, and the side without the
+// operating right can choose nothing (the web-page list included).
 TEST(DocumentMenu, EntriesAreGreyedAsTheirCommandsAre) {
     CVornaZxCtrl ctrl;
     ctrl.OnCreate();
@@ -137,9 +137,9 @@ TEST(DocumentMenu, EntriesAreGreyedAsTheirCommandsAre) {
         return ids;
     };
     ctrl.SetEnable(1);
-    EXPECT_EQ(greyed(), (std::vector<UINT>{35004, 35003, 57602}));
+    EXPECT_EQ(greyed(), (std::vector<UINT>{35003, 57602}));
     ctrl.NewBoard();
-    EXPECT_EQ(greyed(), (std::vector<UINT>{35004, 35003}));
+    EXPECT_EQ(greyed(), (std::vector<UINT>{35003}));
     ctrl.SetEnable(0);
     EXPECT_EQ(greyed().size(), 11u) << "every entry";
 }

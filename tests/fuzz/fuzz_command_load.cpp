@@ -11,6 +11,7 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CPeerCommand> again = LoadCommand(stored.data(), stored.size());
     if (!again || StoreCommand(*again) != stored)
         std::abort();
+    // A web page would start the browser engine and load a page from the network: the
+    // address check runs before that, and the twin tests and the web-page tests cover it.
+    if (command->GetType() == cmdOpenWebPage)
+        return 0;
     CVornaZxCtrl& ctrl = g_receiver.Get();
     ctrl.PutMessage(EncodeCommandText(*command, 100));
     QCoreApplication::sendPostedEvents();

@@ -18,6 +18,7 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "protocol/Base64.h"
+#include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include <QCoreApplication>
@@ -128,8 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int records = 0; records < kMaxRecords && at + 3 <= size; ++records) {
         const int how = data[at];
         const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+        const bool webPage = length >= 2 && (data[at + 3] | data[at + 4] << 8) == cmdOpenWebPage;
         const CString message = MessageText(data + at + 3, length);
         at += 3 + length;
+        // A web page would start the browser engine and load a page from the network.
+        if (webPage)
+            continue;
         Deliver(follower, message, how);
         Deliver(holder, message, how);
         Settle(follower, holder);

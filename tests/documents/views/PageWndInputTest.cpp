@@ -14,6 +14,7 @@
 #include "protocol/CommandQueue.h"
 #include "protocol/CommandTypes.h"
 
+#include "QueuedCommands.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,7 @@ protected:
     }
     template <class Command>
     std::vector<Command*> SentOf() {
-        std::vector<Command*> found;
-        CCommandQueue* queue = m_ctrl.GetCommandQueue();
-        for (int i = m_nFirst; i < queue->GetCount(); ++i) {
-            if (auto* command = dynamic_cast<Command*>(queue->GetAt(i)))
-                found.push_back(command);
-        }
-        return found;
+        return vzxtest::QueuedSince<Command>(m_ctrl.GetCommandQueue(), m_nFirst);
     }
 
     void Deliver(const Event& e) {
@@ -152,15 +147,7 @@ protected:
     // The first event at once, the others from a timer: inside the capture loop when the first
     // one starts the pen or the eraser, as a person's later moves arrive there.
     void Gesture(const std::vector<Event>& events) {
-        bool done = false;
-        QTimer::singleShot(0, &m_ctrl, [&] {
-            for (size_t i = 1; i < events.size(); ++i)
-                Deliver(events[i]);
-            done = true;
-        });
-        Deliver(events.front());
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        vzxtest::RunGesture(&m_ctrl, events.size(), [&](size_t i) { Deliver(events[i]); });
         EXPECT_FALSE(Wnd()->IsCapturing());
     }
     void PenMode(UINT tool) {

@@ -1,0 +1,5 @@
+#include "documents/pageset/HtmlPageSet.h"
+
+CHtmlPageSet::CHtmlPageSet(CIkoDoc* document) : CPageSet(document) {}
+
+CHtmlPageSet::~CHtmlPageSet() = default;

@@ -1,0 +1,320 @@
+#include "documents/views/HtmlViewExt.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/document/HtmlDoc.h"
+#include "documents/views/HtmlInkWnd.h"
+#include "documents/views/WebBrowserPage.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "protocol/CmdOpenWebPage.h"
+
+#include <QScrollBar>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Endings of files the board never opens as a page; "MSI" has no dot, so it also matches
+// addresses that merely end in those letters.
+constexpr std::array<const char16_t*, 31> kBlockedEndings = {
+    u".DOC",  u".DOT",  u".DOCM", u".DOCX", u".RTF",  u".TXT",  u".PPT", u".PPS",
+    u".PPTM", u".PPTX", u".XLS",  u".XLSB", u".XLSM", u".XLSX", u".XLT", u".XLTM",
+    u".XLTX", u".PDF",  u".EXE",  u".BAT",  u".DLL",  u".INI",  u".DAT", u".RAR",
+    u".ZIP",  u".ARJ",  u"MSI",   u".CAB",  u".SWF",  u".MP3",  u".RM"};
+
+// A control command posted to the control, as the web view hands work back to it.
+void PostControlCommand(CVornaZxCtrl* ctrl, UINT id) {
+    QMetaObject::invokeMethod(
+        ctrl, [ctrl, id] { ctrl->OnCommand(id, nullptr); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+CHtmlViewExt::CHtmlViewExt(CIkoMain* frame, QWidget* parent) : CIkoView(frame, parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pBrowser = new QWebEngineView(viewport());
+    m_pPage = new CWebBrowserPage(m_pBrowser);
+    m_pBrowser->setPage(m_pPage);
+    m_pBrowser->setGeometry(viewport()->rect());
+    m_pPage->onNavigate = [this](const QUrl& url) {
+        return !OnBeforeNavigate2(CString::FromQString(url.toString()));
+    };
+    m_pPage->onNewWindow = [this] { return OnNewWindow2(); };
+    QObject::connect(m_pPage, &QWebEnginePage::titleChanged, m_pBrowser,
+                     [this](const QString& title) { OnTitleChange(CString::FromQString(title)); });
+    QObject::connect(m_pPage, &QWebEnginePage::loadFinished, m_pBrowser,
+                     [this](bool ok) { OnDocumentComplete(ok); });
+    m_pPoll = std::make_unique<CWebReadyPoll>(m_pPage, [this](CSize size) { OnReadyPoll(size); });
+    m_pPoll->SetCursorWindow(this);
+}
+
+CHtmlViewExt::~CHtmlViewExt() {
+    m_pPoll.reset();
+    m_pPage->onNavigate = nullptr;
+    m_pPage->onNewWindow = nullptr;
+}
+
+int CHtmlViewExt::OnCreate() {
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (!ctrl)
+        return 0;
+    if (ctrl->m_pInkWnd) {
+        ctrl->m_pInkWnd->SetMainFrame(frame);
+        return 0;
+    }
+    // The overlay is a child of the frame's parent (the container), above every frame; it
+    // stays hidden until a web frame is shown, so it never covers a board page.
+    QWidget* parent = frame->parentWidget() ? frame->parentWidget() : frame;
+    auto* overlay = new CHtmlInkWnd(frame, parent);
+    overlay->hide();
+    ctrl->m_pInkWnd = overlay;
+    return 0;
+}
+
+CHtmlDoc* CHtmlViewExt::GetDocument() const {
+    CIkoMain* frame = GetMainFrame();
+    return frame ? dynamic_cast<CHtmlDoc*>(frame->GetDocument()) : nullptr;
+}
+
+CHtmlInkWnd* CHtmlViewExt::GetInkWnd() const {
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    return ctrl ? ctrl->m_pInkWnd.data() : nullptr;
+}
+
+void CHtmlViewExt::Navigate(const CString& url) {
+    m_pBrowser->setUrl(QUrl(url.ToQString()));
+}
+
+void CHtmlViewExt::RefreshPage() {
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (!ctrl)
+        return;
+    ctrl->m_nLastOpenKind = kKindRefreshing;
+    m_szExpected = CSize(0, 0);
+    m_nScrollY = 0;
+    frame->ShowFrame(SW_HIDE);
+    // The wait below ends on these flags: the own page when its reload settles, the peer's
+    // when its load report for its own refresh arrives.
+    ctrl->m_bLocalPageLoading = 1;
+    ctrl->m_bPeerPageLoading = 1;
+    Refresh2(0);
+    ctrl->WaitForPageLoad();
+    if (ctrl->GetEnableMode() && !ctrl->m_bPeerPageLoading)
+        m_szExpected = CSize(ctrl->m_ptPeerWeb.x, ctrl->m_ptPeerWeb.y);
+    m_pPage->ScrollWindowTo(0, 0);
+    frame->ShowFrame(SW_SHOW);
+    SyncInkWnd(TRUE);
+    if (ctrl->GetEnableMode()) {
+        CHtmlInkWnd* overlay = GetInkWnd();
+        if (overlay)
+            overlay->hide();
+        ctrl->ShowMessage(CString(u"请确认对方的刷新已经完成后再继续操作。"));
+        if (overlay && ctrl->GetActiveFrame() == frame)
+            overlay->show();
+    }
+}
+
+void CHtmlViewExt::Refresh2(int level) {
+    m_pPage->triggerAction(level == 0 ? QWebEnginePage::Reload
+                                      : QWebEnginePage::ReloadAndBypassCache);
+}
+
+void CHtmlViewExt::ScrollToY(int y) {
+    m_nScrollY = y;
+    if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
+        overlay->Refresh();
+    m_pPage->ScrollWindowTo(0, y);
+}
+
+// The upper bound first, then the lower one: a page shorter than the view stays at the top.
+int CHtmlViewExt::ClampScrollY(int y) const {
+    if (m_szExpected.cy > 0)
+        y = std::min(y, m_szExpected.cy - viewport()->height());
+    return std::max(y, 0);
+}
+
+void CHtmlViewExt::SyncInkWnd(BOOL force) {
+    CHtmlInkWnd* overlay = GetInkWnd();
+    CIkoMain* frame = GetMainFrame();
+    if (!overlay || !frame || overlay->GetMainFrame() != frame)
+        return;
+    QWidget* port = viewport();
+    if (port->width() == 0 || port->height() == 0)
+        return;
+    QWidget* parent = frame->parentWidget() ? frame->parentWidget() : frame;
+    if (overlay->parentWidget() != parent) {
+        const bool visible = overlay->isVisible();
+        overlay->setParent(parent);
+        overlay->setVisible(visible);
+        force = TRUE;
+    }
+    const QPoint screen = port->mapToGlobal(QPoint(0, 0));
+    if (!force && CPoint(screen.x(), screen.y()) == m_ptLastOverlay &&
+        overlay->size() == port->size())
+        return;
+    m_ptLastOverlay = CPoint(screen.x(), screen.y());
+    overlay->setGeometry(QRect(port->mapTo(parent, QPoint(0, 0)), port->size()));
+    overlay->raise();
+}
+
+void CHtmlViewExt::OnReadyPoll(CSize size) {
+    if (size != m_szExpected && !m_pPoll->IsExhausted()) {
+        m_szExpected = size;
+        StartReadyPoll(CWebReadyPoll::GetPeriod());
+        return;
+    }
+    // Settled, or given up on: the page is shown from the top.
+    m_szExpected = size;
+    m_nScrollY = 0;
+    m_pPage->ScrollWindowTo(0, 0);
+    if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
+        overlay->Refresh();
+    // The control's loading flag belongs to the page it waits for, the current one: a page
+    // left behind (whose link was taken as a new page) settling later must not end that wait.
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (ctrl && ctrl->GetActiveFrame() == frame)
+        ctrl->m_bLocalPageLoading = 0;
+}
+
+BOOL CHtmlViewExt::IsBlockedDownload(const CString& url) {
+    CString upper = url;
+    upper.MakeUpper();
+    const int length = upper.GetLength();
+    return std::any_of(kBlockedEndings.begin(), kBlockedEndings.end(), [&](const char16_t* end) {
+        const int n = static_cast<int>(std::char_traits<char16_t>::length(end));
+        return n <= length && upper.Right(n) == end;
+    });
+}
+
+BOOL CHtmlViewExt::OnBeforeNavigate2(const CString& url) {
+    StopReadyPoll();
+    BOOL cancel = IsBlockedDownload(url);
+    CHtmlDoc* document = GetDocument();
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (!ctrl || !document || ctrl->m_nLastOpenKind == kKindRefreshing || url == u"about:blank")
+        return cancel;
+    if (ctrl->m_nLastOpenKind == kKindNewWindow && document->GetUrl().IsEmpty()) {
+        document->SetUrl(url);
+        if (IsOpenElsewhere(url)) {
+            cancel = TRUE;
+        } else if (!document->GetTitle().IsEmpty()) {
+            NameDocument();
+            ctrl->m_nLastOpenKind = kKindLoaded;
+        }
+    } else if (ctrl->m_nLastOpenKind == kKindClickedThrough) {
+        // A link clicked through the overlay becomes a page of its own.
+        cancel = TRUE;
+        ctrl->m_strPendingLink = url;
+        PostControlCommand(ctrl, kOpenLinkId);
+    }
+    return cancel;
+}
+
+void CHtmlViewExt::OnTitleChange(const CString& text) {
+    if (!IsAddressTitle(text))
+        TakeTitle(text);
+}
+
+BOOL CHtmlViewExt::IsAddressTitle(const CString& text) const {
+    auto bare = [](QString address) {
+        const int scheme = address.indexOf(QLatin1String("://"));
+        if (scheme >= 0)
+            address = address.mid(scheme + 3);
+        while (address.endsWith(QLatin1Char('/')))
+            address.chop(1);
+        return address;
+    };
+    const QString title = bare(text.ToQString());
+    return title.isEmpty() || title == bare(m_pPage->url().toString()) ||
+           title == bare(m_pPage->requestedUrl().toString());
+}
+
+void CHtmlViewExt::TakeTitle(const CString& text) {
+    CHtmlDoc* document = GetDocument();
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (!ctrl || !document || text.IsEmpty() || ctrl->m_nLastOpenKind == kKindRefreshing ||
+        !document->GetTitle().IsEmpty())
+        return;
+    document->SetTitle(text);
+    if (document->GetUrl().IsEmpty())
+        return;
+    NameDocument();
+    if (ctrl->m_nLastOpenKind == kKindNewWindow && !IsOpenElsewhere(document->GetUrl()))
+        ctrl->SendCommand(new CCmdOpenWebPage(document->GetUrl()));
+    ctrl->m_nLastOpenKind = kKindLoaded;
+}
+
+QWebEnginePage* CHtmlViewExt::OnNewWindow2() {
+    CIkoMain* current = GetMainFrame();
+    CVornaZxCtrl* ctrl = current ? current->GetOwnerCtrl() : nullptr;
+    if (!ctrl || !ctrl->GetContainerFrame() || !ctrl->CanAddPage())
+        return nullptr;
+    if (CIkoMain* shown = ctrl->GetActiveFrame()) {
+        shown->LeavePenMode();
+        shown->KillRefreshTimer();
+        shown->ShowFrame(SW_HIDE);
+    }
+    ctrl->m_nLastOpenKind = kKindNewWindow;
+    ctrl->m_bLocalPageLoading = 1;
+    ctrl->m_bPeerPageLoading = 1;
+    CIkoMain* frame = CIkoMain::CreateWebFrame(ctrl, new CHtmlDoc);
+    if (!frame) {
+        if (ctrl->GetActiveFrame())
+            ctrl->ShowCurrentFrameAgain();
+        return nullptr;
+    }
+    ctrl->GetFrameList()->InsertAfterCurrent(frame, TRUE);
+    CHtmlViewExt* view = frame->GetHtmlView();
+    view->StartReadyPoll(CWebReadyPoll::GetPeriod());
+    PostControlCommand(ctrl, kReloadWebPageId);
+    return view->GetPage();
+}
+
+// A page without a title of its own is named after its address once it has loaded.
+void CHtmlViewExt::OnDocumentComplete(bool) {
+    if (CHtmlDoc* document = GetDocument(); document && document->GetTitle().IsEmpty())
+        TakeTitle(CString::FromQString(m_pPage->title()));
+    m_pPoll->Restart();
+}
+
+BOOL CHtmlViewExt::OnMouseWheel(UINT, short, CPoint) {
+    return TRUE;
+}
+
+void CHtmlViewExt::OnSize() {
+    m_pBrowser->setGeometry(viewport()->rect());
+    SyncInkWnd(TRUE);
+}
+
+BOOL CHtmlViewExt::IsOpenElsewhere(const CString& url) const {
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    CFrameList* frames = ctrl ? ctrl->GetFrameList() : nullptr;
+    if (!frames)
+        return FALSE;
+    for (int i = 0; i < frames->GetCount(); ++i) {
+        CIkoMain* other = frames->GetAt(i);
+        if (other == frames->GetCurrent())
+            continue;
+        auto* document = other ? dynamic_cast<CHtmlDoc*>(other->GetDocument()) : nullptr;
+        if (document && document->GetUrl().CompareNoCase(url) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CHtmlViewExt::NameDocument() {
+    CHtmlDoc* document = GetDocument();
+    document->SetPathAndTitle(document->GetUrl(), document->GetTitle());
+    if (CVornaZxCtrl* ctrl = GetMainFrame()->GetOwnerCtrl())
+        ctrl->UpdateFullScreenTitle();
+}

@@ -1,0 +1,61 @@
+#include "documents/views/WebBrowserPage.h"
+
+#include <QCoreApplication>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace {
+
+// The page body's scroll size; a page without a body measures (0, 0).
+const char* const kMeasureBody =
+    "(function(){var b=document.body;return b?[b.scrollWidth,b.scrollHeight]:[0,0];})()";
+
+int ListEntry(const QVariantList& list, int index) {
+    return index < list.size() ? list.at(index).toInt() : 0;
+}
+
+} // namespace
+
+CWebBrowserPage::CWebBrowserPage(QObject* parent) : QWebEnginePage(Profile(), parent) {}
+
+CWebBrowserPage::~CWebBrowserPage() {
+    *m_pAlive = false;
+}
+
+QWebEngineProfile* CWebBrowserPage::Profile() {
+    static QWebEngineProfile* profile = [] {
+        // No storage name: nothing the sites set is kept on disk.
+        auto* made = new QWebEngineProfile(QCoreApplication::instance());
+        QObject::connect(made, &QWebEngineProfile::downloadRequested, made,
+                         [](QWebEngineDownloadRequest* download) { download->cancel(); });
+        made->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        return made;
+    }();
+    return profile;
+}
+
+void CWebBrowserPage::MeasureBody(std::function<void(CSize)> done) {
+    std::shared_ptr<bool> alive = m_pAlive;
+    runJavaScript(QString::fromLatin1(kMeasureBody),
+                  [alive, done = std::move(done)](const QVariant& result) {
+                      if (!*alive)
+                          return;
+                      const QVariantList list = result.toList();
+                      done(CSize(ListEntry(list, 0), ListEntry(list, 1)));
+                  });
+}
+
+void CWebBrowserPage::ScrollWindowTo(int x, int y) {
+    runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(x).arg(y));
+}
+
+bool CWebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (!isMainFrame || !onNavigate)
+        return true;
+    return onNavigate(url);
+}
+
+QWebEnginePage* CWebBrowserPage::createWindow(WebWindowType) {
+    return onNewWindow ? onNewWindow() : nullptr;
+}
