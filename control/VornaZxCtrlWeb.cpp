@@ -160,6 +160,19 @@ void CVornaZxCtrl::ShowWebFrame(CIkoMain* frame) {
 
 void CVornaZxCtrl::WaitForPageLoad() {
     QPointer<CVornaZxCtrl> alive(this);
+    // The load report goes out whatever the right: the holder's wait ends on it. It leaves as
+    // soon as this side's page has settled, also while a wait begun inside this one still runs
+    // (the holder's own wait for this report, where both sides share one event loop).
+    bool reported = false;
+    const auto report = [&] {
+        if (reported || !alive || GetEnableMode())
+            return;
+        reported = true;
+        CHtmlViewExt* view = WebViewOf(GetActiveFrame());
+        const CSize size = view ? view->GetExpectedPageSize() : CSize();
+        m_pQueue->Append(new CCmdWebLoaded(size.cx, size.cy));
+        FireMessageAndActivate();
+    };
     {
         CWebWaitDlg dialog;
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -172,6 +185,8 @@ void CVornaZxCtrl::WaitForPageLoad() {
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (alive && !m_bLocalPageLoading)
+                report();
             if (!alive || !(m_bLocalPageLoading || (GetEnableMode() && m_bPeerPageLoading)))
                 loop.quit();
         });
@@ -180,13 +195,7 @@ void CVornaZxCtrl::WaitForPageLoad() {
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
         RunNestedLoop(loop);
     }
-    if (!alive || GetEnableMode())
-        return;
-    // The load report goes out whatever the right: the holder's wait ends on it.
-    CHtmlViewExt* view = WebViewOf(GetActiveFrame());
-    const CSize size = view ? view->GetExpectedPageSize() : CSize();
-    m_pQueue->Append(new CCmdWebLoaded(size.cx, size.cy));
-    FireMessageAndActivate();
+    report();
 }
 
 BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
