@@ -48,6 +48,9 @@
 
 namespace {
 
+// How long a side waits for a web page's load report behind a relay with latency.
+constexpr int kLatencyPageLoadWaitMs = 2000;
+
 QString Escaped(QString text) {
     return text.replace(QLatin1String("\r"), QLatin1String("\\r"))
         .replace(QLatin1String("\n"), QLatin1String("\\n"));
@@ -452,7 +455,14 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Unrelayed(words, line, lineNumber);
     if (verb == QLatin1String("latency") && words.size() == 2 &&
         (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
-        m_window.Relay()->SetLatency(words[1] == QLatin1String("on"));
+        const bool on = words[1] == QLatin1String("on");
+        m_window.Relay()->SetLatency(on);
+        // A relay with latency carries nothing while a side waits for a web page: the peer's
+        // load report comes only at the next relay, so the wait ends soon instead of at its
+        // minute.
+        for (CTwinRelay::Side side : {CTwinRelay::left, CTwinRelay::right})
+            m_window.Ctrl(side)->SetPageLoadWait(on ? kLatencyPageLoadWaitMs
+                                                    : CVornaZxCtrl::kPageLoadWaitMs);
         return true;
     }
     if (verb == QLatin1String("clipboard") && words.size() >= 2) {
