@@ -13,5 +13,8 @@ inline constexpr int kGalleryImageSize = 32;
 
 // The command ids of a group's cells in order, by the group's bitmap id (empty for others).
 const std::vector<UINT>& GetGalleryCommands(UINT bitmapId);
-// The strip of a group's pictures (null image for an unknown bitmap id).
+// The strip of a group's pictures (null image for an unknown bitmap id), drawn at the first
+// call and kept.
 const QImage& GetGalleryStrip(UINT bitmapId);
+// Draws the strip of a group's pictures anew (null image for an unknown bitmap id).
+QImage DrawGalleryStrip(UINT bitmapId);

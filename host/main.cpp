@@ -44,6 +44,11 @@ int RunRandomSession(const QCommandLineParser& options) {
     return result;
 }
 
+int NoControls() {
+    std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,19 +92,16 @@ int main(int argc, char** argv) {
     options.process(app);
     if (options.isSet(QStringLiteral("random")))
         return RunRandomSession(options);
-    TheVornaZxApp().InitInstance();
-
-    CTwinWindow window;
-    if (!window.CreateControls()) {
-        std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
-        return 1;
-    }
     if (!options.isSet(QStringLiteral("script"))) {
-        window.show();
-        window.Relay()->GrantRight(CTwinRelay::left);
-        window.UpdateStatus();
+        const auto window = CTwinWindow::Open();
+        if (!window)
+            return NoControls();
         return app.exec();
     }
+    TheVornaZxApp().InitInstance();
+    CTwinWindow window;
+    if (!window.CreateControls())
+        return NoControls();
     QFile file(options.value(QStringLiteral("script")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "vornazx-twin: cannot read %s\n", qPrintable(file.fileName()));

@@ -1,0 +1,117 @@
+// The twin host's start-up against a bare Qt widgets window, each opened, shown and processed
+// to its first paint in the same program (the application object, made once per program, is
+// part of neither): the host's start-up should stay within 1.5x of the bare window. Each side
+// opens once before it is measured, so both are measured warm, as a second window of a running
+// program. The gallery's shape strips, drawn once per program, are measured on their own.
+#include "BenchRatio.h"
+
+#include "frame/GalleryImages.h"
+#include "host/TwinWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The group bitmap ids of the gallery's shape strips.
+constexpr UINT kStripIds[] = {8204, 8197, 8196, 8194, 8205, 8202};
+
+// Notes the first paint of any top-level window: the window may paint inside show() as well
+// as from the event loop.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstPaintWatch(const FirstPaintWatch&) = delete;
+    FirstPaintWatch& operator=(const FirstPaintWatch&) = delete;
+
+    void WaitForPaint() const {
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+// Opens a window, shown and painted once; it is closed outside the measurement.
+using Opener = std::function<std::unique_ptr<QWidget>()>;
+
+std::unique_ptr<QWidget> OpenToFirstPaint(const Opener& open) {
+    const FirstPaintWatch watch;
+    auto window = open();
+    if (window)
+        watch.WaitForPaint();
+    return window;
+}
+
+void Close(std::unique_ptr<QWidget> window) {
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void OpenWindow(benchmark::State& state, const Opener& open) {
+    Close(OpenToFirstPaint(open));
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        auto window = OpenToFirstPaint(open);
+        if (!window) {
+            state.SkipWithError("the window could not be opened");
+            return;
+        }
+        const vzxbench::Paused closing(state, count);
+        Close(std::move(window));
+    }
+}
+
+std::unique_ptr<QWidget> BareWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(2 * CTwinWindow::kControlWidth, CTwinWindow::kControlHeight);
+    window->show();
+    return window;
+}
+
+std::unique_ptr<QWidget> TwinHost() {
+    return CTwinWindow::Open();
+}
+
+void GalleryStrips(benchmark::State& state) {
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        for (UINT id : kStripIds)
+            benchmark::DoNotOptimize(DrawGalleryStrip(id));
+    }
+}
+
+const int kRegistered = [] {
+    benchmark::RegisterBenchmark("StartUp/bare-window", OpenWindow, Opener(BareWindow))
+        ->Iterations(vzxbench::Iterations(200))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/twin-host", OpenWindow, Opener(TwinHost))
+        ->Iterations(vzxbench::Iterations(20))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GalleryStrips", GalleryStrips)
+        ->Iterations(vzxbench::Iterations(20))
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace
+
+VZX_RATIO("start-up to first paint: twin host / bare Qt window", "StartUp/twin-host",
+          "StartUp/bare-window", 1.5);
