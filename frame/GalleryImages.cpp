@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr QRgb kMask = 0xFFFEFEFE;
+constexpr QRgb kMask = 0xFF000000 | kGalleryMask;
 constexpr COLORREF kLine = 0x000000;
 constexpr COLORREF kFill = 0xFFE0C0;
 constexpr WORD kSolid = 2;

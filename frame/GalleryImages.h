@@ -10,6 +10,8 @@
 #include <vector>
 
 inline constexpr int kGalleryImageSize = 32;
+// The strips' background, which the image lists leave out.
+inline constexpr COLORREF kGalleryMask = 0xFEFEFE;
 
 // The command ids of a group's cells in order, by the group's bitmap id (empty for others).
 const std::vector<UINT>& GetGalleryCommands(UINT bitmapId);

@@ -73,8 +73,7 @@ int CWordCat::OnCreate() {
     m_wndGallery.addWidget(tree);
     m_wndGallery.addWidget(list);
     m_wndGallery.setSizes({kTreeHeight, kListHeight});
-    if (tree->OnCreate() != 0)
-        return -1;
+    tree->OnCreate();
     list->OnInitialUpdate();
     m_wndGallery.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_wndTab.AddTab(&m_wndGallery, QString::fromUtf16(u"图形"), -1, TRUE);
