@@ -28,19 +28,16 @@ constexpr int kStandardPageWidthMm = 158;
 constexpr int kPictureIndent = 200;
 constexpr int kPictureGap = 105;
 
-CSize PicturePixelSize(const CString& path) {
-    CPictureObject picture;
-    picture.Load(path);
-    return picture.GetSize();
-}
-
 } // namespace
 
 BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) {
     CVornaZxCtrl* ctrl = GetControl();
     if (!m_pDocument || !GetItemList())
         return FALSE;
-    const CSize pixels = PicturePixelSize(path);
+    // Decoded once: its size places the item and the compressor redraws it.
+    CPictureObject picture;
+    picture.Load(path);
+    const CSize pixels = picture.GetSize();
     const int limit = m_pDocument->TwipsToPixels(MmToTwipsPt(kStandardPageWidthMm, 0).x);
     if (pixels.cx > limit && ctrl) {
         CString question;
@@ -52,7 +49,8 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         if (choice == CVornaZxCtrl::Choice::yes)
             return OpenPictureAsPage(ctrl, path);
     }
-    const CString copy = CImageCompressor::CompressFile(path);
+    const CString copy = CImageCompressor::CompressFile(path, picture);
+    picture.Free();
     // Nothing changes here unless the peer gets the picture too.
     if (ctrl && !ctrl->CanSendPackageOf(FileSizeOf(copy))) {
         if (copy != path)
