@@ -95,9 +95,7 @@ void BM_InsertPicture(benchmark::State& state) {
         ctrl.reset();
     }
 }
-BENCHMARK(BM_InsertPicture)
-    ->Iterations(vzxbench::Iterations(10))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertPicture)->Iterations(vzxbench::Iterations(10))->Unit(benchmark::kMillisecond);
 
 void BM_DecodePngEncodeJpeg(benchmark::State& state) {
     const QString& path = PicturePath();
