@@ -34,10 +34,11 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
     CVornaZxCtrl* ctrl = GetControl();
     if (!m_pDocument || !GetItemList())
         return FALSE;
-    // Decoded once: its size places the item and the compressor redraws it.
-    CPictureObject picture;
-    picture.Load(path);
-    const CSize pixels = picture.GetSize();
+    // Decoded once: its size places the item, the compressor redraws it, and the item shows it
+    // unless the compressor made a new file.
+    auto picture = std::make_unique<CPictureObject>();
+    picture->Load(path);
+    const CSize pixels = picture->GetSize();
     const int limit = m_pDocument->TwipsToPixels(MmToTwipsPt(kStandardPageWidthMm, 0).x);
     if (pixels.cx > limit && ctrl) {
         CString question;
@@ -49,8 +50,9 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         if (choice == CVornaZxCtrl::Choice::yes)
             return OpenPictureAsPage(ctrl, path);
     }
-    const CString copy = CImageCompressor::CompressFile(path, picture);
-    picture.Free();
+    const CString copy = CImageCompressor::CompressFile(path, *picture);
+    if (copy != path)
+        picture.reset();
     // Nothing changes here unless the peer gets the picture too.
     if (ctrl && !ctrl->CanSendPackageOf(FileSizeOf(copy))) {
         if (copy != path)
@@ -58,6 +60,9 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         return FALSE;
     }
     auto item = std::make_unique<CImageItem>(m_pDocument, GetParent(), copy, CString());
+    CImageStore* store = m_pDocument->GetImageStore();
+    if (CImageFileInfo* info = picture && store ? store->FindInfo(item->m_strId) : nullptr)
+        info->TakePicture(std::move(picture));
     m_pageAttributes.CancelCreate();
     CImageItem* added = item.get();
     PlaceNewImageItem(pixels.cx, pixels.cy, added);

@@ -160,8 +160,9 @@ TEST(PictureObject, CompressorSamplesTheNearestPixel) {
         QImage image(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
-                image.setPixel(x, y, (x + 2 * y) % 5 == 0 ? qRgb(255, 255, 255)
-                                                          : qRgb(x % 256, y % 256, (x ^ y) % 256));
+                image.setPixel(x, y,
+                               (x + 2 * y) % 5 == 0 ? qRgb(255, 255, 255)
+                                                    : qRgb(x % 256, y % 256, (x ^ y) % 256));
         const CString path = PrivateTempFolder() + u"/nearest.bmp";
         ASSERT_TRUE(CImageFileWriter::SaveImage(image, path));
         const CString result = CImageCompressor::CompressFile(path);
