@@ -16,7 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 
@@ -34,12 +33,9 @@ std::unique_ptr<CWordDoc> MakeBoard(benchmark::State& state) {
     AddBoardItems(page, 4 * kPages, kBoardHeight);
     page->UpdatePageCount();
     if (page->GetPageCount() != kPages)
-        state.SkipWithError(("the board has " + std::to_string(page->GetPageCount()) + " pages").c_str());
+        state.SkipWithError(
+            ("the board has " + std::to_string(page->GetPageCount()) + " pages").c_str());
     return doc;
-}
-
-int ExportCores() {
-    return QThread::idealThreadCount();
 }
 
 void Export(benchmark::State& state) {
@@ -62,7 +58,7 @@ void PagesPerCore(benchmark::State& state) {
     auto doc = MakeBoard(state);
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    const int cores = ExportCores();
+    const int cores = CWordDoc::PdfExportCores();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -7,6 +7,7 @@
 #include "platform/Rect.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CMemoryDC;
@@ -47,6 +48,12 @@ public:
     // One printed page (from 0) as the PDF export shows it: page text, items, ink, header and
     // page number at 100 % over 0xFEFEFE; null when the picture would be too large.
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
+    // The cores a PDF export runs on: this thread renders the pages one after another, and
+    // each further core encodes and writes page pictures meanwhile (at least one writer). The
+    // writers are capped: each holds a page picture, and rendering, which only this thread
+    // may do (it shares the document, fonts and drawing objects), is already the slower half.
+    static int PdfExportCores();
+    static constexpr int kMaxPdfPictureWriters = 7;
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE
@@ -100,6 +107,10 @@ private:
     void UpdateViewAfterImport();
     // Tells the user why the file did not open: format holds one %s for the path.
     void ShowOpenFailure(const char16_t* format, const CString& path);
+    // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from
+    // 001); *pictures gets the paths in page order, written or not. FALSE when a page could
+    // not be rendered or written.
+    BOOL SavePageImages(const CString& stem, std::vector<CString>* pictures);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;
 };

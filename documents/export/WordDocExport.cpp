@@ -8,7 +8,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
-#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/ImageWriteQueue.h"
 #include "objects/pictures/codecs/ImageLimits.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,24 +136,44 @@ std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page)
     return surface;
 }
 
-BOOL CWordDoc::ExportPdf(const CString& path) {
-    if (!m_pPageSet)
-        return FALSE;
+int CWordDoc::PdfExportCores() {
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxPdfPictureWriters + 1);
+}
+
+BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* pictures) {
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    // Page pictures under a fresh name in the private folder, one page in memory at a time.
-    const CString stem = GetTempFolder() + NewGuidName();
-    std::vector<CString> pictures;
+    // Pages are rendered here, one after another; their pictures are encoded and written on
+    // the other cores while the next page renders.
+    CImageWriteQueue writer(std::max(1, PdfExportCores() - 1));
     BOOL complete = TRUE;
     for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {
         CString picture;
         picture.Format(u"%s-%03d.jpg", stem.GetString(), i + 1);
-        const std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
-        complete = surface && CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture);
+        std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
+        if (!surface) {
+            complete = FALSE;
+            break;
+        }
+        // The pixels as CImageFileWriter::SaveBitmap takes them; the surface goes first, so
+        // nothing paints on them once they are handed over.
+        QImage pixels = surface->GetBitmap()->Image().convertToFormat(QImage::Format_RGB32);
+        surface.reset();
+        complete = writer.Add(std::move(pixels), picture);
         if (complete)
-            pictures.push_back(picture);
+            pictures->push_back(picture);
     }
-    // The file is written only when every page picture exists.
+    return writer.Finish() && complete;
+}
+
+BOOL CWordDoc::ExportPdf(const CString& path) {
+    if (!m_pPageSet)
+        return FALSE;
+    // Page pictures under a fresh name in the private folder.
+    const CString stem = GetTempFolder() + NewGuidName();
+    std::vector<CString> pictures;
+    BOOL complete = SavePageImages(stem, &pictures);
+    // The file is written only when every page picture exists, its pages in page order.
     if (complete) {
         CPdfExport pdf(path);
         for (size_t n = 0; complete && n < pictures.size(); ++n)

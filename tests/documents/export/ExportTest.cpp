@@ -7,6 +7,7 @@
 #include "RtfCheck.h"
 #include "TestSupport.h"
 
+#include "convert/PdfExport.h"
 #include "documents/export/HtmlWriter.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
@@ -561,6 +562,41 @@ TEST(PdfExport, PopplerReadsOnePagePerBoardPageAtThePaperSizeShowingOurRender) {
     const QImage first(QStringLiteral("%1-1.png").arg(prefix));
     const QImage second(QStringLiteral("%1-2.png").arg(prefix));
     EXPECT_GT(MeanDifference(first, second), 1.0);
+}
+
+// The page pictures are encoded on other threads while later pages render: the file is still
+// the one made page by page, each picture written and placed in page order.
+TEST(PdfExport, TheFileEqualsOneMadePageByPageInOrder) {
+    ExportBoard board;
+    for (int page = 2; page <= 10; ++page) {
+        board.PageBreak();
+        board.Type(u"page " + std::u16string(page, u'#'));
+    }
+    board.Flow();
+    ASSERT_EQ(board.Page().GetPageCount(), 10);
+    QTemporaryDir dir;
+    const CString path = PathIn(dir, "board.pdf");
+    ASSERT_TRUE(board.Doc().ExportPdf(path));
+
+    const CString serialPath = PathIn(dir, "serial.pdf");
+    {
+        CDC desktop;
+        desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+        CPdfExport serial(serialPath);
+        for (int page = 0; page < 10; ++page) {
+            const CString picture =
+                PathIn(dir, QStringLiteral("page%1.jpg").arg(page).toUtf8().constData());
+            const std::unique_ptr<CMemoryDC> surface =
+                board.Doc().RenderPrintedPage(&desktop, page);
+            ASSERT_NE(surface, nullptr);
+            ASSERT_TRUE(CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture));
+            ASSERT_TRUE(serial.AddJpegPage(200, 287, picture, page + 1));
+        }
+        ASSERT_TRUE(serial.Close());
+    }
+    const std::string written = ReadAll(path);
+    EXPECT_GT(written.size(), 10000u);
+    EXPECT_TRUE(written == ReadAll(serialPath));
 }
 
 TEST(PdfExport, AFailedExportLeavesNoFileAndNoPagePictures) {

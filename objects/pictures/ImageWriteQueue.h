@@ -1,0 +1,51 @@
+// CImageWriteQueue: writes images to files on worker threads while the caller goes on making
+// the next ones. Each file is written as CImageFileWriter::SaveImage writes it (the format
+// follows the extension), so its bytes do not depend on the number of workers or on which of
+// them wrote it. At most as many images as there are workers are held at a time: Add waits
+// while that many are still unwritten.
+#pragma once
+
+#include "platform/String.h"
+#include "platform/Types.h"
+
+#include <QImage>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CImageWriteQueue {
+public:
+    // workers: at least one.
+    explicit CImageWriteQueue(int workers);
+    CImageWriteQueue(const CImageWriteQueue&) = delete;
+    CImageWriteQueue& operator=(const CImageWriteQueue&) = delete;
+    // Waits for the queued writes and stops the workers.
+    virtual ~CImageWriteQueue();
+
+    // Hands the pixels over to be written to path; the caller must not paint on them any more.
+    // FALSE, queuing nothing, once an earlier write has failed.
+    BOOL Add(QImage pixels, const CString& path);
+    // Waits until every queued image is written; TRUE when all of them were.
+    BOOL Finish();
+
+private:
+    struct Job {
+        QImage pixels;
+        CString path;
+    };
+
+    void Work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_queued;  // a job or the stop is waiting for the workers
+    std::condition_variable m_written; // a job is done
+    std::deque<Job> m_jobs;
+    int m_nUnwritten = 0; // queued or being written
+    int m_nLimit;
+    bool m_bFailed = false;
+    bool m_bStopping = false;
+    std::vector<std::thread> m_workers;
+};
