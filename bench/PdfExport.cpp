@@ -16,8 +16,11 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -58,7 +61,8 @@ void PagesPerCore(benchmark::State& state) {
     auto doc = MakeBoard(state);
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    const int cores = CWordDoc::PdfExportCores();
+    // The export's rendering thread and its picture writers, on as many cores as there are.
+    const int cores = std::min(QThread::idealThreadCount(), 1 + CWordDoc::kPdfPictureWriters);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -48,12 +48,13 @@ public:
     // One printed page (from 0) as the PDF export shows it: page text, items, ink, header and
     // page number at 100 % over 0xFEFEFE; null when the picture would be too large.
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
-    // The cores a PDF export runs on: this thread renders the pages one after another, and
-    // each further core encodes and writes page pictures meanwhile (at least one writer). The
-    // writers are capped: each holds a page picture, and rendering, which only this thread
-    // may do (it shares the document, fonts and drawing objects), is already the slower half.
-    static int PdfExportCores();
-    static constexpr int kMaxPdfPictureWriters = 7;
+    // The threads a PDF export runs on besides this one, which renders the pages one after
+    // another (only it may: rendering shares the document, fonts and drawing objects): one
+    // writer encodes and writes each page's picture while the next page renders. A page
+    // encodes in less time than it renders (and a picture that finds the writer busy is
+    // written by the rendering thread), so more writers would not shorten the export; they
+    // would only hold more page pictures.
+    static constexpr int kPdfPictureWriters = 1;
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE

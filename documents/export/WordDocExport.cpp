@@ -21,9 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
-
-#include <algorithm>
 
 namespace {
 
@@ -136,16 +133,13 @@ std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page)
     return surface;
 }
 
-int CWordDoc::PdfExportCores() {
-    return std::clamp(QThread::idealThreadCount(), 1, kMaxPdfPictureWriters + 1);
-}
-
 BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* pictures) {
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    // Pages are rendered here, one after another; their pictures are encoded and written on
-    // the other cores while the next page renders.
-    CImageWriteQueue writer(std::max(1, PdfExportCores() - 1));
+    // Pages are rendered here, one after another; the writer encodes and writes each picture
+    // while the next page renders (or this thread does, when the writer is still busy), so at
+    // most two page pictures are held at a time.
+    CImageWriteQueue writer(kPdfPictureWriters);
     BOOL complete = TRUE;
     for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {
         CString picture;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-CImageWriteQueue::CImageWriteQueue(int workers) : m_nLimit(std::max(1, workers)) {
-    m_workers.reserve(static_cast<size_t>(m_nLimit));
-    for (int i = 0; i < m_nLimit; ++i)
+CImageWriteQueue::CImageWriteQueue(int workers) : m_nWorkers(std::max(1, workers)) {
+    m_workers.reserve(static_cast<size_t>(m_nWorkers));
+    for (int i = 0; i < m_nWorkers; ++i)
         m_workers.emplace_back([this] { Work(); });
 }
 
@@ -23,20 +23,28 @@ CImageWriteQueue::~CImageWriteQueue() {
 
 BOOL CImageWriteQueue::Add(QImage pixels, const CString& path) {
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_written.wait(lock, [this] { return m_nUnwritten < m_nLimit; });
+        const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bFailed)
             return FALSE;
-        ++m_nUnwritten;
-        m_jobs.push_back({std::move(pixels), path});
+        if (m_nUnwritten < m_nWorkers) {
+            ++m_nUnwritten;
+            m_jobs.push_back({std::move(pixels), path});
+            m_queued.notify_one();
+            return TRUE;
+        }
     }
-    m_queued.notify_one();
-    return TRUE;
+    return Written(CImageFileWriter::SaveImage(pixels, path));
 }
 
 BOOL CImageWriteQueue::Finish() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_written.wait(lock, [this] { return m_nUnwritten == 0; });
+    return m_bFailed ? FALSE : TRUE;
+}
+
+BOOL CImageWriteQueue::Written(bool written) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bFailed = m_bFailed || !written;
     return m_bFailed ? FALSE : TRUE;
 }
 
@@ -52,7 +60,7 @@ void CImageWriteQueue::Work() {
             m_jobs.pop_front();
         }
         const bool written = CImageFileWriter::SaveImage(job.pixels, job.path);
-        // The pixels go before the slot is given back, so no more images are held than slots.
+        // The pixels go before the slot is given back: a worker holds at most one image.
         job.pixels = QImage();
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
