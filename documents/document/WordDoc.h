@@ -109,8 +109,8 @@ private:
     // Tells the user why the file did not open: format holds one %s for the path.
     void ShowOpenFailure(const char16_t* format, const CString& path);
     // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from
-    // 001); *pictures gets the paths in page order, written or not. FALSE when a page could
-    // not be rendered or written.
+    // 001); *pictures gets, in page order, every path a picture may have been written to.
+    // FALSE when a page could not be rendered or written.
     BOOL SavePageImages(const CString& stem, std::vector<CString>* pictures);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;

@@ -153,9 +153,9 @@ BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* picture
         // nothing paints on them once they are handed over.
         QImage pixels = surface->GetBitmap()->Image().convertToFormat(QImage::Format_RGB32);
         surface.reset();
+        // Listed before the write, so that what a failed write left is deleted as well.
+        pictures->push_back(picture);
         complete = writer.Add(std::move(pixels), picture);
-        if (complete)
-            pictures->push_back(picture);
     }
     return writer.Finish() && complete;
 }

@@ -601,8 +601,27 @@ TEST(PdfExport, TheFileEqualsOneMadePageByPageInOrder) {
 
 TEST(PdfExport, AFailedExportLeavesNoFileAndNoPagePictures) {
     ExportBoard board;
+    board.PageBreak();
+    board.Type(u"second page");
+    board.Flow();
     const QStringList picturesBefore = TempPictures();
     EXPECT_FALSE(board.Doc().ExportPdf(u"/nonexistent-folder/board.pdf"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent-folder/board.pdf")));
+    EXPECT_EQ(TempPictures(), picturesBefore);
+
+    // Page pictures cut short by a full disk: the parts written are deleted too.
+    QTemporaryDir dir;
+    const CString path = PathIn(dir, "board.pdf");
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const BOOL written = board.Doc().ExportPdf(path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFileInfo::exists(path.ToQString()));
     EXPECT_EQ(TempPictures(), picturesBefore);
 }
