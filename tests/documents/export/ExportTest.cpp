@@ -30,6 +30,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
@@ -45,6 +46,21 @@ std::string ReadAll(const CString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::string();
     return file.readAll().toStdString();
+}
+
+// Runs write with every file limited to bytes, as on a disk that fills up: writes beyond the
+// limit fail (the signal they would raise is ignored meanwhile). -1 when no limit can be set.
+BOOL WithFileSizeLimit(rlim_t bytes, const std::function<BOOL()>& write) {
+    rlimit previous{};
+    if (getrlimit(RLIMIT_FSIZE, &previous) != 0)
+        return -1;
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = bytes;
+    const BOOL written = setrlimit(RLIMIT_FSIZE, &small) == 0 ? write() : -1;
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    return written;
 }
 
 // Runs a reader; its exit code, with standard output and error in *output.
@@ -428,16 +444,9 @@ TEST(HtmlExport, AFailedExportRemovesWhatItCreated) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept.files")));
     for (const char* name : {"new", "kept"}) {
         const CString path = PathIn(dir, (std::string(name) + ".htm").c_str());
-        rlimit previous{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = previous;
-        small.rlim_cur = 600;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const BOOL written = board.Doc().ExportHtml(path, u"full");
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousSignal);
-        EXPECT_FALSE(written) << name;
+        EXPECT_EQ(WithFileSizeLimit(600, [&] { return board.Doc().ExportHtml(path, u"full"); }),
+                  FALSE)
+            << name;
         EXPECT_FALSE(QFileInfo::exists(path.ToQString())) << name;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -612,16 +621,7 @@ TEST(PdfExport, AFailedExportLeavesNoFileAndNoPagePictures) {
     // Page pictures cut short by a full disk: the parts written are deleted too.
     QTemporaryDir dir;
     const CString path = PathIn(dir, "board.pdf");
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 2000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const BOOL written = board.Doc().ExportPdf(path);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousSignal);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(WithFileSizeLimit(2000, [&] { return board.Doc().ExportPdf(path); }), FALSE);
     EXPECT_FALSE(QFileInfo::exists(path.ToQString()));
     EXPECT_EQ(TempPictures(), picturesBefore);
 }
