@@ -2,7 +2,10 @@
 // to its first paint in the same program (the application object, made once per program, is
 // part of neither): the host's start-up should stay within 1.5x of the bare window. Each side
 // opens once before it is measured, so both are measured warm, as a second window of a running
-// program. The gallery's shape strips, drawn once per program, are measured on their own.
+// program. The gallery's shape strips, drawn once per program, are measured on their own. And
+// the whole programs: the twin host started as a process of its own to its first paint, against
+// a bare Qt widgets program that opens one window of the same size, by the processor time
+// (user and system) of each process, libraries loaded and application object made.
 #include "BenchRatio.h"
 
 #include "frame/GalleryImages.h"
@@ -16,6 +19,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -98,7 +109,48 @@ void GalleryStrips(benchmark::State& state) {
     }
 }
 
+// The processor time of a program run to its end, in seconds; negative when it did not run or
+// did not end well.
+double ProgramSeconds(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void StartProgram(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state) {
+        const double seconds = ProgramSeconds(args);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not run to its end");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 const int kRegistered = [] {
+    const std::vector<std::string> bare = {VZX_BARE_WINDOW_PROGRAM,
+                                           std::to_string(2 * CTwinWindow::kControlWidth),
+                                           std::to_string(CTwinWindow::kControlHeight)};
+    const std::vector<std::string> twin = {VZX_TWIN_PROGRAM, "--quit-after-first-paint"};
+    // The programs run outside valgrind, so their counts need no shortening there.
+    for (const auto& [name, args] : {std::pair{"StartProgram/bare-program", bare},
+                                     std::pair{"StartProgram/twin-host", twin}}) {
+        benchmark::RegisterBenchmark(name, StartProgram, args)
+            ->Iterations(10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("StartUp/bare-window", OpenWindow, Opener(BareWindow))
         ->Iterations(vzxbench::Iterations(200))
         ->Unit(benchmark::kMillisecond);
@@ -115,3 +167,5 @@ const int kRegistered = [] {
 
 VZX_RATIO("start-up to first paint: twin host / bare Qt window", "StartUp/twin-host",
           "StartUp/bare-window", 1.5);
+VZX_REAL_TIME_RATIO("program start-up to first paint, processor time: twin host / bare Qt program",
+                    "StartProgram/twin-host", "StartProgram/bare-program", 1.5);

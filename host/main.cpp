@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -43,6 +46,17 @@ int RunRandomSession(const QCommandLineParser& options) {
                  qPrintable(random.GetReport()));
     return result;
 }
+
+// Ends the program after the first paint of a window: the end point of the start-up benchmark.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 int NoControls() {
     std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
@@ -89,10 +103,18 @@ int main(int argc, char** argv) {
                              QStringLiteral("index"), QStringLiteral("-1"));
     plant.setFlags(QCommandLineOption::HiddenFromHelp);
     options.addOption(plant);
+    QCommandLineOption firstPaint(QStringLiteral("quit-after-first-paint"),
+                                  QStringLiteral("Test hook: the window's first paint ends the "
+                                                 "program."));
+    firstPaint.setFlags(QCommandLineOption::HiddenFromHelp);
+    options.addOption(firstPaint);
     options.process(app);
     if (options.isSet(QStringLiteral("random")))
         return RunRandomSession(options);
     if (!options.isSet(QStringLiteral("script"))) {
+        QuitAfterFirstPaint quit;
+        if (options.isSet(firstPaint))
+            app.installEventFilter(&quit);
         const auto window = CTwinWindow::Open();
         if (!window)
             return NoControls();
