@@ -68,10 +68,7 @@ TEST_F(DialogPictures, WrapOptionsOfThePicturePropertiesShowTheirPictures) {
     });
     Display().MoveTo(at);
     Settle();
-    Display().Press();
-    Display().Release();
-    Display().Press();
-    Display().Release();
+    Display().DoubleClick();
     Settle();
     ASSERT_TRUE(answer.Answered()) << "no properties dialog opened";
     ASSERT_EQ(drawn.size(), 4u);

@@ -147,6 +147,15 @@ void RealDisplay::Click(const QPoint& global, int button) {
     Release(button);
 }
 
+void RealDisplay::DoubleClick(int button) {
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(m_pDisplay, static_cast<unsigned>(button), True, CurrentTime);
+        XTestFakeButtonEvent(m_pDisplay, static_cast<unsigned>(button), False, CurrentTime);
+        g_nGiven += 2;
+    }
+    Flush();
+}
+
 void RealDisplay::KeyCode(unsigned code, bool down) {
     XTestFakeKeyEvent(m_pDisplay, code, down ? True : False, CurrentTime);
     ++g_nGiven;

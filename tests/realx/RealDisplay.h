@@ -33,6 +33,9 @@ public:
     void Press(int button = 1);
     void Release(int button = 1);
     void Click(const QPoint& global, int button = 1);
+    // Two clicks where the pointer is, handed to the server together: it gives them times
+    // within the double-click interval however long this process waits between calls.
+    void DoubleClick(int button = 1);
     // A key by its X name ("Tab", "Return", "a"...), with Control and Shift held if asked.
     void Key(const char* name, bool control = false, bool shift = false);
     // ASCII letters, digits and spaces, each a key pressed and released.
