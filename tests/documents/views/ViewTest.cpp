@@ -249,8 +249,8 @@ QImage Shown(CWordPageWnd* wnd) {
 
 // Edits at the caret paint only the area they change; every pixel of the window must still be
 // the one a whole repaint gives: in wrapped paragraphs beside an ellipse the text flows
-// around, across a paragraph split and merge, undoing such edits, and in a table cell with and
-// without the row growing.
+// around, across a paragraph split and merge, undoing and redoing such edits, and in a table
+// cell with and without the row growing.
 TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     AddWrappedEllipse(page);
@@ -282,6 +282,7 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     };
     const auto backspace = [&] { page->Backspace(); };
     const auto undo = [&] { page->Undo(); };
+    const auto redo = [&] { page->Redo(); };
     // Each case places the caret (a whole repaint shows that), then edits.
     struct Case {
         const char* name;
@@ -318,6 +319,20 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
              type(u"\r\r");
          },
          undo},
+        {"a redo of a letter",
+         [&] {
+             caretAt(12);
+             type(u"w");
+             undo();
+         },
+         redo},
+        {"a redo of two new paragraphs",
+         [&] {
+             caretAt(60);
+             type(u"\r\r");
+             undo();
+         },
+         redo},
         {"an undo with the caret elsewhere",
          [&] {
              caretAt(8);
