@@ -96,14 +96,16 @@ CIkoMain* CVornaZxCtrl::CreateBoardFrame() {
     return frame;
 }
 
+// The side pane is hidden before the frame shows, so that it is not shown and laid out for
+// nothing.
 void CVornaZxCtrl::ShowNewFrame(CIkoMain* frame) {
+    frame->HideResourceDir();
     frame->ShowFrame(SW_SHOW);
     frame->SetRefreshTimer();
     if (CWordView* view = frame->GetWordView()) {
         view->KeepScrollPosition();
         view->ScrollTo(0, 0);
     }
-    frame->HideResourceDir();
     if (CPageWnd* wnd = frame->GetActivePageWnd())
         wnd->Refresh();
     Activate();

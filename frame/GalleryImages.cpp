@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr QRgb kMask = 0xFFFEFEFE;
+constexpr QRgb kMask = 0xFF000000 | kGalleryMask;
 constexpr COLORREF kLine = 0x000000;
 constexpr COLORREF kFill = 0xFFE0C0;
 constexpr WORD kSolid = 2;
@@ -126,9 +126,12 @@ const std::vector<UINT>& GetGalleryCommands(UINT bitmapId) {
 const QImage& GetGalleryStrip(UINT bitmapId) {
     static std::map<UINT, QImage> strips;
     auto it = strips.find(bitmapId);
-    if (it == strips.end()) {
-        const std::vector<UINT>& ids = GetGalleryCommands(bitmapId);
-        it = strips.emplace(bitmapId, ids.empty() ? QImage() : DrawStrip(ids)).first;
-    }
+    if (it == strips.end())
+        it = strips.emplace(bitmapId, DrawGalleryStrip(bitmapId)).first;
     return it->second;
+}
+
+QImage DrawGalleryStrip(UINT bitmapId) {
+    const std::vector<UINT>& ids = GetGalleryCommands(bitmapId);
+    return ids.empty() ? QImage() : DrawStrip(ids);
 }

@@ -10,8 +10,13 @@
 #include <vector>
 
 inline constexpr int kGalleryImageSize = 32;
+// The strips' background, which the image lists leave out.
+inline constexpr COLORREF kGalleryMask = 0xFEFEFE;
 
 // The command ids of a group's cells in order, by the group's bitmap id (empty for others).
 const std::vector<UINT>& GetGalleryCommands(UINT bitmapId);
-// The strip of a group's pictures (null image for an unknown bitmap id).
+// The strip of a group's pictures (null image for an unknown bitmap id), drawn at the first
+// call and kept.
 const QImage& GetGalleryStrip(UINT bitmapId);
+// Draws the strip of a group's pictures anew (null image for an unknown bitmap id).
+QImage DrawGalleryStrip(UINT bitmapId);

@@ -2,10 +2,10 @@
 
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
+#include "frame/GalleryImageList.h"
 #include "frame/IkoMain.h"
 #include "objects/gdi/FontSelector.h"
 #include "platform/DC.h"
-#include "platform/ImageList.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr COLORREF kInside = 0xFFFFFF;
 
 } // namespace
 
-CGraphItem::CGraphItem(int commandId, CImageList* images, int imageIndex)
+CGraphItem::CGraphItem(int commandId, CGalleryImageList* images, int imageIndex)
     : m_nKind(kindShape), m_nCommandId(commandId), m_pImageList(images), m_nImageIndex(imageIndex) {
 }
 
@@ -31,7 +31,7 @@ void CGraphItem::Draw(CDC* dc, const CRect& rect, BOOL selected) {
     dc->FillSolidRect(&inside, kInside);
     if (m_nKind == kindShape) {
         if (m_pImageList)
-            m_pImageList->Draw(dc, m_nImageIndex, inside.TopLeft(), ILD_NORMAL);
+            m_pImageList->Images().Draw(dc, m_nImageIndex, inside.TopLeft(), ILD_NORMAL);
         return;
     }
     LOGFONT lf;

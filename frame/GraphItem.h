@@ -12,15 +12,15 @@
 #include <vector>
 
 class CDC;
+class CGalleryImageList;
 class CIkoDoc;
-class CImageList;
 
 class CGraphItem {
 public:
     enum Kind : WORD { kindShape = 1, kindSymbol = 2 };
 
     // A shape cell: its insert command and its picture.
-    CGraphItem(int commandId, CImageList* images, int imageIndex);
+    CGraphItem(int commandId, CGalleryImageList* images, int imageIndex);
     // A symbol cell: the character code in that font face.
     CGraphItem(const CString& face, WORD code, WORD kind);
     virtual ~CGraphItem();
@@ -33,7 +33,7 @@ public:
 
     WORD m_nKind;
     int m_nCommandId = 0;
-    CImageList* m_pImageList = nullptr; // owned by the gallery tree
+    CGalleryImageList* m_pImageList = nullptr; // owned by the gallery tree
     int m_nImageIndex = 0;
     CString m_strFace;
     WORD m_nCode = 0;

@@ -110,10 +110,6 @@ BOOL CIkoMain::LoadFrame(UINT resourceId, QWidget* parent) {
 int CIkoMain::OnCreate() {
     if (!OnCreateClient())
         return -1;
-    if (!m_wndMenuBar.LoadMenu(IDR_FRAME))
-        return -1;
-    m_wndMenuBar.SetTarget(this);
-    m_wndMenuBar.setWindowTitle(QStringLiteral("Vorna Remote Presentation"));
     const bool board = m_pDocument->IsWordDoc();
     CDrawExtToolBar& main = board ? m_wndToolBar : m_wndHtmlBar;
     const UINT mainResource = board ? IDR_BOARDBAR : IDR_HTMLBAR;
@@ -130,15 +126,13 @@ int CIkoMain::OnCreate() {
     m_wndPenBar.setParent(this, Qt::Tool);
     m_wndPenBar.hide();
 
-    // Menu bar and main toolbar dock at the top, the splitter fills the rest.
+    // The main toolbar docks at the top (below the hidden menu bar), the splitter fills the rest.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(&m_wndMenuBar);
     column->addWidget(&main);
     column->addWidget(&m_wndSplitter, 1);
     (board ? m_wndHtmlBar : m_wndToolBar).hide();
-    m_wndMenuBar.hide();
     SetRefreshTimer();
     return 0;
 }
@@ -279,6 +273,19 @@ CPageWnd* CIkoMain::GetActivePageWnd() const {
     if (m_pHtmlView)
         return m_pOwnerCtrl ? m_pOwnerCtrl->m_pInkWnd.data() : nullptr;
     return m_pWordView ? m_pWordView->GetPageWnd() : nullptr;
+}
+
+CDrawExtMenuBar* CIkoMain::GetMenuBar() {
+    if (m_pMenuBar)
+        return m_pMenuBar.get();
+    m_pMenuBar = std::make_unique<CDrawExtMenuBar>(this);
+    m_pMenuBar->hide();
+    m_pMenuBar->LoadMenu(IDR_FRAME);
+    m_pMenuBar->SetTarget(this);
+    m_pMenuBar->setWindowTitle(QStringLiteral("Vorna Remote Presentation"));
+    if (auto* column = qobject_cast<QBoxLayout*>(layout()))
+        column->insertWidget(0, m_pMenuBar.get());
+    return m_pMenuBar.get();
 }
 
 CDrawExtToolBar* CIkoMain::GetMainToolBar() {

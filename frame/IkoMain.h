@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CHtmlDoc;
 class CHtmlViewExt;
@@ -90,7 +91,8 @@ public:
     // The window that takes pen and mouse input: the board view's page window.
     CPageWnd* GetActivePageWnd() const;
     CDrawExtToolBar* GetMainToolBar();
-    CDrawExtMenuBar* GetMenuBar() { return &m_wndMenuBar; }
+    // The frame's menu bar, always hidden; made at the first call, as a start-up does not need it.
+    CDrawExtMenuBar* GetMenuBar();
     CDrawExtPenBar* GetPenBar() { return &m_wndPenBar; }
     CDrawExtSplitterWnd* GetSplitter() { return &m_wndSplitter; }
     BOOL IsControlEnabled() const;
@@ -247,7 +249,7 @@ private:
     CHtmlViewExt* m_pHtmlView = nullptr;
     CIkoCat* m_pCatView = nullptr;
     CIkoView* m_pActiveView = nullptr;
-    CDrawExtMenuBar m_wndMenuBar;
+    std::unique_ptr<CDrawExtMenuBar> m_pMenuBar;
     CDrawExtToolBar m_wndToolBar;
     CDrawExtHtmlBar m_wndHtmlBar;
     CDrawExtPenBar m_wndPenBar;

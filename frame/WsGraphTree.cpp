@@ -8,9 +8,6 @@
 
 namespace {
 
-// Mask colour of the gallery's image lists.
-constexpr COLORREF kMask = 0xFEFEFE;
-
 // The shape groups: caption and the bitmap id that names their pictures and commands.
 struct ShapeGroupDef {
     const char16_t* caption;
@@ -115,17 +112,16 @@ CWsGraphTree::~CWsGraphTree() {
     clear();
 }
 
-int CWsGraphTree::OnCreate() {
+void CWsGraphTree::OnCreate() {
     auto* shapes = new QTreeWidgetItem(this, QStringList(QString::fromUtf16(u"基本图形")));
     for (int g = 0; g < kShapeGroups; ++g) {
         const ShapeGroupDef& def = kShapeGroupDefs[g];
         const std::vector<UINT>& ids = GetGalleryCommands(def.bitmap);
-        CImageList& images = m_imageLists[static_cast<size_t>(g)];
-        if (!images.Create(GetGalleryStrip(def.bitmap), kGalleryImageSize, 1, kMask))
-            return -1;
+        auto& images = m_imageLists[static_cast<size_t>(g)];
+        images = std::make_unique<CGalleryImageList>(def.bitmap);
         auto group = std::make_unique<CGraphGroup>();
         for (size_t i = 0; i < ids.size(); ++i)
-            group->Add(std::make_unique<CGraphItem>(static_cast<int>(ids[i]), &images,
+            group->Add(std::make_unique<CGraphItem>(static_cast<int>(ids[i]), images.get(),
                                                     static_cast<int>(i)));
         InsertGroup(shapes, QString::fromUtf16(def.caption), group.get());
         m_shapeGroups[static_cast<size_t>(g)] = std::move(group);
@@ -143,7 +139,6 @@ int CWsGraphTree::OnCreate() {
         InsertGroup(symbols, QString::fromUtf16(def.caption), group.get());
         m_pSymbolGroups->Add(std::move(group));
     }
-    return 0;
 }
 
 QTreeWidgetItem* CWsGraphTree::InsertGroup(QTreeWidgetItem* root, const QString& caption,

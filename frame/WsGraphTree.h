@@ -4,8 +4,8 @@
 // image lists.
 #pragma once
 
+#include "frame/GalleryImageList.h"
 #include "frame/GraphItem.h"
-#include "platform/ImageList.h"
 
 #include <QTreeWidget>
 
@@ -21,8 +21,8 @@ public:
     explicit CWsGraphTree(QWidget* parent = nullptr);
     ~CWsGraphTree() override;
 
-    // Builds the roots, groups and cells; -1 when an image list cannot be made.
-    int OnCreate();
+    // Builds the roots, groups and cells; the shape groups' pictures are cut when first drawn.
+    void OnCreate();
     // The group a node carries, or null (roots carry none).
     static CGraphGroup* GroupOf(const QTreeWidgetItem* node);
     // A tree node by its caption, or null.
@@ -39,5 +39,5 @@ private:
 
     std::array<std::unique_ptr<CGraphGroup>, kShapeGroups> m_shapeGroups;
     std::unique_ptr<CGraphGroupList> m_pSymbolGroups;
-    std::array<CImageList, kShapeGroups> m_imageLists;
+    std::array<std::unique_ptr<CGalleryImageList>, kShapeGroups> m_imageLists;
 };

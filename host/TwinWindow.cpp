@@ -1,6 +1,7 @@
 #include "host/TwinWindow.h"
 
 #include "control/VornaZxCtrl.h"
+#include "control/VornaZxModule.h"
 #include "host/TwinPointerMark.h"
 
 #include <QHBoxLayout>
@@ -46,6 +47,17 @@ CTwinWindow::~CTwinWindow() {
         delete ctrl;
         ctrl = nullptr;
     }
+}
+
+std::unique_ptr<CTwinWindow> CTwinWindow::Open() {
+    TheVornaZxApp().InitInstance();
+    auto window = std::make_unique<CTwinWindow>();
+    if (!window->CreateControls())
+        return nullptr;
+    window->show();
+    window->Relay()->GrantRight(CTwinRelay::left);
+    window->UpdateStatus();
+    return window;
 }
 
 bool CTwinWindow::CreateControls() {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 
@@ -22,6 +24,11 @@ public:
 
     CTwinWindow();
     ~CTwinWindow() override;
+
+    // The interactive host's start-up: the module set up, both controls created, the window
+    // shown and the operating right given to the left side. Null when a control cannot be
+    // created.
+    static std::unique_ptr<CTwinWindow> Open();
 
     CVornaZxCtrl* Ctrl(CTwinRelay::Side side) const { return m_ctrls[side]; }
     CTwinRelay* Relay() const { return m_pRelay; }

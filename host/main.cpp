@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -42,6 +45,22 @@ int RunRandomSession(const QCommandLineParser& options) {
     std::fprintf(result == CTwinRandomSession::alike ? stdout : stderr, "vornazx-twin: %s\n",
                  qPrintable(random.GetReport()));
     return result;
+}
+
+// Ends the program after the first paint of a window: the end point of the start-up benchmark.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+int NoControls() {
+    std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
+    return 1;
 }
 
 } // namespace
@@ -84,22 +103,27 @@ int main(int argc, char** argv) {
                              QStringLiteral("index"), QStringLiteral("-1"));
     plant.setFlags(QCommandLineOption::HiddenFromHelp);
     options.addOption(plant);
+    QCommandLineOption firstPaint(QStringLiteral("quit-after-first-paint"),
+                                  QStringLiteral("Test hook: the window's first paint ends the "
+                                                 "program."));
+    firstPaint.setFlags(QCommandLineOption::HiddenFromHelp);
+    options.addOption(firstPaint);
     options.process(app);
     if (options.isSet(QStringLiteral("random")))
         return RunRandomSession(options);
-    TheVornaZxApp().InitInstance();
-
-    CTwinWindow window;
-    if (!window.CreateControls()) {
-        std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
-        return 1;
-    }
     if (!options.isSet(QStringLiteral("script"))) {
-        window.show();
-        window.Relay()->GrantRight(CTwinRelay::left);
-        window.UpdateStatus();
+        QuitAfterFirstPaint quit;
+        if (options.isSet(firstPaint))
+            app.installEventFilter(&quit);
+        const auto window = CTwinWindow::Open();
+        if (!window)
+            return NoControls();
         return app.exec();
     }
+    TheVornaZxApp().InitInstance();
+    CTwinWindow window;
+    if (!window.CreateControls())
+        return NoControls();
     QFile file(options.value(QStringLiteral("script")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "vornazx-twin: cannot read %s\n", qPrintable(file.fileName()));

@@ -133,10 +133,11 @@ DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {
     const auto* in = static_cast<const unsigned char*>(bits);
     const LONG rowBytes = GetWidthBytes();
     const int rows = std::min<int>(m_image.height(), static_cast<int>(count / rowBytes));
+    const int width = m_image.width();
     for (int y = 0; y < rows; ++y) {
         const unsigned char* row = in + static_cast<size_t>(y) * rowBytes;
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        for (int x = 0; x < m_image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (m_mono)
                 line[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? kWhite : kBlack;
             else

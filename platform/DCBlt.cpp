@@ -147,9 +147,11 @@ CDC::BlitSource CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
     const QRgb text = ToRgb(m_state.textColor);
     const QRgb bk = ToRgb(m_state.bkColor);
     const QRgb srcBk = ToRgb(src->m_state.bkColor);
-    for (int y = 0; y < pixels.height(); ++y) {
+    const int width = pixels.width();
+    const int height = pixels.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (srcMono)
                 line[x] = (line[x] | 0xFF000000u) == white ? bk : text;
             else

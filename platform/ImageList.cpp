@@ -21,10 +21,12 @@ BOOL CImageList::Create(const QImage& strip, int cx, int /*grow*/, COLORREF mask
     }
     const QRgb key = qRgb(GetRValue(mask), GetGValue(mask), GetBValue(mask));
     QImage& bits = m_mask.Image();
-    for (int y = 0; y < pixels.height(); ++y) {
+    const int width = pixels.width();
+    const int height = pixels.height();
+    for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(bits.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = (in[x] & 0xFFFFFF) == (key & 0xFFFFFF) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     m_cx = cx;

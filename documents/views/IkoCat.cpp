@@ -68,14 +68,6 @@ int CWordCat::OnCreate() {
         return -1;
     m_wndGallery.setOrientation(Qt::Vertical);
     m_wndGallery.setObjectName(QString::number(kGallerySplitterId));
-    auto* tree = new CWsGraphTree(&m_wndGallery);
-    auto* list = new CWsGraphList(&m_wndGallery);
-    m_wndGallery.addWidget(tree);
-    m_wndGallery.addWidget(list);
-    m_wndGallery.setSizes({kTreeHeight, kListHeight});
-    if (tree->OnCreate() != 0)
-        return -1;
-    list->OnInitialUpdate();
     m_wndGallery.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_wndTab.AddTab(&m_wndGallery, QString::fromUtf16(u"图形"), -1, TRUE);
     m_wndTab.SetTabBkColor(0, kStylePale);
@@ -83,14 +75,49 @@ int CWordCat::OnCreate() {
     return 0;
 }
 
+void CWordCat::BuildGallery() {
+    auto* tree = new CWsGraphTree(&m_wndGallery);
+    auto* list = new CWsGraphList(&m_wndGallery);
+    m_wndGallery.addWidget(tree);
+    m_wndGallery.addWidget(list);
+    m_wndGallery.setSizes({kTreeHeight, kListHeight});
+    tree->OnCreate();
+    list->OnInitialUpdate();
+}
+
 int CHtmlCat::OnCreate() {
     return CreateBand();
 }
 
-CWsGraphList* CIkoCat::GetGalleryList() const {
+CWsGraphList* CIkoCat::GetGalleryList() {
+    EnsureGallery();
+    return GetBuiltGalleryList();
+}
+
+CWsGraphList* CIkoCat::GetBuiltGalleryList() const {
     if (m_wndGallery.count() < 2)
         return nullptr;
     return dynamic_cast<CWsGraphList*>(m_wndGallery.widget(1));
+}
+
+CDrawExtSplitterWnd* CIkoCat::GetGallerySplitter() {
+    EnsureGallery();
+    return &m_wndGallery;
+}
+
+void CIkoCat::EnsureGallery() {
+    if (m_bGalleryBuilt)
+        return;
+    m_bGalleryBuilt = true;
+    BuildGallery();
+}
+
+// The gallery is built before the pane's children are first shown, as if it had been there
+// from the start.
+void CIkoCat::setVisible(bool visible) {
+    if (visible)
+        EnsureGallery();
+    QWidget::setVisible(visible);
 }
 
 void CIkoCat::OnSize(int cx, int cy) {

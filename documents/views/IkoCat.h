@@ -33,11 +33,15 @@ public:
     // Builds the pane's children; -1 when one cannot be made.
     virtual int OnCreate();
     CIkoMain* GetMainFrame() const { return m_pMainFrame; }
-    // The gallery list of a board pane; null in a web pane.
-    CWsGraphList* GetGalleryList() const;
+    // The gallery list of a board pane; null in a web pane. The pane is hidden when a control
+    // starts: its gallery is built when the pane is first shown or at the first call here.
+    CWsGraphList* GetGalleryList();
+    // The gallery list when it has been built, else null.
+    CWsGraphList* GetBuiltGalleryList() const;
 
     CDrawExtTabWnd* GetTabWnd() { return &m_wndTab; }
-    CDrawExtSplitterWnd* GetGallerySplitter() { return &m_wndGallery; }
+    // The gallery's tree and list, built as above.
+    CDrawExtSplitterWnd* GetGallerySplitter();
     CDrawExtButton* GetCloseButton() { return &m_btnClose; }
     int GetHeaderHeight() const { return m_nHeaderHeight; }
 
@@ -47,9 +51,13 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnCloseResourceDir();
 
+    void setVisible(bool visible) override;
+
 protected:
     // The first steps of both panes' creation: the close button and the tab window.
     int CreateBand();
+    // Puts the gallery's tree and list into the gallery splitter; a web pane has none.
+    virtual void BuildGallery() {}
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,13 +70,19 @@ protected:
     int m_nHeaderHeight = 0;
 
 private:
+    void EnsureGallery();
+
     CIkoMain* m_pMainFrame;
+    bool m_bGalleryBuilt = false;
 };
 
 class CWordCat : public CIkoCat {
 public:
     using CIkoCat::CIkoCat;
     int OnCreate() override;
+
+protected:
+    void BuildGallery() override;
 };
 
 class CHtmlCat : public CIkoCat {

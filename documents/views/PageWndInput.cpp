@@ -86,7 +86,7 @@ void CPageWnd::SendPointer(const CPoint& window, const CPoint& twips) const {
 
 void CPageWnd::ResetGallerySelection() const {
     CIkoCat* cat = m_pMainFrame ? m_pMainFrame->GetCatView() : nullptr;
-    if (CWsGraphList* gallery = cat ? cat->GetGalleryList() : nullptr)
+    if (CWsGraphList* gallery = cat ? cat->GetBuiltGalleryList() : nullptr)
         gallery->ResetSelection();
 }
 

@@ -224,12 +224,15 @@ CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
     if (w <= 0 || h <= 0)
         return nullptr;
     CMemoryDC* buffer = GetBackBuffer();
-    if (!buffer || buffer->GetSize() != CSize(w, h)) {
+    // A new buffer starts filled with the background.
+    const bool blank = !buffer || buffer->GetSize() != CSize(w, h);
+    if (blank) {
         buffer = CreateBackBuffer(w, h, kBackground);
         m_bBufferDirty = true;
     }
     if (m_bBufferDirty) {
-        buffer->FillSolidRect(0, 0, w, h, kBackground);
+        if (!blank)
+            buffer->FillSolidRect(0, 0, w, h, kBackground);
         DrawPage(nullptr, buffer, 0, 0, w, h, TRUE);
         m_bBufferDirty = false;
         m_rcDirty.SetRectEmpty();

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 
 CMemoryDC::CMemoryDC(int cx, int cy, COLORREF fill) {
     Build(nullptr, cx, cy, fill);
@@ -47,21 +48,86 @@ void CMemoryDC::Release() {
     m_window = nullptr;
 }
 
+namespace {
+
+constexpr QRgb kBlank = 0xFFFFFF;
+// Eight pixels are tested together, as two vectors of four.
+using FourPixels = QRgb __attribute__((vector_size(16)));
+constexpr int kPixelBlock = 8;
+
+bool IsWhite(QRgb pixel) {
+    return (pixel & kBlank) == kBlank;
+}
+
+FourPixels LoadFour(const QRgb* pixels) {
+    FourPixels four;
+    std::memcpy(&four, pixels, sizeof four);
+    return four;
+}
+
+QRgb AndOf(FourPixels four) {
+    return four[0] & four[1] & four[2] & four[3];
+}
+
+bool IsWhiteBlock(const QRgb* pixels) {
+    return IsWhite(AndOf(LoadFour(pixels) & LoadFour(pixels + 4)));
+}
+
+// Whether every pixel of the row is white, for the blank rows that make most of a measuring
+// surface.
+bool IsWhiteRow(const QRgb* row, int width) {
+    FourPixels left = {kBlank, kBlank, kBlank, kBlank};
+    FourPixels right = left;
+    int x = 0;
+    for (; x + kPixelBlock <= width; x += kPixelBlock) {
+        left &= LoadFour(row + x);
+        right &= LoadFour(row + x + 4);
+    }
+    QRgb all = AndOf(left & right);
+    for (; x < width; ++x)
+        all &= row[x];
+    return IsWhite(all);
+}
+
+// The first and the last pixel of a row that holds one that is not white.
+int FirstPainted(const QRgb* row, int width) {
+    int x = 0;
+    while (x + kPixelBlock <= width && IsWhiteBlock(row + x))
+        x += kPixelBlock;
+    while (IsWhite(row[x]))
+        ++x;
+    return x;
+}
+
+int LastPainted(const QRgb* row, int width) {
+    int end = width;
+    while (end >= kPixelBlock && IsWhiteBlock(row + end - kPixelBlock))
+        end -= kPixelBlock;
+    int x = end - 1;
+    while (IsWhite(row[x]))
+        --x;
+    return x;
+}
+
+} // namespace
+
 bool FindPaintedBox(const CDC& dc, CRect* box) {
     const QImage* image = dc.GetSurface();
     if (!image)
         return false;
+    const int width = image->width();
+    const int height = image->height();
     bool any = false;
-    for (int y = 0; y < image->height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        for (int x = 0; x < image->width(); ++x) {
-            if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            *box = any ? CRect(std::min(box->left, x), std::min(box->top, y),
-                               std::max(box->right, x), std::max(box->bottom, y))
-                       : CRect(x, y, x, y);
-            any = true;
-        }
+        if (IsWhiteRow(row, width))
+            continue;
+        const int first = FirstPainted(row, width);
+        const int last = LastPainted(row, width);
+        *box = any ? CRect(std::min<int>(box->left, first), box->top,
+                           std::max<int>(box->right, last), y)
+                   : CRect(first, y, last, y);
+        any = true;
     }
     return any;
 }

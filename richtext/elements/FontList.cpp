@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 
 namespace {
 
@@ -37,6 +38,27 @@ FamilyFacts FactsOf(const QString& family) {
             QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE};
 }
 
+// The font database answers slowly and every control fills the list when it starts: the facts
+// read are kept while the installed families stay the same.
+using FactsCache = QHash<QString, FamilyFacts>;
+
+FactsCache& CachedFacts(const QStringList& installed) {
+    static QStringList known;
+    static FactsCache facts;
+    if (installed != known) {
+        known = installed;
+        facts.clear();
+    }
+    return facts;
+}
+
+FamilyFacts FactsOf(FactsCache& cache, const QString& family) {
+    auto it = cache.find(family);
+    if (it == cache.end())
+        it = cache.insert(family, FactsOf(family));
+    return *it;
+}
+
 } // namespace
 
 void CFontList::Add(const CString& face, WORD charset) {
@@ -68,14 +90,15 @@ BOOL InitFontsAndCursors() {
     CFontList& list = GetFontList();
     list.DeleteAll();
     const QStringList families = QFontDatabase::families();
+    FactsCache& facts = CachedFacts(families);
     for (const QString& family : families) {
         // Families installed by several foundries carry the foundry ("Nimbus Roman [urw]"):
         // the face is the family name, listed once.
         const CString face = CString::FromQString(family.section(u" ["_qs, 0, 0));
         if (list.Find(face))
             continue;
-        const FamilyFacts facts = FactsOf(family);
-        EnumFontFamProc(face, facts.charset, facts.trueType, &list);
+        const FamilyFacts known = FactsOf(facts, family);
+        EnumFontFamProc(face, known.charset, known.trueType, &list);
     }
     // The faces the control asks for by their Windows names resolve through substitutions to
     // installed families; they count as installed with the facts of their substitute.
@@ -84,8 +107,8 @@ BOOL InitFontsAndCursors() {
         if (targets.isEmpty() || !families.contains(targets.front(), Qt::CaseInsensitive) ||
             list.Find(face))
             continue;
-        const FamilyFacts facts = FactsOf(targets.front());
-        EnumFontFamProc(face, facts.charset, facts.trueType, &list);
+        const FamilyFacts known = FactsOf(facts, targets.front());
+        EnumFontFamProc(face, known.charset, known.trueType, &list);
     }
     GetCursorManager()->LoadCursors();
     return TRUE;

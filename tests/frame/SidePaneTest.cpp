@@ -1,5 +1,6 @@
 // The side pane: its children and their places, the header grip and logo band, the close
-// button and the click on the logo, and the web page's pane without a gallery.
+// button and the click on the logo, the gallery built when the pane is first shown, and the web
+// page's pane without a gallery.
 #include "FrameFixture.h"
 #include "frame/AboutBoxDlg.h"
 
@@ -65,6 +66,21 @@ TEST_F(SidePane, BoardPaneHoldsTheGalleryOnItsTab) {
     EXPECT_NE(dynamic_cast<CWsGraphTree*>(gallery->widget(0)), nullptr);
     EXPECT_EQ(cat->GetGalleryList(), gallery->widget(1));
     EXPECT_EQ(gallery->frameShadow(), QFrame::Sunken);
+}
+
+// The pane is hidden when the control starts: its gallery is built when the pane is first
+// shown, once, and stays.
+TEST_F(SidePane, TheGalleryIsBuiltWhenThePaneIsFirstShown) {
+    CIkoCat* cat = F()->GetCatView();
+    EXPECT_EQ(cat->GetBuiltGalleryList(), nullptr);
+    ShownPane();
+    CWsGraphList* list = cat->GetBuiltGalleryList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(cat->GetGallerySplitter()->count(), 2);
+    F()->OnCommand(35101);
+    F()->OnCommand(35101);
+    EXPECT_EQ(cat->GetGalleryList(), list);
+    EXPECT_EQ(cat->GetGallerySplitter()->count(), 2);
 }
 
 TEST_F(SidePane, LayoutPutsTheButtonRightAndTheTabsBetweenTheBands) {

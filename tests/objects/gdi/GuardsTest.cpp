@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 
@@ -122,6 +125,59 @@ TEST(CMemoryDC, FillSizeDetachAndRelease) {
     CMaskDC mask(&other, 16, 16);
     CMemoryDC fromMask(&mask, 8, 8, kWhite);
     EXPECT_EQ(fromMask.GetDeviceCaps(BITSPIXEL), 1);
+}
+
+// The painted box against a plain scan of every pixel: widths around the eight-pixel blocks,
+// painted pixels in the last partial block, at the corners and alone in a row; the alpha
+// byte does not count.
+TEST(FindPaintedBox, MatchesAPlainScan) {
+    auto plainScan = [](const QImage& image, CRect* box) {
+        bool any = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                    continue;
+                *box = any ? CRect(std::min<int>(box->left, x), std::min<int>(box->top, y),
+                                   std::max<int>(box->right, x), std::max<int>(box->bottom, y))
+                           : CRect(x, y, x, y);
+                any = true;
+            }
+        }
+        return any;
+    };
+    struct Case {
+        int width;
+        int height;
+        std::vector<QPoint> painted;
+    };
+    const Case cases[] = {
+        {16, 4, {}},
+        {1, 1, {{0, 0}}},
+        {7, 3, {{6, 2}}},
+        {8, 2, {{0, 1}, {7, 0}}},
+        {9, 3, {{8, 1}}},
+        {17, 5, {{16, 0}, {3, 4}}},
+        {33, 6, {{9, 2}, {10, 2}, {31, 3}}},
+        {40, 4, {{0, 0}, {39, 3}}},
+        {448, 430, {{230, 200}, {215, 260}, {447, 429}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(0xFFFFFFFF);
+        image.setPixel(0, 0, 0x00FFFFFF); // white with another alpha byte
+        for (const QPoint& p : c.painted)
+            image.setPixel(p, 0xFF000000 | static_cast<QRgb>(p.x() * 7 + p.y()));
+        CDC dc;
+        ASSERT_TRUE(dc.AttachImage(&image));
+        CRect found;
+        CRect expected;
+        const bool any = FindPaintedBox(dc, &found);
+        ASSERT_EQ(any, plainScan(image, &expected));
+        if (any)
+            EXPECT_EQ(found, expected);
+        dc.DetachImage();
+    }
 }
 
 TEST(CMaskDC, StartsBlackAndDeselects) {

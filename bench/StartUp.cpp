@@ -1,0 +1,171 @@
+// The twin host's start-up against a bare Qt widgets window, each opened, shown and processed
+// to its first paint in the same program (the application object, made once per program, is
+// part of neither): the host's start-up should stay within 1.5x of the bare window. Each side
+// opens once before it is measured, so both are measured warm, as a second window of a running
+// program. The gallery's shape strips, drawn once per program, are measured on their own. And
+// the whole programs: the twin host started as a process of its own to its first paint, against
+// a bare Qt widgets program that opens one window of the same size, by the processor time
+// (user and system) of each process, libraries loaded and application object made.
+#include "BenchRatio.h"
+
+#include "frame/GalleryImages.h"
+#include "host/TwinWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// The group bitmap ids of the gallery's shape strips.
+constexpr UINT kStripIds[] = {8204, 8197, 8196, 8194, 8205, 8202};
+
+// Notes the first paint of any top-level window: the window may paint inside show() as well
+// as from the event loop.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstPaintWatch(const FirstPaintWatch&) = delete;
+    FirstPaintWatch& operator=(const FirstPaintWatch&) = delete;
+
+    void WaitForPaint() const {
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+// Opens a window, shown and painted once; it is closed outside the measurement.
+using Opener = std::function<std::unique_ptr<QWidget>()>;
+
+std::unique_ptr<QWidget> OpenToFirstPaint(const Opener& open) {
+    const FirstPaintWatch watch;
+    auto window = open();
+    if (window)
+        watch.WaitForPaint();
+    return window;
+}
+
+void Close(std::unique_ptr<QWidget> window) {
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void OpenWindow(benchmark::State& state, const Opener& open) {
+    Close(OpenToFirstPaint(open));
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        auto window = OpenToFirstPaint(open);
+        if (!window) {
+            state.SkipWithError("the window could not be opened");
+            return;
+        }
+        const vzxbench::Paused closing(state, count);
+        Close(std::move(window));
+    }
+}
+
+std::unique_ptr<QWidget> BareWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(2 * CTwinWindow::kControlWidth, CTwinWindow::kControlHeight);
+    window->show();
+    return window;
+}
+
+std::unique_ptr<QWidget> TwinHost() {
+    return CTwinWindow::Open();
+}
+
+void GalleryStrips(benchmark::State& state) {
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        for (UINT id : kStripIds)
+            benchmark::DoNotOptimize(DrawGalleryStrip(id));
+    }
+}
+
+// The processor time of a program run to its end, in seconds; negative when it did not run or
+// did not end well.
+double ProgramSeconds(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void StartProgram(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state) {
+        const double seconds = ProgramSeconds(args);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not run to its end");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+const int kRegistered = [] {
+    const std::vector<std::string> bare = {VZX_BARE_WINDOW_PROGRAM,
+                                           std::to_string(2 * CTwinWindow::kControlWidth),
+                                           std::to_string(CTwinWindow::kControlHeight)};
+    const std::vector<std::string> twin = {VZX_TWIN_PROGRAM, "--quit-after-first-paint"};
+    // The programs run outside valgrind, so their counts need no shortening there.
+    for (const auto& [name, args] : {std::pair{"StartProgram/bare-program", bare},
+                                     std::pair{"StartProgram/twin-host", twin}}) {
+        benchmark::RegisterBenchmark(name, StartProgram, args)
+            ->Iterations(10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("StartUp/bare-window", OpenWindow, Opener(BareWindow))
+        ->Iterations(vzxbench::Iterations(200))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/twin-host", OpenWindow, Opener(TwinHost))
+        ->Iterations(vzxbench::Iterations(20))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GalleryStrips", GalleryStrips)
+        ->Iterations(vzxbench::Iterations(20))
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace
+
+VZX_RATIO("start-up to first paint: twin host / bare Qt window", "StartUp/twin-host",
+          "StartUp/bare-window", 1.5);
+VZX_REAL_TIME_RATIO("program start-up to first paint, processor time: twin host / bare Qt program",
+                    "StartProgram/twin-host", "StartProgram/bare-program", 1.5);
