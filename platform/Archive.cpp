@@ -91,6 +91,14 @@ CArchive& CArchive::operator<<(const CString& v) {
         put(WORD(0xFFFF));
         put(length);
     }
+    // Prefix and characters go straight into a memory file's buffer when they fit.
+    const UINT chars = static_cast<UINT>(length) * 2;
+    if (BYTE* out = m_storeTo ? m_storeTo->ClaimInPlace(size + chars) : nullptr) {
+        std::memcpy(out, prefix, size);
+        if (chars)
+            std::memcpy(out + size, v.GetString(), chars);
+        return *this;
+    }
     Write(prefix, static_cast<UINT>(size));
     WriteString(v);
     return *this;

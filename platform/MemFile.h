@@ -49,14 +49,23 @@ private:
         return true;
     }
     bool WriteInPlace(const void* data, size_t count) {
-        if (m_readOnly || m_position > m_size || count > m_capacity - m_position)
+        BYTE* at = ClaimInPlace(count);
+        if (!at)
             return false;
         if (count)
-            std::memcpy(m_buffer + m_position, data, count);
+            std::memcpy(at, data, count);
+        return true;
+    }
+    // The count bytes at the position, for the caller to fill, moved past; null (and nothing
+    // done) when they would need growing or leave a gap.
+    BYTE* ClaimInPlace(size_t count) {
+        if (m_readOnly || m_position > m_size || count > m_capacity - m_position || !m_buffer)
+            return nullptr;
+        BYTE* at = m_buffer + m_position;
         m_position += count;
         if (m_position > m_size)
             m_size = m_position;
-        return true;
+        return at;
     }
 
     void Grow(size_t needed);

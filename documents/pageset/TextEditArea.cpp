@@ -35,6 +35,12 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
     m_table = ShapeOf(cell);
 }
 
+CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
+    : m_pPageSet(pageSet), m_pText(text) {
+    if (pageSet && text)
+        m_paragraph = Paragraphs(text, first, last);
+}
+
 std::optional<CRect> CTextEditArea::Changed() const {
     // An edit that ended in another text (or freed this one) changed more than it knows.
     if (m_pPageSet->GetActiveTextBlock() != m_pText)
@@ -49,14 +55,18 @@ std::optional<CRect> CTextEditArea::Changed() const {
 std::optional<CTextEditArea::Paragraph> CTextEditArea::CaretParagraph(CTextBlock* text) {
     CTextPosition caret = text->m_caret;
     text->LiftToTopLevel(&caret);
+    return Paragraphs(text, caret.m_nIndex, caret.m_nIndex);
+}
+
+std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* text, int from,
+                                                                  int to) {
     const int count = text->GetCount();
-    const int at = caret.m_nIndex;
-    if (at < 0 || at >= count)
+    if (from < 0 || from > to || to >= count)
         return std::nullopt;
-    int first = at;
+    int first = from;
     while (first > 0 && !IsParagraphEnd(text->GetElement(first - 1)->GetKind()))
         --first;
-    int last = at;
+    int last = to;
     while (last < count - 1 && !IsBreakMark(text->GetElement(last)->GetKind()))
         ++last;
     long long top = text->GetElement(first)->m_nLineTop;
@@ -79,7 +89,16 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::CaretParagraph(CTextBlock
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraph() const {
-    const std::optional<Paragraph> after = CaretParagraph(m_pText);
+    return AreaBetween(CaretParagraph(m_pText));
+}
+
+std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {
+    if (!m_paragraph || m_pPageSet->GetActiveTextBlock() != m_pText)
+        return std::nullopt;
+    return AreaBetween(Paragraphs(m_pText, first, last));
+}
+
+std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& after) const {
     CRect bounds;
     m_pPageSet->GetLayoutBounds(&bounds);
     if (!after || bounds.IsRectEmpty())

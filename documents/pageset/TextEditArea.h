@@ -3,7 +3,8 @@
 // in the page's own text, the caret's paragraph before and after the edit across the page,
 // down to the end of the pages when the text after that paragraph moved; in a table cell, the
 // cell, when the table kept its place and every row and column its size. An edit that starts
-// with a selection, or in any other text, has no area: the whole view is painted.
+// with a selection, or in any other text, has no area: the whole view is painted. An edit that
+// replaces elements of the page text away from the caret (an undo) names them instead.
 #pragma once
 
 #include "platform/Rect.h"
@@ -18,9 +19,14 @@ class CTextBlock;
 class CTextEditArea {
 public:
     CTextEditArea(CPageSet* pageSet, CTextBlock* text);
+    // The paragraphs of text that hold the elements first to last, taken before an edit that
+    // changes, and measures again, only elements among them.
+    CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last);
 
     // The area after the edit, or nothing when the whole view has to be painted.
     std::optional<CRect> Changed() const;
+    // The area after an edit of the second form, whose elements are now first to last.
+    std::optional<CRect> ChangedParagraphs(int first, int last) const;
 
 private:
     // The lines of the caret's paragraph in the page text (twips) and where the text after
@@ -38,8 +44,11 @@ private:
         bool operator==(const TableShape&) const = default;
     };
     static std::optional<Paragraph> CaretParagraph(CTextBlock* text);
+    // The paragraphs from the one holding element first to the one holding element last.
+    static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last);
     static std::optional<TableShape> ShapeOf(CTableCell* cell);
     std::optional<CRect> ChangedParagraph() const;
+    std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
     std::optional<CRect> ChangedCell() const;
 
     CPageSet* m_pPageSet;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDC;
@@ -197,12 +198,16 @@ private:
     // only when the stroke list changed since, and a part that comes out as it was keeps the
     // shared bytes.
     void StoreUndoParts();
-    // Reads everything up to the page attributes and only then changes the page.
-    void LoadUndoRange(const UndoEntry& entry, const UndoEntry* current);
+    // Reads everything up to the page attributes and only then changes the page. Returns the
+    // part of the page (twips) that the restore changed when that is only text of the page,
+    // nothing when the whole view has to be painted.
+    std::optional<CRect> LoadUndoRange(const UndoEntry& entry, const UndoEntry* current);
     void ReadUndoElements(const UndoEntry& entry, const UndoEntry* current, UndoRange& range);
-    void CommitUndoRange(UndoRange& range);
-    // Swaps the read elements in; returns the index after the last of them.
-    int ReplaceUndoElements(UndoRange& range);
+    std::optional<CRect> CommitUndoRange(UndoRange& range);
+    // How many elements of the page the read elements replace.
+    int ReplacedCount(const UndoRange& range);
+    // Swaps the read elements in for count elements; returns the index after the last of them.
+    int ReplaceUndoElements(UndoRange& range, int count);
     // Past the spaces from index on and the element after them: the end of what a change
     // before index measures again.
     int MeasuredNeighbourEnd(int index);
@@ -213,7 +218,8 @@ private:
     int FindBreakMark(int start, const CString& name);
     // A restored caret or anchor that names nothing here goes to the end of the text.
     void FitPosition(CTextPosition* position);
-    void AfterUndoRestored();
+    // Paints the area again when given, else the whole view.
+    void AfterUndoRestored(const std::optional<CRect>& area);
 
     CTextBlock* GetEditedText();
 

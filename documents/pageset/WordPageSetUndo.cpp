@@ -9,6 +9,7 @@
 // a typing step holds little more than its stretch of text.
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
+#include "documents/pageset/TextEditArea.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/WordPageWnd.h"
 #include "documents/views/WordView.h"
@@ -77,6 +78,23 @@ private:
 
     CMemFile m_file;
     CArchive m_archive;
+};
+
+// What of the page attributes the view shows the page by.
+struct ViewState {
+    ViewState(const CPageAttributes& attributes, const CPoint& scroll)
+        : scale(attributes.m_dScale), scroll(scroll), divisor(attributes.m_nScrollDivisor),
+          cellStart(attributes.m_cellStart), cellEnd(attributes.m_cellEnd) {}
+    bool operator==(const ViewState& other) const {
+        return scale == other.scale && scroll == other.scroll && divisor == other.divisor &&
+               cellStart == other.cellStart && cellEnd == other.cellEnd;
+    }
+
+    double scale;
+    CPoint scroll;
+    int divisor;
+    CCellPos cellStart;
+    CCellPos cellEnd;
 };
 
 bool SameBytes(const std::shared_ptr<const std::vector<BYTE>>& a,
@@ -370,7 +388,7 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
 
 // Items and ink are read only when they differ from what the page holds, which Undo and Redo
 // bring m_undoItems and m_undoInk up to before they restore anything.
-void CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* current) {
+std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* current) {
     if (entry.elements.size() < 2 || !entry.items || !entry.ink)
         AfxThrowArchiveException(CArchiveException::endOfFile);
     UndoRange range(static_cast<CWordDoc*>(m_pDocument));
@@ -404,10 +422,11 @@ void CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* curren
     range.anchor.Load(ar, kSnapshotSchema);
     ar >> range.active;
     ReadUndoElements(entry, current, range);
-    CommitUndoRange(range);
+    std::optional<CRect> area = CommitUndoRange(range);
     m_undoItems = entry.items;
     m_undoInk = entry.ink;
     m_undoInkRevision = GetInkStrokes()->GetRevision();
+    return area;
 }
 
 // With a snapshot of the page over the same stretch, the records both begin and end with alike
@@ -462,7 +481,7 @@ void CWordPageSet::ReadUndoElements(const UndoEntry& entry, const UndoEntry* cur
     }
 }
 
-void CWordPageSet::CommitUndoRange(UndoRange& range) {
+std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     bool sameSetup = range.sameItems;
     if (auto* doc = dynamic_cast<CWordDoc*>(m_pDocument)) {
         const int setup[8] = {range.paper[0],   range.paper[1],   range.margins[0],
@@ -477,6 +496,10 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
         }
     }
     CPageAttributes* attributes = GetPageAttributes();
+    // Only the page text's look changes when the items, the ink and the setup stay, no
+    // selection is shown before or after and no item is held by the mouse.
+    const bool textOnly = sameSetup && range.sameInk && !attributes->m_pHitObject &&
+                          m_caret == m_anchor && range.caret == range.anchor && range.active != 0;
     attributes->m_pHitObject = nullptr;
     if (!range.sameItems)
         m_itemList.TakeAllFrom(range.items);
@@ -484,7 +507,13 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
         GetInkStrokes()->Swap(range.ink);
     m_charFormat = range.charFormat;
     m_paraFormat = range.paraFormat;
-    const int end = ReplaceUndoElements(range);
+    const int replaced = ReplacedCount(range);
+    // The elements measured again below, as they are before the restore.
+    std::optional<CTextEditArea> edit;
+    if (textOnly)
+        edit.emplace(this, this, std::max(range.first - 1, 0),
+                     MeasuredNeighbourEnd(range.first + replaced) - 1);
+    const int end = ReplaceUndoElements(range, replaced);
     m_caret = range.caret;
     m_anchor = range.anchor;
     FitPosition(&m_caret);
@@ -494,7 +523,7 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
     if (!sameSetup) {
         Reflow();
         Layout(TRUE);
-        return;
+        return std::nullopt;
     }
     // The regions are cut around the same items on the same pages as before: only the
     // replaced elements, and the text after them up to the first line already in place, move.
@@ -508,6 +537,11 @@ void CWordPageSet::CommitUndoRange(UndoRange& range) {
     FlowElements(
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
         std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+    // Lines laid out again around the caret and anchor hold what they held: only the
+    // paragraphs of the measured elements can look different.
+    if (!edit)
+        return std::nullopt;
+    return edit->ChangedParagraphs(std::max(range.first - 1, 0), measureEnd - 1);
 }
 
 int CWordPageSet::MeasuredNeighbourEnd(int index) {
@@ -517,18 +551,20 @@ int CWordPageSet::MeasuredNeighbourEnd(int index) {
     return std::min(end + 1, GetCount());
 }
 
-int CWordPageSet::ReplaceUndoElements(UndoRange& range) {
-    const int start = range.first;
-    int count = range.replaced;
-    if (count < 0) {
-        int last = FindBreakMark(start, range.endName);
-        if (last < 0) {
-            // The stretch's end is gone from the text: replace up to the end of the text, and
-            // keep the text's own end mark unless the stretch brings one.
-            last = range.endsText ? GetCount() - 1 : GetCount() - 2;
-        }
-        count = std::max(last - start + 1, 0);
+int CWordPageSet::ReplacedCount(const UndoRange& range) {
+    if (range.replaced >= 0)
+        return range.replaced;
+    int last = FindBreakMark(range.first, range.endName);
+    if (last < 0) {
+        // The stretch's end is gone from the text: replace up to the end of the text, and keep
+        // the text's own end mark unless the stretch brings one.
+        last = range.endsText ? GetCount() - 1 : GetCount() - 2;
     }
+    return std::max(last - range.first + 1, 0);
+}
+
+int CWordPageSet::ReplaceUndoElements(UndoRange& range, int count) {
+    const int start = range.first;
     const int inserted = static_cast<int>(range.elements.size());
     ReplaceRange(start, count, std::move(range.elements));
     return std::min(start + inserted, GetCount());
@@ -559,31 +595,47 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
     attributes->m_pActiveText = nullptr;
     CString stepId = entry.stepId;
     bool committed = false;
+    std::optional<CRect> area;
+    CPoint scroll = attributes->m_ptScroll;
+    if (CWordView* view = GetWordView())
+        view->GetScrollPos(&scroll);
+    const ViewState before(*attributes, scroll);
     try {
-        LoadUndoRange(entry, current);
+        area = LoadUndoRange(entry, current);
         committed = true;
         SnapshotReader tail(entry.snapshot, entry.elements.back(), entry.snapshot.size());
         attributes->Load(tail.Archive(), kSnapshotSchema);
         tail.Archive() >> stepId;
+        // The text's area is all that changed when the page text kept the keyboard and the
+        // view stays where it was.
+        if (previousActive != this || !(ViewState(*attributes, attributes->m_ptScroll) == before))
+            area.reset();
     } catch (const CArchiveException&) {
         qWarning("VornaZx: an undo step could not be read; the page keeps its state");
+        area.reset();
         if (!committed)
             attributes->m_pActiveText = previousActive;
     }
     m_strStepId = stepId;
     if (ctrl)
         ctrl->m_bCreatingFrame = 0;
-    AfterUndoRestored();
+    AfterUndoRestored(area);
 }
 
-void CWordPageSet::AfterUndoRestored() {
+void CWordPageSet::AfterUndoRestored(const std::optional<CRect>& area) {
     if (CWordView* view = GetWordView()) {
         view->UpdateScrollSizes();
         const CPoint& scroll = GetPageAttributes()->m_ptScroll;
         view->ScrollTo(scroll.x, scroll.y);
     }
-    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+    CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr;
+    if (wnd)
         wnd->HideCaret();
+    if (wnd && area) {
+        m_pDocument->SetModifiedFlag();
+        wnd->RefreshEdited(*area);
+        return;
+    }
     RefreshPageWnd();
     FinishTextEdit();
 }

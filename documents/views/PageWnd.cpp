@@ -69,6 +69,16 @@ void CPageWnd::Refresh() {
         m_pMainFrame->ReactivateControl();
 }
 
+void CPageWnd::RefreshEdited(const CRect& changed) {
+    if (!m_rcPointerMark.IsRectEmpty()) {
+        Refresh();
+        EnsureCaretVisible();
+        return;
+    }
+    ShowEditedText(changed);
+    CPageWnd::Refresh();
+}
+
 void CPageWnd::DrawPage(CDC*, CDC*, int, int, int, int, BOOL) {}
 
 void CPageWnd::ShowPointerMark(const CRect& rect) {

@@ -54,6 +54,10 @@ public:
     virtual void ShowEditedText(const CRect&) { EnsureCaretVisible(); }
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
+    // Refresh and then the caret made visible, for an edit that changed only the area (page
+    // twips): only that area is painted again, unless the view scrolls or the peer's pointer
+    // mark, which a refresh takes away, is shown.
+    void RefreshEdited(const CRect& changed);
     // Whether the window has painted its pages once (the peer's pointer waits for that).
     BOOL HasBackBuffer() const { return m_pBackBuffer != nullptr; }
     // The peer's pointer as a red circle in the rectangle (window pixels), over the page

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/items/ItemFactory.h"
@@ -14,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "protocol/CmdItemProperties.h"
+#include "richtext/text/BoxTextBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +457,76 @@ TEST(Undo, ItemsAndInkChangingBetweenTypingStepsComeBack) {
         const std::vector<size_t> redone =
             between.ownStep ? std::vector<size_t>{1, 2, 3} : std::vector<size_t>{2, 3};
         for (size_t state : redone) {
+            ASSERT_TRUE(b.Page().CanRedo());
+            b.Page().Redo();
+            EXPECT_EQ(Stored(b), states[state]) << state;
+            EXPECT_EQ(Places(b), places[state]) << state;
+        }
+    }
+}
+
+// A text box with a line of text, below the rectangle.
+CTextBoxItem* AddTextBox(Board& b) {
+    CItemList* items = b.Page().GetItems();
+    auto box = std::make_unique<CTextBoxItem>(&b.Doc(), items);
+    box->SetRect(6000, 5000, 8000, 6000);
+    box->m_points.Add(0, 0);
+    box->m_points.Add(2000, 1000);
+    auto text = std::make_unique<CBoxTextBlock>(&b.Doc(), box.get(), CBoxTextBlock::typeTextBox,
+                                                1800, 800, 3);
+    text->InsertText(u"boxed", kFormat, u"SimSun", u"Arial");
+    box->SetText(std::move(text));
+    CTextBoxItem* added = box.get();
+    items->Add(std::move(box));
+    return added;
+}
+
+// An item changed in place between two typing steps, through its own fields and without a
+// step of its own, comes back as it was after the first step with the first undo and as it was
+// before both with the second; redo brings the change and the second step back.
+TEST(Undo, AnItemChangedInPlaceBetweenTypingStepsComesBack) {
+    struct Change {
+        const char* name;
+        std::function<void(Board&, CTextBoxItem*)> run;
+    };
+    const Change changes[] = {
+        {"text typed into a text box",
+         [](Board&, CTextBoxItem* box) {
+             box->GetText()->InsertText(u" more", kFormat, u"SimSun", u"Arial");
+         }},
+        {"a point added to a shape",
+         [](Board& b, CTextBoxItem*) {
+             static_cast<CShapeItem*>(b.Page().GetItems()->GetAt(0))->m_points.Add(900, 400);
+         }},
+        {"a shape brought to the front",
+         [](Board& b, CTextBoxItem*) { b.Page().GetItems()->GetAt(0)->BringToFront(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Board b;
+        Fill(b);
+        CTextBoxItem* box = AddTextBox(b);
+        b.Flow();
+        std::vector<Bytes> states{Stored(b)};
+        std::vector<std::vector<CPoint>> places{Places(b)};
+        const auto keep = [&] {
+            states.push_back(Stored(b));
+            places.push_back(Places(b));
+        };
+        b.Page().InsertText(u"x", u"Arial", u"SimSun", kFormat);
+        keep();
+        change.run(b, box);
+        keep();
+        ASSERT_NE(states[2], states[1]);
+        b.Page().InsertText(u"y", u"Arial", u"SimSun", kFormat);
+        keep();
+        for (size_t state : {2, 0}) {
+            ASSERT_TRUE(b.Page().CanUndo());
+            b.Page().Undo();
+            EXPECT_EQ(Stored(b), states[state]) << state;
+            EXPECT_EQ(Places(b), places[state]) << state;
+        }
+        for (size_t state : {2, 3}) {
             ASSERT_TRUE(b.Page().CanRedo());
             b.Page().Redo();
             EXPECT_EQ(Stored(b), states[state]) << state;

@@ -249,8 +249,8 @@ QImage Shown(CWordPageWnd* wnd) {
 
 // Edits at the caret paint only the area they change; every pixel of the window must still be
 // the one a whole repaint gives: in wrapped paragraphs beside an ellipse the text flows
-// around, across a paragraph split and merge, and in a table cell with and without the row
-// growing.
+// around, across a paragraph split and merge, undoing and redoing such edits, and in a table
+// cell with and without the row growing.
 TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     AddWrappedEllipse(page);
@@ -281,6 +281,8 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
                          page->GetPageAttributes()->m_charFormat);
     };
     const auto backspace = [&] { page->Backspace(); };
+    const auto undo = [&] { page->Undo(); };
+    const auto redo = [&] { page->Redo(); };
     // Each case places the caret (a whole repaint shows that), then edits.
     struct Case {
         const char* name;
@@ -293,6 +295,51 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
         {"a paragraph split", [&] { caretAt(30); }, [&] { type(u"\r"); }},
         {"a backspace joining it again", [] {}, backspace},
         {"a letter at the end", [&] { caretAt(page->GetCount() - 1); }, [&] { type(u"!"); }},
+        {"an undo of a letter",
+         [&] {
+             caretAt(12);
+             type(u"y");
+         },
+         undo},
+        {"an undo that moves the wrap back",
+         [&] {
+             caretAt(20);
+             type(u"wider words ");
+         },
+         undo},
+        {"an undo of a paragraph split",
+         [&] {
+             caretAt(35);
+             type(u"\r");
+         },
+         undo},
+        {"an undo that moves the next paragraphs up",
+         [&] {
+             caretAt(60);
+             type(u"\r\r");
+         },
+         undo},
+        {"a redo of a letter",
+         [&] {
+             caretAt(12);
+             type(u"w");
+             undo();
+         },
+         redo},
+        {"a redo of two new paragraphs",
+         [&] {
+             caretAt(60);
+             type(u"\r\r");
+             undo();
+         },
+         redo},
+        {"an undo with the caret elsewhere",
+         [&] {
+             caretAt(8);
+             type(u"z");
+             caretAt(60);
+         },
+         undo},
         {"a letter in a cell", inCell, [&] { type(u"\u5b57"); }},
         {"a backspace in the cell", [] {}, backspace},
         {"a cell's row growing", [] {}, [&] { type(u"\r\r\rtaller"); }},
