@@ -137,13 +137,15 @@ void CTableModel::SelectColumnAt(int x, int y) {
         UpdateFocusCell();
 }
 
+// The cell's text becomes the active one before it takes the caret: the view then keeps the
+// clicked cell's caret in sight, not the caret of the text that was active before.
 void CTableModel::BeginCellSelection(int x, int y) {
     const CCellPos position(RowAt(y), ColumnAt(x));
     CTableCell* cell = GetCell(position);
-    int code = 0;
-    cell->OnLButtonDown(x - cell->m_nTextX, y - cell->m_nTextY, &code);
     SetSelection(position, position);
     UpdateFocusCell();
+    int code = 0;
+    cell->OnLButtonDown(x - cell->m_nTextX, y - cell->m_nTextY, &code);
 }
 
 void CTableModel::OnMouseMove(int x, int y) {
