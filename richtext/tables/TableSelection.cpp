@@ -137,15 +137,17 @@ void CTableModel::SelectColumnAt(int x, int y) {
         UpdateFocusCell();
 }
 
-// The cell's text becomes the active one before it takes the caret: the view then keeps the
-// clicked cell's caret in sight, not the caret of the text that was active before.
+// No text is active while the cell takes the caret, so that the view does not scroll to the
+// caret of the text that was active before; the clicked caret is in sight already.
 void CTableModel::BeginCellSelection(int x, int y) {
     const CCellPos position(RowAt(y), ColumnAt(x));
     CTableCell* cell = GetCell(position);
-    SetSelection(position, position);
-    UpdateFocusCell();
+    if (CPageAttributes* attrs = Attributes())
+        attrs->SetActiveText(nullptr);
     int code = 0;
     cell->OnLButtonDown(x - cell->m_nTextX, y - cell->m_nTextY, &code);
+    SetSelection(position, position);
+    UpdateFocusCell();
 }
 
 void CTableModel::OnMouseMove(int x, int y) {
