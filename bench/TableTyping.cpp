@@ -10,6 +10,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/views/PageWnd.h"
+#include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
 
 #include <benchmark/benchmark.h>
@@ -65,7 +66,9 @@ void TableKeystroke(benchmark::State& state, QPoint dragTo) {
     sender->GetActiveFrame()->OnCommand(kInsertTable);
     Drag(sender.get(), {QPoint(20, 20), QPoint(dragTo.x() / 2, dragTo.y() / 2), dragTo});
     Relay(sender.get(), receiver.get());
-    // Into the first cell, where the caret then stands.
+    // The drag past the window's edge scrolled the view down with the pointer: back to the
+    // top, as a person would, and into the first cell, where the caret then stands.
+    sender->GetActiveWordView()->ScrollTo(0, 0);
     Drag(sender.get(), {QPoint(40, 30)});
     Relay(sender.get(), receiver.get());
     if (!sender->GetActiveFrame()->GetActivePageSet()->HasActiveTextBlock()) {

@@ -15,6 +15,10 @@
 #include "platform/MemFile.h"
 #include "platform/String.h"
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 class CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
@@ -51,6 +55,18 @@ public:
     CArchive& operator<<(float v) { return WriteScalar(v); }
     CArchive& operator<<(double v) { return WriteScalar(v); }
     CArchive& operator<<(const CString& v);
+    // The scalars in order, the same bytes as a run of << gives, in one write: for records
+    // stored many times over, such as the cells of a table.
+    template <typename... T>
+    CArchive& WritePacked(T... values) {
+        static_assert((IsStoredScalar<T> && ...), "only the types that << writes as scalars");
+        BYTE bytes[(sizeof(T) + ...)];
+        size_t at = 0;
+        ((std::memcpy(bytes + at, &values, sizeof values), at += sizeof values), ...);
+        if (!m_storeTo || !m_storeTo->WriteInPlace(bytes, sizeof bytes))
+            Write(bytes, sizeof bytes);
+        return *this;
+    }
 
     CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
     CArchive& operator>>(char& v) { return ReadScalar(v); }
@@ -68,6 +84,12 @@ public:
     void ReadString(CString& v, UINT maxLength);
 
 private:
+    template <typename T>
+    static constexpr bool IsStoredScalar =
+        std::is_same_v<T, BYTE> || std::is_same_v<T, char> || std::is_same_v<T, WORD> ||
+        std::is_same_v<T, short> || std::is_same_v<T, int> || std::is_same_v<T, DWORD> ||
+        std::is_same_v<T, LONGLONG> || std::is_same_v<T, ULONGLONG> || std::is_same_v<T, float> ||
+        std::is_same_v<T, double>;
     template <typename T>
     CArchive& WriteScalar(T v) {
         if (!m_storeTo || !m_storeTo->WriteInPlace(&v, sizeof v))

@@ -111,10 +111,12 @@ std::vector<BYTE> TakeBytes(CMemFile& file) {
 std::shared_ptr<const std::vector<BYTE>>
 StorePart(const std::function<void(CArchive&)>& store,
           const std::shared_ptr<const std::vector<BYTE>>& previous) {
-    // Mostly the same bytes again: room for them from the start saves growing in steps.
-    CMemFile file(previous ? static_cast<UINT>(
-                                 std::clamp<size_t>(previous->size(), kSnapshotGrowBytes, UINT_MAX))
-                           : kSnapshotGrowBytes);
+    // Mostly the same bytes again, or a few more: room for them and a growth step from the
+    // start, so that a store a little longer than the last one is not copied to grow.
+    CMemFile file(previous
+                      ? static_cast<UINT>(std::clamp<size_t>(previous->size() + kSnapshotGrowBytes,
+                                                             kSnapshotGrowBytes, UINT_MAX))
+                      : kSnapshotGrowBytes);
     {
         CArchive ar(&file, CArchive::store);
         store(ar);

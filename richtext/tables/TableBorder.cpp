@@ -11,5 +11,5 @@ void CTableBorder::Load(CArchive& ar) {
 }
 
 void CTableBorder::Store(CArchive& ar) const {
-    ar << m_nStyle << static_cast<int>(m_crColor);
+    ar.WritePacked(m_nStyle, static_cast<int>(m_crColor));
 }

@@ -32,13 +32,17 @@ void CTableModel::FitCellToText(int row, int column, BOOL force) {
 }
 
 void CTableModel::FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force) {
+    FitCellSize(cell, row, column, force);
+    UpdateSize();
+}
+
+void CTableModel::FitCellSize(CTableCell* cell, int row, int column, BOOL force) {
     const int minWidth = cell->GetMinContentSize().cx + kTextClearance;
     if (cell->m_nWidth < minWidth)
         WidenColumn(cell->m_nWidth, minWidth, row, column);
     const int textHeight = cell->GetTextSize().cy + kTextClearance;
     if (cell->m_nHeight < textHeight || force)
         ResizeRowBy(cell->m_nHeight, textHeight, row);
-    UpdateSize();
 }
 
 void CTableModel::FitCellToTextAt(const CCellPos& position) {
@@ -105,11 +109,7 @@ void CTableModel::ResizeRowBy(int oldHeight, int newHeight, int row) {
 void CTableModel::GrowRowToText(int target, int line) {
     if (line < 1 || line > m_nRows)
         return;
-    const std::vector<int> heights = GetRowHeights();
-    int edge = kMargin;
-    for (int r = 0; r < line; ++r)
-        edge += heights[r];
-    int delta = target - edge;
+    int delta = target - RowsBottom(line);
     if (delta < 0) {
         for (int j = 0; j < m_nColumns; ++j) {
             const CTableCell* cell = Slot(line - 1, j);
@@ -138,6 +138,19 @@ void CTableModel::GrowRowToText(int target, int line) {
     UpdateSize();
 }
 
+// The rows' heights summed from the margin on, as GetRowHeights gives them: the bottom of the
+// last row above line in which a cell ends, or the margin when there is none.
+int CTableModel::RowsBottom(int line) const {
+    for (int r = line - 1; r >= 0; --r) {
+        for (int c = 0; c < m_nColumns; ++c) {
+            const CTableCell* cell = m_cells[SlotIndex(r, c)];
+            if (cell->m_nLastRow == r)
+                return cell->m_y + cell->m_nHeight;
+        }
+    }
+    return kMargin;
+}
+
 void CTableModel::Relayout(BOOL force) {
     FitCells(nullptr, force);
 }
@@ -150,7 +163,7 @@ void CTableModel::RelayoutEditedCell(CTableCell* edited, BOOL force) {
 
 // Without a cell named every cell is laid out again; with one only that cell is, the others
 // being laid out already (a cell that widening or heightening resizes is laid out by its
-// resize).
+// resize). The fits read no total size: it is taken once at the end.
 void CTableModel::FitCells(CTableCell* edited, BOOL force) {
     for (int r = 0; r < m_nRows; ++r) {
         for (int c = 0; c < m_nColumns; ++c) {
@@ -158,9 +171,8 @@ void CTableModel::FitCells(CTableCell* edited, BOOL force) {
             if (cell->m_nFirstRow != r || cell->m_nFirstColumn != c)
                 continue;
             if (!edited || cell == edited)
-                FitCellToText(r, c, force);
-            else
-                FitLaidOutCell(cell, r, c, force);
+                cell->Layout(1);
+            FitCellSize(cell, r, c, force);
         }
     }
     for (int line = 1; line <= m_nRows; ++line)

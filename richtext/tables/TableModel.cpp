@@ -182,10 +182,10 @@ void CTableModel::Store(CArchive& ar, int schema) {
                 ar << 0;
                 continue;
             }
-            ar << 1 << cell->m_nFirstRow << cell->m_nFirstColumn << cell->m_nLastRow
-               << cell->m_nLastColumn << cell->m_x << cell->m_y << cell->m_nWidth << cell->m_nHeight
-               << cell->m_nTextX << cell->m_nTextY << cell->m_nTextWidth << cell->m_nTextHeight
-               << cell->m_nVAlign;
+            ar.WritePacked(1, cell->m_nFirstRow, cell->m_nFirstColumn, cell->m_nLastRow,
+                           cell->m_nLastColumn, cell->m_x, cell->m_y, cell->m_nWidth,
+                           cell->m_nHeight, cell->m_nTextX, cell->m_nTextY, cell->m_nTextWidth,
+                           cell->m_nTextHeight, cell->m_nVAlign);
             cell->Store(ar, schema);
         }
     }

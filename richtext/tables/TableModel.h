@@ -248,8 +248,11 @@ private:
     friend class CTableAxis;
 
     void FitCells(CTableCell* edited, BOOL force);
-    // Widens the cell's column or sets its row's height to its text as laid out.
+    // Widens the cell's column or sets its row's height to its text as laid out; the total
+    // size follows (FitCellSize leaves it).
     void FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force);
+    void FitCellSize(CTableCell* cell, int row, int column, BOOL force);
+    int RowsBottom(int line) const;
 
     static constexpr int kSlotCount = kMaxRows * kMaxColumns;
     static constexpr int kBorderCount = (kMaxRows + 1) * (kMaxColumns + 1);

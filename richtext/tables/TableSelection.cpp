@@ -137,9 +137,13 @@ void CTableModel::SelectColumnAt(int x, int y) {
         UpdateFocusCell();
 }
 
+// No text is active while the cell takes the caret, so that the view does not scroll to the
+// caret of the text that was active before; the clicked caret is in sight already.
 void CTableModel::BeginCellSelection(int x, int y) {
     const CCellPos position(RowAt(y), ColumnAt(x));
     CTableCell* cell = GetCell(position);
+    if (CPageAttributes* attrs = Attributes())
+        attrs->SetActiveText(nullptr);
     int code = 0;
     cell->OnLButtonDown(x - cell->m_nTextX, y - cell->m_nTextY, &code);
     SetSelection(position, position);

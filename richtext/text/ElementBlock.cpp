@@ -85,7 +85,8 @@ int CElementBlock::BlockRecord::CountAt(const CTextPosition& position) const {
 }
 
 void CElementBlock::Store(CArchive& ar, int schema) {
-    ar << m_strName << m_nLevel << GetCount();
+    ar << m_strName;
+    ar.WritePacked(m_nLevel, GetCount());
     for (int i = 0; i < GetCount(); ++i) {
         CInlineElement* element = GetElement(i);
         ar << element->GetKind();

@@ -250,6 +250,34 @@ TEST(Archive, DirectMemoryPathWritesTheSameBytesAndKeepsTheFileCurrent) {
     EXPECT_EQ(ar.RemainingBytes(), bytes.size() - 1);
 }
 
+// A packed run of scalars is the bytes of the same run written one by one, over a memory file
+// (also when it has to grow in the middle of the run) and over any other file.
+TEST(Archive, PackedScalarsWriteTheBytesOfTheirRun) {
+    const auto oneByOne = [](CArchive& ar) {
+        ar << BYTE(7) << WORD(0xFFFE) << short(-3) << int(INT_MIN) << DWORD(0x80000001)
+           << LONGLONG(-1) << ULONGLONG(0x0102030405060708ull) << float(-0.25f) << double(1e300)
+           << char('z');
+    };
+    const auto packed = [](CArchive& ar) {
+        ar.WritePacked(BYTE(7), WORD(0xFFFE), short(-3), int(INT_MIN), DWORD(0x80000001),
+                       LONGLONG(-1), ULONGLONG(0x0102030405060708ull), float(-0.25f), double(1e300),
+                       char('z'));
+    };
+    const Bytes want = StoreBytes(oneByOne);
+    EXPECT_EQ(Hex(StoreBytes(packed)), Hex(want));
+    CMemFile small(UINT(8));
+    CIndirectMemFile indirect;
+    for (CMemFile* file : {&small, static_cast<CMemFile*>(&indirect)}) {
+        {
+            CArchive ar(file, CArchive::store);
+            ar << BYTE(1);
+            packed(ar);
+        }
+        EXPECT_EQ(Hex(Bytes(file->GetBuffer() + 1, file->GetBuffer() + file->GetLength())),
+                  Hex(want));
+    }
+}
+
 // Where the direct path cannot go on (the end of the data, a fixed buffer that is full, a
 // position past the end, a read-only file), the file's own rules apply.
 TEST(Archive, DirectMemoryPathStopsWhereTheFileWould) {

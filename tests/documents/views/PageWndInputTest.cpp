@@ -6,6 +6,7 @@
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
+#include "frame/CommandIds.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/CreateTracker.h"
@@ -318,6 +319,22 @@ TEST_F(PageInput, ADragCutOffByLosingTheRightIsTakenBack) {
     Deliver({Event::up, 190, 170});
     EXPECT_EQ(ItemAt(0)->GetRect(), before);
     EXPECT_EQ(Sent(), V({}));
+}
+
+// A table dragged out past the window's bottom edge scrolls the view down with the pointer; a
+// click into a cell shown there then takes the caret without scrolling away from it, whichever
+// cell held the caret before.
+TEST_F(PageInput, AClickIntoAScrolledTableCellKeepsTheViewWhereItIs) {
+    Frame()->OnCommand(ID_INSERT_TABLE);
+    Gesture({{Event::down, 20, 20}, {Event::move, 400, 700}, {Event::up, 800, 1400}});
+    CWordView* view = m_ctrl.GetActiveWordView();
+    const CPoint scroll = view->GetScrollPosition();
+    ASSERT_GT(scroll.y, 0);
+    CTextBlock* before = Attributes().GetActiveText();
+    Gesture({{Event::down, 60, 60}, {Event::up, 60, 60}});
+    EXPECT_EQ(view->GetScrollPosition(), scroll);
+    ASSERT_NE(Attributes().GetActiveText(), nullptr);
+    EXPECT_NE(Attributes().GetActiveText(), before);
 }
 
 TEST_F(PageInput, DoubleClickOnTheTextGoesToThePeer) {
