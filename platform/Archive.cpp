@@ -73,17 +73,6 @@ ULONGLONG CArchive::RemainingBytes() const {
 
 CArchive& CArchive::operator<<(const CString& v) {
     const auto length = static_cast<DWORD>(v.GetLength());
-    // A short string into a memory file with room for it: its four-byte prefix and its units
-    // copied straight into the file's bytes.
-    if (length < 0xFF && m_storeTo) {
-        const size_t units = size_t{length} * sizeof(char16_t);
-        if (BYTE* at = m_storeTo->ReserveInPlace(4 + units)) {
-            const BYTE prefix[4] = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(length)};
-            std::memcpy(at, prefix, sizeof prefix);
-            std::memcpy(at + sizeof prefix, v.GetString(), units);
-            return *this;
-        }
-    }
     // The wide marker and the length in the shortest form that holds it, written at once:
     // strings are most of what the stores write.
     BYTE prefix[10] = {0xFF, 0xFE, 0xFF};

@@ -68,18 +68,6 @@ private:
         return at;
     }
 
-    // Room for count (> 0) bytes at the position, which moves past them; null (and nothing
-    // done) where WriteInPlace would not write.
-    BYTE* ReserveInPlace(size_t count) {
-        if (m_readOnly || m_position > m_size || count > m_capacity - m_position)
-            return nullptr;
-        BYTE* at = m_buffer + m_position;
-        m_position += count;
-        if (m_position > m_size)
-            m_size = m_position;
-        return at;
-    }
-
     void Grow(size_t needed);
     void Release();
 
