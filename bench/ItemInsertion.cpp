@@ -30,7 +30,8 @@ constexpr UINT kUndoCommand = 57643;
 
 void SendMouse(QWidget* wnd, QEvent::Type type, int x, int y) {
     const QPointF at(x, y);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, wnd->mapToGlobal(at),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                       Qt::NoModifier);
