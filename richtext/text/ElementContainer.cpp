@@ -9,15 +9,56 @@ CElementContainer::~CElementContainer() {
     DeleteAll();
 }
 
+template <typename Visit>
+void CElementContainer::ForEachChild(Visit visit) const {
+    for (size_t slot = 0; slot < m_gapStart; ++slot)
+        visit(m_slots[slot]);
+    for (size_t slot = m_gapStart + m_gapLength; slot < m_slots.size(); ++slot)
+        visit(m_slots[slot]);
+}
+
+void CElementContainer::Reserve(size_t extra) {
+    if (extra <= m_gapLength)
+        return;
+    // The gap grows with the list, so that appending or typing n children moves O(n) slots.
+    const size_t count = m_slots.size() - m_gapLength;
+    const size_t gap = extra + std::max<size_t>(4, (count + extra) / 2);
+    std::vector<CBoardObject*> grown(count + gap, nullptr);
+    const auto after = m_slots.begin() + static_cast<std::ptrdiff_t>(m_gapStart + m_gapLength);
+    std::copy(m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(m_gapStart),
+              grown.begin());
+    std::copy(after, m_slots.end(), grown.begin() + static_cast<std::ptrdiff_t>(m_gapStart + gap));
+    m_slots.swap(grown);
+    m_gapLength = gap;
+}
+
+void CElementContainer::MoveGap(size_t index) {
+    const auto base = m_slots.begin();
+    const auto gap = static_cast<std::ptrdiff_t>(m_gapLength);
+    const auto start = static_cast<std::ptrdiff_t>(m_gapStart);
+    const auto to = static_cast<std::ptrdiff_t>(index);
+    if (to < start)
+        std::copy_backward(base + to, base + start, base + start + gap);
+    else if (to > start)
+        std::copy(base + start + gap, base + to + gap, base + start);
+    m_gapStart = index;
+}
+
+CBoardObject** CElementContainer::OpenSlots(size_t index, size_t count) {
+    Reserve(count);
+    MoveGap(index);
+    m_gapStart += count;
+    m_gapLength -= count;
+    return m_slots.data() + index;
+}
+
 void CElementContainer::Add(std::unique_ptr<CBoardObject> child) {
-    m_children.push_back(child.get());
-    static_cast<void>(child.release());
+    *OpenSlots(static_cast<size_t>(GetCount()), 1) = child.release();
     ChildrenChanged(GetCount() - 1);
 }
 
 void CElementContainer::InsertAt(int index, std::unique_ptr<CBoardObject> child) {
-    m_children.insert(m_children.begin() + index, child.get());
-    static_cast<void>(child.release());
+    *OpenSlots(static_cast<size_t>(index), 1) = child.release();
     ChildrenChanged(index);
 }
 
@@ -27,23 +68,24 @@ void CElementContainer::DeleteAt(int index) {
 
 void CElementContainer::ReplaceRange(int first, int count,
                                      std::vector<std::unique_ptr<CBoardObject>> children) {
-    const int added = static_cast<int>(children.size());
+    const size_t added = children.size();
+    const auto from = static_cast<size_t>(first);
+    const auto removed = static_cast<size_t>(count);
     // The only step that can fail comes first, while the container is still as it was.
-    if (added > count)
-        m_children.reserve(m_children.size() + static_cast<size_t>(added - count));
-    const auto begin = m_children.begin() + first;
-    for (auto slot = begin; slot != begin + count; ++slot) {
-        delete *slot;
-        *slot = nullptr;
+    if (added > removed)
+        Reserve(added - removed);
+    for (size_t i = from; i < from + removed; ++i) {
+        const size_t slot = i < m_gapStart ? i : i + m_gapLength;
+        delete m_slots[slot];
+        m_slots[slot] = nullptr;
     }
-    // The children after the range move once (not at all when as many come as go).
-    if (added < count)
-        m_children.erase(begin + added, begin + count);
-    else if (added > count)
-        m_children.insert(begin + count, static_cast<size_t>(added - count), nullptr);
-    const auto filled = m_children.begin() + first;
-    for (int i = 0; i < added; ++i)
-        filled[i] = children[static_cast<size_t>(i)].release();
+    // The range joins the gap, and the new children fill the gap's start.
+    MoveGap(from + removed);
+    m_gapStart = from;
+    m_gapLength += removed;
+    CBoardObject** filled = OpenSlots(from, added);
+    for (size_t i = 0; i < added; ++i)
+        filled[i] = children[i].release();
     ChildrenChanged(first);
 }
 
@@ -54,38 +96,51 @@ void CElementContainer::Remove(CBoardObject* child) {
 }
 
 std::unique_ptr<CBoardObject> CElementContainer::DetachAt(int index) {
-    const auto slot = m_children.begin() + index;
-    std::unique_ptr<CBoardObject> child(*slot);
-    m_children.erase(slot);
+    MoveGap(static_cast<size_t>(index));
+    std::unique_ptr<CBoardObject> child(m_slots[m_gapStart + m_gapLength]);
+    m_slots[m_gapStart + m_gapLength] = nullptr;
+    ++m_gapLength;
     ChildrenChanged(index);
     return child;
 }
 
 int CElementContainer::IndexOf(const CBoardObject* child) const {
-    const auto found = std::find(m_children.begin(), m_children.end(), child);
-    return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
+    const auto before = m_slots.begin() + static_cast<std::ptrdiff_t>(m_gapStart);
+    const auto found = std::find(m_slots.begin(), before, child);
+    if (found != before)
+        return static_cast<int>(found - m_slots.begin());
+    const auto after = before + static_cast<std::ptrdiff_t>(m_gapLength);
+    const auto behind = std::find(after, m_slots.end(), child);
+    return behind == m_slots.end()
+               ? -1
+               : static_cast<int>(m_gapStart + static_cast<size_t>(behind - after));
 }
 
 void CElementContainer::DeleteAll() {
     // In order, first to last, each child through its virtual destructor.
-    for (CBoardObject*& child : m_children) {
-        delete child;
-        child = nullptr;
+    for (size_t i = 0, count = static_cast<size_t>(GetCount()); i < count; ++i) {
+        const size_t slot = i < m_gapStart ? i : i + m_gapLength;
+        delete m_slots[slot];
+        m_slots[slot] = nullptr;
     }
-    m_children.clear();
+    m_slots.clear();
+    m_gapStart = 0;
+    m_gapLength = 0;
     ChildrenChanged(0);
 }
 
 void CElementContainer::SwapChildren(CElementContainer& other) {
-    m_children.swap(other.m_children);
-    for (CBoardObject* child : m_children) {
+    m_slots.swap(other.m_slots);
+    std::swap(m_gapStart, other.m_gapStart);
+    std::swap(m_gapLength, other.m_gapLength);
+    ForEachChild([this](CBoardObject* child) {
         if (child)
             child->SetParent(this);
-    }
-    for (CBoardObject* child : other.m_children) {
+    });
+    other.ForEachChild([&other](CBoardObject* child) {
         if (child)
             child->SetParent(&other);
-    }
+    });
     ChildrenChanged(0);
     other.ChildrenChanged(0);
 }

@@ -26,8 +26,11 @@ public:
     void Remove(CBoardObject* child);
     std::unique_ptr<CBoardObject> DetachAt(int index);
     // 0 <= index < count.
-    CBoardObject* GetAt(int index) const { return m_children[static_cast<size_t>(index)]; }
-    int GetCount() const { return static_cast<int>(m_children.size()); }
+    CBoardObject* GetAt(int index) const {
+        const auto slot = static_cast<size_t>(index);
+        return m_slots[slot < m_gapStart ? slot : slot + m_gapLength];
+    }
+    int GetCount() const { return static_cast<int>(m_slots.size() - m_gapLength); }
     // The first slot holding child, or -1.
     int IndexOf(const CBoardObject* child) const;
     void DeleteAll();
@@ -40,7 +43,19 @@ protected:
     virtual void ChildrenChanged(int /*index*/) {}
 
 private:
-    // Owned: plain pointers, so that an edit in a long text moves the slots after it in one
-    // block copy rather than one by one.
-    std::vector<CBoardObject*> m_children;
+    // Makes room for extra more children without moving the gap; the only step that can fail.
+    void Reserve(size_t extra);
+    // Moves the gap so that it starts before the child at index.
+    void MoveGap(size_t index);
+    // Opens count empty slots before index and returns the first of them.
+    CBoardObject** OpenSlots(size_t index, size_t count);
+    template <typename Visit>
+    void ForEachChild(Visit visit) const;
+
+    // Owned children as plain pointers in a gap buffer: the unused slots sit at the last edit,
+    // so a run of edits at one place (typing into a long text) moves no slot, and an edit
+    // elsewhere moves the slots between the two places in one block copy.
+    std::vector<CBoardObject*> m_slots;
+    size_t m_gapStart = 0;
+    size_t m_gapLength = 0;
 };

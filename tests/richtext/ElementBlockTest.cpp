@@ -59,6 +59,77 @@ TEST(ElementContainer, OwnsAndReleasesChildren) {
     EXPECT_EQ(deleted, 3); // pa with the list, pb through keep
 }
 
+// Edits at moving places, against a plain vector of the same children: the order, the count,
+// IndexOf and every deletion stay right wherever the container's spare slots lie.
+TEST(ElementContainer, EditsAnywhereKeepTheOrder) {
+    int deleted = 0;
+    int created = 0;
+    std::vector<CBoardObject*> model;
+    {
+        CElementContainer list(nullptr, nullptr);
+        unsigned seed = 7;
+        const auto next = [&seed](int bound) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<unsigned>(bound));
+        };
+        const auto make = [&] {
+            ++created;
+            return std::make_unique<Probe>(&deleted);
+        };
+        for (int step = 0; step < 600; ++step) {
+            const int count = static_cast<int>(model.size());
+            const int at = next(count + 1);
+            switch (next(4)) {
+            case 0: {
+                auto child = make();
+                model.insert(model.begin() + at, child.get());
+                list.InsertAt(at, std::move(child));
+                break;
+            }
+            case 1:
+                if (at < count) {
+                    model.erase(model.begin() + at);
+                    list.DeleteAt(at);
+                }
+                break;
+            case 2: {
+                const int removed = next(count - at + 1);
+                std::vector<std::unique_ptr<CBoardObject>> children;
+                std::vector<CBoardObject*> added;
+                for (int i = next(40); i > 0; --i) {
+                    children.push_back(make());
+                    added.push_back(children.back().get());
+                }
+                model.erase(model.begin() + at, model.begin() + at + removed);
+                model.insert(model.begin() + at, added.begin(), added.end());
+                list.ReplaceRange(at, removed, std::move(children));
+                break;
+            }
+            default: {
+                auto child = make();
+                model.push_back(child.get());
+                list.Add(std::move(child));
+            }
+            }
+            ASSERT_EQ(list.GetCount(), static_cast<int>(model.size())) << step;
+            for (int i = 0; i < list.GetCount(); ++i)
+                ASSERT_EQ(list.GetAt(i), model[static_cast<size_t>(i)]) << step << " " << i;
+            if (!model.empty()) {
+                const int probe = next(static_cast<int>(model.size()));
+                ASSERT_EQ(list.IndexOf(model[static_cast<size_t>(probe)]), probe) << step;
+            }
+            ASSERT_EQ(created - deleted, static_cast<int>(model.size())) << step;
+        }
+        CElementContainer other(nullptr, nullptr);
+        other.SwapChildren(list);
+        ASSERT_EQ(other.GetCount(), static_cast<int>(model.size()));
+        for (int i = 0; i < other.GetCount(); ++i)
+            ASSERT_EQ(other.GetAt(i)->GetParentObject(), &other);
+        EXPECT_EQ(list.GetCount(), 0);
+    }
+    EXPECT_EQ(deleted, created);
+}
+
 TEST(ElementFactory, KindsAndUnknownCodes) {
     TestDoc doc;
     CElementBlock block(&doc, nullptr, 0);
