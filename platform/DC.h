@@ -344,7 +344,8 @@ private:
         QImage pixels;
         QPoint offset;
         QSize extent;
-        static BlitSource Of(const QImage& image, const QRect& extent);
+        // The extent of image; target: the surface the blit writes to.
+        static BlitSource Of(const QImage& image, const QRect& extent, const QImage* target);
         QRgb At(int sx, int sy) const;
     };
     BlitSource SourceFor(const CDC* src, const QRect& srcRect) const;

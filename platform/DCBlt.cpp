@@ -9,6 +9,7 @@
 #include "platform/Raster.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace gdiraster;
 
@@ -20,6 +21,71 @@ BYTE RopIndex(DWORD rop) {
 
 // Larger smooth stretches fall back to the nearest pixel.
 constexpr long long kMaxSmoothPixels = 64LL * 1024 * 1024;
+
+constexpr BYTE kCopyIndex = 0xCC; // SRCCOPY
+
+// The source pixels of a blit: pixels placed at offset inside an extent, black elsewhere.
+struct StretchSource {
+    const QImage& pixels;
+    QPoint offset;
+    QSize extent;
+    bool mirrorX;
+    bool mirrorY;
+};
+
+// The column of source.pixels that each column of bounds samples, or -1 where the extent lies
+// outside the pixels.
+std::vector<int> SourceColumns(const QRect& dest, const QRect& bounds,
+                               const StretchSource& source) {
+    std::vector<int> columns(static_cast<size_t>(bounds.width()));
+    const int sw = source.extent.width();
+    for (int x = bounds.left(); x <= bounds.right(); ++x) {
+        int sx = StretchedIndex(x - dest.left(), sw, dest.width());
+        if (source.mirrorX)
+            sx = sw - 1 - sx;
+        const int column = sx - source.offset.x();
+        columns[static_cast<size_t>(x - bounds.left())] =
+            column >= 0 && column < source.pixels.width() ? column : -1;
+    }
+    return columns;
+}
+
+// The source row that destination row y samples; null where the extent lies outside the pixels.
+const QRgb* SourceRow(const QRect& dest, int y, const StretchSource& source) {
+    const int sh = source.extent.height();
+    int sy = StretchedIndex(y - dest.top(), sh, dest.height());
+    if (source.mirrorY)
+        sy = sh - 1 - sy;
+    const int row = sy - source.offset.y();
+    if (row < 0 || row >= source.pixels.height())
+        return nullptr;
+    return reinterpret_cast<const QRgb*>(source.pixels.constScanLine(row));
+}
+
+// Combines the source, stretched onto dest by the nearest pixel, with the destination pixels of
+// area (which lies inside dest) by an operation that reads no pattern, one row at a time
+// through a table of source columns: the result of the per-pixel blit, without its per-pixel
+// scaling arithmetic.
+void StretchRows(QImage* surface, const QRegion& area, const QRect& dest,
+                 const StretchSource& source, BYTE op) {
+    const QRect bounds = area.boundingRect();
+    const std::vector<int> columns = SourceColumns(dest, bounds, source);
+    for (const QRect& r : area) {
+        const int* column = columns.data() + (r.left() - bounds.left());
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb* from = SourceRow(dest, y, source);
+            QRgb* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+            const auto at = [&](int i) { return from && column[i] >= 0 ? from[column[i]] : 0u; };
+            if (op == kCopyIndex) {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = at(i) | 0xFF000000u;
+            } else {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = Rop3(op, 0, at(i) | 0xFF000000u, to[i]);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -40,12 +106,17 @@ QRect CDC::DeviceBlitRect(int x, int y, int width, int height, bool* mirrorX, bo
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-CDC::BlitSource CDC::BlitSource::Of(const QImage& image, const QRect& extent) {
+CDC::BlitSource CDC::BlitSource::Of(const QImage& image, const QRect& extent,
+                                    const QImage* target) {
     BlitSource source;
     source.extent = extent.size();
     const QRect available = extent & image.rect();
     if (!available.isEmpty()) {
-        source.pixels = image.copy(available);
+        // A whole image is shared, not copied, as the blit only reads it; but not the target's
+        // own pixels, which writing to them while shared would move.
+        const bool share =
+            available == image.rect() && !(target && target->constBits() == image.constBits());
+        source.pixels = share ? image : image.copy(available);
         source.offset = available.topLeft() - extent.topLeft();
     }
     return source;
@@ -66,7 +137,7 @@ CDC::BlitSource CDC::SourceFor(const CDC* src, const QRect& srcRect) const {
     const QImage* surface = src->GetSurface();
     if (!surface)
         return {};
-    BlitSource source = BlitSource::Of(*surface, srcRect);
+    BlitSource source = BlitSource::Of(*surface, srcRect, GetSurface());
     QImage& pixels = source.pixels;
     const bool srcMono = src->IsMonochrome();
     const bool dstMono = IsMonochrome();
@@ -124,13 +195,19 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
         }
         return;
     }
+    if (source && !Rop3UsesPattern(fore) && !mask && sw > 0 && sh > 0 && !IsMonochrome()) {
+        StretchRows(surface, area, dest,
+                    StretchSource{source->pixels, source->offset, source->extent, mirrorX, mirrorY},
+                    fore);
+        return;
+    }
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* dst = reinterpret_cast<QRgb*>(surface->scanLine(y));
             const int dy = y - dest.top();
             int sy = 0;
             if (source && sh > 0) {
-                sy = static_cast<int>(static_cast<long long>(dy) * sh / dest.height());
+                sy = StretchedIndex(dy, sh, dest.height());
                 if (mirrorY)
                     sy = sh - 1 - sy;
             }
@@ -142,7 +219,7 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
                 const int dx = x - dest.left();
                 QRgb s = 0xFF000000u;
                 if (source && sw > 0 && sh > 0) {
-                    int sx = static_cast<int>(static_cast<long long>(dx) * sw / dest.width());
+                    int sx = StretchedIndex(dx, sw, dest.width());
                     if (mirrorX)
                         sx = sw - 1 - sx;
                     s = source->At(sx, sy);
@@ -256,7 +333,7 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
     const int top = layout.topDown ? ySrc : layout.height - ySrc - h;
-    const BlitSource part = BlitSource::Of(image, QRect(xSrc, top, w, h));
+    const BlitSource part = BlitSource::Of(image, QRect(xSrc, top, w, h), GetSurface());
     bool mx = false, my = false;
     Blit(DeviceBlitRect(x, y, w, h, &mx, &my), &part, mx, my, SRCCOPY, nullptr, {}, 0);
     return lines;
@@ -279,8 +356,8 @@ void CDC::StretchImage(int x, int y, int width, int height, const QImage& image,
                        int srcWidth, int srcHeight, DWORD rop) {
     if (!GetSurface())
         return;
-    BlitSource part =
-        BlitSource::Of(image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)));
+    BlitSource part = BlitSource::Of(
+        image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)), GetSurface());
     bool mx = false, my = false;
     const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
     Smooth(&part, dest.size());

@@ -65,6 +65,12 @@ inline QRgb Rop3(BYTE index, QRgb pat, QRgb src, QRgb dst) {
     return r | 0xFF000000u;
 }
 
+// The source pixel that destination pixel d samples when source pixels stretch over
+// destination pixels (nearest pixel, counted from the left or top edge).
+inline int StretchedIndex(int d, int source, int destination) {
+    return static_cast<int>(static_cast<long long>(d) * source / destination);
+}
+
 // Whether a ternary operation reads the source, the pattern or the destination.
 inline bool Rop3UsesSource(BYTE index) {
     return ((index >> 2) & 0x33) != (index & 0x33);

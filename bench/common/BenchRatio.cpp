@@ -24,6 +24,7 @@ struct Ratio {
     std::string counter;
     double goal;
     Goal kind;
+    bool realTime = false;
 };
 
 constexpr const char* kInstructions = "instructions";
@@ -37,6 +38,7 @@ std::vector<Ratio>& Ratios() {
 
 struct Figures {
     double cpuNs = 0;
+    double realNs = 0;
     std::map<std::string, double> counters;
 };
 
@@ -54,13 +56,19 @@ double NanosecondsPer(benchmark::TimeUnit unit) {
     return 1;
 }
 
-// "Name/iterations:N/..." without its "/iterations:N" part.
-std::string WithoutIterations(std::string name) {
+// "Name/iterations:N/real_time" without the parts that say how it runs: "/iterations:N" and
+// the clock ("/real_time", "/manual_time").
+std::string WithoutRunOptions(std::string name) {
     const size_t at = name.find("/iterations:");
-    if (at == std::string::npos)
-        return name;
-    const size_t end = name.find('/', at + 1);
-    name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    if (at != std::string::npos) {
+        const size_t end = name.find('/', at + 1);
+        name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    for (const char* clock : {"/real_time", "/manual_time"}) {
+        const size_t found = name.find(clock);
+        if (found != std::string::npos)
+            name.erase(found, std::strlen(clock));
+    }
     return name;
 }
 
@@ -75,8 +83,9 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !single)
                 continue;
-            Figures& f = figures[WithoutIterations(run.run_name.str())];
+            Figures& f = figures[WithoutRunOptions(run.run_name.str())];
             f.cpuNs = run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit);
+            f.realNs = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
             for (const auto& [name, counter] : run.counters)
                 f.counters[name] = counter.value;
         }
@@ -115,8 +124,12 @@ void PrintRatio(const CollectingReporter& reporter, const Ratio& r) {
         return;
     }
     const Figures* den = Find(reporter, r.denominator);
-    if (!num || !den || den->cpuNs <= 0) {
+    if (!num || !den || (r.realTime ? den->realNs : den->cpuNs) <= 0) {
         std::printf("  %-58s (not run)\n", r.label.c_str());
+        return;
+    }
+    if (r.realTime) {
+        PrintValue(r.label.c_str(), "real time", num->realNs / den->realNs, r);
         return;
     }
     PrintValue(r.label.c_str(), "CPU time", num->cpuNs / den->cpuNs, r);
@@ -218,6 +231,11 @@ void KeepDefaultAllocator() {
 void AddRatio(const std::string& label, const std::string& numerator,
               const std::string& denominator, double goal, Goal kind) {
     Ratios().push_back({label, numerator, denominator, {}, goal, kind});
+}
+
+void AddRealTimeRatio(const std::string& label, const std::string& numerator,
+                      const std::string& denominator, double goal, Goal kind) {
+    Ratios().push_back({label, numerator, denominator, {}, goal, kind, true});
 }
 
 void AddCounterRatio(const std::string& label, const std::string& benchmark,

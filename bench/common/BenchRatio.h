@@ -17,6 +17,10 @@ enum class Goal { AtMost, AtLeast };
 // numerator's time / denominator's time, to be compared with goal.
 void AddRatio(const std::string& label, const std::string& numerator,
               const std::string& denominator, double goal, Goal kind = Goal::AtMost);
+// numerator's real (wall-clock) time / denominator's, for work spread over threads, whose
+// main-thread CPU time says nothing; the benchmarks use UseRealTime or UseManualTime.
+void AddRealTimeRatio(const std::string& label, const std::string& numerator,
+                      const std::string& denominator, double goal, Goal kind = Goal::AtMost);
 // A counter of one benchmark, printed as a ratio beside its goal.
 void AddCounterRatio(const std::string& label, const std::string& benchmark,
                      const std::string& counter, double goal, Goal kind = Goal::AtMost);
@@ -58,7 +62,8 @@ private:
 // Whether the program runs under valgrind (its benchmarks then run about 50 times slower).
 bool UnderValgrind();
 // n, or a tenth of it (at least 1) under valgrind: fixed iteration counts for the loops that
-// would take minutes there. Ratios name benchmarks without their "/iterations:N" part.
+// would take minutes there. Ratios name benchmarks without their "/iterations:N" part
+// (nor "/real_time" or "/manual_time").
 int Iterations(int n);
 
 // Keeps glibc's allocator settings for this program: the entry point then leaves out the
@@ -73,6 +78,9 @@ void KeepDefaultAllocator();
 #define VZX_RATIO(...)                                                                             \
     [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_ratio_, __LINE__) =                     \
         (vzxbench::AddRatio(__VA_ARGS__), 0)
+#define VZX_REAL_TIME_RATIO(...)                                                                   \
+    [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_real_time_ratio_, __LINE__) =           \
+        (vzxbench::AddRealTimeRatio(__VA_ARGS__), 0)
 #define VZX_COUNTER_RATIO(...)                                                                     \
     [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_counter_ratio_, __LINE__) =             \
         (vzxbench::AddCounterRatio(__VA_ARGS__), 0)

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes) {
+void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes, int spread) {
     std::u16string text;
     for (int i = 0; i < paragraphs; ++i)
         text += u"白板上的一段文字 with some Latin words in the middle of it.\r";
@@ -26,7 +26,7 @@ void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes) {
     for (int i = 0; i < strokes; ++i) {
         std::unique_ptr<CInkStroke> stroke = CreateInkStroke(i % 7 ? 1 : 4, 2, 0xFF0000);
         const int x = 600 + (i * 137) % 9000;
-        const int y = 600 + (i * 911) % 60000;
+        const int y = 600 + static_cast<int>((i * 911LL) % spread);
         for (int p = 0; p < 12; ++p)
             stroke->AddPoint(CPointEntry(x + p * 40, y + (p % 3) * 30));
         page->GetInkStrokes()->Add(std::move(stroke));
@@ -37,7 +37,7 @@ void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes) {
     page->GetPageAttributes()->SetActiveText(page);
 }
 
-void AddBoardItems(CWordPageSet* page, int items) {
+void AddBoardItems(CWordPageSet* page, int items, int spread) {
     CItemList* list = page->GetItems();
     for (int i = 0; i < items; ++i) {
         std::unique_ptr<CBoardItem> item;
@@ -46,7 +46,7 @@ void AddBoardItems(CWordPageSet* page, int items) {
         else
             item = CreateShape(i % 3 ? SHAPE_ELLIPSE : SHAPE_RECTANGLE, list);
         const int x = 800 + (i * 1531) % 8000;
-        const int y = 800 + (i * 4099) % 60000;
+        const int y = 800 + static_cast<int>((i * 4099LL) % spread);
         item->SetRect(x, y, x + 1500, y + 1000);
         item->m_nWrap = static_cast<BYTE>(i % 4);
         if (auto* shape = dynamic_cast<CShapeItem*>(item.get())) {

@@ -8,12 +8,13 @@
 class CVornaZxCtrl;
 class CWordPageSet;
 
-void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes);
+// The strokes and items are spread over the first `spread` twips of the page's height.
+void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes, int spread = 60000);
 
 // Adds items spread down the page (rectangles, ellipses and text boxes with a line of text, each
 // with a wrap mode),
 // then flows the text around them again.
-void AddBoardItems(CWordPageSet* page, int items);
+void AddBoardItems(CWordPageSet* page, int items, int spread = 60000);
 
 // The stored bytes of the stretch of text an undo step keeps around the caret: from the second
 // paragraph before the caret's to the second after it.

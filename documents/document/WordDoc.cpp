@@ -309,9 +309,13 @@ BOOL CWordDoc::ImportTextFile(const CString& path) {
 // The picture goes into the text at the caret; a page too small for it grows (the height
 // follows the width when the page has to widen).
 BOOL CWordDoc::ImportImageFile(const CString& path) {
-    const CString copy = CImageCompressor::CompressFile(path);
     CPictureObject picture;
-    if (!picture.Load(copy)) {
+    picture.Load(path);
+    const CString copy = CImageCompressor::CompressFile(path, picture);
+    // A shrunk copy is a new JPEG file: the picture is what that file reads back.
+    if (copy != path)
+        picture.Load(copy);
+    if (!picture.IsLoaded()) {
         if (copy != path)
             DeleteFileForce(copy);
         return FALSE;

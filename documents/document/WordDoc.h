@@ -7,6 +7,7 @@
 #include "platform/Rect.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CMemoryDC;
@@ -47,6 +48,13 @@ public:
     // One printed page (from 0) as the PDF export shows it: page text, items, ink, header and
     // page number at 100 % over 0xFEFEFE; null when the picture would be too large.
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
+    // The threads a PDF export runs on besides this one, which renders the pages one after
+    // another (only it may: rendering shares the document, fonts and drawing objects): one
+    // writer encodes and writes each page's picture while the next page renders. A page
+    // encodes in less time than it renders (and a picture that finds the writer busy is
+    // written by the rendering thread), so more writers would not shorten the export; they
+    // would only hold more page pictures.
+    static constexpr int kPdfPictureWriters = 1;
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE
@@ -100,6 +108,10 @@ private:
     void UpdateViewAfterImport();
     // Tells the user why the file did not open: format holds one %s for the path.
     void ShowOpenFailure(const char16_t* format, const CString& path);
+    // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from
+    // 001); *pictures gets, in page order, every path a picture may have been written to.
+    // FALSE when a page could not be rendered or written.
+    BOOL SavePageImages(const CString& stem, std::vector<CString>* pictures);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;
 };

@@ -8,7 +8,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
-#include "objects/pictures/ImageFileWriter.h"
+#include "objects/pictures/ImageWriteQueue.h"
 #include "objects/pictures/codecs/ImageLimits.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
@@ -133,24 +133,41 @@ std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page)
     return surface;
 }
 
-BOOL CWordDoc::ExportPdf(const CString& path) {
-    if (!m_pPageSet)
-        return FALSE;
+BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* pictures) {
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    // Page pictures under a fresh name in the private folder, one page in memory at a time.
-    const CString stem = GetTempFolder() + NewGuidName();
-    std::vector<CString> pictures;
+    // Pages are rendered here, one after another; the writer encodes and writes each picture
+    // while the next page renders (or this thread does, when the writer is still busy), so at
+    // most two page pictures are held at a time.
+    CImageWriteQueue writer(kPdfPictureWriters);
     BOOL complete = TRUE;
     for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {
         CString picture;
         picture.Format(u"%s-%03d.jpg", stem.GetString(), i + 1);
-        const std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
-        complete = surface && CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture);
-        if (complete)
-            pictures.push_back(picture);
+        std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
+        if (!surface) {
+            complete = FALSE;
+            break;
+        }
+        // The pixels as CImageFileWriter::SaveBitmap takes them; the surface goes first, so
+        // nothing paints on them once they are handed over.
+        QImage pixels = surface->GetBitmap()->Image().convertToFormat(QImage::Format_RGB32);
+        surface.reset();
+        // Listed before the write, so that what a failed write left is deleted as well.
+        pictures->push_back(picture);
+        complete = writer.Add(std::move(pixels), picture);
     }
-    // The file is written only when every page picture exists.
+    return writer.Finish() && complete;
+}
+
+BOOL CWordDoc::ExportPdf(const CString& path) {
+    if (!m_pPageSet)
+        return FALSE;
+    // Page pictures under a fresh name in the private folder.
+    const CString stem = GetTempFolder() + NewGuidName();
+    std::vector<CString> pictures;
+    BOOL complete = SavePageImages(stem, &pictures);
+    // The file is written only when every page picture exists, its pages in page order.
     if (complete) {
         CPdfExport pdf(path);
         for (size_t n = 0; complete && n < pictures.size(); ++n)

@@ -28,19 +28,17 @@ constexpr int kStandardPageWidthMm = 158;
 constexpr int kPictureIndent = 200;
 constexpr int kPictureGap = 105;
 
-CSize PicturePixelSize(const CString& path) {
-    CPictureObject picture;
-    picture.Load(path);
-    return picture.GetSize();
-}
-
 } // namespace
 
 BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) {
     CVornaZxCtrl* ctrl = GetControl();
     if (!m_pDocument || !GetItemList())
         return FALSE;
-    const CSize pixels = PicturePixelSize(path);
+    // Decoded once: its size places the item, the compressor redraws it, and the item shows it
+    // unless the compressor made a new file.
+    auto picture = std::make_unique<CPictureObject>();
+    picture->Load(path);
+    const CSize pixels = picture->GetSize();
     const int limit = m_pDocument->TwipsToPixels(MmToTwipsPt(kStandardPageWidthMm, 0).x);
     if (pixels.cx > limit && ctrl) {
         CString question;
@@ -52,7 +50,9 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         if (choice == CVornaZxCtrl::Choice::yes)
             return OpenPictureAsPage(ctrl, path);
     }
-    const CString copy = CImageCompressor::CompressFile(path);
+    const CString copy = CImageCompressor::CompressFile(path, *picture);
+    if (copy != path)
+        picture.reset();
     // Nothing changes here unless the peer gets the picture too.
     if (ctrl && !ctrl->CanSendPackageOf(FileSizeOf(copy))) {
         if (copy != path)
@@ -60,6 +60,9 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
         return FALSE;
     }
     auto item = std::make_unique<CImageItem>(m_pDocument, GetParent(), copy, CString());
+    CImageStore* store = m_pDocument->GetImageStore();
+    if (CImageFileInfo* info = picture && store ? store->FindInfo(item->m_strId) : nullptr)
+        info->TakePicture(std::move(picture));
     m_pageAttributes.CancelCreate();
     CImageItem* added = item.get();
     PlaceNewImageItem(pixels.cx, pixels.cy, added);

@@ -5,6 +5,8 @@
 
 #include "platform/String.h"
 
+class CPictureObject;
+
 class CImageCompressor {
 public:
     virtual ~CImageCompressor() = default;
@@ -12,6 +14,9 @@ public:
     // The path of the file to insert: the given one, or a new temporary JPEG (left for the
     // caller, whose image store copies it).
     static CString CompressFile(const CString& path);
+    // The same for a file whose picture the caller has already loaded from path (a picture
+    // that could not be loaded leaves the file as it is).
+    static CString CompressFile(const CString& path, const CPictureObject& picture);
 
     static constexpr long long kSmallFileBytes = 51200;
     static constexpr int kMaxSide = 1280;

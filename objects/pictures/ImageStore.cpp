@@ -139,6 +139,14 @@ void CImageFileInfo::LoadPicture() {
     m_pictureSize = m_picture->GetSize();
 }
 
+void CImageFileInfo::TakePicture(std::unique_ptr<CPictureObject> picture) {
+    if (m_picture || !picture || !FileExists(GetTempFilePath()))
+        return;
+    m_kind = kImageKind;
+    m_picture = std::move(picture);
+    m_pictureSize = m_picture->GetSize();
+}
+
 CPictureObject* CImageFileInfo::GetPicture() {
     if (!m_picture)
         LoadPicture();

@@ -46,6 +46,9 @@ public:
     // the source cannot be read...).
     BOOL CopyToTempFolder(const CString& sourcePath) const;
     void LoadPicture();
+    // Takes a picture already decoded from a file with the private copy's bytes, which loading
+    // would only decode again; ignored while a picture is held or without a private copy.
+    void TakePicture(std::unique_ptr<CPictureObject> picture);
     // The loaded picture, loading it first when none is held.
     CPictureObject* GetPicture();
     CSize GetPictureSize() const { return m_pictureSize; }

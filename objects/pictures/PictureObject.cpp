@@ -4,10 +4,11 @@
 #include "objects/gdi/MaskDC.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/RasterOps.h"
-#include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/RasterImage.h"
 #include "objects/pictures/TiffDib.h"
 #include "objects/pictures/codecs/ImageCodec.h"
+#include "objects/pictures/codecs/ImageLimits.h"
+#include "objects/pictures/codecs/JpegCodec.h"
 
 #include <QPainter>
 
@@ -78,26 +79,26 @@ void CPictureObject::Free() {
     m_pixelWidth = m_pixelHeight = 1;
 }
 
-CString CPictureObject::ConvertToJpeg(const CString& path, const CString& upperExt) {
+bool CPictureObject::DecodeThroughJpeg(const CString& path, const CString& upperExt, QImage* out) {
     QImage pixels;
     if (upperExt == u".TIF") {
         CTiffDib dib;
         if (!dib.Load(path))
-            return CString();
+            return false;
         pixels = dib.ToImage();
     } else {
         CRasterImage raster;
         if (!raster.Load(path))
-            return CString();
+            return false;
         pixels = *raster.GetImage();
     }
-    CString jpeg;
-    jpeg.Format(u"%s%s.jpg", GetTempFolder().GetString(), NewGuidName().GetString());
-    if (!CImageFileWriter::SaveImage(OverBackground(pixels), jpeg)) {
-        DeleteFileForce(jpeg);
-        return CString();
-    }
-    return jpeg;
+    // An opaque picture is the same over any background.
+    const QImage opaque = pixels.format() == QImage::Format_RGB32 ? pixels : OverBackground(pixels);
+    QByteArray jpeg;
+    return EncodeJpeg(opaque, CRasterImage::kJpegQuality, &jpeg) &&
+           jpeg.size() <= kMaxImageFileBytes &&
+           DecodeJpeg(reinterpret_cast<const BYTE*>(jpeg.constData()),
+                      static_cast<size_t>(jpeg.size()), out);
 }
 
 BOOL CPictureObject::Load(const CString& path) {
@@ -106,17 +107,10 @@ BOOL CPictureObject::Load(const CString& path) {
         return FALSE;
     CString ext = path.Right(4);
     ext.MakeUpper();
-    CString temporary;
-    if (ext == u".TGA" || ext == u".PCX" || ext == u".PNG" || ext == u".ICO" || ext == u".TIF") {
-        temporary = ConvertToJpeg(path, ext);
-        if (temporary.IsEmpty())
-            return FALSE;
-    }
+    const bool throughJpeg =
+        ext == u".TGA" || ext == u".PCX" || ext == u".PNG" || ext == u".ICO" || ext == u".TIF";
     QImage image;
-    const bool ok = DecodeDirect(temporary.IsEmpty() ? path : temporary, &image);
-    if (!temporary.IsEmpty())
-        DeleteFileForce(temporary);
-    if (!ok)
+    if (!(throughJpeg ? DecodeThroughJpeg(path, ext, &image) : DecodeDirect(path, &image)))
         return FALSE;
     // Transparent parts are rendered as the white surface they are always drawn onto.
     m_picture = image.hasAlphaChannel() ? OverWhite(image) : image;

@@ -1,8 +1,8 @@
 // CPictureObject: one loaded picture file with its pixel size, drawn opaque, with pure white
 // transparent, or mirrored. BMP, GIF, JPEG and ICO files are decoded directly; TGA, PCX, PNG,
-// ICO and TIFF files are first converted to a temporary JPEG file (over a 0xFEFEFE
-// background), which is loaded and deleted again. A picture that cannot be loaded keeps the
-// size 1 x 1 and draws nothing.
+// ICO and TIFF files are first encoded as JPEG in memory (over a 0xFEFEFE background), and
+// the picture is that JPEG decoded again. A picture that cannot be loaded keeps the size 1 x 1
+// and draws nothing.
 #pragma once
 
 #include "platform/Size.h"
@@ -38,9 +38,9 @@ public:
     const QImage& GetImage() const { return m_picture; }
 
 private:
-    // Converts a file that is not read directly into a temporary JPEG; returns its path, or an
-    // empty string when the file cannot be converted.
-    static CString ConvertToJpeg(const CString& path, const CString& upperExt);
+    // Decodes a file that is not read directly and gives the picture as the JPEG it is
+    // written to (over a 0xFEFEFE background) reads back; false when it cannot be decoded.
+    static bool DecodeThroughJpeg(const CString& path, const CString& upperExt, QImage* out);
 
     QImage m_picture;
     long m_width = 0;  // HIMETRIC

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 
@@ -426,6 +428,92 @@ TEST(CDC, StretchAndMaskBlt) {
                       MAKEROP4(SRCCOPY, 0x00AA0029 /* destination unchanged */));
     EXPECT_EQ(target.At(1, 1), kRed);
     EXPECT_EQ(target.At(6, 1), kBlue);
+}
+
+// Every pixel of a stretched blit takes the source pixel at d * source / destination pixels
+// from the extent's edge (from the far edge when one extent is negative), black where the
+// extent leaves the source, combined by the operation with the destination; pixels outside
+// the clip stay as they were. A blit of a whole surface onto itself reads the pixels as they
+// were and leaves the surface's pixels where they are.
+TEST(CDC, StretchedBlitsSampleTheNearestSourcePixel) {
+    constexpr int kSw = 13, kSh = 7, kDw = 40, kDh = 30;
+    const auto sourceColour = [](int x, int y) {
+        return RGB(x * 19 % 256, y * 31 % 256, (x + y) * 7 % 256);
+    };
+    const auto destColour = [](int x, int y) { return RGB((x * 5) % 256, 200, (y * 9) % 256); };
+    struct Case {
+        const char* name;
+        int x, y, w, h, xs, ys, ws, hs;
+        DWORD rop;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"enlarged", 3, 2, 29, 17, 0, 0, kSw, kSh, SRCCOPY, false},
+        {"shrunk", 1, 1, 6, 4, 0, 0, kSw, kSh, SRCCOPY, false},
+        {"mirrored left to right", 30, 2, -25, 11, 1, 1, 11, 5, SRCCOPY, false},
+        {"upside down by the source", 2, 3, 17, 20, 0, kSh, kSw, -kSh, SRCCOPY, false},
+        {"extent beyond the source", 0, 0, 31, 19, -3, 2, 20, 9, SRCCOPY, false},
+        {"partly off the surface", 30, 25, 20, 10, 0, 0, kSw, kSh, SRCCOPY, false},
+        {"through a clip with a hole", 0, 0, kDw, kDh, 2, 1, 9, 5, SRCCOPY, true},
+        {"exclusive or", 4, 4, 23, 13, 0, 0, kSw, kSh, SRCINVERT, true},
+        {"inverted source or destination", 35, 28, -33, -26, 0, 0, kSw, kSh, MERGEPAINT, false},
+    };
+    const auto combine = [](DWORD rop, COLORREF s, COLORREF d) -> COLORREF {
+        if (rop == SRCINVERT)
+            return s ^ d;
+        if (rop == MERGEPAINT)
+            return (~s | d) & 0xFFFFFF;
+        return s;
+    };
+    const auto span = [](int origin, int extent, bool* mirrored) {
+        *mirrored = extent < 0;
+        return extent < 0 ? std::pair{origin + extent + 1, -extent} : std::pair{origin, extent};
+    };
+    for (const Case& c : cases) {
+        DCCanvas src(kSw, kSh);
+        for (int y = 0; y < kSh; ++y)
+            for (int x = 0; x < kSw; ++x)
+                src.dc.SetPixel(x, y, sourceColour(x, y));
+        DCCanvas dst(kDw, kDh);
+        for (int y = 0; y < kDh; ++y)
+            for (int x = 0; x < kDw; ++x)
+                dst.dc.SetPixel(x, y, destColour(x, y));
+        if (c.clip) {
+            dst.dc.IntersectClipRect(1, 2, 36, 27);
+            dst.dc.ExcludeClipRect(10, 8, 20, 14);
+        }
+        ASSERT_TRUE(dst.dc.StretchBlt(c.x, c.y, c.w, c.h, &src.dc, c.xs, c.ys, c.ws, c.hs, c.rop));
+        bool mdx = false, mdy = false, msx = false, msy = false;
+        const auto [left, width] = span(c.x, c.w, &mdx);
+        const auto [top, height] = span(c.y, c.h, &mdy);
+        const auto [sLeft, sWidth] = span(c.xs, c.ws, &msx);
+        const auto [sTop, sHeight] = span(c.ys, c.hs, &msy);
+        for (int y = 0; y < kDh; ++y) {
+            for (int x = 0; x < kDw; ++x) {
+                const bool clipped = c.clip && (x < 1 || y < 2 || x >= 36 || y >= 27 ||
+                                                (x >= 10 && x < 20 && y >= 8 && y < 14));
+                COLORREF expected = destColour(x, y);
+                if (!clipped && x >= left && x < left + width && y >= top && y < top + height) {
+                    int sx = static_cast<int>(static_cast<long long>(x - left) * sWidth / width);
+                    int sy = static_cast<int>(static_cast<long long>(y - top) * sHeight / height);
+                    sx = sLeft + (mdx != msx ? sWidth - 1 - sx : sx);
+                    sy = sTop + (mdy != msy ? sHeight - 1 - sy : sy);
+                    const bool inside = sx >= 0 && sy >= 0 && sx < kSw && sy < kSh;
+                    expected = combine(c.rop, inside ? sourceColour(sx, sy) : kBlack, expected);
+                }
+                ASSERT_EQ(dst.At(x, y), expected) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+    DCCanvas self(kSw, kSh);
+    for (int y = 0; y < kSh; ++y)
+        for (int x = 0; x < kSw; ++x)
+            self.dc.SetPixel(x, y, sourceColour(x, y));
+    const uchar* pixels = self.bitmap.Image().constBits();
+    self.dc.StretchBlt(kSw - 1, 0, -kSw, kSh, &self.dc, 0, 0, kSw, kSh, SRCCOPY);
+    EXPECT_EQ(self.bitmap.Image().constBits(), pixels);
+    for (int x = 0; x < kSw; ++x)
+        EXPECT_EQ(self.At(x, 3), sourceColour(kSw - 1 - x, 3)) << x;
 }
 
 TEST(CDC, MapModesAndCoordinateConversions) {

@@ -7,6 +7,7 @@
 #include "RtfCheck.h"
 #include "TestSupport.h"
 
+#include "convert/PdfExport.h"
 #include "documents/export/HtmlWriter.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
@@ -29,6 +30,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vzxtest;
@@ -44,6 +46,21 @@ std::string ReadAll(const CString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::string();
     return file.readAll().toStdString();
+}
+
+// Runs write with every file limited to bytes, as on a disk that fills up: writes beyond the
+// limit fail (the signal they would raise is ignored meanwhile). -1 when no limit can be set.
+BOOL WithFileSizeLimit(rlim_t bytes, const std::function<BOOL()>& write) {
+    rlimit previous{};
+    if (getrlimit(RLIMIT_FSIZE, &previous) != 0)
+        return -1;
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = bytes;
+    const BOOL written = setrlimit(RLIMIT_FSIZE, &small) == 0 ? write() : -1;
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    return written;
 }
 
 // Runs a reader; its exit code, with standard output and error in *output.
@@ -427,16 +444,9 @@ TEST(HtmlExport, AFailedExportRemovesWhatItCreated) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept.files")));
     for (const char* name : {"new", "kept"}) {
         const CString path = PathIn(dir, (std::string(name) + ".htm").c_str());
-        rlimit previous{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = previous;
-        small.rlim_cur = 600;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const BOOL written = board.Doc().ExportHtml(path, u"full");
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousSignal);
-        EXPECT_FALSE(written) << name;
+        EXPECT_EQ(WithFileSizeLimit(600, [&] { return board.Doc().ExportHtml(path, u"full"); }),
+                  FALSE)
+            << name;
         EXPECT_FALSE(QFileInfo::exists(path.ToQString())) << name;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -563,10 +573,55 @@ TEST(PdfExport, PopplerReadsOnePagePerBoardPageAtThePaperSizeShowingOurRender) {
     EXPECT_GT(MeanDifference(first, second), 1.0);
 }
 
+// The page pictures are encoded on other threads while later pages render: the file is still
+// the one made page by page, each picture written and placed in page order.
+TEST(PdfExport, TheFileEqualsOneMadePageByPageInOrder) {
+    ExportBoard board;
+    for (int page = 2; page <= 10; ++page) {
+        board.PageBreak();
+        board.Type(u"page " + std::u16string(page, u'#'));
+    }
+    board.Flow();
+    ASSERT_EQ(board.Page().GetPageCount(), 10);
+    QTemporaryDir dir;
+    const CString path = PathIn(dir, "board.pdf");
+    ASSERT_TRUE(board.Doc().ExportPdf(path));
+
+    const CString serialPath = PathIn(dir, "serial.pdf");
+    {
+        CDC desktop;
+        desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+        CPdfExport serial(serialPath);
+        for (int page = 0; page < 10; ++page) {
+            const CString picture =
+                PathIn(dir, QStringLiteral("page%1.jpg").arg(page).toUtf8().constData());
+            const std::unique_ptr<CMemoryDC> surface =
+                board.Doc().RenderPrintedPage(&desktop, page);
+            ASSERT_NE(surface, nullptr);
+            ASSERT_TRUE(CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture));
+            ASSERT_TRUE(serial.AddJpegPage(200, 287, picture, page + 1));
+        }
+        ASSERT_TRUE(serial.Close());
+    }
+    const std::string written = ReadAll(path);
+    EXPECT_GT(written.size(), 10000u);
+    EXPECT_TRUE(written == ReadAll(serialPath));
+}
+
 TEST(PdfExport, AFailedExportLeavesNoFileAndNoPagePictures) {
     ExportBoard board;
+    board.PageBreak();
+    board.Type(u"second page");
+    board.Flow();
     const QStringList picturesBefore = TempPictures();
     EXPECT_FALSE(board.Doc().ExportPdf(u"/nonexistent-folder/board.pdf"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent-folder/board.pdf")));
+    EXPECT_EQ(TempPictures(), picturesBefore);
+
+    // Page pictures cut short by a full disk: the parts written are deleted too.
+    QTemporaryDir dir;
+    const CString path = PathIn(dir, "board.pdf");
+    EXPECT_EQ(WithFileSizeLimit(2000, [&] { return board.Doc().ExportPdf(path); }), FALSE);
+    EXPECT_FALSE(QFileInfo::exists(path.ToQString()));
     EXPECT_EQ(TempPictures(), picturesBefore);
 }

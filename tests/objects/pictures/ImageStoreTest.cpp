@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace vzxtest;
 
 namespace {
@@ -115,6 +117,32 @@ TEST(ImageStore, MissingOrNonImageSourceGivesEntryWithoutCopy) {
     // Storing an entry without a private copy fails with the file exception.
     EXPECT_THROW(StoreBytes([&](CArchive& ar) { store.FindEntry(id)->Store(ar, 1); }),
                  CFileException);
+}
+
+// A picture already decoded from the source is taken instead of decoding the private copy
+// again, but only by an entry that made its copy and holds no picture: an entry without a copy
+// stays a missing picture.
+TEST(ImageStore, ADecodedPictureIsTakenOnlyWithAPrivateCopy) {
+    const CString source = WriteTempFile(MakePng(), "decoded.png");
+    const auto decoded = [&] {
+        auto picture = std::make_unique<CPictureObject>();
+        picture->Load(source);
+        return picture;
+    };
+    CImageStore store;
+    CImageFileInfo* copied = store.FindInfo(store.AddImage(source, u""));
+    auto first = decoded();
+    const CPictureObject* taken = first.get();
+    copied->TakePicture(std::move(first));
+    EXPECT_EQ(copied->GetPicture(), taken);
+    EXPECT_EQ(copied->GetPictureSize(), CSize(4, 2));
+    copied->TakePicture(decoded());
+    EXPECT_EQ(copied->GetPicture(), taken);
+
+    CImageFileInfo* missing = store.FindInfo(store.AddImage(u"/no/such/picture.png", u""));
+    missing->TakePicture(decoded());
+    EXPECT_FALSE(missing->GetPicture()->IsLoaded());
+    EXPECT_EQ(missing->GetPictureSize(), CSize(1, 1));
 }
 
 TEST(ImageStore, EntryTravelsToAnotherStore) {

@@ -4,6 +4,7 @@
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/PictureObject.h"
 #include "objects/pictures/RasterImage.h"
+#include "objects/pictures/codecs/JpegCodec.h"
 #include "platform/DC.h"
 #include "platform/TempFolder.h"
 
@@ -149,4 +150,36 @@ TEST(PictureObject, CompressorShrinksLargeFiles) {
     const CString small = WriteTempFile(MakePng(), "small.png");
     EXPECT_EQ(CImageCompressor::CompressFile(small), small);
     EXPECT_EQ(CImageCompressor::CompressFile(u"/no/such.png"), CString(u"/no/such.png"));
+}
+
+// The shrunk JPEG holds the picture sampled at the nearest pixel (x * width / shrunk width from
+// the left, likewise down), white pixels included, and nothing else.
+TEST(PictureObject, CompressorSamplesTheNearestPixel) {
+    const QSize sizes[] = {{1300, 60}, {50, 1500}, {1281, 1281}, {700, 40}};
+    for (const QSize& size : sizes) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y,
+                               (x + 2 * y) % 5 == 0 ? qRgb(255, 255, 255)
+                                                    : qRgb(x % 256, y % 256, (x ^ y) % 256));
+        const CString path = PrivateTempFolder() + u"/nearest.bmp";
+        ASSERT_TRUE(CImageFileWriter::SaveImage(image, path));
+        const CString result = CImageCompressor::CompressFile(path);
+        ASSERT_NE(result, path) << size.width();
+        CPictureObject shrunk;
+        ASSERT_TRUE(shrunk.Load(result));
+        const int w = shrunk.GetSize().cx;
+        const int h = shrunk.GetSize().cy;
+        QImage expected(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                expected.setPixel(x, y, image.pixel(x * size.width() / w, y * size.height() / h));
+        QByteArray jpeg;
+        ASSERT_TRUE(EncodeJpeg(expected, CRasterImage::kJpegQuality, &jpeg));
+        QFile file(result.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == jpeg) << size.width() << " x " << size.height();
+        file.remove();
+    }
 }
