@@ -1,6 +1,8 @@
 // Flow layout of a board page: N pages of text (the argument) with two items per page that
 // the text wraps around, laid out from the start; and the layout after a one-character edit
 // in the middle. The first should grow about linearly with the pages.
+#include "BenchRatio.h"
+
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "objects/items/GroupItem.h"
@@ -55,7 +57,10 @@ void BM_LayoutFromStart(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
     auto doc = MakeBoard(pages, 2 * pages);
     CWordPageSet* page = doc->GetWordPageSet();
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
+        // The regions are cut from scratch, not only where items changed.
+        page->ClearRegions();
         page->Reflow();
         page->Layout(TRUE);
     }
@@ -68,6 +73,7 @@ void BM_LayoutAfterAnEdit(benchmark::State& state) {
     auto doc = MakeBoard(100, 200);
     CWordPageSet* page = doc->GetWordPageSet();
     page->SetCaret(CTextPosition(page->GetCount() / 2, page->GetName()));
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         page->CTextBlock::InsertText(u"x", CCharFormat(), u"SimSun", u"Times New Roman");
 }

@@ -18,10 +18,6 @@ namespace {
 
 // Schema 1 closes the page with this many reserved words and reserved strings.
 constexpr int kReservedCount = 16;
-// Text keeps this far from the sides of an item; narrower or lower pieces take no text.
-constexpr int kItemSpacing = 105;
-constexpr int kMinPieceWidth = 420;
-constexpr int kMinPieceHeight = 210;
 // Half the gap between two columns, per unit of column spacing.
 constexpr int kHalfColumnGap = 210;
 
@@ -198,6 +194,8 @@ int CWordPageSet::GetContentBottom() {
 void CWordPageSet::ClearRegions() {
     m_regions.clear();
     m_regionCursor = m_regions.end();
+    m_bRegionsCut = false;
+    m_regionCuts.clear();
 }
 
 const CFlowRegion* CWordPageSet::GetFirstRegion() {
@@ -210,67 +208,6 @@ const CFlowRegion* CWordPageSet::GetNextRegion() {
         return nullptr;
     ++m_regionCursor;
     return m_regionCursor == m_regions.end() ? nullptr : &*m_regionCursor;
-}
-
-void CWordPageSet::Reflow() {
-    ClearRegions();
-    for (int page = 0; page <= kLastRegionPage; ++page) {
-        CFlowRegion area;
-        GetPageTextRegions(&area, page);
-        for (const CFlowRegion& column : SplitIntoColumns(area))
-            m_regions.push_back(column);
-    }
-    for (int i = 0; i < m_itemList.GetCount(); ++i) {
-        CBoardItem* item = m_itemList.GetAt(i);
-        CRect bound;
-        item->GetBoundRect(&bound);
-        CutRegionsAround(bound, item->m_nWrap);
-    }
-    m_regionCursor = m_regions.begin();
-}
-
-// Every region the item overlaps gives way to the pieces around the overlap; the pieces take
-// its place in the order above, left, right, below and are not tested again against this item.
-void CWordPageSet::CutRegionsAround(const CRect& item, int wrap) {
-    for (auto it = m_regions.begin(); it != m_regions.end();) {
-        const auto next = std::next(it);
-        const CFlowRegion r = *it;
-        CRect x;
-        if (!x.IntersectRect(CRect(r.left, r.top, r.right, r.bottom), item)) {
-            it = next;
-            continue;
-        }
-        auto piece = [&r](int left, int top, int right, int bottom) {
-            CFlowRegion p = r;
-            p.left = left;
-            p.top = top;
-            p.right = right;
-            p.bottom = bottom;
-            return p;
-        };
-        if (r.top != x.top && r.left != r.right)
-            ClipRegionByItem(next, piece(r.left, r.top, r.right, x.top));
-        if (x.top != x.bottom && x.left != r.left && (wrap == 1 || wrap == 3))
-            ClipRegionByItem(next, piece(r.left, x.top, x.left, x.bottom));
-        if (x.top != x.bottom && r.right != x.right && (wrap == 2 || wrap == 3))
-            ClipRegionByItem(next, piece(x.right, x.top, r.right, x.bottom));
-        if (x.bottom != r.bottom && r.left != r.right)
-            ClipRegionByItem(next, piece(r.left, x.bottom, r.right, r.bottom));
-        m_regions.erase(it);
-        it = next;
-    }
-}
-
-void CWordPageSet::ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece) {
-    if (piece.right - piece.left <= kMinPieceWidth || piece.bottom - piece.top <= kMinPieceHeight)
-        return;
-    CFlowRegion area;
-    GetPageTextRegions(&area, 0);
-    if (piece.left != area.left)
-        piece.left += kItemSpacing;
-    if (piece.right != area.right)
-        piece.right -= kItemSpacing;
-    m_regions.insert(pos, piece);
 }
 
 void CWordPageSet::UpdatePageCount() {

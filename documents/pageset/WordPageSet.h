@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -148,7 +149,11 @@ public:
     // The lowest bottom of the text and of the items.
     int GetContentBottom();
 
-    // Rebuilds the flow regions: every page's columns, cut around every item by its wrap mode.
+    // Brings the flow regions up to the items: every page's columns, cut around every item by
+    // its wrap mode in list order. Only the pages where an item's bound or wrap mode, or the
+    // order of the items, changed since the last call are cut again; items added at the end
+    // of the list cut the regions as they stand. The regions come out as a rebuild from
+    // scratch makes them.
     void Reflow();
     void ClearRegions();
     const CFlowRegion* GetFirstRegion();
@@ -264,14 +269,37 @@ private:
         CRect margins;
         int columns;
         int spacing;
+        bool operator==(const PageSetup&) const = default;
     };
     PageSetup GetPageSetup() const;
     // The columns of a flow area, left to right.
     std::vector<CFlowRegion> SplitIntoColumns(const CFlowRegion& area) const;
-    void CutRegionsAround(const CRect& item, int wrap);
+
+    // An item as the regions were cut around it (WordPageSetRegions.cpp).
+    struct RegionCut {
+        CRect bound;
+        int wrap = 0;
+        bool operator==(const RegionCut&) const = default;
+    };
+    std::vector<RegionCut> CurrentRegionCuts();
+    // The pages whose regions a rectangle may meet: first..last (none when first > last).
+    void PagesUnder(const CRect& rect, int* first, int* last) const;
+    // From the first region of a page at or after first to the first of a page after last.
+    std::pair<RegionList::iterator, RegionList::iterator> RegionsOfPages(int first, int last);
+    // Cuts the regions of the pages under the item that the list holds now.
+    void CutPagesAround(const RegionCut& cut);
+    // The marked pages' regions again from their columns, cut around every item in order.
+    void RebuildPages(const std::vector<RegionCut>& cuts, const std::vector<bool>& dirty);
+    // Marks the pages under the items of cuts[first, end).
+    void MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
+                        std::vector<bool>* dirty) const;
+    // Every region of list from first up to last that the item overlaps gives way to the
+    // pieces around the overlap.
+    void CutRegionsAround(RegionList& list, RegionList::iterator first, RegionList::iterator last,
+                          const CRect& item, int wrap);
     // Keeps a piece beside an item when it is wide and high enough, 105 twips away from the
-    // item's sides, inserted before pos.
-    void ClipRegionByItem(RegionList::iterator pos, CFlowRegion piece);
+    // item's sides, inserted into list before pos.
+    void ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece);
 
     // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
     // line is found in place; first starts a paragraph.
@@ -318,6 +346,10 @@ private:
     WORD m_nPrevPageCount = 0;
     RegionList m_regions;
     RegionList::iterator m_regionCursor;
+    // What m_regions were cut for, when m_bRegionsCut: the page setup and the items in order.
+    bool m_bRegionsCut = false;
+    PageSetup m_regionSetup{};
+    std::vector<RegionCut> m_regionCuts;
     // The paragraph format found last and the element index of the mark that ends it.
     CParaFormat m_cachedFormat;
     int m_nCachedFormatEnd = -1;

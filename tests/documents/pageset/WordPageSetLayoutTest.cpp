@@ -472,4 +472,73 @@ TEST(WordPageSetLayout, PartialLayoutWithoutARegionChangesNothing) {
     EXPECT_EQ(positions(), before);
 }
 
+// The regions are cut again only on the pages under the items that changed; after every step
+// of a series of item edits they and the text's positions equal those of a page whose regions
+// are cut from scratch.
+TEST(WordPageSetLayout, RegionsCutAfterEachItemEditMatchACutFromScratch) {
+    Board incremental;
+    Board fresh;
+    const auto regions = [](Board& b) {
+        std::vector<std::tuple<int, int, int, int, int>> all;
+        for (const CFlowRegion* r = b.Page().GetFirstRegion(); r; r = b.Page().GetNextRegion())
+            all.emplace_back(r->left, r->top, r->right, r->bottom, r->page);
+        return all;
+    };
+    const auto positions = [](Board& b) {
+        std::vector<std::tuple<CRect, int, int>> all;
+        for (int i = 0; i < b.Count(); ++i)
+            all.emplace_back(b.Box(i), b.At(i)->m_nLineTop, b.At(i)->m_nLineHeight);
+        return all;
+    };
+    const auto item = [](Board& b, int index) { return b.Page().GetItems()->GetAt(index); };
+    const int pitch = kH + 200;
+    using Step = std::pair<const char*, std::function<void(Board&)>>;
+    const std::vector<Step> steps = {
+        {"text over several pages", [](Board& b) { b.Type(Words(5000)); }},
+        {"items added one by one",
+         [&](Board& b) {
+             for (int i = 0; i < 12; ++i) {
+                 const int x = 1500 + (i * 2711) % 7000;
+                 const int y = 1500 + (i * 7789) % (3 * pitch);
+                 b.AddItem(CRect(x, y, x + 1800, y + 1400), static_cast<BYTE>(i % 4));
+                 b.Page().Reflow();
+             }
+         }},
+        {"an item across a page's end",
+         [&](Board& b) { b.AddItem(CRect(3000, pitch - 900, 6000, pitch + 900), 3); }},
+        {"an item moved on its page", [&](Board& b) { item(b, 3)->Offset(700, 400); }},
+        {"an item moved to another page", [&](Board& b) { item(b, 5)->Offset(-300, pitch); }},
+        {"a wrap mode changed", [&](Board& b) { item(b, 7)->m_nWrap = 3; }},
+        {"an item removed from the middle",
+         [](Board& b) { b.Page().GetItems()->Remove(b.Page().GetItems()->GetAt(4)); }},
+        {"an item brought to the end of the list",
+         [](Board& b) {
+             CItemList* items = b.Page().GetItems();
+             items->Add(items->Remove(items->GetAt(1)));
+         }},
+        {"the last item removed",
+         [](Board& b) {
+             CItemList* items = b.Page().GetItems();
+             items->Remove(items->GetAt(items->GetCount() - 1));
+         }},
+        {"two columns", [](Board& b) { b.Doc().m_nColumnCount = 2; }},
+        {"an item added in two columns",
+         [](Board& b) { b.AddItem(CRect(5000, 2000, 7000, 3000), 1); }},
+        {"an item far outside the pages",
+         [](Board& b) { b.AddItem(CRect(-90000, -90000, -80000, -80000), 3); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(incremental);
+        incremental.Flow();
+        step(fresh);
+        fresh.Page().ClearRegions();
+        fresh.Flow();
+        ASSERT_EQ(regions(incremental), regions(fresh));
+        ASSERT_EQ(positions(incremental), positions(fresh));
+        CheckInvariants(incremental, false);
+    }
+    EXPECT_GT(incremental.Page().GetPageCount(), 3);
+}
+
 } // namespace
