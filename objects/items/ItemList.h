@@ -3,6 +3,7 @@
 // press into a selection and moves several selected items together.
 #pragma once
 
+#include "platform/Rect.h"
 #include "richtext/text/ElementContainer.h"
 
 #include <memory>
