@@ -76,10 +76,14 @@ void TypedCharacterEvent(benchmark::State& state, int paragraphs, int strokes) {
 }
 
 // Each iteration types one character at the end of the text through the control and lets the
-// page window repaint, as a person sees each key.
+// page window repaint, as a person sees each key. One key before the count brings the view to
+// the end of the text, as the person typing there sees it: the first paint down there finds
+// its lines from the start of the text once, which is not a key's cost.
 void TypedCharacterRepaint(benchmark::State& state, int paragraphs) {
     auto ctrl = MakeFilledControl(paragraphs, 0);
     int typed = 0;
+    TypeCharacter(ctrl.get(), ++typed);
+    QCoreApplication::processEvents();
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         TypeCharacter(ctrl.get(), ++typed);
