@@ -182,6 +182,13 @@ void CBoardItem::SendBackward() {
 
 CRect* CBoardItem::GetBoundRect(CRect* out) {
     const int height = m_szSize.cy + m_nCaptionHeight;
+    if (!IsTurned()) {
+        // The corners as they are: the layout takes every item's box on every edit.
+        *out = CRect(std::min(0, m_szSize.cx), std::min(0, height), std::max(0, m_szSize.cx),
+                     std::max(0, height));
+        out->OffsetRect(m_ptOrigin);
+        return out;
+    }
     const CPoint corners[] = {{0, 0}, {m_szSize.cx, 0}, {0, height}, {m_szSize.cx, height}};
     CPoint p;
     RotatePoint(&p, corners[0].x, corners[0].y);

@@ -93,6 +93,8 @@ public:
     // Item-local point to its rotated position relative to the origin; the base does not
     // rotate.
     virtual CPoint* RotatePoint(CPoint* out, int x, int y);
+    // Whether RotatePoint turns points at all; when not, it gives them back as they are.
+    virtual bool IsTurned() const { return false; }
     virtual void OnCreated() {}
     // 2: copying takes the whole item.
     virtual int GetCopyMode() { return 2; }

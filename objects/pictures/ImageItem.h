@@ -40,6 +40,7 @@ public:
     void DrawRubberBand(CDC* pDC, double scale, CPointList* points) override;
     void DrawHandles(CDC* pDC, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
+    bool IsTurned() const override { return m_dAngle != 0.0; }
     void OnCreated() override;
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;

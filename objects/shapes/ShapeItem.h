@@ -24,6 +24,7 @@ public:
     void DrawRubberBand(CDC* dc, double scale, CPointList* points) override;
     void DrawHandles(CDC* dc, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
+    bool IsTurned() const override { return m_dAngle != 0.0; }
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
     // Shapes are not saved as picture files: nothing is written (FALSE).

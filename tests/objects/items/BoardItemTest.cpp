@@ -41,6 +41,7 @@ public:
         out->SetPoint(static_cast<int>(x * c + y * s), static_cast<int>(y * c - x * s));
         return out;
     }
+    bool IsTurned() const override { return m_dAngle != 0.0; }
     double m_dAngle = 0;
 };
 
@@ -275,6 +276,14 @@ TEST(BoardItem, BoundRectOfARotatedItem) {
     CRect box;
     EXPECT_EQ(item.GetBoundRect(&box), &box);
     EXPECT_EQ(box, CRect(1000, 2000, 2000, 2500));
+    // Unturned with a size flipped on either axis: the box still runs from its least corner.
+    item.m_szSize = CSize(-1000, 500);
+    item.GetBoundRect(&box);
+    EXPECT_EQ(box, CRect(0, 2000, 1000, 2500));
+    item.m_szSize = CSize(1000, -500);
+    item.GetBoundRect(&box);
+    EXPECT_EQ(box, CRect(1000, 1500, 2000, 2000));
+    item.m_szSize = CSize(1000, 500);
     // A quarter turn counter-clockwise about the origin; rotated corners truncate toward zero.
     item.m_dAngle = 1.5707963;
     item.GetBoundRect(&box);
