@@ -6,6 +6,7 @@
 
 #include "platform/Types.h"
 
+class CElementBlock;
 class CIkoDoc;
 class CImageStore;
 class CPageAttributes;
@@ -34,6 +35,10 @@ public:
     virtual int OnMouseMove(int x, int y, int hitCode);
     virtual int OnLButtonUp(int x, int y, int hitCode);
     virtual int OnLButtonDblClk(int x, int y, int* hitCode);
+
+    // The object as a text container, or null: the layout asks it of every element it
+    // measures, so it must cost less than a dynamic cast.
+    virtual CElementBlock* AsElementBlock() { return nullptr; }
 
     CIkoDoc* GetDocument() const { return m_pDocument; }
     CBoardObject* GetParentObject() const { return m_pParent; }

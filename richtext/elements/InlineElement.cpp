@@ -128,7 +128,8 @@ BOOL CInlineElement::OfferCaretDown(CTextPosition*, CElementBlock*) {
 }
 
 CElementBlock* CInlineElement::GetBlock() const {
-    return dynamic_cast<CElementBlock*>(GetParentObject());
+    CBoardObject* parent = GetParentObject();
+    return parent ? parent->AsElementBlock() : nullptr;
 }
 
 int CInlineElement::GetScaledFontSize() const {

@@ -22,6 +22,7 @@ public:
 
     CElementBlock(CIkoDoc* document, CBoardObject* parent, BYTE level);
     ~CElementBlock() override;
+    CElementBlock* AsElementBlock() override { return this; }
 
     // Name (schemas 1, 2 take it; schema 3 keeps the block's own), level, count and the
     // elements, each as its type code and its record.
