@@ -71,37 +71,11 @@ ULONGLONG CArchive::RemainingBytes() const {
     return position < length ? length - position : 0;
 }
 
-CArchive& CArchive::operator<<(const CString& v) {
-    const auto length = static_cast<DWORD>(v.GetLength());
-    // The wide marker and the length in the shortest form that holds it, written at once:
-    // strings are most of what the stores write.
-    BYTE prefix[10] = {0xFF, 0xFE, 0xFF};
-    size_t size = 3;
-    const auto put = [&](auto value) {
-        std::memcpy(prefix + size, &value, sizeof value);
-        size += sizeof value;
-    };
-    if (length < 0xFF) {
-        put(BYTE(length));
-    } else if (length < 0xFFFE) {
-        put(BYTE(0xFF));
-        put(WORD(length));
-    } else {
-        put(BYTE(0xFF));
-        put(WORD(0xFFFF));
-        put(length);
-    }
-    // Prefix and characters go straight into a memory file's buffer when they fit.
-    const UINT chars = static_cast<UINT>(length) * 2;
-    if (BYTE* out = m_storeTo ? m_storeTo->ClaimInPlace(size + chars) : nullptr) {
-        std::memcpy(out, prefix, size);
-        if (chars)
-            std::memcpy(out + size, v.GetString(), chars);
-        return *this;
-    }
-    Write(prefix, static_cast<UINT>(size));
-    WriteString(v);
-    return *this;
+void CArchive::WriteField(const CString& text) {
+    BYTE prefix[10];
+    const BYTE* end = PutStringPrefix(prefix, static_cast<DWORD>(text.GetLength()));
+    Write(prefix, static_cast<UINT>(end - prefix));
+    WriteString(text);
 }
 
 // Reads the counted-string prefix; `wide` tells whether the wide marker was present.

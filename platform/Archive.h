@@ -54,7 +54,7 @@ public:
     CArchive& operator<<(ULONGLONG v) { return WriteScalar(v); }
     CArchive& operator<<(float v) { return WriteScalar(v); }
     CArchive& operator<<(double v) { return WriteScalar(v); }
-    CArchive& operator<<(const CString& v);
+    CArchive& operator<<(const CString& v) { return WriteRecord(v); }
     // The scalars in order, the same bytes as a run of << gives, in one write: for records
     // stored many times over, such as the cells of a table.
     template <typename... T>
@@ -65,6 +65,22 @@ public:
         ((std::memcpy(bytes + at, &values, sizeof values), at += sizeof values), ...);
         if (!m_storeTo || !m_storeTo->WriteInPlace(bytes, sizeof bytes))
             Write(bytes, sizeof bytes);
+        return *this;
+    }
+
+    // Scalars and counted strings in order, the same bytes as a run of << gives: over a memory
+    // file in one claim of its bytes, so that a record of a string and its fields (an element
+    // of rich text, an item) costs one write rather than one per field.
+    template <typename... T>
+    CArchive& WriteRecord(const T&... values) {
+        static_assert(((IsStoredScalar<T> || std::is_same_v<T, CString>) && ...),
+                      "only scalars that << writes and strings");
+        BYTE* out = m_storeTo ? m_storeTo->ClaimInPlace((StoredSize(values) + ...)) : nullptr;
+        if (!out) {
+            (WriteField(values), ...);
+            return *this;
+        }
+        ((out = PutField(out, values)), ...);
         return *this;
     }
 
@@ -107,6 +123,41 @@ private:
         v = read;
         return *this;
     }
+    template <typename T>
+    static constexpr size_t StoredSize(const T&) {
+        return sizeof(T);
+    }
+    static size_t StoredSize(const CString& text) {
+        const auto length = static_cast<size_t>(text.GetLength());
+        return (length < 0xFF ? 4 : length < 0xFFFE ? 6 : 10) + length * 2;
+    }
+    template <typename T>
+    static BYTE* PutField(BYTE* out, const T& v) {
+        std::memcpy(out, &v, sizeof v);
+        return out + sizeof v;
+    }
+    // The wide marker and the length in the shortest form that holds it (4, 6 or 10 bytes).
+    static BYTE* PutStringPrefix(BYTE* out, DWORD length) {
+        if (length < 0xFF)
+            return PutField(out, DWORD(0x00FFFEFF | length << 24));
+        out = PutField(out, DWORD(0xFFFFFEFF));
+        if (length < 0xFFFE)
+            return PutField(out, WORD(length));
+        return PutField(PutField(out, WORD(0xFFFF)), length);
+    }
+    static BYTE* PutField(BYTE* out, const CString& text) {
+        const auto length = static_cast<DWORD>(text.GetLength());
+        out = PutStringPrefix(out, length);
+        if (length)
+            std::memcpy(out, text.GetString(), size_t{length} * 2);
+        return out + size_t{length} * 2;
+    }
+    template <typename T>
+    void WriteField(const T& v) {
+        WriteScalar(v);
+    }
+    // A counted string through the file's own writes.
+    void WriteField(const CString& text);
     void CheckLoading() const;
     void CheckStoring() const;
     UINT ReadStringLength(bool& wide);

@@ -217,8 +217,8 @@ void CTextBoxItem::Store(CArchive& ar, int schema) {
     CBoardItem::Store(ar, schema);
     ar << m_nFrameKind;
     m_points.Store(ar);
-    ar << m_nStartLineEnd << m_nEndLineEnd << m_nLineStyle << m_crLine << m_nFillStyle << m_crFill
-       << m_dAngle << m_ptTextOrigin.x << m_ptTextOrigin.y << m_nVAlign;
+    ar.WritePacked(m_nStartLineEnd, m_nEndLineEnd, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill,
+                   m_dAngle, m_ptTextOrigin.x, m_ptTextOrigin.y, m_nVAlign);
     if (m_pText) {
         m_pText->Store(ar, schema);
         return;

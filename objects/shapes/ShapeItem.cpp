@@ -340,8 +340,8 @@ void CShapeItem::Store(CArchive& ar, int schema) {
     CBoardItem::Store(ar, schema);
     ar << m_nKind;
     m_points.Store(ar);
-    ar << m_nStartArrow << m_nEndArrow << m_nLineStyle << m_crLine << m_nFillStyle << m_crFill
-       << m_dAngle;
+    ar.WritePacked(m_nStartArrow, m_nEndArrow, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill,
+                   m_dAngle);
 }
 
 void CShapeItem::SetWrapAndCaption(BYTE wrap, CString) {

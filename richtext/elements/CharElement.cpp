@@ -29,6 +29,13 @@ void CCharElement::Store(CArchive& ar, int schema) {
     ar << m_nCode;
 }
 
+void CCharElement::StoreWithKind(CArchive& ar, int schema) {
+    if (schema == 2 || schema == 3)
+        m_format.StoreBetween(ar, GetKind(), m_nCode);
+    else
+        CInlineElement::StoreWithKind(ar, schema);
+}
+
 void CCharElement::Measure() {
     MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);
 }

@@ -14,6 +14,8 @@ public:
     // Latin characters to allowed faces and moves Wingdings symbols into their symbol range.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
+    // Full and clipboard records in one write: they make up most of a stored text.
+    void StoreWithKind(CArchive& ar, int schema) override;
     // The character on its baseline through the text measure (underlines are the block's).
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;

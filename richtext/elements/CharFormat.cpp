@@ -1,7 +1,5 @@
 #include "richtext/elements/CharFormat.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int kReservedWords = 8;
@@ -35,16 +33,8 @@ void CCharFormat::Load(CArchive& ar, int schema) {
 }
 
 void CCharFormat::Store(CArchive& ar, int schema) const {
-    ar << m_strFace;
-    // The fixed fields in one write, as the stream of them would give them.
-    BYTE fixed[sizeof m_nSize + 4 + sizeof m_crColor];
-    std::memcpy(fixed, &m_nSize, sizeof m_nSize);
-    fixed[2] = m_bLetterItalic;
-    fixed[3] = m_bBold;
-    fixed[4] = m_bItalic;
-    fixed[5] = m_nUnderline;
-    std::memcpy(fixed + 6, &m_crColor, sizeof m_crColor);
-    ar.Write(fixed, sizeof fixed);
+    ar.WriteRecord(m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic, m_nUnderline,
+                   m_crColor);
     if (schema == 1) {
         for (int i = 0; i < kReservedWords; ++i)
             ar << DWORD(0);

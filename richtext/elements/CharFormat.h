@@ -27,6 +27,12 @@ public:
     // (badClass) and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
+    // The record of schemas 2 and 3 with a word before and after it, in one write: a character
+    // element's kind, format and code.
+    void StoreBetween(CArchive& ar, WORD before, WORD after) const {
+        ar.WriteRecord(before, m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic,
+                       m_nUnderline, m_crColor, after);
+    }
 
     CString m_strFace;
     WORD m_nSize;         // twips; 210 = 10.5 points

@@ -36,6 +36,11 @@ void CInlineElement::Store(CArchive& ar, int schema) {
     }
 }
 
+void CInlineElement::StoreWithKind(CArchive& ar, int schema) {
+    ar << GetKind();
+    Store(ar, schema);
+}
+
 void CInlineElement::RegisterFormats(int) {
     if (GetDocument())
         GetDocument()->GetFormatTable()->AddUnique(m_format);

@@ -65,6 +65,8 @@ public:
     // The common record: the format index (schema 1) or the format record (schemas 2, 3).
     virtual void Load(CArchive& ar, int schema);
     virtual void Store(CArchive& ar, int schema);
+    // The kind, then the element's record: what a block stores for each element.
+    virtual void StoreWithKind(CArchive& ar, int schema);
     // Adds the element's format to the document's format table.
     virtual void RegisterFormats(int mode);
     virtual void MarkImagesUsed(int mode);

@@ -53,8 +53,7 @@ void CParagraphMark::Load(CArchive& ar, int schema) {
 void CParagraphMark::Store(CArchive& ar, int schema) {
     CInlineElement::Store(ar, schema);
     if (schema >= 1 && schema <= 3) {
-        ar << m_strName;
-        ar.WritePacked(m_nReserved1, m_nReserved2);
+        ar.WriteRecord(m_strName, m_nReserved1, m_nReserved2);
         if (schema == 1)
             ar << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(0);
     }

@@ -35,7 +35,7 @@ void CBoxTextBlock::Load(CArchive& ar, int schema) {
 }
 
 void CBoxTextBlock::Store(CArchive& ar, int schema) {
-    ar << m_nBoxWidth << m_nBoxHeight << m_nContentHeight;
+    ar.WritePacked(m_nBoxWidth, m_nBoxHeight, m_nContentHeight);
     CTextBlock::Store(ar, schema);
 }
 

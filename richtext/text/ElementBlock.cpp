@@ -85,13 +85,10 @@ int CElementBlock::BlockRecord::CountAt(const CTextPosition& position) const {
 }
 
 void CElementBlock::Store(CArchive& ar, int schema) {
-    ar << m_strName;
-    ar.WritePacked(m_nLevel, GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-        CInlineElement* element = GetElement(i);
-        ar << element->GetKind();
-        element->Store(ar, schema);
-    }
+    const int count = GetCount();
+    ar.WriteRecord(m_strName, m_nLevel, count);
+    for (int i = 0; i < count; ++i)
+        static_cast<CInlineElement*>(GetAt(i))->StoreWithKind(ar, schema);
 }
 
 void CElementBlock::RegisterFormats(int mode) {
@@ -141,11 +138,8 @@ void CElementBlock::LoadElements(CArchive& ar, int schema, int* position) {
 
 void CElementBlock::StoreElements(CArchive& ar, int start, int n) {
     ar << n;
-    for (int i = start; i < start + n; ++i) {
-        CInlineElement* element = GetElement(i);
-        ar << element->GetKind();
-        element->Store(ar, 3);
-    }
+    for (int i = start; i < start + n; ++i)
+        GetElement(i)->StoreWithKind(ar, 3);
 }
 
 CString CElementBlock::GetText(int start, int end) const {
