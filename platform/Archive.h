@@ -73,8 +73,7 @@ public:
     // of rich text, an item) costs one write rather than one per field.
     template <typename... T>
     CArchive& WriteRecord(const T&... values) {
-        static_assert(((IsStoredScalar<T> || std::is_same_v<T, CString>) && ...),
-                      "only scalars that << writes and strings");
+        static_assert((IsStoredField<T> && ...), "only scalars that << writes and strings");
         BYTE* out = m_storeTo ? m_storeTo->ClaimInPlace((StoredSize(values) + ...)) : nullptr;
         if (!out) {
             (WriteField(values), ...);
@@ -106,6 +105,8 @@ private:
         std::is_same_v<T, short> || std::is_same_v<T, int> || std::is_same_v<T, DWORD> ||
         std::is_same_v<T, LONGLONG> || std::is_same_v<T, ULONGLONG> || std::is_same_v<T, float> ||
         std::is_same_v<T, double>;
+    template <typename T>
+    static constexpr bool IsStoredField = IsStoredScalar<T> || std::is_same_v<T, CString>;
     template <typename T>
     CArchive& WriteScalar(T v) {
         if (!m_storeTo || !m_storeTo->WriteInPlace(&v, sizeof v))

@@ -89,8 +89,8 @@ void CBoardItem::CommitItem(const ItemRecord& r, int schema) {
 }
 
 void CBoardItem::Store(CArchive& ar, int schema) {
-    ar.WriteRecord(m_strId, m_nWrap, m_nLayer, m_ptOrigin.x, m_ptOrigin.y, m_szSize.cx,
-                   m_szSize.cy, m_strCaption);
+    ar.WriteRecord(m_strId, m_nWrap, m_nLayer, m_ptOrigin.x, m_ptOrigin.y, m_szSize.cx, m_szSize.cy,
+                   m_strCaption);
     if (schema == 1) {
         for (int i = 0; i < kReservedInts; ++i)
             ar << 0;

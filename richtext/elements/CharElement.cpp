@@ -24,14 +24,24 @@ void CCharElement::Load(CArchive& ar, int schema) {
         m_nCode = static_cast<WORD>((m_nCode & 0xFF) + 0x300);
 }
 
+template <typename... Kind>
+void CCharElement::StoreRecord(CArchive& ar, const Kind&... kind) const {
+    m_format.WithStoredFields(
+        [&](const auto&... format) { ar.WriteRecord(kind..., format..., m_nCode); });
+}
+
 void CCharElement::Store(CArchive& ar, int schema) {
+    if (schema == 2 || schema == 3) {
+        StoreRecord(ar);
+        return;
+    }
     CInlineElement::Store(ar, schema);
     ar << m_nCode;
 }
 
 void CCharElement::StoreWithKind(CArchive& ar, int schema) {
     if (schema == 2 || schema == 3)
-        m_format.StoreBetween(ar, GetKind(), m_nCode);
+        StoreRecord(ar, GetKind());
     else
         CInlineElement::StoreWithKind(ar, schema);
 }

@@ -10,15 +10,20 @@ public:
     CCharElement(CIkoDoc* document, CBoardObject* parent);
     ~CCharElement() override;
 
-    // The common record and the code. Loading a full or clipboard record maps the faces of
+    // The common record and the code, full and clipboard records in one write: they make up
+    // most of a stored text. Loading a full or clipboard record maps the faces of
     // Latin characters to allowed faces and moves Wingdings symbols into their symbol range.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
-    // Full and clipboard records in one write: they make up most of a stored text.
     void StoreWithKind(CArchive& ar, int schema) override;
     // The character on its baseline through the text measure (underlines are the block's).
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;
 
     WORD m_nCode = 0;
+
+private:
+    // The full or clipboard record, after the kind when one is given, in one write.
+    template <typename... Kind>
+    void StoreRecord(CArchive& ar, const Kind&... kind) const;
 };

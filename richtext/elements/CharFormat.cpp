@@ -33,8 +33,7 @@ void CCharFormat::Load(CArchive& ar, int schema) {
 }
 
 void CCharFormat::Store(CArchive& ar, int schema) const {
-    ar.WriteRecord(m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic, m_nUnderline,
-                   m_crColor);
+    WithStoredFields([&](const auto&... fields) { ar.WriteRecord(fields...); });
     if (schema == 1) {
         for (int i = 0; i < kReservedWords; ++i)
             ar << DWORD(0);

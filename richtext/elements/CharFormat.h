@@ -27,11 +27,11 @@ public:
     // (badClass) and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
-    // The record of schemas 2 and 3 with a word before and after it, in one write: a character
-    // element's kind, format and code.
-    void StoreBetween(CArchive& ar, WORD before, WORD after) const {
-        ar.WriteRecord(before, m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic,
-                       m_nUnderline, m_crColor, after);
+    // Calls write with the fields of the stored record of schemas 2 and 3, in their order, so
+    // that a record that holds a format (a character element's) can be written in one go.
+    template <typename Write>
+    void WithStoredFields(Write write) const {
+        write(m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic, m_nUnderline, m_crColor);
     }
 
     CString m_strFace;

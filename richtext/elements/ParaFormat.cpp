@@ -13,5 +13,5 @@ void CParaFormat::Load(CArchive& ar, int /*schema*/) {
 }
 
 void CParaFormat::Store(CArchive& ar, int /*schema*/) const {
-    ar.WritePacked(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent);
+    WithStoredFields([&](const auto&... fields) { ar.WriteRecord(fields...); });
 }

@@ -27,6 +27,12 @@ public:
     // kMaxIndent either way (badClass), and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
+    // Calls write with the fields of the stored form in their order, so that a record that
+    // holds a paragraph format (a paragraph mark's) can be written in one go.
+    template <typename Write>
+    void WithStoredFields(Write write) const {
+        write(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent);
+    }
 
     BYTE m_nAlign = alignUnset;
     BYTE m_nLineSpacing = 0; // 0..5

@@ -50,7 +50,27 @@ void CParagraphMark::Load(CArchive& ar, int schema) {
     m_paraFormat.Load(ar, schema);
 }
 
+template <typename... Kind>
+void CParagraphMark::StoreRecord(CArchive& ar, const Kind&... kind) const {
+    m_format.WithStoredFields([&](const auto&... format) {
+        m_paraFormat.WithStoredFields([&](const auto&... paragraph) {
+            ar.WriteRecord(kind..., format..., m_strName, m_nReserved1, m_nReserved2, paragraph...);
+        });
+    });
+}
+
+void CParagraphMark::StoreWithKind(CArchive& ar, int schema) {
+    if (schema == 2 || schema == 3)
+        StoreRecord(ar, GetKind());
+    else
+        CInlineElement::StoreWithKind(ar, schema);
+}
+
 void CParagraphMark::Store(CArchive& ar, int schema) {
+    if (schema == 2 || schema == 3) {
+        StoreRecord(ar);
+        return;
+    }
     CInlineElement::Store(ar, schema);
     if (schema >= 1 && schema <= 3) {
         ar.WriteRecord(m_strName, m_nReserved1, m_nReserved2);

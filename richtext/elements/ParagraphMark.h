@@ -12,7 +12,9 @@ public:
     ~CParagraphMark() override;
 
     void Load(CArchive& ar, int schema) override;
+    // Full and clipboard records are written in one go.
     void Store(CArchive& ar, int schema) override;
+    void StoreWithKind(CArchive& ar, int schema) override;
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;
 
@@ -20,4 +22,9 @@ public:
     CParaFormat m_paraFormat;
     int m_nReserved1 = 4;
     int m_nReserved2 = 1000;
+
+private:
+    // The full or clipboard record, after the kind when one is given, in one write.
+    template <typename... Kind>
+    void StoreRecord(CArchive& ar, const Kind&... kind) const;
 };

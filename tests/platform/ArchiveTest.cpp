@@ -278,6 +278,49 @@ TEST(Archive, PackedScalarsWriteTheBytesOfTheirRun) {
     }
 }
 
+// A record of scalars and counted strings is the bytes of its values written one by one, as the
+// layout defines them: with strings in each length form, over a memory file (also one that has
+// to grow in the middle of the record) and over any other file.
+TEST(Archive, RecordsWriteTheBytesOfTheirValues) {
+    for (unsigned long length : {0ul, 1ul, 254ul, 255ul, 0xFFFDul, 0xFFFEul, 70000ul}) {
+        SCOPED_TRACE(length);
+        const std::u16string units(length, u'\x4E2D');
+        const CString text(units);
+        const CString face(u"Arial");
+        const auto record = [&](CArchive& ar) {
+            ar.WriteRecord(WORD(0xFF14), text, BYTE(7), int(-2), face, double(0.5), WORD(0x41));
+        };
+        Bytes chars;
+        for (char16_t unit : units)
+            chars.insert(chars.end(), {BYTE(unit & 0xFF), BYTE(unit >> 8)});
+        const Bytes want = Cat({Le16(0xFF14),
+                                WidePrefix(length),
+                                chars,
+                                {7},
+                                Le32(0xFFFFFFFEul),
+                                WideStr(u"Arial"),
+                                LeDouble(0.5),
+                                Le16(0x41)});
+        EXPECT_EQ(Hex(StoreBytes(record)), Hex(want));
+        EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) {
+                      ar << WORD(0xFF14) << text << BYTE(7) << int(-2) << face << double(0.5)
+                         << WORD(0x41);
+                  })),
+                  Hex(want));
+        CMemFile small(UINT(8));
+        CIndirectMemFile indirect;
+        for (CMemFile* file : {&small, static_cast<CMemFile*>(&indirect)}) {
+            {
+                CArchive ar(file, CArchive::store);
+                ar << BYTE(1);
+                record(ar);
+            }
+            EXPECT_EQ(Hex(Bytes(file->GetBuffer() + 1, file->GetBuffer() + file->GetLength())),
+                      Hex(want));
+        }
+    }
+}
+
 // Where the direct path cannot go on (the end of the data, a fixed buffer that is full, a
 // position past the end, a read-only file), the file's own rules apply.
 TEST(Archive, DirectMemoryPathStopsWhereTheFileWould) {

@@ -174,6 +174,26 @@ TEST(TextBlockStore, Schema3GoldenKeepsOwnNames) {
     EXPECT_EQ(Kinds(pasted), Kinds(block));
 }
 
+// An element stored on its own after its kind (as undo steps store them) gives the bytes the
+// block stores for it, which the golden tests pin, in every schema.
+TEST(TextBlockStore, AnElementStoredOnItsOwnMatchesTheBlocksRecord) {
+    TestDoc doc;
+    CTextBlock block(&doc, nullptr);
+    LoadBytes(Schema2Block(), [&](CArchive& ar) { block.Load(ar, 2); });
+    block.RegisterFormats(0);
+    for (int schema = 1; schema <= 3; ++schema) {
+        for (int i = 0; i < block.GetCount(); ++i) {
+            SCOPED_TRACE(testing::Message() << "schema " << schema << ", element " << i);
+            CInlineElement* element = block.GetElement(i);
+            EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) {
+                          ar << element->GetKind();
+                          element->Store(ar, schema);
+                      })),
+                      Hex(StoreBytes([&](CArchive& ar) { element->StoreWithKind(ar, schema); })));
+        }
+    }
+}
+
 TEST(TextBlockStore, LatinFacesAndWingdingsCodesOnCopyLoads) {
     TestDoc doc;
     const Bytes lucida = CharFormatBytes(u"Lucida Sans Unicode");
