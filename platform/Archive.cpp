@@ -50,9 +50,7 @@ void CArchive::ReadExact(void* buffer, UINT count) {
         AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
-void CArchive::Write(const void* buffer, UINT count) {
-    if (m_storeTo && m_storeTo->WriteInPlace(buffer, count))
-        return;
+void CArchive::WriteToFile(const void* buffer, UINT count) {
     CheckStoring();
     if (!m_file)
         AfxThrowArchiveException(CArchiveException::genericException);

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 
 class CArchive {
@@ -36,7 +37,10 @@ public:
 
     // Raw bytes. Read returns how many bytes it could read (fewer at the end of the data).
     UINT Read(void* buffer, UINT count);
-    void Write(const void* buffer, UINT count);
+    void Write(const void* buffer, UINT count) {
+        if (!m_storeTo || !m_storeTo->WriteInPlace(buffer, count))
+            WriteToFile(buffer, count);
+    }
     // Reads exactly count bytes or raises endOfFile.
     void ReadExact(void* buffer, UINT count);
     // Writes UTF-16LE text without a length or terminator.
@@ -63,8 +67,7 @@ public:
         BYTE bytes[(sizeof(T) + ...)];
         size_t at = 0;
         ((std::memcpy(bytes + at, &values, sizeof values), at += sizeof values), ...);
-        if (!m_storeTo || !m_storeTo->WriteInPlace(bytes, sizeof bytes))
-            Write(bytes, sizeof bytes);
+        Write(bytes, sizeof bytes);
         return *this;
     }
 
@@ -81,6 +84,13 @@ public:
         }
         ((out = PutField(out, values)), ...);
         return *this;
+    }
+    // The fields of a tuple as one record: a class's StoredFields, or several of them joined
+    // with std::tuple_cat into a larger record.
+    template <typename... T>
+    CArchive& WriteTuple(const std::tuple<T...>& fields) {
+        return std::apply([this](const auto&... v) -> CArchive& { return WriteRecord(v...); },
+                          fields);
     }
 
     CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
@@ -109,8 +119,7 @@ private:
     static constexpr bool IsStoredField = IsStoredScalar<T> || std::is_same_v<T, CString>;
     template <typename T>
     CArchive& WriteScalar(T v) {
-        if (!m_storeTo || !m_storeTo->WriteInPlace(&v, sizeof v))
-            Write(&v, sizeof v);
+        Write(&v, sizeof v);
         return *this;
     }
     template <typename T>
@@ -157,6 +166,8 @@ private:
     void WriteField(const T& v) {
         WriteScalar(v);
     }
+    // The bytes through the file's own write, where the memory file's bytes cannot take them.
+    void WriteToFile(const void* buffer, UINT count);
     // A counted string through the file's own writes.
     void WriteField(const CString& text);
     void CheckLoading() const;

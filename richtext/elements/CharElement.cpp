@@ -26,8 +26,7 @@ void CCharElement::Load(CArchive& ar, int schema) {
 
 template <typename... Kind>
 void CCharElement::StoreRecord(CArchive& ar, const Kind&... kind) const {
-    m_format.WithStoredFields(
-        [&](const auto&... format) { ar.WriteRecord(kind..., format..., m_nCode); });
+    ar.WriteTuple(std::tuple_cat(std::tie(kind...), m_format.StoredFields(), std::tie(m_nCode)));
 }
 
 void CCharElement::Store(CArchive& ar, int schema) {

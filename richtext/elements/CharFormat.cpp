@@ -33,7 +33,7 @@ void CCharFormat::Load(CArchive& ar, int schema) {
 }
 
 void CCharFormat::Store(CArchive& ar, int schema) const {
-    WithStoredFields([&](const auto&... fields) { ar.WriteRecord(fields...); });
+    ar.WriteTuple(StoredFields());
     if (schema == 1) {
         for (int i = 0; i < kReservedWords; ++i)
             ar << DWORD(0);

@@ -4,6 +4,8 @@
 
 #include "platform/Archive.h"
 
+#include <tuple>
+
 class CCharFormat {
 public:
     enum Underline : BYTE {
@@ -27,11 +29,11 @@ public:
     // (badClass) and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
-    // Calls write with the fields of the stored record of schemas 2 and 3, in their order, so
-    // that a record that holds a format (a character element's) can be written in one go.
-    template <typename Write>
-    void WithStoredFields(Write write) const {
-        write(m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic, m_nUnderline, m_crColor);
+    // The fields of the stored record of schemas 2 and 3 in their order, for records that hold
+    // a format and are written in one go (CArchive::WriteTuple).
+    auto StoredFields() const {
+        return std::tie(m_strFace, m_nSize, m_bLetterItalic, m_bBold, m_bItalic, m_nUnderline,
+                        m_crColor);
     }
 
     CString m_strFace;

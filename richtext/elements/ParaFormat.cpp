@@ -13,5 +13,5 @@ void CParaFormat::Load(CArchive& ar, int /*schema*/) {
 }
 
 void CParaFormat::Store(CArchive& ar, int /*schema*/) const {
-    WithStoredFields([&](const auto&... fields) { ar.WriteRecord(fields...); });
+    ar.WriteTuple(StoredFields());
 }

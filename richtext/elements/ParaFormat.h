@@ -4,6 +4,8 @@
 
 #include "platform/Archive.h"
 
+#include <tuple>
+
 class CParaFormat {
 public:
     enum Align : BYTE {
@@ -27,11 +29,10 @@ public:
     // kMaxIndent either way (badClass), and leaves the format unchanged when it fails.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
-    // Calls write with the fields of the stored form in their order, so that a record that
-    // holds a paragraph format (a paragraph mark's) can be written in one go.
-    template <typename Write>
-    void WithStoredFields(Write write) const {
-        write(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent);
+    // The fields of the stored form in their order, for records that hold a paragraph format
+    // and are written in one go (CArchive::WriteTuple).
+    auto StoredFields() const {
+        return std::tie(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent);
     }
 
     BYTE m_nAlign = alignUnset;

@@ -52,11 +52,9 @@ void CParagraphMark::Load(CArchive& ar, int schema) {
 
 template <typename... Kind>
 void CParagraphMark::StoreRecord(CArchive& ar, const Kind&... kind) const {
-    m_format.WithStoredFields([&](const auto&... format) {
-        m_paraFormat.WithStoredFields([&](const auto&... paragraph) {
-            ar.WriteRecord(kind..., format..., m_strName, m_nReserved1, m_nReserved2, paragraph...);
-        });
-    });
+    ar.WriteTuple(std::tuple_cat(std::tie(kind...), m_format.StoredFields(),
+                                 std::tie(m_strName, m_nReserved1, m_nReserved2),
+                                 m_paraFormat.StoredFields()));
 }
 
 void CParagraphMark::StoreWithKind(CArchive& ar, int schema) {

@@ -14,5 +14,5 @@ void CTextPosition::Load(CArchive& ar, int schema) {
 
 void CTextPosition::Store(CArchive& ar, int schema) const {
     if (schema == 1 || schema == 2)
-        ar.WriteRecord(m_nIndex, m_strBlock);
+        ar.WriteTuple(StoredFields());
 }

@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+#include <tuple>
+
 class CArchive;
 
 class CTextPosition {
@@ -23,6 +25,8 @@ public:
     // Schemas 1 and 2 carry the index and the block name; other schemas nothing.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
+    // The fields of schemas 1 and 2 in their order, for records written in one go.
+    auto StoredFields() const { return std::tie(m_nIndex, m_strBlock); }
 
     int m_nIndex = 0;
     CString m_strBlock;

@@ -138,13 +138,18 @@ void CTextBlock::CheckPosition(const BlockRecord& record, const CTextPosition& p
 }
 
 void CTextBlock::Store(CArchive& ar, int schema) {
-    m_charFormat.Store(ar, schema);
-    m_paraFormat.Store(ar, schema);
-    m_caret.Store(ar, schema);
-    m_anchor.Store(ar, schema);
     if (schema == 2) {
+        // Every undo step stores every block of the page in this schema: one write.
         const CPageAttributes* attributes = GetPageAttributes();
-        ar << int(attributes && attributes->m_pActiveText == this ? 1 : 0);
+        const int active = attributes && attributes->m_pActiveText == this ? 1 : 0;
+        ar.WriteTuple(std::tuple_cat(m_charFormat.StoredFields(), m_paraFormat.StoredFields(),
+                                     m_caret.StoredFields(), m_anchor.StoredFields(),
+                                     std::tie(active)));
+    } else {
+        m_charFormat.Store(ar, schema);
+        m_paraFormat.Store(ar, schema);
+        m_caret.Store(ar, schema);
+        m_anchor.Store(ar, schema);
     }
     CElementBlock::Store(ar, schema);
 }
