@@ -2,7 +2,9 @@
 // page set's picture insertion on a control that holds the operating right (the size check,
 // the shrinking to a JPEG, the new picture item, the command built and handed to the host as a
 // package) and the window's repaint. The reference is what the insertion cannot do without:
-// Qt decoding the PNG once and libjpeg-turbo encoding the decoded picture once.
+// Qt decoding the PNG once and libjpeg-turbo encoding the decoded picture once. The same photo
+// opened as a page of its own (the open command's picture document) is measured against the
+// same reference.
 #include "BenchRatio.h"
 
 #include "BoardPageFill.h"
@@ -97,6 +99,26 @@ void BM_InsertPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertPicture)->Iterations(vzxbench::Iterations(10))->Unit(benchmark::kMillisecond);
 
+void BM_OpenPictureAsPage(benchmark::State& state) {
+    const CString path = CString::FromQString(PicturePath());
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        std::unique_ptr<CVornaZxCtrl> ctrl;
+        {
+            vzxbench::Paused paused(state, count);
+            ctrl = MakeFilledControl(0, 0);
+        }
+        if (!ctrl->OpenBoardFile(path, path))
+            state.SkipWithError("the picture was not opened");
+        QCoreApplication::processEvents();
+        vzxbench::Paused paused(state, count);
+        ctrl.reset();
+    }
+}
+BENCHMARK(BM_OpenPictureAsPage)
+    ->Iterations(vzxbench::Iterations(10))
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DecodePngEncodeJpeg(benchmark::State& state) {
     const QString& path = PicturePath();
     vzxbench::CountInstructions count(state);
@@ -117,3 +139,5 @@ BENCHMARK(BM_DecodePngEncodeJpeg)
 
 VZX_RATIO("inserting a 4 MiB PNG / decoding it once and encoding it as JPEG once",
           "BM_InsertPicture", "BM_DecodePngEncodeJpeg", 3.0);
+VZX_RATIO("opening a 4 MiB PNG as a page / decoding it once and encoding it as JPEG once",
+          "BM_OpenPictureAsPage", "BM_DecodePngEncodeJpeg", 3.0);
