@@ -87,6 +87,57 @@ void StretchRows(QImage* surface, const QRegion& area, const QRect& dest,
     }
 }
 
+// The operations of a masked blit: the foreground one where the mask pixel is set, the
+// background one where it is not and outside the mask; mask rows and columns count from origin
+// at the destination's top left.
+struct MaskChoice {
+    const QImage* mask;
+    QPoint origin;
+    BYTE fore;
+    BYTE back;
+};
+
+// Combines a source of the destination's size, unstretched and unmirrored, with the destination
+// pixels of area by operations that read no pattern (with a mask, each pixel's operation as the
+// mask chooses), one row at a time: the result of the per-pixel blit, without its per-pixel
+// scaling arithmetic and pattern.
+void SameSizeRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                  BYTE op, const MaskChoice* choice) {
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - dest.top())) +
+                               (r.left() - dest.left());
+            auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+            if (!choice) {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = Rop3(op, 0, from[i], to[i]);
+                continue;
+            }
+            const QImage& mask = *choice->mask;
+            const int my = choice->origin.y() + (y - dest.top());
+            const auto* maskLine = my >= 0 && my < mask.height()
+                                       ? reinterpret_cast<const QRgb*>(mask.constScanLine(my))
+                                       : nullptr;
+            const int mx = choice->origin.x() + (r.left() - dest.left());
+            const int maskWidth = mask.width();
+            for (int i = 0; i < r.width(); ++i) {
+                const bool on =
+                    maskLine && mx + i >= 0 && mx + i < maskWidth && (maskLine[mx + i] & 0xFFFFFF);
+                to[i] = Rop3(on ? choice->fore : choice->back, 0, from[i], to[i]);
+            }
+        }
+    }
+}
+
+// The pixels of area on a monochrome surface, each made black or white.
+void MakeMonochrome(QImage* surface, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(surface->scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] = ToRgb(ToMonochrome(ToColorRef(line[x])));
+    }
+}
+
 } // namespace
 
 // Device rectangle of a logical rectangle given by origin and signed size; sets the mirror
@@ -181,26 +232,24 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
     const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
     const int sw = source ? source->extent.width() : 0;
     const int sh = source ? source->extent.height() : 0;
-    // A whole source at the same size, combined by an operation without the pattern (a copy,
-    // a mask), goes row by row.
-    if (source && !Rop3UsesPattern(fore) && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
-        sh == dest.height() && source->pixels.size() == source->extent && !IsMonochrome()) {
-        for (const QRect& r : area) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto* from =
-                    reinterpret_cast<const QRgb*>(source->pixels.constScanLine(y - dest.top())) +
-                    (r.left() - dest.left());
-                auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
-                for (int i = 0; i < r.width(); ++i)
-                    to[i] = Rop3(fore, 0, from[i], to[i]);
-            }
-        }
+    // A whole source at the same size, or any source without a mask, combined by operations
+    // without the pattern (a copy, a mask), goes row by row.
+    const bool rowWise =
+        source && !Rop3UsesPattern(fore) && !(mask && Rop3UsesPattern(back)) && sw > 0 && sh > 0;
+    if (rowWise && !mirrorX && !mirrorY && sw == dest.width() && sh == dest.height() &&
+        source->pixels.size() == source->extent) {
+        const MaskChoice choice{mask, maskOrigin, fore, back};
+        SameSizeRows(surface, area, dest, source->pixels, fore, mask ? &choice : nullptr);
+        if (IsMonochrome())
+            MakeMonochrome(surface, visible);
         return;
     }
-    if (source && !Rop3UsesPattern(fore) && !mask && sw > 0 && sh > 0 && !IsMonochrome()) {
+    if (rowWise && !mask) {
         StretchRows(surface, area, dest,
                     StretchSource{source->pixels, source->offset, source->extent, mirrorX, mirrorY},
                     fore);
+        if (IsMonochrome())
+            MakeMonochrome(surface, visible);
         return;
     }
     for (const QRect& r : area) {
@@ -242,13 +291,8 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
             }
         }
     }
-    if (IsMonochrome()) {
-        for (int y = visible.top(); y <= visible.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(surface->scanLine(y));
-            for (int x = visible.left(); x <= visible.right(); ++x)
-                line[x] = ToRgb(ToMonochrome(ToColorRef(line[x])));
-        }
-    }
+    if (IsMonochrome())
+        MakeMonochrome(surface, visible);
 }
 
 // HALFTONE: scale smoothly to the destination size first (only a source that lies wholly on
