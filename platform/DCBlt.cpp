@@ -23,6 +23,7 @@ BYTE RopIndex(DWORD rop) {
 constexpr long long kMaxSmoothPixels = 64LL * 1024 * 1024;
 
 constexpr BYTE kCopyIndex = 0xCC; // SRCCOPY
+constexpr BYTE kKeepIndex = 0xAA; // the destination unchanged
 
 // The source pixels of a blit: pixels placed at offset inside an extent, black elsewhere.
 struct StretchSource {
@@ -87,46 +88,71 @@ void StretchRows(QImage* surface, const QRegion& area, const QRect& dest,
     }
 }
 
-// The operations of a masked blit: the foreground one where the mask pixel is set, the
-// background one where it is not and outside the mask; mask rows and columns count from origin
-// at the destination's top left.
-struct MaskChoice {
-    const QImage* mask;
-    QPoint origin;
-    BYTE fore;
-    BYTE back;
-};
-
 // Combines a source of the destination's size, unstretched and unmirrored, with the destination
-// pixels of area by operations that read no pattern (with a mask, each pixel's operation as the
-// mask chooses), one row at a time: the result of the per-pixel blit, without its per-pixel
-// scaling arithmetic and pattern.
+// pixels of area by an operation that reads no pattern, one row at a time: the result of the
+// per-pixel blit, without its per-pixel scaling arithmetic and pattern.
 void SameSizeRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
-                  BYTE op, const MaskChoice* choice) {
+                  BYTE op) {
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - dest.top())) +
                                (r.left() - dest.left());
             auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
-            if (!choice) {
+            if (op == kCopyIndex) {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = from[i] | 0xFF000000u;
+            } else {
                 for (int i = 0; i < r.width(); ++i)
                     to[i] = Rop3(op, 0, from[i], to[i]);
-                continue;
-            }
-            const QImage& mask = *choice->mask;
-            const int my = choice->origin.y() + (y - dest.top());
-            const auto* maskLine = my >= 0 && my < mask.height()
-                                       ? reinterpret_cast<const QRgb*>(mask.constScanLine(my))
-                                       : nullptr;
-            const int mx = choice->origin.x() + (r.left() - dest.left());
-            const int maskWidth = mask.width();
-            for (int i = 0; i < r.width(); ++i) {
-                const bool on =
-                    maskLine && mx + i >= 0 && mx + i < maskWidth && (maskLine[mx + i] & 0xFFFFFF);
-                to[i] = Rop3(on ? choice->fore : choice->back, 0, from[i], to[i]);
             }
         }
     }
+}
+
+// A mask over the destination: a pixel is set where the mask's pixel is not black; rows and
+// columns count from origin at the destination's top left, and past the mask nothing is set.
+struct BlitMask {
+    const QImage& image;
+    QPoint origin;
+};
+
+// As SameSizeRows, with each pixel combined as combine(whether the mask is set there, source
+// pixel, destination pixel) gives.
+template <typename Combine>
+void MaskedRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                const BlitMask& mask, Combine combine) {
+    const int maskWidth = mask.image.width();
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - dest.top())) +
+                               (r.left() - dest.left());
+            auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+            const int my = mask.origin.y() + (y - dest.top());
+            const auto* maskLine = my >= 0 && my < mask.image.height()
+                                       ? reinterpret_cast<const QRgb*>(mask.image.constScanLine(my))
+                                       : nullptr;
+            const int mx = mask.origin.x() + (r.left() - dest.left());
+            for (int i = 0; i < r.width(); ++i) {
+                const bool on =
+                    maskLine && mx + i >= 0 && mx + i < maskWidth && (maskLine[mx + i] & 0xFFFFFF);
+                to[i] = combine(on, from[i], to[i]);
+            }
+        }
+    }
+}
+
+// MaskedRows with the foreground operation where the mask is set and the background one
+// elsewhere, neither reading the pattern. The source where set and the page elsewhere (a
+// transparent copy) has a loop of its own.
+void MaskedRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                const BlitMask& mask, BYTE fore, BYTE back) {
+    if (fore == kCopyIndex && back == kKeepIndex) {
+        MaskedRows(surface, area, dest, pixels, mask,
+                   [](bool on, QRgb s, QRgb d) { return (on ? s : d) | 0xFF000000u; });
+        return;
+    }
+    MaskedRows(surface, area, dest, pixels, mask,
+               [fore, back](bool on, QRgb s, QRgb d) { return Rop3(on ? fore : back, 0, s, d); });
 }
 
 // The pixels of area on a monochrome surface, each made black or white.
@@ -238,8 +264,11 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
         source && !Rop3UsesPattern(fore) && !(mask && Rop3UsesPattern(back)) && sw > 0 && sh > 0;
     if (rowWise && !mirrorX && !mirrorY && sw == dest.width() && sh == dest.height() &&
         source->pixels.size() == source->extent) {
-        const MaskChoice choice{mask, maskOrigin, fore, back};
-        SameSizeRows(surface, area, dest, source->pixels, fore, mask ? &choice : nullptr);
+        if (mask)
+            MaskedRows(surface, area, dest, source->pixels, BlitMask{*mask, maskOrigin}, fore,
+                       back);
+        else
+            SameSizeRows(surface, area, dest, source->pixels, fore);
         if (IsMonochrome())
             MakeMonochrome(surface, visible);
         return;
