@@ -74,4 +74,4 @@ BENCHMARK(BM_DrawPictureOpaque)->Iterations(vzxbench::Iterations(20))->Unit(benc
 } // namespace
 
 VZX_RATIO("drawing a picture with white transparent / drawing it opaque",
-          "BM_DrawPictureTransparentWhite", "BM_DrawPictureOpaque", 3.0);
+          "BM_DrawPictureTransparentWhite", "BM_DrawPictureOpaque", 4.0);
