@@ -78,42 +78,44 @@ void ActAsUserAndHost(CVornaZxCtrl* ctrl) {
     });
 }
 
-void BM_InsertPicture(benchmark::State& state) {
-    const CString path = CString::FromQString(PicturePath());
+// Runs step on a fresh control each iteration and lets the control handle what it posted; the
+// control's making (with prepare) and its destruction are not measured.
+template <typename Prepare, typename Step>
+void OnFreshControl(benchmark::State& state, Prepare prepare, Step step, const char* failure) {
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         std::unique_ptr<CVornaZxCtrl> ctrl;
         {
             vzxbench::Paused paused(state, count);
             ctrl = MakeFilledControl(0, 0);
-            ActAsUserAndHost(ctrl.get());
+            prepare(ctrl.get());
         }
-        CPageSet* page = ctrl->GetBoardPageSet();
-        if (!page->InsertImageFile(path, u"photo.png"))
-            state.SkipWithError("the picture was not inserted");
+        if (!step(ctrl.get()))
+            state.SkipWithError(failure);
         QCoreApplication::processEvents();
         DrainMessages(ctrl.get());
         vzxbench::Paused paused(state, count);
         ctrl.reset();
     }
 }
+
+void BM_InsertPicture(benchmark::State& state) {
+    const CString path = CString::FromQString(PicturePath());
+    OnFreshControl(
+        state, ActAsUserAndHost,
+        [&](CVornaZxCtrl* ctrl) {
+            return ctrl->GetBoardPageSet()->InsertImageFile(path, u"photo.png");
+        },
+        "the picture was not inserted");
+}
 BENCHMARK(BM_InsertPicture)->Iterations(vzxbench::Iterations(10))->Unit(benchmark::kMillisecond);
 
 void BM_OpenPictureAsPage(benchmark::State& state) {
     const CString path = CString::FromQString(PicturePath());
-    vzxbench::CountInstructions count(state);
-    for (auto _ : state) {
-        std::unique_ptr<CVornaZxCtrl> ctrl;
-        {
-            vzxbench::Paused paused(state, count);
-            ctrl = MakeFilledControl(0, 0);
-        }
-        if (!ctrl->OpenBoardFile(path, path))
-            state.SkipWithError("the picture was not opened");
-        QCoreApplication::processEvents();
-        vzxbench::Paused paused(state, count);
-        ctrl.reset();
-    }
+    OnFreshControl(
+        state, [](CVornaZxCtrl*) {},
+        [&](CVornaZxCtrl* ctrl) { return ctrl->OpenBoardFile(path, path); },
+        "the picture was not opened");
 }
 BENCHMARK(BM_OpenPictureAsPage)
     ->Iterations(vzxbench::Iterations(10))
