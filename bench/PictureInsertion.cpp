@@ -2,7 +2,9 @@
 // page set's picture insertion on a control that holds the operating right (the size check,
 // the shrinking to a JPEG, the new picture item, the command built and handed to the host as a
 // package) and the window's repaint. The reference is what the insertion cannot do without:
-// Qt decoding the PNG once and libjpeg-turbo encoding the decoded picture once.
+// Qt decoding the PNG once and libjpeg-turbo encoding the decoded picture once. The same photo
+// opened as a page of its own (the open command's picture document) is measured against the
+// same reference.
 #include "BenchRatio.h"
 
 #include "BoardPageFill.h"
@@ -76,26 +78,48 @@ void ActAsUserAndHost(CVornaZxCtrl* ctrl) {
     });
 }
 
-void BM_InsertPicture(benchmark::State& state) {
-    const CString path = CString::FromQString(PicturePath());
+// Runs step on a fresh control each iteration and lets the control handle what it posted; the
+// control's making (with prepare) and its destruction are not measured.
+template <typename Prepare, typename Step>
+void OnFreshControl(benchmark::State& state, Prepare prepare, Step step, const char* failure) {
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         std::unique_ptr<CVornaZxCtrl> ctrl;
         {
             vzxbench::Paused paused(state, count);
             ctrl = MakeFilledControl(0, 0);
-            ActAsUserAndHost(ctrl.get());
+            prepare(ctrl.get());
         }
-        CPageSet* page = ctrl->GetBoardPageSet();
-        if (!page->InsertImageFile(path, u"photo.png"))
-            state.SkipWithError("the picture was not inserted");
+        if (!step(ctrl.get()))
+            state.SkipWithError(failure);
         QCoreApplication::processEvents();
         DrainMessages(ctrl.get());
         vzxbench::Paused paused(state, count);
         ctrl.reset();
     }
 }
+
+void BM_InsertPicture(benchmark::State& state) {
+    const CString path = CString::FromQString(PicturePath());
+    OnFreshControl(
+        state, ActAsUserAndHost,
+        [&](CVornaZxCtrl* ctrl) {
+            return ctrl->GetBoardPageSet()->InsertImageFile(path, u"photo.png");
+        },
+        "the picture was not inserted");
+}
 BENCHMARK(BM_InsertPicture)->Iterations(vzxbench::Iterations(10))->Unit(benchmark::kMillisecond);
+
+void BM_OpenPictureAsPage(benchmark::State& state) {
+    const CString path = CString::FromQString(PicturePath());
+    OnFreshControl(
+        state, [](CVornaZxCtrl*) {},
+        [&](CVornaZxCtrl* ctrl) { return ctrl->OpenBoardFile(path, path); },
+        "the picture was not opened");
+}
+BENCHMARK(BM_OpenPictureAsPage)
+    ->Iterations(vzxbench::Iterations(10))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DecodePngEncodeJpeg(benchmark::State& state) {
     const QString& path = PicturePath();
@@ -117,3 +141,5 @@ BENCHMARK(BM_DecodePngEncodeJpeg)
 
 VZX_RATIO("inserting a 4 MiB PNG / decoding it once and encoding it as JPEG once",
           "BM_InsertPicture", "BM_DecodePngEncodeJpeg", 3.0);
+VZX_RATIO("opening a 4 MiB PNG as a page / decoding it once and encoding it as JPEG once",
+          "BM_OpenPictureAsPage", "BM_DecodePngEncodeJpeg", 3.0);

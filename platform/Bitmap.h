@@ -23,7 +23,8 @@ public:
     // negative size gives a 1 by 1 monochrome bitmap.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     // bitsPerPixel 1 makes a monochrome bitmap, anything else a colour one. bits, when given,
-    // holds rows padded to 16 bits (1 bit per pixel, 1 = white) or 32-bit BGRX pixels.
+    // holds rows padded to 16 bits (1 bit per pixel, 1 = white) or 32-bit BGRX pixels; without
+    // it every pixel starts black.
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     BOOL CreateBitmapIndirect(const BITMAP* bitmap);
     // Takes a copy of a Qt image as a colour bitmap.

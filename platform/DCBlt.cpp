@@ -23,6 +23,7 @@ BYTE RopIndex(DWORD rop) {
 constexpr long long kMaxSmoothPixels = 64LL * 1024 * 1024;
 
 constexpr BYTE kCopyIndex = 0xCC; // SRCCOPY
+constexpr BYTE kKeepIndex = 0xAA; // the destination unchanged
 
 // The source pixels of a blit: pixels placed at offset inside an extent, black elsewhere.
 struct StretchSource {
@@ -84,6 +85,82 @@ void StretchRows(QImage* surface, const QRegion& area, const QRect& dest,
                     to[i] = Rop3(op, 0, at(i) | 0xFF000000u, to[i]);
             }
         }
+    }
+}
+
+// Combines a source of the destination's size, unstretched and unmirrored, with the destination
+// pixels of area by an operation that reads no pattern, one row at a time: the result of the
+// per-pixel blit, without its per-pixel scaling arithmetic and pattern.
+void SameSizeRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                  BYTE op) {
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - dest.top())) +
+                               (r.left() - dest.left());
+            auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+            if (op == kCopyIndex) {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = from[i] | 0xFF000000u;
+            } else {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = Rop3(op, 0, from[i], to[i]);
+            }
+        }
+    }
+}
+
+// A mask over the destination: a pixel is set where the mask's pixel is not black; rows and
+// columns count from origin at the destination's top left, and past the mask nothing is set.
+struct BlitMask {
+    const QImage& image;
+    QPoint origin;
+};
+
+// As SameSizeRows, with each pixel combined as combine(whether the mask is set there, source
+// pixel, destination pixel) gives.
+template <typename Combine>
+void MaskedRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                const BlitMask& mask, Combine combine) {
+    const int maskWidth = mask.image.width();
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - dest.top())) +
+                               (r.left() - dest.left());
+            auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
+            const int my = mask.origin.y() + (y - dest.top());
+            const auto* maskLine = my >= 0 && my < mask.image.height()
+                                       ? reinterpret_cast<const QRgb*>(mask.image.constScanLine(my))
+                                       : nullptr;
+            const int mx = mask.origin.x() + (r.left() - dest.left());
+            for (int i = 0; i < r.width(); ++i) {
+                const bool on =
+                    maskLine && mx + i >= 0 && mx + i < maskWidth && (maskLine[mx + i] & 0xFFFFFF);
+                to[i] = combine(on, from[i], to[i]);
+            }
+        }
+    }
+}
+
+// MaskedRows with the foreground operation where the mask is set and the background one
+// elsewhere, neither reading the pattern. The source where set and the page elsewhere (a
+// transparent copy) has a loop of its own.
+void MaskedRows(QImage* surface, const QRegion& area, const QRect& dest, const QImage& pixels,
+                const BlitMask& mask, BYTE fore, BYTE back) {
+    if (fore == kCopyIndex && back == kKeepIndex) {
+        MaskedRows(surface, area, dest, pixels, mask,
+                   [](bool on, QRgb s, QRgb d) { return (on ? s : d) | 0xFF000000u; });
+        return;
+    }
+    MaskedRows(surface, area, dest, pixels, mask,
+               [fore, back](bool on, QRgb s, QRgb d) { return Rop3(on ? fore : back, 0, s, d); });
+}
+
+// The pixels of area on a monochrome surface, each made black or white.
+void MakeMonochrome(QImage* surface, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(surface->scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] = ToRgb(ToMonochrome(ToColorRef(line[x])));
     }
 }
 
@@ -181,26 +258,27 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
     const QRegion area = m_state.clip ? m_state.clip->intersected(visible) : QRegion(visible);
     const int sw = source ? source->extent.width() : 0;
     const int sh = source ? source->extent.height() : 0;
-    // A whole source at the same size, combined by an operation without the pattern (a copy,
-    // a mask), goes row by row.
-    if (source && !Rop3UsesPattern(fore) && !mask && !mirrorX && !mirrorY && sw == dest.width() &&
-        sh == dest.height() && source->pixels.size() == source->extent && !IsMonochrome()) {
-        for (const QRect& r : area) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto* from =
-                    reinterpret_cast<const QRgb*>(source->pixels.constScanLine(y - dest.top())) +
-                    (r.left() - dest.left());
-                auto* to = reinterpret_cast<QRgb*>(surface->scanLine(y)) + r.left();
-                for (int i = 0; i < r.width(); ++i)
-                    to[i] = Rop3(fore, 0, from[i], to[i]);
-            }
-        }
+    // A whole source at the same size, or any source without a mask, combined by operations
+    // without the pattern (a copy, a mask), goes row by row.
+    const bool rowWise =
+        source && !Rop3UsesPattern(fore) && !(mask && Rop3UsesPattern(back)) && sw > 0 && sh > 0;
+    if (rowWise && !mirrorX && !mirrorY && sw == dest.width() && sh == dest.height() &&
+        source->pixels.size() == source->extent) {
+        if (mask)
+            MaskedRows(surface, area, dest, source->pixels, BlitMask{*mask, maskOrigin}, fore,
+                       back);
+        else
+            SameSizeRows(surface, area, dest, source->pixels, fore);
+        if (IsMonochrome())
+            MakeMonochrome(surface, visible);
         return;
     }
-    if (source && !Rop3UsesPattern(fore) && !mask && sw > 0 && sh > 0 && !IsMonochrome()) {
+    if (rowWise && !mask) {
         StretchRows(surface, area, dest,
                     StretchSource{source->pixels, source->offset, source->extent, mirrorX, mirrorY},
                     fore);
+        if (IsMonochrome())
+            MakeMonochrome(surface, visible);
         return;
     }
     for (const QRect& r : area) {
@@ -242,13 +320,8 @@ void CDC::Blit(const QRect& dest, const BlitSource* source, bool mirrorX, bool m
             }
         }
     }
-    if (IsMonochrome()) {
-        for (int y = visible.top(); y <= visible.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(surface->scanLine(y));
-            for (int x = visible.left(); x <= visible.right(); ++x)
-                line[x] = ToRgb(ToMonochrome(ToColorRef(line[x])));
-        }
-    }
+    if (IsMonochrome())
+        MakeMonochrome(surface, visible);
 }
 
 // HALFTONE: scale smoothly to the destination size first (only a source that lies wholly on

@@ -53,6 +53,10 @@ inline QRgb Rop3(BYTE index, QRgb pat, QRgb src, QRgb dst) {
         return (src ^ dst) | 0xFF000000u;
     case 0xF0:
         return pat | 0xFF000000u;
+    case 0xAA: // the destination kept, as where a transparency mask lets the page show
+        return dst | 0xFF000000u;
+    case 0xBB: // MERGEPAINT, which builds transparency masks
+        return ~src | dst | 0xFF000000u;
     default:
         break;
     }

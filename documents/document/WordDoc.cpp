@@ -309,19 +309,20 @@ BOOL CWordDoc::ImportTextFile(const CString& path) {
 // The picture goes into the text at the caret; a page too small for it grows (the height
 // follows the width when the page has to widen).
 BOOL CWordDoc::ImportImageFile(const CString& path) {
-    CPictureObject picture;
-    picture.Load(path);
-    const CString copy = CImageCompressor::CompressFile(path, picture);
+    auto picture = std::make_unique<CPictureObject>();
+    picture->Load(path);
+    const CString copy = CImageCompressor::CompressFile(path, *picture);
     // A shrunk copy is a new JPEG file: the picture is what that file reads back.
     if (copy != path)
-        picture.Load(copy);
-    if (!picture.IsLoaded()) {
+        picture->Load(copy);
+    if (!picture->IsLoaded()) {
         if (copy != path)
             DeleteFileForce(copy);
         return FALSE;
     }
+    const CSize pixels = picture->GetSize();
     CPoint twips;
-    PixelsToTwipsPt(&twips, picture.GetSize().cx, picture.GetSize().cy);
+    PixelsToTwipsPt(&twips, pixels.cx, pixels.cy);
     const CPoint mm = TwipsToMmPt(twips.x, twips.y);
     const int neededWidth = mm.x + kPictureMarginWidth;
     const int neededHeight = mm.y + kPictureMarginHeight;
@@ -334,7 +335,9 @@ BOOL CWordDoc::ImportImageFile(const CString& path) {
     CString name;
     if (CVornaZxCtrl* ctrl = GetControl(); ctrl && !ctrl->m_strIdPrefix.IsEmpty())
         name.Format(u"%s-%d", ctrl->m_strIdPrefix.GetString(), ++ctrl->m_nIdCounter);
-    auto element = std::make_unique<CPictureElement>(this, m_pPageSet.get(), copy, name);
+    // The store keeps the decoded picture rather than decoding its copy of the file again.
+    auto element =
+        std::make_unique<CPictureElement>(this, m_pPageSet.get(), copy, name, std::move(picture));
     const int at = std::clamp(m_pPageSet->m_caret.m_nIndex, 0, m_pPageSet->GetCount() - 1);
     m_pPageSet->InsertAt(at, std::move(element));
     m_pPageSet->SetCaret(CTextPosition(at + 1, m_pPageSet->GetName()));

@@ -137,8 +137,8 @@ BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* picture
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
     // Pages are rendered here, one after another; the writer encodes and writes each picture
-    // while the next page renders (or this thread does, when the writer is still busy), so at
-    // most two page pictures are held at a time.
+    // while the next pages render (or this thread does, when the writer is still busy with one
+    // more waiting), so at most three page pictures are held at a time.
     CImageWriteQueue writer(kPdfPictureWriters);
     BOOL complete = TRUE;
     for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {

@@ -170,8 +170,23 @@ public:
 private:
     using RegionList = std::list<CFlowRegion>;
 
+    // Bytes an archive wrote into a memory file, taken over from it without a copy: the items
+    // of a page can come to a megabyte, and a step stores them again on every edit.
+    struct StoredBytes {
+        StoredBytes(BYTE* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+        const BYTE* data() const { return m_bytes.get(); }
+        size_t size() const { return m_length; }
+        bool operator==(const StoredBytes& other) const;
+
+    private:
+        struct Free {
+            void operator()(BYTE* bytes) const;
+        };
+        std::unique_ptr<BYTE, Free> m_bytes;
+        size_t m_length;
+    };
     // A stored part of a snapshot, shared by the steps that hold the same bytes.
-    using SharedBytes = std::shared_ptr<const std::vector<BYTE>>;
+    using SharedBytes = std::shared_ptr<const StoredBytes>;
     // One undo step: the name of the state it holds and its snapshot. The items and the ink,
     // which most edits leave as they were, are kept apart from the rest of the snapshot and
     // shared with the neighbouring steps that hold the same ones.
@@ -203,6 +218,9 @@ private:
     // only when the stroke list changed since, and a part that comes out as it was keeps the
     // shared bytes.
     void StoreUndoParts();
+    // The stored form that store writes, or previous when that is the same.
+    static SharedBytes StorePart(const std::function<void(CArchive&)>& store,
+                                 const SharedBytes& previous);
     // Reads everything up to the page attributes and only then changes the page. Returns the
     // part of the page (twips) that the restore changed when that is only text of the page,
     // nothing when the whole view has to be painted.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -97,8 +98,8 @@ struct ViewState {
     CCellPos cellEnd;
 };
 
-bool SameBytes(const std::shared_ptr<const std::vector<BYTE>>& a,
-               const std::shared_ptr<const std::vector<BYTE>>& b) {
+template <typename Shared>
+bool SameBytes(const Shared& a, const Shared& b) {
     return a == b || (a && b && *a == *b);
 }
 
@@ -107,10 +108,20 @@ std::vector<BYTE> TakeBytes(CMemFile& file) {
     return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
 }
 
+} // namespace
+
+bool CWordPageSet::StoredBytes::operator==(const StoredBytes& other) const {
+    return m_length == other.m_length &&
+           (m_length == 0 || std::memcmp(data(), other.data(), m_length) == 0);
+}
+
+void CWordPageSet::StoredBytes::Free::operator()(BYTE* bytes) const {
+    std::free(bytes);
+}
+
 // The stored form that store writes, or previous when that is the same.
-std::shared_ptr<const std::vector<BYTE>>
-StorePart(const std::function<void(CArchive&)>& store,
-          const std::shared_ptr<const std::vector<BYTE>>& previous) {
+CWordPageSet::SharedBytes CWordPageSet::StorePart(const std::function<void(CArchive&)>& store,
+                                                  const SharedBytes& previous) {
     // Mostly the same bytes again, or a few more: room for them and a growth step from the
     // start, so that a store a little longer than the last one is not copied to grow.
     CMemFile file(previous
@@ -121,13 +132,17 @@ StorePart(const std::function<void(CArchive&)>& store,
         CArchive ar(&file, CArchive::store);
         store(ar);
     }
-    if (previous && previous->size() == file.GetLength() &&
-        std::equal(previous->begin(), previous->end(), file.GetBuffer()))
+    const auto length = static_cast<size_t>(file.GetLength());
+    if (previous && previous->size() == length &&
+        (length == 0 || std::memcmp(previous->data(), file.GetBuffer(), length) == 0))
         return previous;
-    return std::make_shared<const std::vector<BYTE>>(TakeBytes(file));
+    // The file's buffer, cut down to what was written (in place: a shrinking realloc does not
+    // copy), becomes the part.
+    BYTE* bytes = file.Detach();
+    if (BYTE* fitted = length ? static_cast<BYTE*>(std::realloc(bytes, length)) : nullptr)
+        bytes = fitted;
+    return std::make_shared<const StoredBytes>(bytes, length);
 }
-
-} // namespace
 
 struct CWordPageSet::UndoRange {
     explicit UndoRange(CWordDoc* document) : items(document, nullptr) {}
@@ -172,7 +187,7 @@ void CWordPageSet::ClearUndo() {
 }
 
 size_t CWordPageSet::GetUndoBytes() const {
-    std::set<const std::vector<BYTE>*> parts;
+    std::set<const StoredBytes*> parts;
     size_t bytes = 0;
     for (const UndoEntry& entry : m_undoEntries) {
         bytes += entry.snapshot.size() + entry.elements.size() * sizeof(UINT);

@@ -5,7 +5,6 @@
 #include "platform/DC.h"
 
 #include <memory>
-#include <vector>
 
 class CMaskDC : public CDC {
 public:
@@ -18,5 +17,4 @@ public:
 private:
     std::unique_ptr<CBitmap> m_bitmap;
     CBitmap* m_previous = nullptr;
-    std::vector<BYTE> m_bits;
 };

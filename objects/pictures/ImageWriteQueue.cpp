@@ -26,7 +26,7 @@ BOOL CImageWriteQueue::Add(QImage pixels, const CString& path) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bFailed)
             return FALSE;
-        if (m_nUnwritten < m_nWorkers) {
+        if (m_nUnwritten < 2 * m_nWorkers) {
             ++m_nUnwritten;
             m_jobs.push_back({std::move(pixels), path});
             m_queued.notify_one();

@@ -1,8 +1,10 @@
 // CImageWriteQueue: writes images to files on worker threads while the caller goes on making
 // the next ones. Each file is written as CImageFileWriter::SaveImage writes it (the format
 // follows the extension), so its bytes do not depend on the number of workers or on which
-// thread wrote it. When every worker is busy, Add writes the image itself rather than wait
-// idle, so at most one image more than there are workers is held at a time.
+// thread wrote it. Each worker has one image waiting for it besides the one it writes, so it
+// goes straight on to the next when the caller makes images a little slower than the worker
+// writes them. When every worker is busy and has one waiting, Add writes the image itself
+// rather than wait idle, so at most one image more than twice the workers is held at a time.
 #pragma once
 
 #include "platform/String.h"
@@ -26,8 +28,8 @@ public:
     virtual ~CImageWriteQueue();
 
     // Hands the pixels over to be written to path, or writes them here when every worker is
-    // busy; the caller must not paint on them any more. FALSE when a write has failed (nothing
-    // more is written then).
+    // busy with one more waiting; the caller must not paint on them any more. FALSE when a write
+    // has failed (nothing more is written then).
     BOOL Add(QImage pixels, const CString& path);
     // Waits until every queued image is written; TRUE when all of them were.
     BOOL Finish();

@@ -25,6 +25,10 @@ bool IsSizeAllowed(int v) {
 
 CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& path,
                                  const CString& id)
+    : CPictureElement(document, parent, path, id, nullptr) {}
+
+CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& path,
+                                 const CString& id, std::unique_ptr<CPictureObject> decoded)
     : CInlineElement(document, parent), m_strImageId(id) {
     SetKind(kElemPicture);
     m_nWidth = 1;
@@ -32,8 +36,12 @@ CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const 
     CImageStore* store = GetImageStore();
     if (path.IsEmpty() || !store)
         return;
-    m_strImageId = store->AddImage(path, id);
+    BOOL copied = FALSE;
+    m_strImageId = store->AddImage(path, id, &copied);
     CImageFileInfo* info = store->FindInfo(m_strImageId);
+    // Only a fresh copy of this file holds the bytes the picture was decoded from.
+    if (info && copied)
+        info->TakePicture(std::move(decoded));
     const CPictureObject* picture = info ? info->GetPicture() : nullptr;
     if (!picture)
         return;

@@ -5,6 +5,10 @@
 
 #include "richtext/elements/InlineElement.h"
 
+#include <memory>
+
+class CPictureObject;
+
 class CPictureElement : public CInlineElement {
 public:
     // Loaded sizes (twips) outside 0 .. this are refused.
@@ -17,6 +21,10 @@ public:
     // an element that loading fills.
     CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& path,
                     const CString& id);
+    // As above, with the picture already decoded from the file: a new store entry keeps it
+    // instead of decoding its copy of the file again.
+    CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& path, const CString& id,
+                    std::unique_ptr<CPictureObject> decoded);
     // A picture already in the store, of a known size.
     CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& id, int width,
                     int height);

@@ -3,6 +3,8 @@
 // operations, the world transform, map modes, clipping and saved states.
 #include "platform/DC.h"
 
+#include "platform/Raster.h"
+
 #include "TestColors.h"
 
 #include <gtest/gtest.h>
@@ -428,6 +430,112 @@ TEST(CDC, StretchAndMaskBlt) {
                       MAKEROP4(SRCCOPY, 0x00AA0029 /* destination unchanged */));
     EXPECT_EQ(target.At(1, 1), kRed);
     EXPECT_EQ(target.At(6, 1), kBlue);
+}
+
+namespace {
+
+// A ternary operation by its definition: result bit ((pat << 2) | (src << 1) | dst) of index.
+QRgb Ternary(BYTE index, QRgb pat, QRgb src, QRgb dst) {
+    QRgb r = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+        const unsigned i =
+            (((pat >> bit) & 1u) << 2) | (((src >> bit) & 1u) << 1) | ((dst >> bit) & 1u);
+        r |= ((index >> i) & 1u) << bit;
+    }
+    return r | 0xFF000000u;
+}
+
+} // namespace
+
+// A masked blit gives each pixel the foreground operation where the mask is white and the
+// background one where it is black or has ended, on the source pixel, the brush and the page
+// pixel, inside the clip and the surface only. A colour source reaching a monochrome surface is
+// white where it is the source's background colour and black elsewhere, and the result there
+// becomes black or white.
+TEST(CDC, MaskedBlitsChooseEachPixelsOperation) {
+    constexpr int kPageW = 22, kPageH = 12; // the blit of 20 x 10 at (4, 3) runs off both edges
+    constexpr int kX = 4, kY = 3, kW = 20, kH = 10;
+    constexpr COLORREF kBrush = RGB(10, 200, 30);
+    const auto sourceColour = [](int x, int y) {
+        return (x * 7 + y * 3) % 5 == 0 ? kWhite : RGB(x * 10, y * 20, 200 - x * 5);
+    };
+    const auto pageColour = [](int x, int y, bool mono) {
+        if (mono)
+            return (x + 2 * y) % 3 == 0 ? kWhite : kBlack;
+        return RGB(250 - x * 6, 30 + y * 15, (x * y) % 256);
+    };
+    unsigned char rows[4 * kH]; // 24 x 10 mask, rows padded to 16 bits
+    for (int i = 0; i < 4 * kH; ++i)
+        rows[i] = static_cast<unsigned char>(i * 73 + 41);
+    struct Case {
+        const char* name;
+        DWORD fore;
+        DWORD back; // 0: no mask, a plain blit
+        CRect clip; // empty: none
+        CPoint maskAt;
+        bool mono;
+    };
+    const DWORD kKeep = 0x00AA0029;
+    const Case cases[] = {
+        {"source where white, page elsewhere", SRCCOPY, kKeep, CRect(), {0, 0}, false},
+        {"xor where white, and elsewhere", SRCINVERT, SRCAND, CRect(), {0, 0}, false},
+        {"mask moved past its end", SRCCOPY, MERGEPAINT, CRect(), {6, 5}, false},
+        {"clipped", NOTSRCCOPY, kKeep, CRect(5, 2, 17, 9), {0, 0}, false},
+        {"brush in the background", SRCCOPY, PATINVERT, CRect(), {0, 0}, false},
+        {"monochrome page, masked", SRCPAINT, kKeep, CRect(6, 4, 20, 11), {1, 0}, true},
+        {"monochrome page, plain", MERGEPAINT, 0, CRect(), {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCCanvas source(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                source.dc.SetPixel(x, y, sourceColour(x, y));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap page;
+        page.CreateBitmap(kPageW, kPageH, 1, c.mono ? 1 : 32, nullptr);
+        CBitmap* old = dc.SelectObject(&page);
+        for (int y = 0; y < kPageH; ++y)
+            for (int x = 0; x < kPageW; ++x)
+                dc.SetPixel(x, y, pageColour(x, y, c.mono));
+        CBrush brush(kBrush);
+        dc.SelectObject(&brush);
+        if (!c.clip.IsRectEmpty())
+            dc.IntersectClipRect(&c.clip);
+        CBitmap mask;
+        mask.CreateBitmap(24, kH, 1, 1, rows);
+        if (c.back)
+            dc.MaskBlt(kX, kY, kW, kH, &source.dc, 0, 0, &mask, c.maskAt.x, c.maskAt.y,
+                       MAKEROP4(c.fore, c.back));
+        else
+            dc.BitBlt(kX, kY, kW, kH, &source.dc, 0, 0, c.fore);
+        for (int y = 0; y < kPageH; ++y) {
+            for (int x = 0; x < kPageW; ++x) {
+                const bool inside = x >= kX && y >= kY && x < kX + kW && y < kY + kH &&
+                                    (c.clip.IsRectEmpty() || c.clip.PtInRect(CPoint(x, y)));
+                QRgb expected = gdiraster::ToRgb(pageColour(x, y, c.mono));
+                if (inside) {
+                    QRgb s = gdiraster::ToRgb(sourceColour(x - kX, y - kY));
+                    if (c.mono)
+                        s = s == 0xFFFFFFFFu ? 0xFFFFFFFFu : 0xFF000000u;
+                    const int mx = x - kX + c.maskAt.x;
+                    const int my = y - kY + c.maskAt.y;
+                    const bool on =
+                        !c.back || (mx < mask.Image().width() && my < mask.Image().height() &&
+                                    (mask.Image().pixel(mx, my) & 0xFFFFFF));
+                    const DWORD op = on ? c.fore : c.back;
+                    expected =
+                        Ternary(static_cast<BYTE>(op >> 16), gdiraster::ToRgb(kBrush), s, expected);
+                    if (c.mono)
+                        expected = gdiraster::ToRgb(
+                            gdiraster::ToMonochrome(gdiraster::ToColorRef(expected)));
+                }
+                ASSERT_EQ(page.Image().pixel(x, y), expected) << x << "," << y;
+            }
+        }
+        dc.SelectObject(old);
+    }
 }
 
 // Every pixel of a stretched blit takes the source pixel at d * source / destination pixels

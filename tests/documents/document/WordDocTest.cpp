@@ -4,8 +4,13 @@
 
 #include "control/VornaZxCtrl.h"
 #include "frame/IkoMain.h"
+#include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
+#include "objects/pictures/ImageCompressor.h"
+#include "objects/pictures/ImageStore.h"
+#include "objects/pictures/PictureObject.h"
 #include "platform/Bitmap.h"
+#include "richtext/elements/PictureElement.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cstdint>
 
 using vzxtest::Board;
 
@@ -123,6 +130,74 @@ TEST(WordDoc, APictureFileGrowsThePageItNeeds) {
         EXPECT_EQ(b.At(0)->m_nWidth, c.width * 15 + 105);
         EXPECT_EQ(b.Page().m_caret.m_nIndex, 1);
         EXPECT_EQ(b.At(0)->m_x, b.FlowArea().left) << "laid out";
+    }
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Colour noise, which no format squeezes much; a transparent one fades from clear to opaque.
+QImage Noise(int width, int height, bool transparent) {
+    QImage image(width, height, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int alpha = transparent ? x * 255 / (width - 1) : 255;
+            image.setPixel(x, y, qRgba(seed >> 24, (seed >> 16) & 0xFF, (seed >> 8) & 0xFF, alpha));
+        }
+    return image;
+}
+
+QByteArray FileBytes(const CString& path) {
+    QFile file(path.ToQString());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The picture a document keeps from the file it opened is the one its private copy reads back,
+// and that copy holds the file's bytes, or those of the JPEG a large file shrinks to.
+TEST(WordDoc, APictureFileKeepsThePictureItsCopyReadsBack) {
+    Files files;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool shrinks; // stored as a smaller JPEG
+    };
+    const Case cases[] = {
+        {"small.png", Encoded(Noise(40, 30, false), "PNG"), false},
+        {"large.png", Encoded(Noise(300, 200, false), "PNG"), true},
+        {"clear.png", Encoded(Noise(60, 40, true), "PNG"), false},
+        {"large-clear.png", Encoded(Noise(300, 200, true), "PNG"), true},
+        {"photo.jpg", Encoded(Noise(64, 48, false), "JPEG"), false},
+        {"plain.bmp", Encoded(Noise(50, 20, false), "BMP"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = files.Write(c.name, c.bytes);
+        const CString shrunk = CImageCompressor::CompressFile(path);
+        const QByteArray expected = FileBytes(shrunk);
+        EXPECT_EQ(shrunk != path, c.shrinks);
+        if (shrunk != path)
+            DeleteFileForce(shrunk);
+        Board b;
+        ASSERT_TRUE(b.Doc().OpenFile(path));
+        const auto* element = dynamic_cast<CPictureElement*>(b.At(0));
+        ASSERT_NE(element, nullptr);
+        CImageStoreEntry* entry = b.Doc().GetImageStore()->FindEntry(element->m_strImageId);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(FileBytes(entry->GetTempFilePath()), expected);
+        CPictureObject readBack;
+        ASSERT_TRUE(readBack.Load(entry->GetTempFilePath()));
+        const CPictureObject* kept = entry->GetInfo().GetPicture();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetImage(), readBack.GetImage());
+        EXPECT_EQ(kept->GetSize(), readBack.GetSize());
+        EXPECT_EQ(element->m_nWidth, readBack.GetSize().cx * 15 + 105);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ImageFixtures.h"
 
+#include "objects/gdi/MemoryDC.h"
 #include "objects/pictures/ImageCompressor.h"
 #include "objects/pictures/ImageFileWriter.h"
 #include "objects/pictures/PictureObject.h"
@@ -132,6 +133,80 @@ TEST(PictureObject, DrawsOpaqueTransparentAndMirrored) {
     empty.Draw(&c.dc, 20, 0, 10, 10, TRUE);
     EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);
     EXPECT_EQ(c.At(25, 5), 0x00FF00u);
+}
+
+namespace {
+
+// 12 x 8: white, near-white and coloured pixels mixed, so that every row and column has both.
+CString SpeckledBmp() {
+    QImage image(12, 8, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int k = (x * 5 + y * 3) % 7;
+            image.setPixel(x, y, k < 3 ? 0xFFFFFF : k == 3 ? 0xFEFEFE : qRgb(x * 20, y * 30, 90));
+        }
+    const CString path = PrivateTempFolder() + u"/speckled.bmp";
+    CImageFileWriter::SaveImage(image, path);
+    return path;
+}
+
+} // namespace
+
+// With white transparent, the page shows where the picture, stretched (and mirrored) into its
+// box, is pure white, and the picture everywhere else, inside the clip and the page only.
+TEST(PictureObject, TransparentWhiteShowsThePageWhereTheRenderingIsWhite) {
+    CPictureObject picture;
+    ASSERT_TRUE(picture.Load(SpeckledBmp()));
+    struct Case {
+        const char* name;
+        CRect box;
+        CRect clip; // empty: none
+        bool mirrorX;
+        bool mirrorY;
+    };
+    const Case cases[] = {
+        {"same size", CRect(5, 3, 17, 11), CRect(), false, false},
+        {"stretched", CRect(4, 2, 34, 19), CRect(), false, false},
+        {"shrunk", CRect(1, 1, 8, 6), CRect(), false, false},
+        {"clipped", CRect(2, 2, 32, 17), CRect(10, 4, 25, 12), false, false},
+        {"off the page's edges", CRect(30, 12, 54, 28), CRect(), false, false},
+        {"mirrored", CRect(3, 1, 33, 18), CRect(), true, false},
+        {"upside down, clipped", CRect(3, 1, 33, 18), CRect(0, 5, 20, 20), false, true},
+        {"turned over", CRect(6, 4, 20, 14), CRect(), true, true},
+    };
+    const auto background = [](int x, int y) { return RGB(x * 6, 250 - y * 12, 128); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cx = c.box.Width();
+        const int cy = c.box.Height();
+        CMemoryDC rendering(cx, cy, 0xFFFFFF);
+        picture.Render(&rendering, c.mirrorX ? cx : 0, c.mirrorY ? cy : 0, c.mirrorX ? -cx : cx,
+                       c.mirrorY ? -cy : cy);
+        PictureCanvas page;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                page.dc.SetPixel(x, y, background(x, y));
+        if (!c.clip.IsRectEmpty())
+            page.dc.IntersectClipRect(&c.clip);
+        if (c.mirrorX || c.mirrorY)
+            picture.DrawMirrored(&page.dc, c.box.left, c.box.top, cx, cy, c.mirrorX ? 1 : 0,
+                                 c.mirrorY ? 1 : 0, c.mirrorX ? 0 : 1, c.mirrorY ? 0 : 1, TRUE);
+        else
+            picture.Draw(&page.dc, c.box.left, c.box.top, cx, cy, TRUE);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                QRgb expected = background(x, y);
+                expected = qRgb(GetRValue(expected), GetGValue(expected), GetBValue(expected));
+                const bool clipped = !c.clip.IsRectEmpty() && !c.clip.PtInRect(CPoint(x, y));
+                if (c.box.PtInRect(CPoint(x, y)) && !clipped) {
+                    const COLORREF r = rendering.GetPixel(x - c.box.left, y - c.box.top);
+                    if (r != 0xFFFFFF)
+                        expected = qRgb(GetRValue(r), GetGValue(r), GetBValue(r));
+                }
+                ASSERT_EQ(page.At(x, y), expected & 0xFFFFFF) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(PictureObject, CompressorShrinksLargeFiles) {
