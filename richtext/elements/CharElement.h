@@ -10,9 +10,9 @@ public:
     CCharElement(CIkoDoc* document, CBoardObject* parent);
     ~CCharElement() override;
 
-    // The common record and the code, full and clipboard records in one write: they make up
-    // most of a stored text. Loading a full or clipboard record maps the faces of
-    // Latin characters to allowed faces and moves Wingdings symbols into their symbol range.
+    // The common record and the code; full and clipboard records go in one write, as they make
+    // up most of a stored text. Loading a full or clipboard record maps the faces of Latin
+    // characters to allowed faces and moves Wingdings symbols into their symbol range.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     void StoreWithKind(CArchive& ar, int schema) override;

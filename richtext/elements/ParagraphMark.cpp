@@ -70,10 +70,9 @@ void CParagraphMark::Store(CArchive& ar, int schema) {
         return;
     }
     CInlineElement::Store(ar, schema);
-    if (schema >= 1 && schema <= 3) {
+    if (schema == 1) {
         ar.WriteRecord(m_strName, m_nReserved1, m_nReserved2);
-        if (schema == 1)
-            ar << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(0);
+        ar << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(0);
     }
     m_paraFormat.Store(ar, schema);
 }
