@@ -395,8 +395,7 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
     for (int i = std::max(rangeStart, 0); i < GetCount(); ++i) {
         entry.elements.push_back(static_cast<UINT>(file->GetPosition()));
         CInlineElement* element = GetElement(i);
-        ar << element->GetKind();
-        element->Store(ar, kSnapshotSchema);
+        element->StoreWithKind(ar, kSnapshotSchema);
         if (IsMarkNamed(element, rangeEndName) || element->GetKind() == kElemEndOfText)
             break;
     }
