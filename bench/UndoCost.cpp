@@ -89,19 +89,29 @@ void UndoCommand(benchmark::State& state, int paragraphs, int items, int strokes
     page->SetCaret(CTextPosition(page->GetCount() / 2, page->GetName()));
     CIkoMain* frame = ctrl->GetActiveFrame();
     int typed = 0;
+    const auto type = [&] {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier,
+                        ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r"));
+        QCoreApplication::sendEvent(ctrl.get(), &press);
+        DrainMessages(ctrl.get());
+        QCoreApplication::processEvents();
+    };
+    const auto undo = [&] {
+        frame->OnCommand(57643);
+        DrainMessages(ctrl.get());
+        QCoreApplication::processEvents();
+    };
+    // One typed key and its undo before the count: the first time the undo and redo buttons
+    // change state, Qt makes their icons' disabled pictures, which is no part of an undo.
+    type();
+    undo();
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         {
             vzxbench::Paused paused(state, count);
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier,
-                            ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r"));
-            QCoreApplication::sendEvent(ctrl.get(), &press);
-            DrainMessages(ctrl.get());
-            QCoreApplication::processEvents();
+            type();
         }
-        frame->OnCommand(57643);
-        DrainMessages(ctrl.get());
-        QCoreApplication::processEvents();
+        undo();
     }
 }
 
