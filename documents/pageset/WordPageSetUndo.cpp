@@ -16,7 +16,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
-#include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/InlineElement.h"
 #include "richtext/elements/TextElementFactory.h"
 
 #include <QtGlobal>
@@ -42,13 +42,13 @@ bool IsBreak(const CInlineElement* element) {
 }
 
 bool IsMarkNamed(const CInlineElement* element, const CString& name) {
-    const auto* mark = dynamic_cast<const CParagraphMark*>(element);
-    return mark && mark->m_strName == name;
+    const CString* mark = element->GetMarkName();
+    return mark && *mark == name;
 }
 
 CString MarkName(const CInlineElement* element) {
-    const auto* mark = dynamic_cast<const CParagraphMark*>(element);
-    return mark ? mark->m_strName : CString();
+    const CString* mark = element->GetMarkName();
+    return mark ? *mark : CString();
 }
 
 using ByteSpan = std::pair<const BYTE*, size_t>;

@@ -67,6 +67,9 @@ public:
     virtual void Store(CArchive& ar, int schema);
     // The kind, then the element's record: what a block stores for each element.
     virtual void StoreWithKind(CArchive& ar, int schema);
+    // A paragraph mark's name, null for every other element: the undo looks for a named mark
+    // element by element, which a dynamic cast made a sixth of an undo.
+    virtual const CString* GetMarkName() const { return nullptr; }
     // Adds the element's format to the document's format table.
     virtual void RegisterFormats(int mode);
     virtual void MarkImagesUsed(int mode);

@@ -15,6 +15,7 @@ public:
     // Full and clipboard records are written in one go.
     void Store(CArchive& ar, int schema) override;
     void StoreWithKind(CArchive& ar, int schema) override;
+    const CString* GetMarkName() const override { return &m_strName; }
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;
 
