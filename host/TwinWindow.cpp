@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 CTwinWindow::CTwinWindow() {
     setWindowTitle(QStringLiteral("vornazx-twin"));
@@ -77,8 +78,12 @@ void CTwinWindow::UpdateStatus() {
                                     : QStringLiteral("操作权：无"));
 }
 
+// The window's place with its window manager's frame, from the native window when there is one:
+// QWidget keeps the frame's size from its first reading, which a window manager that is still
+// making its frame can answer with a frame of one pixel, and the halves would then be empty.
 QRect CTwinWindow::ScreenArea(CTwinRelay::Side side) const {
-    const QRect whole = frameGeometry();
+    const QWindow* native = windowHandle();
+    const QRect whole = native ? native->frameGeometry() : frameGeometry();
     const int half = whole.width() / 2;
     return side == CTwinRelay::left
                ? QRect(whole.left(), whole.top(), half, whole.height())

@@ -38,9 +38,12 @@ protected:
         ClickButton(side, ID_VIEW_FULLSCREEN);
         for (Side each : {kLeft, kRight}) {
             ASSERT_EQ(Ctrl(each)->IsFullScreen(), 1) << each;
-            EXPECT_TRUE(Window().ScreenArea(each).contains(
-                Ctrl(each)->GetContainerFrame()->frameGeometry()))
+            const QRect shown = Ctrl(each)->GetContainerFrame()->frameGeometry();
+            EXPECT_TRUE(Window().ScreenArea(each).contains(shown))
                 << each << " covers more than its half";
+            EXPECT_TRUE(shown.width() >= CTwinWindow::kControlWidth &&
+                        shown.height() >= CTwinWindow::kControlHeight)
+                << each << " is smaller in full screen than in the window";
         }
         TypeOnPage(side,
                    side == kLeft ? QStringLiteral("left full") : QStringLiteral("right full"));

@@ -117,6 +117,58 @@ bool RealDisplay::WaitForWindowManager(int milliseconds) const {
     return false;
 }
 
+namespace {
+
+// A window's title, or its first titled child's (a window manager's frame holds the client).
+QString TitleOf(Display* display, Window window, int depth = 0) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        const QString title = QString::fromUtf8(name);
+        XFree(name);
+        return title;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    QString title;
+    if (depth < 2 && XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && title.isEmpty(); ++i)
+            title = TitleOf(display, children[i], depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return title;
+}
+
+} // namespace
+
+QString RealDisplay::Stacking() const {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    QString text;
+    if (!XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &children, &count))
+        return text;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_pDisplay, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        text += QStringLiteral("\n  0x%1 %2x%3+%4+%5 %6")
+                    .arg(children[i], 0, 16)
+                    .arg(attributes.width)
+                    .arg(attributes.height)
+                    .arg(attributes.x)
+                    .arg(attributes.y)
+                    .arg(TitleOf(m_pDisplay, children[i]));
+    }
+    if (children)
+        XFree(children);
+    return text;
+}
+
 void RealDisplay::Flush() const {
     XSync(m_pDisplay, False);
 }

@@ -42,6 +42,9 @@ public:
     void Type(const QString& text);
     // What the screen shows in a rectangle of global coordinates.
     QImage Grab(const QRect& global) const;
+    // The server's top-level windows from the bottom up, with their places, whether they are
+    // mapped and their titles: what a failed click was given to.
+    QString Stacking() const;
 
 private:
     void KeyCode(unsigned code, bool down);

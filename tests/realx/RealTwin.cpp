@@ -115,15 +115,32 @@ bool RealTwin::WaitUntilUsable(QWidget* button) {
 void RealTwin::ClickButton(Side side, UINT id) {
     QWidget* button = Button(side, id);
     ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(WaitUntilUsable(button)) << id << " is not on the screen or stays disabled";
+    ASSERT_TRUE(WaitUntilUsable(button))
+        << id << " is not on the screen or stays disabled: " << Describe(button).toStdString();
     m_pDisplay->Click(button->mapToGlobal(QPoint(button->height() / 2, button->height() / 2)));
     Settle();
+}
+
+QString RealTwin::Describe(QWidget* button) const {
+    QWindow* window = button->window()->windowHandle();
+    return QStringLiteral("visible %1, enabled %2, window %3 at %4,%5 %6x%7, exposed %8; "
+                          "viewable windows from the bottom up:%9")
+        .arg(button->isVisible())
+        .arg(button->isEnabled())
+        .arg(button->window()->windowTitle())
+        .arg(button->window()->x())
+        .arg(button->window()->y())
+        .arg(button->window()->width())
+        .arg(button->window()->height())
+        .arg(window && window->isExposed())
+        .arg(m_pDisplay->Stacking());
 }
 
 void RealTwin::ClickArrow(Side side, UINT id) {
     QWidget* button = Button(side, id);
     ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(WaitUntilUsable(button)) << id << " is not on the screen or stays disabled";
+    ASSERT_TRUE(WaitUntilUsable(button))
+        << id << " is not on the screen or stays disabled: " << Describe(button).toStdString();
     m_pDisplay->Click(button->mapToGlobal(QPoint(button->width() - 3, button->height() / 2)));
     Settle();
 }

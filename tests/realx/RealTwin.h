@@ -64,6 +64,8 @@ protected:
     void ClickButton(Side side, UINT id);
     // Waits until a button can be clicked: shown and enabled.
     bool WaitUntilUsable(QWidget* button);
+    // A button's state and the screen's windows, for a click that cannot be given.
+    QString Describe(QWidget* button) const;
     // A click on the drop-down part of a split button.
     void ClickArrow(Side side, UINT id);
     // A left-button drag on a side's page, in steps, as a hand moves the mouse.
