@@ -63,7 +63,7 @@ TEST_F(DialogPictures, WrapOptionsOfThePicturePropertiesShowTheirPictures) {
             const QRect inside(option->mapToGlobal(QPoint(4, 4)), option->size() - QSize(8, 8));
             drawn.push_back(Drawn(Display().Grab(inside)));
         }
-        SavePicture(QStringLiteral("picture-properties"), dialog->frameGeometry());
+        SavePicture(QStringLiteral("picture-properties"), ScreenPlace(dialog));
         Display().Key("Escape");
     });
     Display().MoveTo(at);

@@ -38,7 +38,7 @@ protected:
         ClickButton(side, ID_VIEW_FULLSCREEN);
         for (Side each : {kLeft, kRight}) {
             ASSERT_EQ(Ctrl(each)->IsFullScreen(), 1) << each;
-            const QRect shown = Ctrl(each)->GetContainerFrame()->frameGeometry();
+            const QRect shown = ScreenPlace(Ctrl(each)->GetContainerFrame());
             EXPECT_TRUE(Window().ScreenArea(each).contains(shown))
                 << each << " covers more than its half";
             EXPECT_TRUE(shown.width() >= CTwinWindow::kControlWidth &&

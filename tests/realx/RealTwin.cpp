@@ -136,6 +136,11 @@ QString RealTwin::Describe(QWidget* button) const {
         .arg(m_pDisplay->Stacking());
 }
 
+QRect RealTwin::ScreenPlace(const QWidget* window) {
+    const QWindow* native = window->windowHandle();
+    return native ? native->frameGeometry() : window->frameGeometry();
+}
+
 void RealTwin::ClickArrow(Side side, UINT id) {
     QWidget* button = Button(side, id);
     ASSERT_NE(button, nullptr) << id;
@@ -171,8 +176,8 @@ void RealTwin::SavePicture(const QString& name, const QRect& global) {
     if (folder.isEmpty())
         return;
     // The window manager's frame may reach past the screen's edge, where there is nothing.
-    const QRect area =
-        (global.isEmpty() ? m_pWindow->frameGeometry() : global) & m_pWindow->screen()->geometry();
+    const QRect area = (global.isEmpty() ? ScreenPlace(m_pWindow.get()) : global) &
+                       m_pWindow->screen()->geometry();
     EXPECT_TRUE(m_pDisplay->Grab(area).save(QDir(folder).filePath(name + QStringLiteral(".png"))))
         << name.toStdString();
 }

@@ -66,6 +66,10 @@ protected:
     bool WaitUntilUsable(QWidget* button);
     // A button's state and the screen's windows, for a click that cannot be given.
     QString Describe(QWidget* button) const;
+    // Where a window is on the screen with its window manager's frame, as the native window
+    // knows it (QWidget keeps the frame from its first reading, which may be the window
+    // manager's frame while it is still being made).
+    static QRect ScreenPlace(const QWidget* window);
     // A click on the drop-down part of a split button.
     void ClickArrow(Side side, UINT id);
     // A left-button drag on a side's page, in steps, as a hand moves the mouse.
