@@ -7,6 +7,7 @@
 
 #include "platform/FontFace.h"
 #include "platform/Raster.h"
+#include "platform/SurfacePainter.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -168,15 +169,21 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
     const std::vector<PlacedGlyph> glyphs = PlaceGlyphs(face, text, count, dx, &width);
     const QPointF origin = TextOrigin(m_state.textAlign, tm, width);
 
-    QPainter painter(surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The surface's painter stays open from run to run (beginning one costs about a quarter of
+    // a short run); it is left with no transform, as the figures that share it expect.
+    QPainter& painter = m_painter->Open(surface);
     QRegion clip = m_state.clip ? *m_state.clip : QRegion(surface->rect());
     if (opaqueRect && (options & ETO_CLIPPED))
         clip &= QRegion(ToDeviceRect(*opaqueRect));
-    painter.setClipRegion(clip);
+    if (clip.rectCount() == 1)
+        m_painter->ClipTo(clip.boundingRect());
+    else
+        m_painter->ClipTo(clip);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QTransform local = QTransform::fromTranslate(x, y);
     local.rotate(-EscapementDegrees(face));
-    painter.setTransform(local * GetDeviceTransform());
+    const QTransform transform = local * GetDeviceTransform();
+    painter.setTransform(transform);
 
     const QRectF cell(origin.x(), origin.y() - tm.tmAscent, width, tm.tmHeight);
     if (m_state.bkMode == OPAQUE)
@@ -208,12 +215,11 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
     if (tm.tmStruckOut)
         painter.fillRect(
             QRectF(origin.x(), origin.y() - face.GetStrikeOutPosition(), width, thickness), color);
-    painter.end();
+    painter.resetTransform();
     if (IsMonochrome()) {
         // Antialiased edges become black or white on a monochrome surface.
         const QRect area =
-            painter.transform().mapRect(cell).toAlignedRect().adjusted(-2, -2, 2, 2) &
-            surface->rect();
+            transform.mapRect(cell).toAlignedRect().adjusted(-2, -2, 2, 2) & surface->rect();
         for (int yy = area.top(); yy <= area.bottom(); ++yy) {
             auto* line = reinterpret_cast<QRgb*>(surface->scanLine(yy));
             for (int xx = area.left(); xx <= area.right(); ++xx)

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
-
 
 // A memory context over a white colour bitmap.
 class DCCanvas {
@@ -825,6 +825,79 @@ TEST(CDC, EscapementTurnsTheText) {
     EXPECT_GT(bottom - top, 2 * (right - left)); // tall and narrow
     EXPECT_LE(bottom, 90);
     EXPECT_LE(right, 50); // the glyphs stand to the left of the upward baseline
+}
+
+// Text and figures share the surface's painter from call to call: what one sets up for itself
+// (a turned baseline, a clip region of several rectangles, a raster operation) must not carry
+// over to the next. Each sequence gives the same pixels as when the painter is ended after
+// every step (selecting the bitmap again ends it).
+TEST(CDC, TextAndFiguresDrawTheSameWhetherThePainterStaysOpenOrNot) {
+    LOGFONT lf;
+    lf.lfHeight = -18;
+    const char16_t face[] = u"Arial";
+    std::copy(face, face + 6, lf.lfFaceName);
+    LOGFONT turned = lf;
+    turned.lfEscapement = 450;
+    LOGFONT underlined = lf;
+    underlined.lfUnderline = 1;
+    CFont plain;
+    CFont turnedFont;
+    CFont underlinedFont;
+    plain.CreateFontIndirect(&lf);
+    turnedFont.CreateFontIndirect(&turned);
+    underlinedFont.CreateFontIndirect(&underlined);
+    CPen wide(PS_SOLID, 5, kBlue);
+    CBrush green(RGB(0, 160, 0));
+    const std::function<void(CDC&)> steps[] = {
+        [&](CDC& dc) {
+            dc.SelectObject(&turnedFont);
+            dc.SetTextColor(kRed);
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(RGB(255, 255, 0));
+            dc.ExcludeClipRect(30, 0, 40, 120);
+            dc.TextOut(10, 90, CString(u"Turned"));
+        },
+        [&](CDC& dc) {
+            dc.SelectObject(&wide);
+            dc.SelectObject(&green);
+            dc.Ellipse(50, 20, 110, 70);
+        },
+        [&](CDC& dc) {
+            dc.SelectClipRgn(nullptr);
+            dc.IntersectClipRect(0, 60, 120, 110);
+            dc.SelectObject(&underlinedFont);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(5, 80, CString(u"Under"));
+        },
+        [&](CDC& dc) {
+            dc.SetROP2(R2_XORPEN);
+            const POINT corners[] = {{10, 10}, {100, 40}, {60, 100}};
+            dc.Polygon(corners, 3);
+            const CPoint line[] = {{5, 50}, {115, 60}, {40, 115}};
+            dc.Polyline(line, 3);
+        },
+        [&](CDC& dc) {
+            dc.SelectObject(&plain);
+            dc.TextOut(20, 100, CString(u"After"));
+        },
+        [&](CDC& dc) {
+            dc.SetROP2(R2_COPYPEN);
+            dc.SetViewportOrg(7, -5);
+            dc.Ellipse(20, 60, 70, 100);
+            dc.SelectObject(&turnedFont);
+            dc.TextOut(60, 110, CString(u"Moved"));
+        },
+    };
+    DCCanvas open(120, 120);
+    DCCanvas ended(120, 120);
+    for (const auto& step : steps) {
+        step(open.dc);
+        step(ended.dc);
+        ended.dc.SelectObject(&ended.bitmap);
+    }
+    const QImage blank = DCCanvas(120, 120).bitmap.Image();
+    EXPECT_NE(open.bitmap.Image(), blank);
+    EXPECT_EQ(open.bitmap.Image(), ended.bitmap.Image());
 }
 
 TEST(CDC, DibOutputAndPatternBlits) {
