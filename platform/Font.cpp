@@ -68,7 +68,7 @@ CFont::~CFont() = default;
 BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
     if (IsCreated() || !logFont)
         return FALSE;
-    m_face = std::make_shared<const CFontFace>(*logFont);
+    m_face = CFontFace::Shared(*logFont);
     SetCreated();
     return TRUE;
 }

@@ -3,8 +3,13 @@
 #include "platform/Font.h"
 #include "platform/SymbolFontMap.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QThread>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +35,42 @@ QRawFont MakeRawFont(const QString& family, int pixelSize, const LOGFONT& lf) {
 } // namespace
 
 CFontFace::CFontFace(const LOGFONT& logFont) : m_logFont(logFont) {}
+
+namespace {
+
+// The faces kept for sharing, most recently asked for first.
+constexpr size_t kSharedFaces = 32;
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight &&
+           a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+           a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+} // namespace
+
+std::shared_ptr<const CFontFace> CFontFace::Shared(const LOGFONT& logFont) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return std::make_shared<const CFontFace>(logFont);
+    // Never destroyed: the fonts it holds must not be closed after the application is gone.
+    static auto* recent = new std::vector<std::shared_ptr<const CFontFace>>();
+    const auto found = std::find_if(recent->begin(), recent->end(), [&](const auto& face) {
+        return SameLogFont(face->GetLogFont(), logFont);
+    });
+    if (found != recent->end()) {
+        std::rotate(recent->begin(), found, found + 1);
+        return recent->front();
+    }
+    if (recent->size() == kSharedFaces)
+        recent->pop_back();
+    recent->insert(recent->begin(), std::make_shared<const CFontFace>(logFont));
+    return recent->front();
+}
 
 QString CFontFace::GetFamily() const {
     return Realised().m_fonts.front().familyName();

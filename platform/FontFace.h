@@ -12,6 +12,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     };
 
     explicit CFontFace(const LOGFONT& logFont);
+    // The face for logFont, shared with the fonts made lately with the same description on the
+    // program's main thread: opening the font files costs as much as drawing a few dozen text
+    // runs, and a page's text selects the same few fonts again and again. Other threads get a
+    // face of their own, since a face fills its caches as it is used.
+    static std::shared_ptr<const CFontFace> Shared(const LOGFONT& logFont);
 
     const LOGFONT& GetLogFont() const { return m_logFont; }
     const TEXTMETRIC& GetTextMetrics() const { return Realised().m_metrics; }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
 namespace {
 
 LOGFONT MakeLogFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
@@ -42,6 +47,47 @@ TEST(CFont, FacesResolveToTheSubstituteFonts) {
         EXPECT_TRUE(font.GetFace()->GetFamily().startsWith(QString::fromLatin1(c.family)))
             << font.GetFace()->GetFamily().toStdString();
     }
+}
+
+// A font made again with the same description draws with the same face; any field that differs
+// gives another face, and a font made on another thread has a face of its own (a face fills
+// its caches as it is used).
+TEST(CFont, FontsShareAFaceOnlyForTheSameDescription) {
+    const LOGFONT base = MakeLogFont(u"Arial", -16);
+    const auto faceOf = [](const LOGFONT& lf) {
+        CFont font;
+        EXPECT_TRUE(font.CreateFontIndirect(&lf));
+        return font.GetFace();
+    };
+    const std::shared_ptr<const CFontFace> first = faceOf(base);
+    EXPECT_EQ(faceOf(base), first);
+    const std::function<void(LOGFONT&)> changes[] = {
+        [](LOGFONT& lf) { lf.lfHeight = -17; },
+        [](LOGFONT& lf) { lf.lfHeight = 16; },
+        [](LOGFONT& lf) { lf.lfWidth = 8; },
+        [](LOGFONT& lf) { lf.lfEscapement = 900; },
+        [](LOGFONT& lf) { lf.lfOrientation = 900; },
+        [](LOGFONT& lf) { lf.lfWeight = FW_BOLD; },
+        [](LOGFONT& lf) { lf.lfItalic = 1; },
+        [](LOGFONT& lf) { lf.lfUnderline = 1; },
+        [](LOGFONT& lf) { lf.lfStrikeOut = 1; },
+        [](LOGFONT& lf) { lf.lfCharSet = 134; },
+        [](LOGFONT& lf) { lf.lfQuality = 5; },
+        [](LOGFONT& lf) { lf.lfPitchAndFamily = FF_ROMAN; },
+        [](LOGFONT& lf) { lf.lfFaceName[1] = u'R'; },
+        [](LOGFONT& lf) { lf.lfFaceName[5] = u'X'; },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        LOGFONT changed = base;
+        changes[i](changed);
+        const std::shared_ptr<const CFontFace> face = faceOf(changed);
+        EXPECT_NE(face, first) << i;
+        EXPECT_EQ(std::memcmp(&face->GetLogFont(), &changed, sizeof changed), 0) << i;
+    }
+    EXPECT_EQ(faceOf(base), first);
+    std::shared_ptr<const CFontFace> elsewhere;
+    std::thread([&] { elsewhere = faceOf(base); }).join();
+    EXPECT_NE(elsewhere, first);
 }
 
 // Symbol characters are often written as U+F0xx: a symbol face draws them as its code xx, any
