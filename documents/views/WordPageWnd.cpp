@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 
 // The pages lie on grey; each casts a black shadow 5 pixels down and to the right.
@@ -336,14 +339,24 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
     const double zoom = pageSet->GetPageAttributes()->m_dScale;
     const int n = static_cast<int>(zoom * kMarkLength);
     CPenSelector pen(target, PS_SOLID, 1, CIkoDoc::GetGridColor());
-    for (int i = 0; i < pageSet->GetPageCount(); ++i) {
+    const auto pageInPixels = [&](int page) {
         CRect twips;
-        pageSet->GetPageRect(&twips, i);
+        pageSet->GetPageRect(&twips, page);
         CRect rect;
         document->TwipsToPixelsRect(&rect, twips.left, twips.top, twips.right, twips.bottom);
         rect.OffsetRect(-scroll.x, -scroll.y);
-        if (rect.bottom < 0 || rect.bottom < top)
-            continue;
+        return rect;
+    };
+    // The pages stand one below the other, so those above the area come first: a page far down
+    // a long board is found without measuring every page before it.
+    const int count = pageSet->GetPageCount();
+    const auto pages = std::views::iota(0, std::max(count, 0));
+    const auto first = std::ranges::partition_point(pages, [&](int page) {
+        const CRect rect = pageInPixels(page);
+        return rect.bottom < 0 || rect.bottom < top;
+    });
+    for (int i = first == pages.end() ? count : *first; i < count; ++i) {
+        const CRect rect = pageInPixels(i);
         if (rect.top > bottom)
             break;
         CRect shadow = rect;

@@ -181,6 +181,62 @@ TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
               static_cast<int>(static_cast<double>(now.cy) * before / ((16270 + 400) / 15)));
 }
 
+// What the page window shows, as painted by the paints that are due.
+QImage Shown(CWordPageWnd* wnd) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// On a board of several pages, each window row just inside the pages' left edges is white where
+// a page is and grey between pages, wherever the view is scrolled: the first page drawn is
+// found without going through the pages above it, and none that shows is left out.
+TEST_F(View, EveryPageThatShowsIsDrawnAtAnyScrollPosition) {
+    CWordPageSet* page = Page();
+    auto item = CreateShape(0x300C, page->GetItems());
+    CRect sixth;
+    page->GetPageRect(&sixth, 5);
+    item->SetRect(1000, sixth.top + 100, 2000, sixth.top + 900);
+    page->GetItems()->Add(std::move(item));
+    page->UpdatePageCount();
+    ASSERT_EQ(page->GetPageCount(), 6);
+    Wnd()->Refresh();
+    const auto pageRect = [&](int index) {
+        CRect twips;
+        page->GetPageRect(&twips, index);
+        CRect pixels;
+        Doc()->TwipsToPixelsRect(&pixels, twips.left, twips.top, twips.right, twips.bottom);
+        return pixels;
+    };
+    const CRect second = pageRect(1);
+    const CRect third = pageRect(2);
+    // The top, a page's middle, the gap between the second and third pages in the middle of
+    // the window, and the end.
+    const int positions[] = {0, second.top + 200, (second.bottom + third.top) / 2 - 200, 1 << 20};
+    for (const int wanted : positions) {
+        View_()->ScrollTo(0, wanted);
+        Wnd()->Refresh();
+        const QImage shown = Shown(Wnd());
+        CPoint scroll;
+        View_()->GetScrollPos(&scroll);
+        const int x = pageRect(0).left - scroll.x + 3;
+        int whiteRows = 0;
+        int greyRows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool onPage = false;
+            for (int i = 0; i < page->GetPageCount(); ++i)
+                onPage = onPage ||
+                         (y + scroll.y >= pageRect(i).top && y + scroll.y < pageRect(i).bottom);
+            const QRgb expected = onPage ? qRgb(255, 255, 255) : qRgb(128, 128, 128);
+            ASSERT_EQ(shown.pixel(x, y), expected) << "scrolled to " << scroll.y << ", row " << y;
+            (onPage ? whiteRows : greyRows) += 1;
+        }
+        EXPECT_GT(whiteRows, 0) << scroll.y;
+        if (wanted != 0 && wanted != second.top + 200)
+            EXPECT_GT(greyRows, 0) << scroll.y;
+    }
+}
+
 // A yellow ellipse with a black outline that the text flows around on both sides.
 void AddWrappedEllipse(CWordPageSet* page) {
     auto shape = CreateShape(0x300A, page->GetItems());
@@ -238,13 +294,6 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
             }
         }
     }
-}
-
-// What the page window shows, as painted by the paints that are due.
-QImage Shown(CWordPageWnd* wnd) {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    return wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Edits at the caret paint only the area they change; every pixel of the window must still be
