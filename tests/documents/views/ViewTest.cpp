@@ -53,6 +53,15 @@ protected:
         return CSize(total.cx / 15, total.cy / 15);
     }
     int BarExtent() { return View_()->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+    // A shape near the top of the page (0 the first), which the board grows to hold.
+    void AddShapeOnPage(int index) {
+        auto item = CreateShape(0x300C, Page()->GetItems());
+        CRect rect;
+        Page()->GetPageRect(&rect, index);
+        item->SetRect(1000, rect.top + 100, 2000, rect.top + 900);
+        Page()->GetItems()->Add(std::move(item));
+        Page()->UpdatePageCount();
+    }
 
     CVornaZxCtrl m_ctrl;
 };
@@ -167,12 +176,7 @@ TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
     CWordPageSet* page = Page();
     View_()->ScrollTo(0, 300);
     const int before = View_()->GetScrollPosition().y;
-    auto item = CreateShape(0x300C, page->GetItems());
-    CRect third;
-    page->GetPageRect(&third, 2);
-    item->SetRect(1000, third.top + 100, 2000, third.top + 900);
-    page->GetItems()->Add(std::move(item));
-    page->UpdatePageCount();
+    AddShapeOnPage(2);
     ASSERT_EQ(page->GetPageCount(), 3);
     Wnd()->Refresh();
     EXPECT_EQ(View_()->GetTotalSize().cy, DocPixels().cy);
@@ -193,12 +197,7 @@ QImage Shown(CWordPageWnd* wnd) {
 // found without going through the pages above it, and none that shows is left out.
 TEST_F(View, EveryPageThatShowsIsDrawnAtAnyScrollPosition) {
     CWordPageSet* page = Page();
-    auto item = CreateShape(0x300C, page->GetItems());
-    CRect sixth;
-    page->GetPageRect(&sixth, 5);
-    item->SetRect(1000, sixth.top + 100, 2000, sixth.top + 900);
-    page->GetItems()->Add(std::move(item));
-    page->UpdatePageCount();
+    AddShapeOnPage(5);
     ASSERT_EQ(page->GetPageCount(), 6);
     Wnd()->Refresh();
     const auto pageRect = [&](int index) {
