@@ -71,6 +71,7 @@ void Line_DC(benchmark::State& state) {
     CPen pen(PS_SOLID, Width, RGB(200, 30, 30));
     s.dc.SelectObject(&pen);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         s.dc.MoveTo(p.x(), p.y());
@@ -83,6 +84,7 @@ void Line_QPainter(benchmark::State& state) {
     Reference r;
     r.Pen(Width);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         r.painter.drawLine(p, p + QPoint(30, 17));
@@ -104,6 +106,7 @@ void Polyline3_DC(benchmark::State& state) {
     CPen pen(PS_SOLID, 3, RGB(200, 30, 30));
     s.dc.SelectObject(&pen);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const std::vector<POINT> poly = Zigzag<POINT>(Spot(i++), 20);
         s.dc.Polyline(poly.data(), static_cast<int>(poly.size()));
@@ -115,6 +118,7 @@ void Polyline3_QPainter(benchmark::State& state) {
     Reference r;
     r.Pen(3);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const std::vector<QPoint> poly = Zigzag<QPoint>(Spot(i++), 20);
         r.painter.drawPolyline(poly.data(), static_cast<int>(poly.size()));
@@ -135,6 +139,7 @@ void FilledShape_DC(benchmark::State& state) {
     s.dc.SelectObject(&brush);
     const int size = static_cast<int>(state.range(0));
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         (s.dc.*Shape)(p.x(), p.y(), p.x() + size, p.y() + size * 3 / 4);
@@ -147,6 +152,7 @@ void FilledShape_QPainter(benchmark::State& state) {
     r.Outlined();
     const int size = static_cast<int>(state.range(0));
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         (r.painter.*Shape)(QRect(Spot(i++), QSize(size - 1, size * 3 / 4 - 1)));
 }
@@ -179,6 +185,7 @@ void ChangingEllipse_DC(benchmark::State& state) {
     CBrush brush(RGB(200, 30, 30));
     s.dc.SelectObject(&brush);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i);
         const QSize size = ChangingSize(i++);
@@ -190,6 +197,7 @@ void ChangingEllipse_QPainter(benchmark::State& state) {
     Reference r;
     r.Outlined();
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i);
         r.painter.drawEllipse(QRect(p, ChangingSize(i++) - QSize(1, 1)));
@@ -209,6 +217,7 @@ void WideRectangle_DC(benchmark::State& state) {
     s.dc.SelectObject(&brush);
     s.dc.SelectObject(&pen);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         s.dc.Rectangle(p.x(), p.y(), p.x() + 40, p.y() + 30);
@@ -221,6 +230,7 @@ void WideRectangle_QPainter(benchmark::State& state) {
     r.Pen(3);
     r.painter.setBrush(QColor(30, 30, 200));
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         r.painter.drawRect(QRect(Spot(i++), QSize(39, 29)));
 }
@@ -232,6 +242,7 @@ void FillSolidRect_DC(benchmark::State& state) {
     Surface s;
     const int size = static_cast<int>(state.range(0));
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         s.dc.FillSolidRect(p.x(), p.y(), size, size * 3 / 4, RGB(30, 200, 30));
@@ -243,6 +254,7 @@ void FillSolidRect_QPainter(benchmark::State& state) {
     Reference r;
     const int size = static_cast<int>(state.range(0));
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         r.painter.fillRect(QRect(Spot(i++), QSize(size, size * 3 / 4)), QColor(30, 200, 30));
 }
@@ -258,6 +270,7 @@ void Polygon_DC(benchmark::State& state) {
     s.dc.SelectObject(&brush);
     s.dc.SetPolyFillMode(WINDING);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const std::vector<POINT> star = Star<POINT>(Spot(i++));
         s.dc.Polygon(star.data(), static_cast<int>(star.size()));
@@ -269,6 +282,7 @@ void Polygon_QPainter(benchmark::State& state) {
     Reference r;
     r.Outlined();
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const std::vector<QPoint> star = Star<QPoint>(Spot(i++));
         r.painter.drawPolygon(star.data(), static_cast<int>(star.size()), Qt::WindingFill);
@@ -284,6 +298,7 @@ void Highlighter_DC(benchmark::State& state) {
     s.dc.SelectObject(&pen);
     s.dc.SetROP2(R2_MASKPEN);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         s.dc.MoveTo(p.x(), p.y());
@@ -297,6 +312,7 @@ void Highlighter_QPainter(benchmark::State& state) {
     r.Pen(12, QColor(255, 255, 0));
     r.painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     int i = 0;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state) {
         const QPoint p = Spot(i++);
         r.painter.drawLine(p, p + QPoint(4, 3));
@@ -312,6 +328,7 @@ void RubberBand(benchmark::State& state) {
     s.dc.SelectStockObject(NULL_BRUSH);
     CPen dotted(PS_DOT, 1, 0);
     s.dc.SelectObject(&dotted);
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         s.dc.Rectangle(50, 50, 1100, 850);
 }
@@ -319,6 +336,7 @@ BENCHMARK(RubberBand);
 
 void BackBufferBlit(benchmark::State& state) {
     Surface from, to;
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         to.dc.BitBlt(0, 0, kWidth, kHeight, &from.dc, 0, 0, SRCCOPY);
 }
