@@ -178,9 +178,18 @@ std::optional<QRect> MappedWholePixelRect(const QTransform& transform, QPointF a
 // Eight pixels per store, where the processor has AVX2.
 __attribute__((target("avx2"))) void FillRowWide(QRgb* row, int count, QRgb color) {
     const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
-    // The last store may overlap the one before it: it writes the same colour again.
+    // The last store may overlap the one before it: it writes the same colour again. Four
+    // stores a turn keep the loop's own instructions few on long rows.
     if (count >= 8) {
-        for (int i = 0; i + 8 < count; i += 8)
+        int i = 0;
+        for (; i + 32 < count; i += 32) {
+            auto* at = reinterpret_cast<__m256i*>(row + i);
+            _mm256_storeu_si256(at, eight);
+            _mm256_storeu_si256(at + 1, eight);
+            _mm256_storeu_si256(at + 2, eight);
+            _mm256_storeu_si256(at + 3, eight);
+        }
+        for (; i + 8 < count; i += 8)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + count - 8), eight);
         return;

@@ -827,6 +827,18 @@ TEST(CDC, EscapementTurnsTheText) {
     EXPECT_LE(right, 50); // the glyphs stand to the left of the upward baseline
 }
 
+// A solid fill covers exactly its pixels at every width (rows are filled several pixels a store,
+// the last store overlapping the one before it).
+TEST(CDC, SolidFillsCoverExactlyTheirWidth) {
+    constexpr int kWidest = 100;
+    DCCanvas c(kWidest + 10, kWidest + 1);
+    for (int width = 1; width <= kWidest; ++width)
+        c.dc.FillSolidRect(3, width, width, 1, kRed);
+    for (int y = 1; y <= kWidest; ++y)
+        for (int x = 0; x < kWidest + 10; ++x)
+            ASSERT_EQ(c.At(x, y), x >= 3 && x < 3 + y ? kRed : kWhite) << x << "," << y;
+}
+
 // Text and figures share the surface's painter from call to call: what one sets up for itself
 // (a turned baseline, a clip region of several rectangles, a raster operation) must not carry
 // over to the next. Each sequence gives the same pixels as when the painter is ended after
