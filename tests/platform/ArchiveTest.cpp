@@ -215,6 +215,23 @@ void StoreMixed(CArchive& ar) {
     ar.Write(block, sizeof block);
 }
 
+// What store writes after one byte, into a memory file that must grow in the middle of it and
+// into one that is not written through the direct path, is want.
+template <typename Store>
+void ExpectSameBytesAfterOneByte(const Store& store, const Bytes& want) {
+    CMemFile small(UINT(8));
+    CIndirectMemFile indirect;
+    for (CMemFile* file : {&small, static_cast<CMemFile*>(&indirect)}) {
+        {
+            CArchive ar(file, CArchive::store);
+            ar << BYTE(1);
+            store(ar);
+        }
+        EXPECT_EQ(Hex(Bytes(file->GetBuffer() + 1, file->GetBuffer() + file->GetLength())),
+                  Hex(want));
+    }
+}
+
 } // namespace
 
 // Values go straight into a memory file's bytes; the bytes are those of the per-call path, and
@@ -265,17 +282,7 @@ TEST(Archive, PackedScalarsWriteTheBytesOfTheirRun) {
     };
     const Bytes want = StoreBytes(oneByOne);
     EXPECT_EQ(Hex(StoreBytes(packed)), Hex(want));
-    CMemFile small(UINT(8));
-    CIndirectMemFile indirect;
-    for (CMemFile* file : {&small, static_cast<CMemFile*>(&indirect)}) {
-        {
-            CArchive ar(file, CArchive::store);
-            ar << BYTE(1);
-            packed(ar);
-        }
-        EXPECT_EQ(Hex(Bytes(file->GetBuffer() + 1, file->GetBuffer() + file->GetLength())),
-                  Hex(want));
-    }
+    ExpectSameBytesAfterOneByte(packed, want);
 }
 
 // A record of scalars and counted strings is the bytes of its values written one by one, as the
@@ -307,17 +314,7 @@ TEST(Archive, RecordsWriteTheBytesOfTheirValues) {
                          << WORD(0x41);
                   })),
                   Hex(want));
-        CMemFile small(UINT(8));
-        CIndirectMemFile indirect;
-        for (CMemFile* file : {&small, static_cast<CMemFile*>(&indirect)}) {
-            {
-                CArchive ar(file, CArchive::store);
-                ar << BYTE(1);
-                record(ar);
-            }
-            EXPECT_EQ(Hex(Bytes(file->GetBuffer() + 1, file->GetBuffer() + file->GetLength())),
-                      Hex(want));
-        }
+        ExpectSameBytesAfterOneByte(record, want);
     }
 }
 
