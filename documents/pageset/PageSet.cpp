@@ -168,7 +168,7 @@ BOOL CPageSet::OnDoubleClick(int x, int y, BOOL* propertiesDue) {
         int inner = code;
         if (hit->OnLButtonDblClk(x, y, &inner)) {
             if (code == HitCode::tableCell)
-                Relayout();
+                RelayoutItems();
             return TRUE;
         }
     }
@@ -425,7 +425,7 @@ void CPageSet::OffsetSelection(int dx, int dy) {
 
 void CPageSet::AfterItemsChanged(BOOL relayout) {
     if (relayout)
-        Relayout();
+        RelayoutItems();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
     RefreshPageWnd();
@@ -456,4 +456,9 @@ void CPageSet::Relayout() {
         board->Reflow();
         board->Layout(TRUE);
     }
+}
+
+void CPageSet::RelayoutItems() {
+    if (auto* board = dynamic_cast<CWordPageSet*>(this))
+        board->RelayoutItems();
 }

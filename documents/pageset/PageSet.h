@@ -209,6 +209,9 @@ public:
 
     // Board pages reflow their text around the items and lay it out again.
     void Relayout();
+    // The same after a change of items alone, the page text as it was laid out: only the text
+    // over the pages where the items changed flows again.
+    void RelayoutItems();
 
     // Selected items (PageSetItems.cpp). Each records an undo step before it changes the page.
     // Several selected items become one group in the places they had, unless the groups would
@@ -415,6 +418,8 @@ private:
     // Moves every selected item by (dx, dy) twips.
     void OffsetSelection(int dx, int dy);
     CRect SelectionUnion();
+    // After an operation that changed items alone: the text flows around them again when
+    // relayout is set, the document is modified and the window repainted.
     void AfterItemsChanged(BOOL relayout);
     void AfterInkChanged();
     // FALSE, nothing changed, when no page can be added or its file cannot go to the peer.

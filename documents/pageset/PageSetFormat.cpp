@@ -71,7 +71,7 @@ BOOL CPageSet::ApplyToChosenText(const TextChange& text, const TableChange& tabl
         }
     }
     if (selected > 1 || resized)
-        Relayout();
+        RelayoutItems();
     return changed && selected == 1;
 }
 

@@ -129,7 +129,7 @@ void CPageSet::EndItemDrag(int x, int y) {
         if (code == HitCode::tableMove && items && items->GetSelectedCount() == 1)
             SelectWholeTable(items->GetSelectedAt(0));
         if (code != HitCode::none) {
-            Relayout();
+            RelayoutItems();
             if (m_pDocument)
                 m_pDocument->SetModifiedFlag();
         }
@@ -196,7 +196,7 @@ void CPageSet::CancelItemDrag() {
     m_anchor = backup->anchor;
     if (backup->activeText == this || !backup->activeText)
         a.SetActiveText(backup->activeText);
-    Relayout();
+    RelayoutItems();
     RefreshPageWnd();
 }
 
@@ -216,7 +216,7 @@ void CPageSet::ReplayDrag(const CPointList& points) {
 }
 
 void CPageSet::FinishItemEdit() {
-    Relayout();
+    RelayoutItems();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
     if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)

@@ -141,7 +141,7 @@ void CPageSet::AddItemSelected(std::unique_ptr<CBoardItem> item) {
     item->OnCreated();
     CBoardItem* added = item.get();
     items->Add(std::move(item));
-    Relayout();
+    RelayoutItems();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
     CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr;

@@ -144,7 +144,7 @@ void CPageSet::RelayoutTextOwner(CTextBlock* block, BOOL fit) {
             return;
         table->RelayoutEditedCell(cell, fit);
         if (item->TakeModelSize())
-            Relayout();
+            RelayoutItems();
     } else if (CTextBoxItem* box = TextBoxOf(block)) {
         box->AlignText();
     }

@@ -8,6 +8,7 @@
 #include "objects/items/ItemList.h"
 #include "richtext/text/FlowRegion.h"
 
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -149,12 +150,24 @@ public:
     // The lowest bottom of the text and of the items.
     int GetContentBottom();
 
+    // Pages first to last; none when first > last.
+    struct PageSpan {
+        int first = 0;
+        int last = -1;
+        bool IsEmpty() const { return first > last; }
+    };
     // Brings the flow regions up to the items: every page's columns, cut around every item by
     // its wrap mode in list order. Only the pages where an item's bound or wrap mode, or the
     // order of the items, changed since the last call are cut again; items added at the end
     // of the list cut the regions as they stand. The regions come out as a rebuild from
-    // scratch makes them.
-    void Reflow();
+    // scratch makes them. Returns the pages whose regions may have changed: every page when
+    // the page setup changed or no regions were cut before.
+    PageSpan Reflow();
+    // After a change of items alone, the text measured as it stands: the regions follow the
+    // items, and the text flows again over the pages whose regions changed, from the paragraph
+    // at the top of the first of them to the first paragraph below them found in place. The
+    // text comes out as a layout from the start lays it out.
+    void RelayoutItems();
     void ClearRegions();
     const CFlowRegion* GetFirstRegion();
     const CFlowRegion* GetNextRegion();
@@ -324,8 +337,37 @@ private:
     void LayoutElements(int first, int end, BOOL fromStart);
     // As LayoutElements, with the elements' measures left as they are.
     void FlowElements(int first, int end, BOOL fromStart);
+    // Where a flow that stops at a limit ended: settled where it found the rest of the text in
+    // place (at the element count when it reached the end), or not at the paragraph past the
+    // limit that it moved, of which it placed only the first line.
+    struct FlowEnd {
+        int at;
+        bool settled;
+    };
+    // As FlowElements, up to the first paragraph from end on.
+    FlowEnd FlowToLimit(int first, int end);
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
+    // What a change of items leaves to lay out once the regions follow them: the text from the
+    // start, or the elements first..end-1 (none when first is the element count).
+    struct TextMove {
+        bool fromStart;
+        int first;
+        int end;
+    };
+    TextMove ReflowForItems();
+    // Measures and flows the paragraphs from first (a paragraph's start) to the one that holds
+    // element end - 1, and on until the flow finds the rest of the text in place.
+    void LayoutUntilInPlace(int first, int end);
+    // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
+    // element count): where whole paragraphs from a start up to end end.
+    int ParagraphsEnd(int end);
+    // The elements a flow over the pages has to lay out again: the paragraphs from the one that
+    // holds the first element on them to the one that holds the last. Empty (first == end ==
+    // the element count) when no line lies on or below the pages.
+    std::pair<int, int> ElementsOverPages(const PageSpan& pages);
+    // The page of the element's line; past every page with regions, kLastRegionPage + 1.
+    int PageOfLine(int index);
     // Fills one region with lines; TRUE when the text (or the layout) is finished.
     BOOL FlowParagraph(int rangeEnd, int* index, int* paraStart, const CFlowRegion& region,
                        const CRect& column, BOOL fromStart);
@@ -372,4 +414,10 @@ private:
     CParaFormat m_cachedFormat;
     int m_nCachedFormatEnd = -1;
     int m_nCachedFormatStart = -1;
+    // The running flow's limit: it stops at the first paragraph from there on, there when the
+    // paragraph is in place, else after its first line. Where it found the rest in place, or
+    // the paragraph at which it stopped (-1: none).
+    int m_nFlowLimit = INT_MAX;
+    int m_nFlowInPlaceFrom = 0;
+    int m_nFlowStoppedAt = -1;
 };

@@ -63,6 +63,90 @@ CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
     return m_regions.end();
 }
 
+int CWordPageSet::PageOfLine(int index) {
+    const CInlineElement* element = GetElement(index);
+    const int page = PageIndexFromY(element->m_x, element->m_nLineTop);
+    return page < 0 ? kLastRegionPage + 1 : page;
+}
+
+std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
+    const int count = GetCount();
+    // The text runs through the regions page by page, so the pages of its lines never go
+    // down: the first element from `from` on whose line lies below `page`, by halving.
+    const auto firstBelow = [this, count](int from, int page) {
+        int low = from;
+        int high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (PageOfLine(middle) <= page)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const int first = firstBelow(0, pages.first - 1);
+    if (first == count)
+        return {count, count};
+    // Whole paragraphs, since a measure of elements reads the elements beside them, and at
+    // least the first element's, since text below the pages may move up into them. The flow
+    // starts at the paragraph that holds the first element, at the top of the first page:
+    // Reflow counts the page above an item among the pages it changed (an item reaches at most
+    // that page's bottom), so the paragraph starts in a region as it stands.
+    const int end = ParagraphsEnd(std::max(firstBelow(first, pages.last), first + 1));
+    int start = first;
+    while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
+        --start;
+    return {start, end};
+}
+
+CWordPageSet::TextMove CWordPageSet::ReflowForItems() {
+    const PageSpan pages = Reflow();
+    if (pages.IsEmpty())
+        return {false, GetCount(), GetCount()};
+    // Every page changed, or text that reaches the last page with regions (and may lie past
+    // it, unplaced): from the start.
+    if ((pages.first == 0 && pages.last == kLastRegionPage) || m_nPageCount > kLastRegionPage)
+        return {true, 0, GetCount()};
+    const auto [first, end] = ElementsOverPages(pages);
+    return {false, first, end};
+}
+
+// Placing a line takes the width of the spaces that end it, which a line broken elsewhere
+// needs back: every line is placed from measured elements. A paragraph past the measured ones
+// that moved had only its first line placed, from the widths an earlier layout left; it is
+// measured and laid out again with those after it, twice as many each time, until the flow
+// finds the rest in place.
+void CWordPageSet::LayoutUntilInPlace(int first, int end) {
+    end = ParagraphsEnd(end);
+    int span = end - first;
+    for (;;) {
+        MeasureElements(first, end);
+        const FlowEnd stop = FlowToLimit(first, end);
+        if (stop.settled)
+            return;
+        first = stop.at;
+        span *= 2;
+        end = ParagraphsEnd(std::min(GetCount(), first + std::max(span, 1)));
+    }
+}
+
+int CWordPageSet::ParagraphsEnd(int end) {
+    while (end > 0 && end < GetCount() && !IsParagraphEnd(GetElement(end - 1)->GetKind()))
+        ++end;
+    return end;
+}
+
+void CWordPageSet::RelayoutItems() {
+    const TextMove move = ReflowForItems();
+    if (move.fromStart)
+        Layout(TRUE);
+    else if (move.first == GetCount())
+        UpdatePageCount();
+    else
+        LayoutUntilInPlace(move.first, move.end);
+}
+
 void CWordPageSet::Layout(int fromStart) {
     if (GetCount() == 0)
         return;
@@ -81,8 +165,19 @@ void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
     FlowElements(first, end, fromStart);
 }
 
+CWordPageSet::FlowEnd CWordPageSet::FlowToLimit(int first, int end) {
+    m_nFlowLimit = end;
+    m_nFlowStoppedAt = -1;
+    FlowElements(first, end, FALSE);
+    m_nFlowLimit = INT_MAX;
+    if (m_nFlowStoppedAt >= 0)
+        return {m_nFlowStoppedAt, false};
+    return {m_nFlowInPlaceFrom, true};
+}
+
 void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     m_nCachedFormatStart = m_nCachedFormatEnd = -1;
+    m_nFlowInPlaceFrom = GetCount();
     ComputeBreakClasses(first, end);
     auto it = m_regions.begin();
     if (!fromStart && first != 0)
@@ -156,7 +251,15 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         placement.y = lineTop;
         placement.alignment = format.m_nAlign;
         placement.availableWidth = frame.width;
-        return PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0;
+        if (PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0) {
+            m_nFlowInPlaceFrom = lineStart;
+            return true;
+        }
+        if (placement.firstLine && lineStart >= m_nFlowLimit) {
+            m_nFlowStoppedAt = lineStart;
+            return true;
+        }
+        return false;
     };
     auto nextLine = [&](int start) {
         lineTop += line.height + gap;

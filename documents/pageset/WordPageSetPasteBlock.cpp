@@ -154,7 +154,7 @@ BOOL CWordPageSet::PasteUnitData(const BYTE* data, int length) {
     }
     item->GetModel()->Relayout(FALSE);
     if (item->TakeModelSize())
-        Relayout();
+        RelayoutItems();
     m_pDocument->SetModifiedFlag();
     RefreshPageWnd();
     return TRUE;

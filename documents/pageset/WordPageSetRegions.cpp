@@ -23,7 +23,7 @@ LONGLONG FloorDiv(LONGLONG a, LONGLONG b) {
 
 } // namespace
 
-void CWordPageSet::Reflow() {
+CWordPageSet::PageSpan CWordPageSet::Reflow() {
     const PageSetup setup = GetPageSetup();
     std::vector<RegionCut> cuts = CurrentRegionCuts();
     const bool sameSetup = m_bRegionsCut && setup == m_regionSetup;
@@ -31,12 +31,13 @@ void CWordPageSet::Reflow() {
     size_t prefix = 0;
     while (sameSetup && prefix < common && cuts[prefix] == m_regionCuts[prefix])
         ++prefix;
+    std::vector<bool> dirty(kLastRegionPage + 1, !sameSetup);
     if (sameSetup && prefix == m_regionCuts.size()) {
         // Items added at the end cut the regions as they stand, as they would last in a rebuild.
         for (size_t i = prefix; i < cuts.size(); ++i)
             CutPagesAround(cuts[i]);
+        MarkPagesUnder(cuts, prefix, cuts.size(), &dirty);
     } else {
-        std::vector<bool> dirty(kLastRegionPage + 1, !sameSetup);
         if (sameSetup) {
             // A page none of the changed items overlaps (before or after the change) meets the
             // same items in the same order as before.
@@ -53,6 +54,14 @@ void CWordPageSet::Reflow() {
     m_regionSetup = setup;
     m_bRegionsCut = true;
     m_regionCursor = m_regions.begin();
+    PageSpan changed;
+    const auto first = std::find(dirty.begin(), dirty.end(), true);
+    if (first != dirty.end()) {
+        changed.first = static_cast<int>(first - dirty.begin());
+        changed.last =
+            static_cast<int>(dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true)) - 1;
+    }
+    return changed;
 }
 
 std::vector<CWordPageSet::RegionCut> CWordPageSet::CurrentRegionCuts() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -472,25 +473,33 @@ TEST(WordPageSetLayout, PartialLayoutWithoutARegionChangesNothing) {
     EXPECT_EQ(positions(), before);
 }
 
+std::vector<std::tuple<int, int, int, int, int>> Regions(Board& b) {
+    std::vector<std::tuple<int, int, int, int, int>> all;
+    for (const CFlowRegion* r = b.Page().GetFirstRegion(); r; r = b.Page().GetNextRegion())
+        all.emplace_back(r->left, r->top, r->right, r->bottom, r->page);
+    return all;
+}
+
+std::vector<std::tuple<CRect, int, int>> Positions(Board& b) {
+    std::vector<std::tuple<CRect, int, int>> all;
+    for (int i = 0; i < b.Count(); ++i)
+        all.emplace_back(b.Box(i), b.At(i)->m_nLineTop, b.At(i)->m_nLineHeight);
+    return all;
+}
+
+CBoardItem* ItemAt(Board& b, int index) {
+    return b.Page().GetItems()->GetAt(index);
+}
+
 // The regions are cut again only on the pages under the items that changed; after every step
 // of a series of item edits they and the text's positions equal those of a page whose regions
 // are cut from scratch.
 TEST(WordPageSetLayout, RegionsCutAfterEachItemEditMatchACutFromScratch) {
     Board incremental;
     Board fresh;
-    const auto regions = [](Board& b) {
-        std::vector<std::tuple<int, int, int, int, int>> all;
-        for (const CFlowRegion* r = b.Page().GetFirstRegion(); r; r = b.Page().GetNextRegion())
-            all.emplace_back(r->left, r->top, r->right, r->bottom, r->page);
-        return all;
-    };
-    const auto positions = [](Board& b) {
-        std::vector<std::tuple<CRect, int, int>> all;
-        for (int i = 0; i < b.Count(); ++i)
-            all.emplace_back(b.Box(i), b.At(i)->m_nLineTop, b.At(i)->m_nLineHeight);
-        return all;
-    };
-    const auto item = [](Board& b, int index) { return b.Page().GetItems()->GetAt(index); };
+    const auto regions = Regions;
+    const auto positions = Positions;
+    const auto item = ItemAt;
     const int pitch = kH + 200;
     using Step = std::pair<const char*, std::function<void(Board&)>>;
     const std::vector<Step> steps = {
@@ -539,6 +548,105 @@ TEST(WordPageSetLayout, RegionsCutAfterEachItemEditMatchACutFromScratch) {
         CheckInvariants(incremental, false);
     }
     EXPECT_GT(incremental.Page().GetPageCount(), 3);
+}
+
+// After a change of items alone the text flows again only over the pages whose regions
+// changed; after every step of a series of item edits the regions, the text's positions and
+// the page count equal those of a page laid out from the start. The text is paragraphs of a
+// few lines with a page break among them, so that flows start and stop in its middle.
+TEST(WordPageSetLayout, TextAfterEachItemEditMatchesALayoutFromTheStart) {
+    Board partial;
+    Board fresh;
+    for (Board* b : {&partial, &fresh}) {
+        for (int i = 0; i < 90; ++i) {
+            b->Type(Words(40 + i % 5 * 17));
+            if (i == 30)
+                b->PageBreak();
+            else
+                b->Type(u"\n");
+        }
+        b->Flow();
+    }
+    const int pitch = kH + 200;
+    using Step = std::pair<std::string, std::function<void(Board&)>>;
+    std::vector<Step> steps;
+    for (int i = 0; i < 12; ++i) {
+        const int x = 1500 + (i * 2711) % 7000;
+        const int y = 1500 + (i * 7789) % (3 * pitch);
+        steps.emplace_back("item " + std::to_string(i) + " added", [=](Board& b) {
+            b.AddItem(CRect(x, y, x + 1800, y + 1400), static_cast<BYTE>(i % 4));
+        });
+    }
+    const CRect page2 = partial.FlowArea(2);
+    steps.insert(
+        steps.end(),
+        {
+            {"an item across a page's end",
+             [&](Board& b) { b.AddItem(CRect(3000, pitch - 900, 6000, pitch + 900), 3); }},
+            {"an item moved on its page", [](Board& b) { ItemAt(b, 3)->Offset(700, 400); }},
+            {"an item moved to another page", [&](Board& b) { ItemAt(b, 5)->Offset(-300, pitch); }},
+            {"a wrap mode changed", [](Board& b) { ItemAt(b, 7)->m_nWrap = 3; }},
+            {"an item over a whole page's flow area", [&](Board& b) { b.AddItem(page2, 1); }},
+            // An item changes the regions of its page and of the pages beside it; here the first
+            // of them begins with the paragraph after the page break, and a flow cannot start in
+            // a region that changed.
+            {"an item on the page below the one the page break starts",
+             [](Board& b) {
+                 int mark = 0;
+                 while (b.At(mark)->GetKind() != kElemPageBreak)
+                     ++mark;
+                 const int page = b.Page().PageIndexFromY(0, b.At(mark + 1)->m_nLineTop) + 1;
+                 const CRect area = b.FlowArea(page);
+                 b.AddItem(CRect(area.left, area.top, area.left + 4000, area.top + 600), 1);
+             }},
+            {"that item removed",
+             [](Board& b) {
+                 CItemList* items = b.Page().GetItems();
+                 items->Remove(items->GetAt(items->GetCount() - 1));
+             }},
+            {"an item removed from the middle",
+             [](Board& b) { b.Page().GetItems()->Remove(ItemAt(b, 4)); }},
+            {"an item brought to the end of the list",
+             [](Board& b) {
+                 CItemList* items = b.Page().GetItems();
+                 items->Add(items->Remove(items->GetAt(1)));
+             }},
+            {"an item below the end of the text",
+             [&](Board& b) { b.AddItem(CRect(2000, 40 * pitch, 5000, 40 * pitch + 2000), 1); }},
+            {"an item far outside the pages",
+             [](Board& b) { b.AddItem(CRect(-90000, -90000, -80000, -80000), 3); }},
+            {"two columns", [](Board& b) { b.Doc().m_nColumnCount = 2; }},
+            {"an item added in two columns",
+             [](Board& b) { b.AddItem(CRect(5000, 2000, 7000, 3000), 1); }},
+            {"the first item removed", [](Board& b) { b.Page().GetItems()->Remove(ItemAt(b, 0)); }},
+            {"items over the first two pages' flow areas",
+             [](Board& b) {
+                 b.AddItem(b.FlowArea(0), 1);
+                 b.AddItem(b.FlowArea(1), 1);
+             }},
+            {"the item over the first page moved, the text below both",
+             [](Board& b) {
+                 CItemList* items = b.Page().GetItems();
+                 items->GetAt(items->GetCount() - 2)->Offset(0, 100);
+             }},
+        });
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(partial);
+        partial.Page().RelayoutItems();
+        step(fresh);
+        fresh.Page().ClearRegions();
+        fresh.Flow();
+        ASSERT_EQ(Regions(partial), Regions(fresh));
+        const auto laidOut = Positions(partial);
+        const auto expected = Positions(fresh);
+        ASSERT_EQ(laidOut.size(), expected.size());
+        const auto differs = std::mismatch(laidOut.begin(), laidOut.end(), expected.begin());
+        ASSERT_TRUE(differs.first == laidOut.end())
+            << "element " << differs.first - laidOut.begin() << " of " << laidOut.size();
+        ASSERT_EQ(partial.Page().GetPageCount(), fresh.Page().GetPageCount());
+    }
+    EXPECT_GT(partial.Page().GetPageCount(), 4);
 }
 
 } // namespace
