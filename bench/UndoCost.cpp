@@ -1,7 +1,7 @@
 // The undo list of a board page with 1,000 paragraphs, 200 items and 5,000 ink strokes: the
 // memory a typing step adds to the list (against the stored bytes of the stretch of text it
-// keeps), the memory of 100 typing steps, and one undo of a typed character there against one
-// on an empty page.
+// keeps), the memory of 100 typing steps, and one undo of a typed character, or of an item's
+// move, there against one on an empty page.
 #include "BenchRatio.h"
 
 #include "BoardPageFill.h"
@@ -9,6 +9,7 @@
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "frame/IkoMain.h"
+#include "objects/items/BoardItem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kSteps = 100;
+// An item of the filled page on its first page, with the text on both its sides.
+constexpr int kMovedItem = 1;
 
 std::unique_ptr<CWordDoc> MakeBoard(int paragraphs, int items, int strokes) {
     auto doc = std::make_unique<CWordDoc>();
@@ -80,6 +83,26 @@ void UndoTyping(benchmark::State& state, int paragraphs, int items, int strokes)
     }
 }
 
+// Each iteration moves an item ten pixels down its page in a step of its own (not measured:
+// saved, moved and laid out as an item edit does) and undoes the move. The text beside the item
+// takes as many lines as before, so only the text of its page has to flow again; the pages below
+// keep their lines.
+void UndoItemMove(benchmark::State& state, int paragraphs, int items, int strokes) {
+    auto doc = MakeBoard(paragraphs, items, strokes);
+    CWordPageSet* page = doc->GetWordPageSet();
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        {
+            vzxbench::Paused paused(state, count);
+            page->SaveUndo();
+            // An undo that brings the items back makes new ones: the item is looked up again.
+            page->GetItems()->GetAt(kMovedItem)->Offset(0, 150);
+            page->RelayoutItems();
+        }
+        page->Undo();
+    }
+}
+
 // The same through a control: each iteration types a character through the keyboard (not
 // measured), then the undo command runs as the toolbar sends it, with the message to the peer
 // and the repaint.
@@ -122,6 +145,12 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("Undo/large", UndoTyping, 1000, 200, 5000)
         ->Iterations(vzxbench::Iterations(300))
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("UndoItemMove/empty", UndoItemMove, 0, kMovedItem + 1, 0)
+        ->Iterations(vzxbench::Iterations(300))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("UndoItemMove/large", UndoItemMove, 1000, 200, 5000)
+        ->Iterations(vzxbench::Iterations(300))
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UndoCommand/empty", UndoCommand, 0, 0, 0)
         ->Iterations(vzxbench::Iterations(300))
         ->Unit(benchmark::kMicrosecond);
@@ -131,6 +160,8 @@ const int kRegistered = [] {
     return 0;
 }();
 VZX_RATIO("one undo of typing: large page / empty page", "Undo/large", "Undo/empty", 3.0);
+VZX_RATIO("one undo of an item move: large page / empty page with two items", "UndoItemMove/large",
+          "UndoItemMove/empty", 3.0);
 VZX_RATIO("undo command with its repaint: large page / empty page", "UndoCommand/large",
           "UndoCommand/empty", 3.0);
 

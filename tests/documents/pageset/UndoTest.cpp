@@ -535,6 +535,57 @@ TEST(Undo, AnItemChangedInPlaceBetweenTypingStepsComesBack) {
     }
 }
 
+// On a page of several pages, item edits, their undos and their redos lay the text out again
+// only over the pages the items change; every time, the text lies where a layout from the
+// start puts it, and each undo and redo gives back the page as it was.
+TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
+    Board b;
+    for (int i = 0; i < 160; ++i)
+        b.Type(u"the text of the board flows around its items, page after page\n");
+    b.Flow();
+    const int pitch = b.Doc().m_nPageHeight + CWordPageSet::kPageGap;
+    const auto item = [&b](int index) { return b.Page().GetItems()->GetAt(index); };
+    const std::vector<std::function<void()>> edits = {
+        [&] { AddShape(b, CRect(3000, pitch + 2000, 6000, pitch + 5000), 1); },
+        [&] { item(0)->Offset(1500, pitch); },
+        [&] { AddShape(b, CRect(2000, 2 * pitch - 1500, 5000, 2 * pitch + 1500), 2); },
+        [&] { b.Page().GetItems()->Remove(item(0)); },
+    };
+    // The text as laid out now, checked against a layout of the same page from the start.
+    const auto laidOut = [&b] {
+        const std::vector<CPoint> places = Places(b);
+        b.Page().ClearRegions();
+        b.Flow();
+        EXPECT_EQ(Places(b), places);
+        return places;
+    };
+    std::vector<Bytes> states{Stored(b)};
+    std::vector<std::vector<CPoint>> places{laidOut()};
+    for (const auto& edit : edits) {
+        b.Page().SaveUndo();
+        edit();
+        b.Page().RelayoutItems();
+        states.push_back(Stored(b));
+        places.push_back(laidOut());
+    }
+    ASSERT_GT(b.Page().GetPageCount(), 3);
+    for (size_t state = edits.size(); state-- > 0;) {
+        SCOPED_TRACE(testing::Message() << "undo to " << state);
+        ASSERT_TRUE(b.Page().CanUndo());
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), states[state]);
+        EXPECT_EQ(Places(b), places[state]);
+        EXPECT_EQ(laidOut(), places[state]);
+    }
+    for (size_t state = 1; state <= edits.size(); ++state) {
+        SCOPED_TRACE(testing::Message() << "redo to " << state);
+        ASSERT_TRUE(b.Page().CanRedo());
+        b.Page().Redo();
+        EXPECT_EQ(Stored(b), states[state]);
+        EXPECT_EQ(Places(b), places[state]);
+    }
+}
+
 // Typing steps keep the page's items and ink once between them: ten steps on a page with much
 // ink hold the strokes' bytes once, not ten times.
 TEST(Undo, TypingStepsShareTheItemsAndInk) {
