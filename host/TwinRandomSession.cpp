@@ -332,7 +332,10 @@ CTwinRandomSession::Result CTwinRandomSession::ReportFailure(const Outcome& outc
     }
     QString repro =
         reduced.empty() ? Compose(prefix, true, nullptr) : Compose(reduced, false, nullptr);
-    repro.prepend(QStringLiteral("# %1\n# found by session.twin: %2\n").arg(how, outcome.error));
+    // A crash's text holds the host's own output, line by line: each line stays a comment.
+    QString found = outcome.error;
+    found.replace(QLatin1Char('\n'), QStringLiteral("\n# "));
+    repro.prepend(QStringLiteral("# %1\n# found by session.twin: %2\n").arg(how, found));
     if (!WriteText(QStringLiteral("repro.twin"), repro))
         return failedToRun;
     QDir(QDir(m_options.outFolder).filePath(QStringLiteral("reduce"))).removeRecursively();
