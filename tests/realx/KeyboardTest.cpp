@@ -3,16 +3,22 @@
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
-#include "documents/pageset/PageSet.h"
+#include "documents/document/IkoDoc.h"
+#include "documents/pageset/WordPageSet.h"
 #include "documents/views/WordView.h"
 #include "frame/CommandIds.h"
+#include "frame/GalleryShapes.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TableItem.h"
+#include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
+#include "richtext/elements/InlineElement.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
 #include <QApplication>
+
+#include <vector>
 
 namespace vzxtest {
 
@@ -76,6 +82,47 @@ TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
     EXPECT_EQ(ScrollOf(kLeft), scrolled);
     EXPECT_EQ(ScrollOf(kRight), scrolled);
     EXPECT_TRUE(BothSidesAlike());
+}
+
+// The arrow keys nudge a selected item on a page several screens long: both sides move it and
+// flow the text around it again alike, and the text lies where a layout from the start puts
+// it. The page is one paragraph doubled six times by select all, copy and paste.
+TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPage) {
+    Display().Click(OnPage(kLeft, 300, 60));
+    Settle();
+    Display().Type(QStringLiteral("A paragraph of the board long enough to wrap around an item"));
+    Display().Key("Return");
+    for (int i = 0; i < 6; ++i) {
+        Display().Key("a", true);
+        Display().Key("c", true);
+        Display().Key("End", true);
+        Display().Key("v", true);
+    }
+    Display().Key("Home", true);
+    Settle();
+    auto* page = static_cast<CWordPageSet*>(Ctrl(kLeft)->GetBoardPageSet());
+    ASSERT_GT(page->GetPageCount(), 1) << "the text did not fill a page";
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(kFirstGalleryShapeId + 20);
+    DragOnPage(kLeft, {100, 100}, {200, 180});
+    Settle();
+    ASSERT_EQ(page->GetItems()->GetCount(), 1);
+    const CPoint placed = page->GetItems()->GetAt(0)->m_ptOrigin;
+    Display().Key("Right");
+    Display().Key("Right");
+    Display().Key("Down");
+    Settle();
+    SavePicture(QStringLiteral("item-nudged"));
+    const int pixel = page->GetDocument()->PixelsToTwips(1);
+    EXPECT_EQ(page->GetItems()->GetAt(0)->m_ptOrigin, placed + CPoint(2 * pixel, pixel));
+    EXPECT_TRUE(BothSidesAlike());
+    std::vector<CPoint> laidOut;
+    for (int i = 0; i < page->GetCount(); ++i)
+        laidOut.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
+    page->ClearRegions();
+    page->Reflow();
+    page->Layout(TRUE);
+    for (int i = 0; i < page->GetCount(); ++i)
+        ASSERT_EQ(laidOut[i], CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y)) << i;
 }
 
 } // namespace
