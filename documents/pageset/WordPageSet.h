@@ -337,15 +337,9 @@ private:
     void LayoutElements(int first, int end, BOOL fromStart);
     // As LayoutElements, with the elements' measures left as they are.
     void FlowElements(int first, int end, BOOL fromStart);
-    // Where a flow that stops at a limit ended: settled where it found the rest of the text in
-    // place (at the element count when it reached the end), or not at the paragraph past the
-    // limit that it moved, of which it placed only the first line.
-    struct FlowEnd {
-        int at;
-        bool settled;
-    };
-    // As FlowElements, up to the first paragraph from end on.
-    FlowEnd FlowToLimit(int first, int end);
+    // As FlowElements, up to the first paragraph from end on: -1 when the flow found it in
+    // place (or the text ended), else that paragraph, of which it placed only the first line.
+    int FlowToLimit(int first, int end);
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
     // What a change of items leaves to lay out once the regions follow them: the text from the
@@ -415,9 +409,7 @@ private:
     int m_nCachedFormatEnd = -1;
     int m_nCachedFormatStart = -1;
     // The running flow's limit: it stops at the first paragraph from there on, there when the
-    // paragraph is in place, else after its first line. Where it found the rest in place, or
-    // the paragraph at which it stopped (-1: none).
+    // paragraph is in place, else after its first line; the paragraph it moved (-1: none).
     int m_nFlowLimit = INT_MAX;
-    int m_nFlowInPlaceFrom = 0;
     int m_nFlowStoppedAt = -1;
 };

@@ -122,10 +122,10 @@ void CWordPageSet::LayoutUntilInPlace(int first, int end) {
     int span = end - first;
     for (;;) {
         MeasureElements(first, end);
-        const FlowEnd stop = FlowToLimit(first, end);
-        if (stop.settled)
+        const int moved = FlowToLimit(first, end);
+        if (moved < 0)
             return;
-        first = stop.at;
+        first = moved;
         span *= 2;
         end = ParagraphsEnd(std::min(GetCount(), first + std::max(span, 1)));
     }
@@ -165,19 +165,16 @@ void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
     FlowElements(first, end, fromStart);
 }
 
-CWordPageSet::FlowEnd CWordPageSet::FlowToLimit(int first, int end) {
+int CWordPageSet::FlowToLimit(int first, int end) {
     m_nFlowLimit = end;
     m_nFlowStoppedAt = -1;
     FlowElements(first, end, FALSE);
     m_nFlowLimit = INT_MAX;
-    if (m_nFlowStoppedAt >= 0)
-        return {m_nFlowStoppedAt, false};
-    return {m_nFlowInPlaceFrom, true};
+    return m_nFlowStoppedAt;
 }
 
 void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     m_nCachedFormatStart = m_nCachedFormatEnd = -1;
-    m_nFlowInPlaceFrom = GetCount();
     ComputeBreakClasses(first, end);
     auto it = m_regions.begin();
     if (!fromStart && first != 0)
@@ -251,10 +248,8 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         placement.y = lineTop;
         placement.alignment = format.m_nAlign;
         placement.availableWidth = frame.width;
-        if (PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0) {
-            m_nFlowInPlaceFrom = lineStart;
+        if (PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0)
             return true;
-        }
         if (placement.firstLine && lineStart >= m_nFlowLimit) {
             m_nFlowStoppedAt = lineStart;
             return true;
