@@ -186,9 +186,12 @@ private:
     // Bytes an archive wrote into a memory file, taken over from it without a copy: the items
     // of a page can come to a megabyte, and a step stores them again on every edit.
     struct StoredBytes {
-        StoredBytes(BYTE* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+        StoredBytes(BYTE* bytes, size_t length, std::vector<UINT> records)
+            : m_bytes(bytes), m_length(length), m_records(std::move(records)) {}
         const BYTE* data() const { return m_bytes.get(); }
         size_t size() const { return m_length; }
+        // Where each record of a list starts, then where the last ends (the items' part).
+        const std::vector<UINT>& records() const { return m_records; }
         bool operator==(const StoredBytes& other) const;
 
     private:
@@ -197,6 +200,7 @@ private:
         };
         std::unique_ptr<BYTE, Free> m_bytes;
         size_t m_length;
+        std::vector<UINT> m_records;
     };
     // A stored part of a snapshot, shared by the steps that hold the same bytes.
     using SharedBytes = std::shared_ptr<const StoredBytes>;
@@ -231,9 +235,13 @@ private:
     // only when the stroke list changed since, and a part that comes out as it was keeps the
     // shared bytes.
     void StoreUndoParts();
-    // The stored form that store writes, or previous when that is the same.
-    static SharedBytes StorePart(const std::function<void(CArchive&)>& store,
+    // The stored form that store writes, or previous when that is the same. store may note
+    // where its records start in records.
+    static SharedBytes StorePart(const std::function<void(CArchive&, std::vector<UINT>&)>& store,
                                  const SharedBytes& previous);
+    // The items of a snapshot as the page will hold them: a record alike in place in the page's
+    // stored items keeps the page's item (a null slot); the others are read.
+    std::vector<std::unique_ptr<CBoardItem>> ReadUndoItems(const StoredBytes& items);
     // Reads everything up to the page attributes and only then changes the page. Returns the
     // part of the page (twips) that the restore changed when that is only text of the page,
     // nothing when the whole view has to be painted.

@@ -14,6 +14,7 @@
 #include "documents/views/WordPageWnd.h"
 #include "documents/views/WordView.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/items/BoardItem.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "richtext/elements/InlineElement.h"
@@ -120,17 +121,19 @@ void CWordPageSet::StoredBytes::Free::operator()(BYTE* bytes) const {
 }
 
 // The stored form that store writes, or previous when that is the same.
-CWordPageSet::SharedBytes CWordPageSet::StorePart(const std::function<void(CArchive&)>& store,
-                                                  const SharedBytes& previous) {
+CWordPageSet::SharedBytes
+CWordPageSet::StorePart(const std::function<void(CArchive&, std::vector<UINT>&)>& store,
+                        const SharedBytes& previous) {
     // Mostly the same bytes again, or a few more: room for them and a growth step from the
     // start, so that a store a little longer than the last one is not copied to grow.
     CMemFile file(previous
                       ? static_cast<UINT>(std::clamp<size_t>(previous->size() + kSnapshotGrowBytes,
                                                              kSnapshotGrowBytes, UINT_MAX))
                       : kSnapshotGrowBytes);
+    std::vector<UINT> records;
     {
         CArchive ar(&file, CArchive::store);
-        store(ar);
+        store(ar, records);
     }
     const auto length = static_cast<size_t>(file.GetLength());
     if (previous && previous->size() == length &&
@@ -141,19 +144,18 @@ CWordPageSet::SharedBytes CWordPageSet::StorePart(const std::function<void(CArch
     BYTE* bytes = file.Detach();
     if (BYTE* fitted = length ? static_cast<BYTE*>(std::realloc(bytes, length)) : nullptr)
         bytes = fitted;
-    return std::make_shared<const StoredBytes>(bytes, length);
+    return std::make_shared<const StoredBytes>(bytes, length, std::move(records));
 }
 
 struct CWordPageSet::UndoRange {
-    explicit UndoRange(CWordDoc* document) : items(document, nullptr) {}
-
     int start = 0;
     CString endName;
     int paper[2] = {};
     int margins[4] = {};
     int columns = 1;
     int spacing = 1;
-    CItemList items;
+    // The items as the page will hold them; a null slot keeps the page's item at that place.
+    std::vector<std::unique_ptr<CBoardItem>> items;
     CInkStrokeList ink;
     // The snapshot's items (ink) are those the page holds: nothing to swap in.
     bool sameItems = false;
@@ -193,7 +195,7 @@ size_t CWordPageSet::GetUndoBytes() const {
         bytes += entry.snapshot.size() + entry.elements.size() * sizeof(UINT);
         for (const SharedBytes& part : {entry.items, entry.ink}) {
             if (part && parts.insert(part.get()).second)
-                bytes += part->size();
+                bytes += part->size() + part->records().size() * sizeof(UINT);
         }
     }
     return bytes;
@@ -357,14 +359,24 @@ CString CWordPageSet::FindRangeEndName(int index) {
 }
 
 void CWordPageSet::StoreUndoParts() {
-    m_undoItems =
-        StorePart([this](CArchive& ar) { m_itemList.Store(ar, kSnapshotSchema); }, m_undoItems);
+    // The list's stored form, with where each item's record starts.
+    m_undoItems = StorePart(
+        [this](CArchive& ar, std::vector<UINT>& records) {
+            ar << m_itemList.GetCount();
+            records.reserve(static_cast<size_t>(m_itemList.GetCount()) + 1);
+            for (int i = 0; i < m_itemList.GetCount(); ++i) {
+                records.push_back(static_cast<UINT>(ar.GetFile()->GetPosition()));
+                m_itemList.StoreItem(ar, i, kSnapshotSchema);
+            }
+            records.push_back(static_cast<UINT>(ar.GetFile()->GetPosition()));
+        },
+        m_undoItems);
     // The stroke list's revision changes with every change to its strokes, so the same
     // revision is the same ink.
     CInkStrokeList* ink = GetInkStrokes();
     if (m_undoInk && m_undoInkRevision == ink->GetRevision())
         return;
-    m_undoInk = StorePart([ink](CArchive& ar) { ink->Store(ar); }, m_undoInk);
+    m_undoInk = StorePart([ink](CArchive& ar, std::vector<UINT>&) { ink->Store(ar); }, m_undoInk);
     m_undoInkRevision = ink->GetRevision();
 }
 
@@ -407,7 +419,7 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
 std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* current) {
     if (entry.elements.size() < 2 || !entry.items || !entry.ink)
         AfxThrowArchiveException(CArchiveException::endOfFile);
-    UndoRange range(static_cast<CWordDoc*>(m_pDocument));
+    UndoRange range;
     SnapshotReader head(entry.snapshot, 0, entry.elements.front());
     CArchive& ar = head.Archive();
     ar >> range.start >> range.endName >> range.paper[0] >> range.paper[1];
@@ -420,11 +432,8 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
                                     range.spacing))
         AfxThrowArchiveException(CArchiveException::badClass);
     range.sameItems = SameBytes(entry.items, m_undoItems);
-    if (!range.sameItems) {
-        CMemFile file(entry.items->data(), entry.items->size());
-        CArchive items(&file, CArchive::load);
-        range.items.Load(items, kSnapshotSchema);
-    }
+    if (!range.sameItems)
+        range.items = ReadUndoItems(*entry.items);
     range.sameInk =
         SameBytes(entry.ink, m_undoInk) && GetInkStrokes()->GetRevision() == m_undoInkRevision;
     if (!range.sameInk) {
@@ -443,6 +452,31 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
     m_undoInk = entry.ink;
     m_undoInkRevision = GetInkStrokes()->GetRevision();
     return area;
+}
+
+// m_undoItems holds the page's items as they are (Undo, Redo and a revert store them first, and
+// each restore leaves the ones it brought), so an item whose record is alike at the same place
+// needs no reading: it stays, with its own object.
+std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const StoredBytes& items) {
+    const std::vector<UINT>& records = items.records();
+    const std::vector<UINT>* present = m_undoItems ? &m_undoItems->records() : nullptr;
+    if (records.empty() || records.back() > items.size())
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    std::vector<std::unique_ptr<CBoardItem>> read;
+    read.reserve(records.size() - 1);
+    for (size_t i = 0; i + 1 < records.size(); ++i) {
+        const ByteSpan record{items.data() + records[i], records[i + 1] - records[i]};
+        if (present && i + 1 < present->size() &&
+            SameRecord(record,
+                       {m_undoItems->data() + (*present)[i], (*present)[i + 1] - (*present)[i]})) {
+            read.emplace_back();
+            continue;
+        }
+        CMemFile file(record.first, record.second);
+        CArchive ar(&file, CArchive::load);
+        read.push_back(m_itemList.LoadListItem(ar, kSnapshotSchema));
+    }
+    return read;
 }
 
 // With a snapshot of the page over the same stretch, the records both begin and end with alike
@@ -519,7 +553,7 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                           m_caret == m_anchor && range.caret == range.anchor && range.active != 0;
     attributes->m_pHitObject = nullptr;
     if (!range.sameItems)
-        m_itemList.TakeAllFrom(range.items);
+        m_itemList.ReplaceAll(std::move(range.items));
     if (!range.sameInk)
         GetInkStrokes()->Swap(range.ink);
     m_charFormat = range.charFormat;

@@ -170,12 +170,34 @@ void CItemList::TakeAllFrom(CItemList& other) {
 
 void CItemList::Store(CArchive& ar, int schema) {
     ar << GetCount();
-    for (int i = 0; i < GetCount(); ++i) {
-        CBoardItem* item = GetAt(i);
-        ar << item->GetType();
-        if (item->IsShape())
-            ar << static_cast<CShapeItem*>(item)->m_nKind;
-        item->Store(ar, schema);
+    for (int i = 0; i < GetCount(); ++i)
+        StoreItem(ar, i, schema);
+}
+
+void CItemList::StoreItem(CArchive& ar, int index, int schema) {
+    CBoardItem* item = GetAt(index);
+    ar << item->GetType();
+    if (item->IsShape())
+        ar << static_cast<CShapeItem*>(item)->m_nKind;
+    item->Store(ar, schema);
+}
+
+std::unique_ptr<CBoardItem> CItemList::LoadListItem(CArchive& ar, int schema) {
+    NestingGuard guard;
+    return LoadItem(ar, schema);
+}
+
+void CItemList::ReplaceAll(std::vector<std::unique_ptr<CBoardItem>> items) {
+    // Detached from the back, so that no detach moves the remaining slots.
+    std::vector<std::unique_ptr<CBoardObject>> held(static_cast<size_t>(GetCount()));
+    for (int i = GetCount() - 1; i >= 0; --i)
+        held[static_cast<size_t>(i)] = DetachAt(i);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]) {
+            CElementContainer::Add(std::move(items[i]));
+        } else if (i < held.size() && held[i]) {
+            CElementContainer::Add(std::move(held[i]));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "richtext/text/ElementContainer.h"
 
 #include <memory>
+#include <vector>
 
 class CArchive;
 class CBoardItem;
@@ -45,6 +46,13 @@ public:
     void Store(CArchive& ar, int schema);
     // One item of the stored form (type, shape kind, record), made for this list but not added.
     std::unique_ptr<CBoardItem> LoadItem(CArchive& ar, int schema);
+    // The same as the only item of a stored list, nested no deeper than a list's items may be.
+    std::unique_ptr<CBoardItem> LoadListItem(CArchive& ar, int schema);
+    // The item at index in the stored form, as Store writes each.
+    void StoreItem(CArchive& ar, int index, int schema);
+    // Makes items the list, in order: a null slot keeps the item this list holds at that
+    // index. The items not kept are deleted.
+    void ReplaceAll(std::vector<std::unique_ptr<CBoardItem>> items);
     // The union of the selected items' bounds; empty when nothing is selected.
     CRect GetSelectedBounds() const;
 

@@ -586,6 +586,63 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
     }
 }
 
+// An undo reads back only the items whose stored records differ from the page's at the same
+// place: the others keep their objects. Whichever item changed, moved, or changed places in the
+// list, the page comes back as it was.
+TEST(Undo, AnUndoReadsBackOnlyTheItemsThatDiffer) {
+    // A removed item is kept alive, so that no item read back can take its address.
+    using Removed = std::vector<std::unique_ptr<CBoardItem>>;
+    struct Edit {
+        const char* name;
+        std::function<void(Board&, Removed&)> run;
+        std::vector<bool> kept;
+    };
+    const Edit edits[] = {
+        {"the second moved",
+         [](Board& b, Removed&) { b.Page().GetItems()->GetAt(1)->Offset(500, 300); },
+         {true, false, true}},
+        {"the first and last swapped places",
+         [](Board& b, Removed&) {
+             CItemList* items = b.Page().GetItems();
+             items->Add(items->Remove(items->GetAt(0)));
+             items->InsertAt(0, items->DetachAt(1));
+         },
+         {false, true, false}},
+        {"the last removed",
+         [](Board& b, Removed& removed) {
+             removed.push_back(b.Page().GetItems()->Remove(b.Page().GetItems()->GetAt(2)));
+         },
+         {true, true, false}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Board b;
+        b.Type(u"text around the items");
+        AddShape(b, CRect(1000, 1000, 2000, 2000), 1);
+        AddShape(b, CRect(3000, 1000, 4000, 2000), 1);
+        AddShape(b, CRect(5000, 1000, 6000, 2000), 2);
+        b.Flow();
+        const Bytes before = Stored(b);
+        std::vector<CBoardItem*> objects;
+        for (int i = 0; i < 3; ++i)
+            objects.push_back(b.Page().GetItems()->GetAt(i));
+        Removed removed;
+        b.Page().SaveUndo();
+        edit.run(b, removed);
+        b.Page().RelayoutItems();
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before);
+        ASSERT_EQ(b.Page().GetItems()->GetCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(b.Page().GetItems()->GetAt(i) == objects[static_cast<size_t>(i)],
+                      edit.kept[static_cast<size_t>(i)])
+                << i;
+        b.Page().Redo();
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before);
+    }
+}
+
 // Typing steps keep the page's items and ink once between them: ten steps on a page with much
 // ink hold the strokes' bytes once, not ten times.
 TEST(Undo, TypingStepsShareTheItemsAndInk) {
