@@ -341,7 +341,8 @@ private:
     void ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece);
 
     // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
-    // line is found in place; first starts a paragraph.
+    // line is found in place, measuring every line it places (LayoutUntilInPlace); first
+    // starts a paragraph.
     void LayoutElements(int first, int end, BOOL fromStart);
     // As LayoutElements, with the elements' measures left as they are.
     void FlowElements(int first, int end, BOOL fromStart);
@@ -361,6 +362,9 @@ private:
     // Measures and flows the paragraphs from first (a paragraph's start) to the one that holds
     // element end - 1, and on until the flow finds the rest of the text in place.
     void LayoutUntilInPlace(int first, int end);
+    // Flows the elements first..end-1 as they are measured, and on until the flow finds the
+    // rest in place, measuring every line it places past them.
+    void FlowUntilInPlace(int first, int end);
     // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
     // element count): where whole paragraphs from a start up to end end.
     int ParagraphsEnd(int end);

@@ -112,22 +112,27 @@ CWordPageSet::TextMove CWordPageSet::ReflowForItems() {
     return {false, first, end};
 }
 
-// Placing a line takes the width of the spaces that end it, which a line broken elsewhere
-// needs back: every line is placed from measured elements. A paragraph past the measured ones
-// that moved had only its first line placed, from the widths an earlier layout left; it is
-// measured and laid out again with those after it, twice as many each time, until the flow
-// finds the rest in place.
 void CWordPageSet::LayoutUntilInPlace(int first, int end) {
     end = ParagraphsEnd(end);
+    MeasureElements(first, end);
+    FlowUntilInPlace(first, end);
+}
+
+// Placing a line takes the width of the spaces that end it, which a line broken elsewhere
+// needs back: every line past end is placed from measured elements. A paragraph past the
+// measured ones that moved had only its first line placed, from the widths an earlier layout
+// left; it is measured and laid out again with those after it, twice as many each time, until
+// the flow finds the rest in place.
+void CWordPageSet::FlowUntilInPlace(int first, int end) {
     int span = end - first;
     for (;;) {
-        MeasureElements(first, end);
         const int moved = FlowToLimit(first, end);
         if (moved < 0)
             return;
         first = moved;
         span *= 2;
         end = ParagraphsEnd(std::min(GetCount(), first + std::max(span, 1)));
+        MeasureElements(first, end);
     }
 }
 
@@ -161,6 +166,10 @@ void CWordPageSet::Layout(int fromStart) {
 }
 
 void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
+    if (!fromStart) {
+        LayoutUntilInPlace(first, end);
+        return;
+    }
     MeasureElements(first, end);
     FlowElements(first, end, fromStart);
 }

@@ -580,13 +580,14 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // The elements the page kept keep their measures, but for those measured by their
     // neighbours: the one before the replaced ones, and the spaces after them with the element
     // that ends that run (a space's width depends on its paragraph start, a break mark takes
-    // the format before it, a CJK bracket halves beside another).
+    // the format before it, a CJK bracket halves beside another). Lines past them are placed
+    // from measured elements.
     const int measureEnd = MeasuredNeighbourEnd(end);
     MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
-    FlowElements(
+    FlowUntilInPlace(
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
-        std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}), FALSE);
+        std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
     // Lines laid out again around the caret and anchor hold what they held: only the
     // paragraphs of the measured elements can look different.
     if (!edit)

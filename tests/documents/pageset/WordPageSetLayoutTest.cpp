@@ -649,4 +649,35 @@ TEST(WordPageSetLayout, TextAfterEachItemEditMatchesALayoutFromTheStart) {
     EXPECT_GT(partial.Page().GetPageCount(), 4);
 }
 
+// Typing beside items: each keystroke lays out only the paragraphs around the caret and the
+// text after them until a line is in place, and every time the text lies where a layout from
+// the start puts it. Lines that move past the measured paragraphs break again beside items of
+// other widths, with the widths of spaces that an earlier line end had left without width, so
+// the flow measures every line it places; without that, 19 of these 200 keystrokes broke lines
+// differently, and the two sides of a session, which take keys one by one or several at once,
+// could show different lines.
+TEST(WordPageSetLayout, TypingBesideItemsLaysTheTextOutAsFromTheStart) {
+    Board b;
+    for (int i = 0; i < 60; ++i) {
+        b.Type(Words(30 + i % 7 * 13));
+        b.Type(u"\n");
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int x = 1500 + (i * 2711) % 7000;
+        const int y = 1500 + (i * 7789) % (3 * (kH + 200));
+        b.AddItem(CRect(x, y, x + 2500, y + 2400), static_cast<BYTE>(1 + i % 3));
+    }
+    b.Flow();
+    const CString name = b.Page().GetName();
+    for (int k = 0; k < 200; ++k) {
+        SCOPED_TRACE(testing::Message() << "keystroke " << k);
+        b.Page().SetCaret(CTextPosition(5 + (k * 37) % 300, name));
+        b.Page().InsertText(k % 9 ? u"w" : u"\r", u"Arial", u"SimSun", CCharFormat());
+        const auto typed = Positions(b);
+        b.Page().ClearRegions();
+        b.Flow();
+        ASSERT_TRUE(Positions(b) == typed);
+    }
+}
+
 } // namespace
