@@ -459,7 +459,12 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
 // needs no reading: it stays, with its own object.
 std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const StoredBytes& items) {
     const std::vector<UINT>& records = items.records();
-    const std::vector<UINT>* present = m_undoItems ? &m_undoItems->records() : nullptr;
+    // Kept only where the page's stored items are the ones it holds, so no item can be lost.
+    const std::vector<UINT>* present =
+        m_undoItems &&
+                m_undoItems->records().size() == static_cast<size_t>(m_itemList.GetCount()) + 1
+            ? &m_undoItems->records()
+            : nullptr;
     if (records.empty() || records.back() > items.size())
         AfxThrowArchiveException(CArchiveException::endOfFile);
     std::vector<std::unique_ptr<CBoardItem>> read;
