@@ -581,18 +581,22 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         return std::nullopt;
     }
     // The regions are cut around the same items on the same pages as before: only the
-    // replaced elements, and the text after them up to the first line already in place, move.
-    // The elements the page kept keep their measures, but for those measured by their
-    // neighbours: the one before the replaced ones, and the spaces after them with the element
-    // that ends that run (a space's width depends on its paragraph start, a break mark takes
-    // the format before it, a CJK bracket halves beside another). Lines past them are placed
-    // from measured elements.
+    // paragraphs around the replaced elements and around the caret and anchor, and the text
+    // after them up to the first line already in place, move. The elements the page kept keep
+    // their measures, but for those measured by their neighbours: the one before the replaced
+    // ones, and the spaces after them with the element that ends that run (a space's width
+    // depends on its paragraph start, a break mark takes the format before it, a CJK bracket
+    // halves beside another); and the spaces that placing a line left without width, with
+    // which a line placed again could take in one more word.
     const int measureEnd = MeasuredNeighbourEnd(end);
     MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
-    FlowUntilInPlace(
-        std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)}),
-        std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
+    const int flowFirst =
+        std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
+    const int flowEnd =
+        ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
+    MeasureCollapsedSpaces(flowFirst, flowEnd);
+    FlowUntilInPlace(flowFirst, flowEnd);
     // Lines laid out again around the caret and anchor hold what they held: only the
     // paragraphs of the measured elements can look different.
     if (!edit)

@@ -110,6 +110,9 @@ public:
 
     // Layout building blocks (lengths in block twips).
     void MeasureElements(int start, int end);
+    // Measures again the spaces of start..end-1 that placing a line left without width (at a
+    // line's end or start), so that lines placed again from the kept measures break as before.
+    void MeasureCollapsedSpaces(int start, int end);
     void ComputeBreakClasses(int start, int end);
     // The run from start up to the next break opportunity (a break mark ends it and belongs
     // to it) with its metrics. Once the run holds two elements and is wider than maxWidth the
@@ -214,6 +217,8 @@ public:
     CParaFormat m_paraFormat;
 
 private:
+    // Whether only spaces lie between element index and its paragraph's start.
+    bool OnlySpacesBefore(int index);
     // Checks that a loaded position names an element of the block it names.
     static void CheckPosition(const BlockRecord& record, const CTextPosition& position);
     // The position of the element of `outer` that holds `inner` through nested frames.

@@ -19,6 +19,13 @@ double StretchFactor(int alignment, int fill, int stretchable) {
                : 1.0;
 }
 
+// A space at a board paragraph's start is as wide as it is high.
+void MeasureSpace(CInlineElement* space, bool wideLeading) {
+    space->Measure();
+    if (wideLeading)
+        space->m_nWidth = space->m_nHeight;
+}
+
 } // namespace
 
 int CTextBlock::GetLineGap(int spacingKind) {
@@ -26,19 +33,21 @@ int CTextBlock::GetLineGap(int spacingKind) {
     return spacingKind >= 0 && spacingKind <= 5 ? kGaps[spacingKind] : 0;
 }
 
+bool CTextBlock::OnlySpacesBefore(int index) {
+    for (int i = index - 1; i >= 0; --i) {
+        const WORD kind = GetElement(i)->GetKind();
+        if (kind != kElemSpace)
+            return IsParagraphEnd(kind);
+    }
+    return true;
+}
+
 void CTextBlock::MeasureElements(int start, int end) {
     if (start < 0 || start >= end || end > GetCount())
         return;
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     // Whether only spaces lie between the current element and its paragraph start.
-    bool leading = true;
-    for (int i = start - 1; i >= 0; --i) {
-        const WORD kind = GetElement(i)->GetKind();
-        if (kind != kElemSpace) {
-            leading = IsParagraphEnd(kind);
-            break;
-        }
-    }
+    bool leading = OnlySpacesBefore(start);
     CCharFormat running = GetElement(start)->m_format;
     for (int i = start; i < end; ++i) {
         CInlineElement* element = GetElement(i);
@@ -47,19 +56,36 @@ void CTextBlock::MeasureElements(int start, int end) {
             element->m_format = running;
         else if (element->m_format != running)
             running = element->m_format;
-        element->Measure();
         if (kind == kElemSpace) {
-            if (leading && boardDocument)
-                element->m_nWidth = element->m_nHeight;
-        } else if (kind == kElemCjkOpening) {
+            MeasureSpace(element, leading && boardDocument);
+            continue;
+        }
+        element->Measure();
+        if (kind == kElemCjkOpening) {
             if (i > 0 && GetElement(i - 1)->GetKind() == kElemCjkOpening)
                 element->m_nWidth /= 2;
         } else if (kind == kElemCjkClosing) {
             if (i + 1 < end && GetElement(i + 1)->GetKind() == kElemCjkClosing)
                 element->m_nWidth /= 2;
         }
-        if (kind != kElemSpace)
+        leading = IsParagraphEnd(kind);
+    }
+}
+
+void CTextBlock::MeasureCollapsedSpaces(int start, int end) {
+    start = std::max(start, 0);
+    end = std::min(end, GetCount());
+    const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
+    bool leading = start < end && OnlySpacesBefore(start);
+    for (int i = start; i < end; ++i) {
+        CInlineElement* element = GetElement(i);
+        const WORD kind = element->GetKind();
+        if (kind != kElemSpace) {
             leading = IsParagraphEnd(kind);
+            continue;
+        }
+        if (element->m_nWidth == 0)
+            MeasureSpace(element, leading && boardDocument);
     }
 }
 

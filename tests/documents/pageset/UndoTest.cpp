@@ -21,7 +21,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -583,6 +585,107 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
         b.Page().Redo();
         EXPECT_EQ(Stored(b), states[state]);
         EXPECT_EQ(Places(b), places[state]);
+    }
+}
+
+// Typing, deletions, item edits, undos and redos in a long mixed run on a page of several
+// pages, with justified and centred paragraphs beside items: after every step the text lies
+// where a layout from the start puts it. Each step lays out only what it changed, so a step
+// that left any line elsewhere would make the two sides of a session, whose carets and
+// histories differ, show different lines.
+TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
+    Board b;
+    for (int i = 0; i < 70; ++i) {
+        std::u16string text;
+        for (int w = 0; w < 12 + i % 9 * 7; ++w)
+            text += w % 5 == 4 ? u"justified " : u"run ";
+        b.Type(text + u"\n");
+    }
+    const BYTE aligns[] = {CParaFormat::alignLeft, CParaFormat::alignJustify,
+                           CParaFormat::alignCenter, CParaFormat::alignJustify};
+    for (int i = 0, paragraph = 0; i < b.Count(); ++i) {
+        if (IsBreakMark(b.At(i)->GetKind()))
+            static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = aligns[paragraph++ % 4];
+    }
+    const int pitch = b.Doc().m_nPageHeight + CWordPageSet::kPageGap;
+    for (int i = 0; i < 8; ++i) {
+        const int x = 1500 + (i * 2711) % 6000;
+        const int y = 1500 + (i * 7789) % (3 * pitch);
+        AddShape(b, CRect(x, y, x + 2600, y + 2200), static_cast<BYTE>(1 + i % 3));
+    }
+    b.Flow();
+    ASSERT_GT(b.Page().GetPageCount(), 3);
+    const CString name = b.Page().GetName();
+    std::mt19937 random(2026);
+    const auto pick = [&random](int count) { return static_cast<int>(random() % count); };
+    const auto anyItem = [&] {
+        CItemList* items = b.Page().GetItems();
+        return items->GetAt(pick(items->GetCount()));
+    };
+    const auto caretAt = [&](int index) {
+        b.Page().GetItems()->ClearSelection();
+        b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        b.Page().SetSelection(CTextPosition(index, name), CTextPosition(index, name));
+    };
+    using Step = std::pair<const char*, std::function<void()>>;
+    const std::vector<Step> steps = {
+        {"a letter typed",
+         [&] {
+             caretAt(pick(b.Count()));
+             b.Page().InsertText(u"w", u"Arial", u"SimSun", CCharFormat());
+         }},
+        {"a paragraph mark typed",
+         [&] {
+             caretAt(pick(b.Count()));
+             b.Page().InsertText(u"\r", u"Arial", u"SimSun", CCharFormat());
+         }},
+        {"a stretch deleted",
+         [&] {
+             const int from = pick(b.Count() - 1);
+             b.Page().GetItems()->ClearSelection();
+             b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+             Select(b, from, std::min(from + 1 + pick(60), b.Count() - 1));
+             b.Page().Delete();
+         }},
+        {"an item moved",
+         [&] {
+             b.Page().SaveUndo();
+             anyItem()->Offset(pick(3001) - 1500, pick(2) ? pick(1201) - 600 : pitch);
+             b.Page().RelayoutItems();
+         }},
+        {"an item added",
+         [&] {
+             b.Page().SaveUndo();
+             const int x = 1000 + pick(7000);
+             const int y = 1000 + pick(4 * pitch);
+             AddShape(b, CRect(x, y, x + 1000 + pick(3000), y + 800 + pick(2500)),
+                      static_cast<BYTE>(1 + pick(3)));
+             b.Page().RelayoutItems();
+         }},
+        {"an item removed",
+         [&] {
+             if (b.Page().GetItems()->GetCount() < 2)
+                 return;
+             b.Page().SaveUndo();
+             b.Page().GetItems()->Remove(anyItem());
+             b.Page().RelayoutItems();
+         }},
+        {"an undo", [&] { b.Page().Undo(); }},
+        {"an undo", [&] { b.Page().Undo(); }},
+        {"a redo", [&] { b.Page().Redo(); }},
+    };
+    for (int n = 0; n < 300; ++n) {
+        const auto& [name, run] = steps[pick(static_cast<int>(steps.size()))];
+        SCOPED_TRACE(testing::Message() << "step " << n << ": " << name);
+        run();
+        const std::vector<CPoint> places = Places(b);
+        b.Page().ClearRegions();
+        b.Flow();
+        const std::vector<CPoint> expected = Places(b);
+        ASSERT_EQ(places.size(), expected.size());
+        const auto differs = std::mismatch(places.begin(), places.end(), expected.begin());
+        ASSERT_TRUE(differs.first == places.end())
+            << "element " << differs.first - places.begin() << " of " << places.size();
     }
 }
 
