@@ -85,8 +85,8 @@ void UndoTyping(benchmark::State& state, int paragraphs, int items, int strokes)
 
 // Each iteration moves an item ten pixels down its page in a step of its own (not measured:
 // saved, moved and laid out as an item edit does) and undoes the move. The text beside the item
-// takes as many lines as before, so only the text of its page would have to flow again; the
-// pages below keep their lines.
+// takes as many lines as before, so only the text of its page flows again; the pages below
+// keep their lines.
 void UndoItemMove(benchmark::State& state, int paragraphs, int items, int strokes) {
     auto doc = MakeBoard(paragraphs, items, strokes);
     CWordPageSet* page = doc->GetWordPageSet();

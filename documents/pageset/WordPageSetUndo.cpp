@@ -537,7 +537,7 @@ void CWordPageSet::ReadUndoElements(const UndoEntry& entry, const UndoEntry* cur
 }
 
 std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
-    bool sameSetup = range.sameItems;
+    bool samePaper = true;
     if (auto* doc = dynamic_cast<CWordDoc*>(m_pDocument)) {
         const int setup[8] = {range.paper[0],   range.paper[1],   range.margins[0],
                               range.margins[1], range.margins[2], range.margins[3],
@@ -546,10 +546,11 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                           &doc->m_nTopMargin,   &doc->m_nRightMargin,  &doc->m_nBottomMargin,
                           &doc->m_nColumnCount, &doc->m_nColumnSpacing};
         for (int i = 0; i < 8; ++i) {
-            sameSetup = sameSetup && *fields[i] == setup[i];
+            samePaper = samePaper && *fields[i] == setup[i];
             *fields[i] = setup[i];
         }
     }
+    const bool sameSetup = samePaper && range.sameItems;
     CPageAttributes* attributes = GetPageAttributes();
     // Only the page text's look changes when the items, the ink and the setup stay, no
     // selection is shown before or after and no item is held by the mouse.
@@ -568,6 +569,12 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     if (textOnly)
         edit.emplace(this, this, std::max(range.first - 1, 0),
                      MeasuredNeighbourEnd(range.first + replaced) - 1);
+    // On the same paper, restored items move only the text over the pages where they changed
+    // (found while the lines are where the last layout put them, before the replacement).
+    const TextMove moved = samePaper && !range.sameItems
+                               ? ReflowForItems()
+                               : TextMove{!samePaper, GetCount(), GetCount()};
+    const int inserted = static_cast<int>(range.elements.size());
     const int end = ReplaceUndoElements(range, replaced);
     m_caret = range.caret;
     m_anchor = range.anchor;
@@ -575,19 +582,18 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     FitPosition(&m_anchor);
     if (range.active != 0)
         attributes->SetActiveText(this);
-    if (!sameSetup) {
+    if (moved.fromStart) {
         Reflow();
         Layout(TRUE);
         return std::nullopt;
     }
-    // The regions are cut around the same items on the same pages as before: only the
-    // paragraphs around the replaced elements and around the caret and anchor, and the text
-    // after them up to the first line already in place, move. The elements the page kept keep
-    // their measures, but for those measured by their neighbours: the one before the replaced
-    // ones, and the spaces after them with the element that ends that run (a space's width
-    // depends on its paragraph start, a break mark takes the format before it, a CJK bracket
-    // halves beside another); and the spaces that placing a line left without width, with
-    // which a line placed again could take in one more word.
+    // Only the paragraphs around the replaced elements and around the caret and anchor, and
+    // the text after them up to the first line already in place, move. The elements the page
+    // kept keep their measures, but for those measured by their neighbours: the one before the
+    // replaced ones, and the spaces after them with the element that ends that run (a space's
+    // width depends on its paragraph start, a break mark takes the format before it, a CJK
+    // bracket halves beside another); and the spaces that placing a line left without width,
+    // with which a line placed again could take in one more word.
     const int measureEnd = MeasuredNeighbourEnd(end);
     MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
@@ -595,8 +601,29 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
     const int flowEnd =
         ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
-    MeasureCollapsedSpaces(flowFirst, flowEnd);
-    FlowUntilInPlace(flowFirst, flowEnd);
+    if (moved.first == moved.end) {
+        MeasureCollapsedSpaces(flowFirst, flowEnd);
+        FlowUntilInPlace(flowFirst, flowEnd);
+    } else {
+        // The text the items move, counted again past the replaced elements (a bound inside
+        // them goes to the stretch's, which lays them out anyway), is measured and laid out
+        // with the stretch's paragraphs when the two meet, else after them or before them.
+        const int replacedEnd = range.first + replaced;
+        const auto counted = [&](int index) {
+            return index >= replacedEnd ? index + inserted - replaced
+                                        : std::min(index, range.first + inserted);
+        };
+        std::pair<int, int> spans[2] = {{flowFirst, flowEnd},
+                                        {counted(moved.first), counted(moved.end)}};
+        if (spans[1].first < spans[0].first)
+            std::swap(spans[0], spans[1]);
+        if (spans[1].first <= spans[0].second) {
+            LayoutUntilInPlace(spans[0].first, std::max(spans[0].second, spans[1].second));
+        } else {
+            LayoutUntilInPlace(spans[0].first, spans[0].second);
+            LayoutUntilInPlace(spans[1].first, spans[1].second);
+        }
+    }
     // Lines laid out again around the caret and anchor hold what they held: only the
     // paragraphs of the measured elements can look different.
     if (!edit)
