@@ -285,9 +285,11 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         fill -= letters;
     }
 
+    // A continuation line of a left-aligned or justified paragraph starts at its first
+    // non-space element. The line's own paragraph decides, not the paragraph at the caret:
+    // a line must not look different for where the caret stood when it was placed.
     if (otherCount >= 1 && !line.firstLine &&
-        (m_paraFormat.m_nAlign == CParaFormat::alignLeft ||
-         m_paraFormat.m_nAlign == CParaFormat::alignJustify)) {
+        (line.alignment == CParaFormat::alignLeft || line.alignment == CParaFormat::alignJustify)) {
         for (int i = start; i < end && GetElement(i)->GetKind() == kElemSpace; ++i) {
             stretchable -= GetElement(i)->m_nWidth;
             GetElement(i)->m_nWidth = 0;

@@ -234,6 +234,33 @@ TEST(TextLayout, LeadingSpacesOfBoardParagraphsAreSquare) {
     EXPECT_EQ(box.At(0)->m_nWidth, MeasuredWidth(u" "));
 }
 
+// A word too long for its line is cut inside its spaces, so the next line starts with spaces.
+// Those of a left-aligned or justified paragraph lose their width there, by the line's own
+// paragraph, whatever the paragraph at the caret (the block's current format) is.
+TEST(TextLayout, LeadingSpacesOfContinuationLinesFollowTheirOwnParagraph) {
+    const int width = MeasuredWidth(u"x      ");
+    const BYTE aligns[] = {CParaFormat::alignLeft, CParaFormat::alignRight,
+                           CParaFormat::alignCenter, CParaFormat::alignJustify};
+    for (const BYTE paragraph : aligns) {
+        for (const BYTE caret : aligns) {
+            SCOPED_TRACE(testing::Message()
+                         << "paragraph " << int(paragraph) << ", caret's " << int(caret));
+            CParaFormat para = Laid::Left();
+            para.m_nAlign = paragraph;
+            Laid laid(u"x         yy", width, para);
+            laid.block.m_paraFormat.m_nAlign = caret;
+            laid.block.LayoutBox(width);
+            const std::vector<std::u16string> lines = laid.Lines();
+            ASSERT_EQ(lines.size(), 2u);
+            ASSERT_EQ(lines[1].front(), u' ');
+            const int first = static_cast<int>(lines[0].size());
+            const bool collapsed =
+                paragraph == CParaFormat::alignLeft || paragraph == CParaFormat::alignJustify;
+            EXPECT_EQ(laid.At(first)->m_nWidth == 0, collapsed);
+        }
+    }
+}
+
 TEST(TextLayout, BaselinesAlignAcrossSizes) {
     CCharFormat big;
     big.m_nSize = 480;
