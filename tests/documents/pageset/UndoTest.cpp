@@ -5,6 +5,7 @@
 #include "TableGrid.h"
 #include "TestSupport.h"
 
+#include "documents/pageset/CharFormatChange.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/FileUtils.h"
@@ -588,11 +589,11 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
     }
 }
 
-// Typing, deletions, item edits, undos and redos in a long mixed run on a page of several
-// pages, with justified and centred paragraphs beside items: after every step the text lies
-// where a layout from the start puts it. Each step lays out only what it changed, so a step
-// that left any line elsewhere would make the two sides of a session, whose carets and
-// histories differ, show different lines.
+// Typing, deletions, format changes, item edits, undos and redos in a long mixed run on a page
+// of several pages, with justified and centred paragraphs beside items: after every step the
+// text lies where a layout from the start puts it. Most steps lay out only what they changed,
+// so a step that left any line elsewhere would make the two sides of a session, whose carets
+// and histories differ, show different lines.
 TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
     Board b;
     for (int i = 0; i < 70; ++i) {
@@ -646,6 +647,38 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
              b.Page().GetPageAttributes()->SetActiveText(&b.Page());
              Select(b, from, std::min(from + 1 + pick(60), b.Count() - 1));
              b.Page().Delete();
+         }},
+        {"a backspace",
+         [&] {
+             caretAt(1 + pick(b.Count() - 1));
+             b.Page().Backspace();
+         }},
+        {"a selection typed over",
+         [&] {
+             const int from = pick(b.Count() - 1);
+             caretAt(from);
+             Select(b, from, std::min(from + 1 + pick(40), b.Count() - 1));
+             b.Page().InsertText(u"over", u"Arial", u"SimSun", CCharFormat());
+         }},
+        {"a stretch set in another size",
+         [&] {
+             const int from = pick(b.Count() - 1);
+             caretAt(from);
+             Select(b, from, std::min(from + 1 + pick(80), b.Count() - 1));
+             CCharFormatChange change;
+             change.m_nKind = CCharFormatChange::kindSize;
+             change.m_nSize = 8 + pick(20);
+             b.Page().ApplyCharFormat(change);
+         }},
+        {"a paragraph aligned",
+         [&] {
+             caretAt(pick(b.Count()));
+             b.Page().SetAlignment(aligns[pick(4)]);
+         }},
+        {"a line spacing set",
+         [&] {
+             caretAt(pick(b.Count()));
+             b.Page().SetLineSpacing(static_cast<BYTE>(pick(6)));
          }},
         {"an item moved",
          [&] {
