@@ -589,11 +589,11 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
     }
 }
 
-// Typing, deletions, format changes, item edits, undos and redos in a long mixed run on a page
-// of several pages, with justified and centred paragraphs beside items: after every step the
-// text lies where a layout from the start puts it. Most steps lay out only what they changed,
-// so a step that left any line elsewhere would make the two sides of a session, whose carets
-// and histories differ, show different lines.
+// Typing, pastes, deletions, format changes, item edits, undos and redos in a long mixed run
+// on a page of several pages, with justified and centred paragraphs beside items: after every
+// step the text lies where a layout from the start puts it. Most steps lay out only what they
+// changed, so a step that left any line elsewhere would make the two sides of a session, whose
+// carets and histories differ, show different lines.
 TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
     Board b;
     for (int i = 0; i < 70; ++i) {
@@ -679,6 +679,23 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
          [&] {
              caretAt(pick(b.Count()));
              b.Page().SetLineSpacing(static_cast<BYTE>(pick(6)));
+         }},
+        {"text pasted",
+         [&] {
+             caretAt(pick(b.Count()));
+             const std::u16string text = u"pasted words\r\nand more pasted words ";
+             std::vector<BYTE> data;
+             for (const char16_t unit : text) {
+                 data.push_back(static_cast<BYTE>(unit & 0xFF));
+                 data.push_back(static_cast<BYTE>(unit >> 8));
+             }
+             b.Page().PasteUnicodeTextData(data.data(), static_cast<int>(data.size()));
+         }},
+        {"an item's wrap changed",
+         [&] {
+             b.Page().SaveUndo();
+             anyItem()->m_nWrap = static_cast<BYTE>(pick(4));
+             b.Page().RelayoutItems();
          }},
         {"an item moved",
          [&] {
