@@ -16,7 +16,9 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "protocol/CmdItemProperties.h"
+#include "richtext/tables/TableModel.h"
 #include "richtext/text/BoxTextBlock.h"
+#include "richtext/text/TableCell.h"
 
 #include <gtest/gtest.h>
 
@@ -614,6 +616,13 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
         const int y = 1500 + (i * 7789) % (3 * pitch);
         AddShape(b, CRect(x, y, x + 2600, y + 2200), static_cast<BYTE>(1 + i % 3));
     }
+    // A table beside the text on the second page, which grows as its cells take lines.
+    auto owned = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
+    vzxtest::BuildGrid(*owned->GetModel(), "AB/CD");
+    owned->m_ptOrigin = CPoint(2500, pitch + 3000);
+    owned->m_nWrap = 3;
+    owned->TakeModelSize();
+    b.Page().GetItems()->Add(std::move(owned));
     b.Flow();
     ASSERT_GT(b.Page().GetPageCount(), 3);
     const CString name = b.Page().GetName();
@@ -679,6 +688,22 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
          [&] {
              caretAt(pick(b.Count()));
              b.Page().SetLineSpacing(static_cast<BYTE>(pick(6)));
+         }},
+        {"a line typed in a table cell",
+         [&] {
+             // An undo may have made the table anew, or removed it.
+             CItemList* items = b.Page().GetItems();
+             CTableItem* table = nullptr;
+             for (int i = 0; i < items->GetCount() && !table; ++i)
+                 table = dynamic_cast<CTableItem*>(items->GetAt(i));
+             if (!table)
+                 return;
+             CTableCell* cell = table->GetModel()->GetCellAt(pick(2), pick(2));
+             items->ClearSelection();
+             b.Page().GetPageAttributes()->SetActiveText(cell);
+             cell->SetCaret(CTextPosition(cell->GetCount() - 1, cell->GetName()));
+             b.Page().InsertText(pick(3) ? u"cell words " : u"\r", u"Arial", u"SimSun",
+                                 CCharFormat());
          }},
         {"text pasted",
          [&] {
