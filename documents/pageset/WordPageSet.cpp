@@ -45,18 +45,23 @@ CWordPageSet::~CWordPageSet() {
 }
 
 CWordPageSet::PageSetup CWordPageSet::GetPageSetup() const {
-    PageSetup setup{};
-    if (auto* doc = dynamic_cast<CWordDoc*>(m_pDocument)) {
-        CSize paper;
-        doc->GetPageSize(&paper);
-        setup.width = MmToTwips(paper.cx);
-        setup.height = MmToTwips(paper.cy);
-        setup.margins = MmToTwipsRect(doc->m_nLeftMargin, doc->m_nTopMargin, doc->m_nRightMargin,
-                                      doc->m_nBottomMargin);
-        setup.columns = doc->m_nColumnCount;
-        setup.spacing = doc->m_nColumnSpacing;
-    }
-    return setup;
+    const auto* doc = static_cast<const CWordDoc*>(m_pDocument);
+    if (!doc)
+        return {};
+    const std::array<int, 8> source = {
+        doc->m_nPageWidth,   doc->m_nPageHeight,   doc->m_nLeftMargin,  doc->m_nTopMargin,
+        doc->m_nRightMargin, doc->m_nBottomMargin, doc->m_nColumnCount, doc->m_nColumnSpacing};
+    if (m_bSetupKnown && source == m_setupSource)
+        return m_setup;
+    m_setupSource = source;
+    m_setup.width = MmToTwips(doc->m_nPageWidth);
+    m_setup.height = MmToTwips(doc->m_nPageHeight);
+    m_setup.margins = MmToTwipsRect(doc->m_nLeftMargin, doc->m_nTopMargin, doc->m_nRightMargin,
+                                    doc->m_nBottomMargin);
+    m_setup.columns = doc->m_nColumnCount;
+    m_setup.spacing = doc->m_nColumnSpacing;
+    m_bSetupKnown = true;
+    return m_setup;
 }
 
 CRect* CWordPageSet::GetLayoutBounds(CRect* out) {

@@ -8,6 +8,7 @@
 #include "objects/items/ItemList.h"
 #include "richtext/text/FlowRegion.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -416,6 +417,11 @@ private:
     bool m_bRegionsCut = false;
     PageSetup m_regionSetup{};
     std::vector<RegionCut> m_regionCuts;
+    // The page setup as last converted, and the document's values (millimetres, columns,
+    // spacing) it was converted from: layout and region cuts ask for it many times per edit.
+    mutable std::array<int, 8> m_setupSource{};
+    mutable PageSetup m_setup{};
+    mutable bool m_bSetupKnown = false;
     // The paragraph format found last and the element index of the mark that ends it.
     CParaFormat m_cachedFormat;
     int m_nCachedFormatEnd = -1;
