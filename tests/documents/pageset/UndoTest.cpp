@@ -592,10 +592,10 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
 }
 
 // Typing, pastes, deletions, format changes, item edits, undos and redos in a long mixed run
-// on a page of several pages, with justified and centred paragraphs beside items: after every
-// step the text lies where a layout from the start puts it. Most steps lay out only what they
-// changed, so a step that left any line elsewhere would make the two sides of a session, whose
-// carets and histories differ, show different lines.
+// on a page of several pages in one or two columns, with justified and centred paragraphs
+// beside items and a table: after every step the text lies where a layout from the start puts
+// it. Most steps lay out only what they changed, so a step that left any line elsewhere would
+// make the two sides of a session, whose carets and histories differ, show different lines.
 TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
     Board b;
     for (int i = 0; i < 70; ++i) {
@@ -715,6 +715,12 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
                  data.push_back(static_cast<BYTE>(unit >> 8));
              }
              b.Page().PasteUnicodeTextData(data.data(), static_cast<int>(data.size()));
+         }},
+        {"one or two columns",
+         [&] {
+             b.Page().SaveUndo();
+             b.Doc().m_nColumnCount = 3 - b.Doc().m_nColumnCount;
+             b.Flow();
          }},
         {"an item's wrap changed",
          [&] {
