@@ -84,10 +84,12 @@ TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
     EXPECT_TRUE(BothSidesAlike());
 }
 
-// The arrow keys nudge a selected item on a page several screens long: both sides move it and
-// flow the text around it again alike, and the text lies where a layout from the start puts
-// it. The page is one paragraph doubled six times by select all, copy and paste.
-TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPage) {
+// The arrow keys nudge a selected item on a page several screens long, and Ctrl+Z takes the
+// item back out (nudges are no undo steps of their own): both sides move it, remove it and flow
+// the text around it again alike, and each time the text lies where a layout from the start
+// puts it. The page is one paragraph doubled six times
+// by select all, copy and paste.
+TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPageAndUndoTakesItOut) {
     Display().Click(OnPage(kLeft, 300, 60));
     Settle();
     Display().Type(QStringLiteral("A paragraph of the board long enough to wrap around an item"));
@@ -107,6 +109,19 @@ TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPage) {
     Settle();
     ASSERT_EQ(page->GetItems()->GetCount(), 1);
     const CPoint placed = page->GetItems()->GetAt(0)->m_ptOrigin;
+    const auto laidOutAsFromTheStart = [page] {
+        std::vector<CPoint> laidOut;
+        for (int i = 0; i < page->GetCount(); ++i)
+            laidOut.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
+        page->ClearRegions();
+        page->Reflow();
+        page->Layout(TRUE);
+        for (int i = 0; i < page->GetCount(); ++i) {
+            if (laidOut[i] != CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y))
+                return testing::AssertionFailure() << "element " << i << " lies elsewhere";
+        }
+        return testing::AssertionSuccess();
+    };
     Display().Key("Right");
     Display().Key("Right");
     Display().Key("Down");
@@ -115,14 +130,13 @@ TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPage) {
     const int pixel = page->GetDocument()->PixelsToTwips(1);
     EXPECT_EQ(page->GetItems()->GetAt(0)->m_ptOrigin, placed + CPoint(2 * pixel, pixel));
     EXPECT_TRUE(BothSidesAlike());
-    std::vector<CPoint> laidOut;
-    for (int i = 0; i < page->GetCount(); ++i)
-        laidOut.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
-    page->ClearRegions();
-    page->Reflow();
-    page->Layout(TRUE);
-    for (int i = 0; i < page->GetCount(); ++i)
-        ASSERT_EQ(laidOut[i], CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y)) << i;
+    EXPECT_TRUE(laidOutAsFromTheStart());
+    Display().Key("z", true);
+    Settle();
+    SavePicture(QStringLiteral("item-undone"));
+    EXPECT_EQ(page->GetItems()->GetCount(), 0);
+    EXPECT_TRUE(BothSidesAlike());
+    EXPECT_TRUE(laidOutAsFromTheStart());
 }
 
 } // namespace
