@@ -9,6 +9,7 @@
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/gdi/Units.h"
 #include "objects/ink/InkStroke.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/pictures/ImageItem.h"
@@ -548,7 +549,7 @@ TEST(Undo, ItemEditsOnALongPageComeBackWithTheTextAsLaidOutFromTheStart) {
     for (int i = 0; i < 160; ++i)
         b.Type(u"the text of the board flows around its items, page after page\n");
     b.Flow();
-    const int pitch = b.Doc().m_nPageHeight + CWordPageSet::kPageGap;
+    const int pitch = MmToTwips(b.Doc().m_nPageHeight) + CWordPageSet::kPageGap;
     const auto item = [&b](int index) { return b.Page().GetItems()->GetAt(index); };
     const std::vector<std::function<void()>> edits = {
         [&] { AddShape(b, CRect(3000, pitch + 2000, 6000, pitch + 5000), 1); },
@@ -610,7 +611,7 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
         if (IsBreakMark(b.At(i)->GetKind()))
             static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = aligns[paragraph++ % 4];
     }
-    const int pitch = b.Doc().m_nPageHeight + CWordPageSet::kPageGap;
+    const int pitch = MmToTwips(b.Doc().m_nPageHeight) + CWordPageSet::kPageGap;
     for (int i = 0; i < 8; ++i) {
         const int x = 1500 + (i * 2711) % 6000;
         const int y = 1500 + (i * 7789) % (3 * pitch);
