@@ -46,6 +46,9 @@ CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
     return m_cachedFormat;
 }
 
+// A region holds the elements from its top down to above its bottom: where two regions meet
+// (beside an item and below it), an element on the line that starts there (with no line gap)
+// belongs to the lower one, where a layout from the start placed it.
 CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
     const CInlineElement* element = GetElement(index);
     const int x = element->m_x;
@@ -53,7 +56,7 @@ CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
     CFlowRegion area;
     GetPageTextRegions(&area, 0);
     for (auto it = m_regions.begin(); it != m_regions.end(); ++it) {
-        if (y < it->top || y > it->bottom)
+        if (y < it->top || y >= it->bottom)
             continue;
         if (x >= it->left && x <= it->right)
             return it;

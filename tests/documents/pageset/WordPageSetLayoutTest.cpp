@@ -680,4 +680,41 @@ TEST(WordPageSetLayout, TypingBesideItemsLaysTheTextOutAsFromTheStart) {
     }
 }
 
+// Without line gaps a paragraph that starts the region below an item lies on the bottom edge of
+// the region beside the item, since the regions meet there. A layout that starts at that
+// paragraph (typing two paragraphs below it) starts in the region below, as a layout from the
+// start places it, not in the region beside the item, which has no room left and would send
+// the paragraph up into the region on the item's other side.
+TEST(WordPageSetLayout, ALayoutStartingAtTheTopOfTheRegionBelowAnItemStartsThere) {
+    Board b;
+    for (int i = 0; i < 40; ++i)
+        b.Type(u"word word\n");
+    for (int i = 0; i < b.Count(); ++i) {
+        if (IsBreakMark(b.At(i)->GetKind())) {
+            auto* mark = static_cast<CParagraphMark*>(b.At(i));
+            mark->m_paraFormat.m_nAlign = CParaFormat::alignLeft;
+            mark->m_paraFormat.m_nLineSpacing = 0;
+        }
+    }
+    CBoardItem* item = b.AddItem(CRect(4000, 2000, 6000, 3000), 3);
+    b.Flow();
+    CRect bound;
+    item->GetBoundRect(&bound);
+    int first = 1;
+    while (first < b.Count() &&
+           !(IsParagraphEnd(b.At(first - 1)->GetKind()) && b.At(first)->m_nLineTop == bound.bottom))
+        ++first;
+    ASSERT_LT(first, b.Count()) << "no paragraph starts the region below the item";
+    int caret = first;
+    for (int paragraphs = 0; paragraphs < 2; ++caret)
+        paragraphs += IsParagraphEnd(b.At(caret)->GetKind()) ? 1 : 0;
+    ASSERT_EQ(b.Page().GetLayoutStart(CTextPosition(caret, b.Page().GetName())), first);
+    b.Page().SetCaret(CTextPosition(caret, b.Page().GetName()));
+    b.Page().InsertText(u"w", u"Arial", u"SimSun", CCharFormat());
+    const auto typed = Positions(b);
+    b.Page().ClearRegions();
+    b.Flow();
+    EXPECT_TRUE(Positions(b) == typed);
+}
+
 } // namespace
