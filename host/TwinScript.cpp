@@ -673,9 +673,11 @@ bool CTwinScript::Wheel(int side, const QStringList& words) {
     QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
     if (!wnd)
         return Fail(QStringLiteral("wheel: the side shows no page window"));
-    // The holder's wheel scrolls a follower in full sync to the same place.
+    // The holder's wheel on the board page scrolls a follower in full sync to the same place
+    // (a wheel on a web page scrolls the web page, not the board page's view).
     const int other = 1 - side;
-    if (m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode() &&
+    CVornaZxCtrl* holder = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    if (holder->GetEnableMode() && !holder->GetActiveHtmlView() &&
         m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync())
         m_bViewFollows[other] = true;
     const QPointF local(x, y);
