@@ -25,14 +25,6 @@ constexpr int kItems = 200;
 // An item of the filled page that lies on its first page and keeps the text on both its sides.
 constexpr int kNudgedItem = 1;
 
-// Carries the sender's messages to the receiver as the host does, and lets both repaint.
-void Relay(CVornaZxCtrl* sender, CVornaZxCtrl* receiver) {
-    QCoreApplication::processEvents();
-    while (sender->HasNextMessage())
-        receiver->PutMessage(sender->GetNextMessage());
-    QCoreApplication::processEvents();
-}
-
 // The item selected on both sides, with no text taking the keys.
 bool SelectItem(CVornaZxCtrl* ctrl) {
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
@@ -63,7 +55,7 @@ void NudgeItem(benchmark::State& state, int paragraphs) {
         QKeyEvent press(QEvent::KeyPress, ++pressed % 2 ? Qt::Key_Right : Qt::Key_Left,
                         Qt::NoModifier);
         QCoreApplication::sendEvent(sender.get(), &press);
-        Relay(sender.get(), receiver.get());
+        RelayMessages(sender.get(), receiver.get());
     }
     if (pressed % 2 == 0 && item->m_ptOrigin != start)
         state.SkipWithError("the arrow keys did not move the item back and forth");

@@ -51,26 +51,18 @@ void Drag(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Carries the sender's messages to the receiver as the host does, and lets both repaint.
-void Relay(CVornaZxCtrl* sender, CVornaZxCtrl* receiver) {
-    QCoreApplication::processEvents();
-    while (sender->HasNextMessage())
-        receiver->PutMessage(sender->GetNextMessage());
-    QCoreApplication::processEvents();
-}
-
 void TableKeystroke(benchmark::State& state, QPoint dragTo) {
     auto sender = MakeFilledControl(0, 0);
     auto receiver = MakeFilledControl(0, 0);
     receiver->SetEnable(0);
     sender->GetActiveFrame()->OnCommand(kInsertTable);
     Drag(sender.get(), {QPoint(20, 20), QPoint(dragTo.x() / 2, dragTo.y() / 2), dragTo});
-    Relay(sender.get(), receiver.get());
+    RelayMessages(sender.get(), receiver.get());
     // The drag past the window's edge scrolled the view down with the pointer: back to the
     // top, as a person would, and into the first cell, where the caret then stands.
     sender->GetActiveWordView()->ScrollTo(0, 0);
     Drag(sender.get(), {QPoint(40, 30)});
-    Relay(sender.get(), receiver.get());
+    RelayMessages(sender.get(), receiver.get());
     if (!sender->GetActiveFrame()->GetActivePageSet()->HasActiveTextBlock()) {
         state.SkipWithError("the click did not reach the table's cell");
         return;
@@ -82,7 +74,7 @@ void TableKeystroke(benchmark::State& state, QPoint dragTo) {
         QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backspace : 0, Qt::NoModifier,
                         back ? QString() : QStringLiteral("字"));
         QCoreApplication::sendEvent(sender.get(), &press);
-        Relay(sender.get(), receiver.get());
+        RelayMessages(sender.get(), receiver.get());
     }
 }
 

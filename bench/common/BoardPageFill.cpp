@@ -117,3 +117,10 @@ void DrainMessages(CVornaZxCtrl* ctrl) {
     while (ctrl->HasNextMessage())
         ctrl->GetNextMessage();
 }
+
+void RelayMessages(CVornaZxCtrl* sender, CVornaZxCtrl* receiver) {
+    QCoreApplication::processEvents();
+    while (sender->HasNextMessage())
+        receiver->PutMessage(sender->GetNextMessage());
+    QCoreApplication::processEvents();
+}

@@ -25,3 +25,5 @@ size_t UndoStretchBytes(CWordPageSet* page);
 std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items = 0);
 // Takes the control's waiting messages as a host does.
 void DrainMessages(CVornaZxCtrl* ctrl);
+// Carries the sender's messages to the receiver as the host does, and lets both repaint.
+void RelayMessages(CVornaZxCtrl* sender, CVornaZxCtrl* receiver);
