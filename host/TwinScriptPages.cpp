@@ -4,7 +4,6 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/views/HtmlViewExt.h"
-#include "documents/views/WebBrowserPage.h"
 #include "documents/views/WordView.h"
 #include "frame/DrawExtBars.h"
 #include "frame/FrameList.h"
@@ -13,6 +12,7 @@
 #include "host/TwinEvents.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
+#include "platform/WebBrowser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,7 +122,7 @@ bool CTwinScript::WaitForWebPagesDrawn() {
         if (!view || !view->isVisible())
             continue;
         ++*pending;
-        view->GetPage()->runJavaScript(kMark);
+        view->GetBrowser()->RunJavaScript(kMark);
         auto poll = std::make_shared<std::function<void()>>();
         const std::weak_ptr<std::function<void()>> again = poll;
         // A page hidden meanwhile (another page opened over it) draws no more.
@@ -132,13 +132,13 @@ bool CTwinScript::WaitForWebPagesDrawn() {
                 --*pending;
                 return;
             }
-            shown->GetPage()->runJavaScript(QStringLiteral("window.twinDrawn"),
-                                            [pending, again](const QVariant& drawn) {
-                                                if (drawn.toInt() == 1)
-                                                    --*pending;
-                                                else if (const auto next = again.lock())
-                                                    QTimer::singleShot(10, *next);
-                                            });
+            shown->GetBrowser()->RunJavaScript(QStringLiteral("window.twinDrawn"),
+                                               [pending, again](const QVariant& drawn) {
+                                                   if (drawn.toInt() == 1)
+                                                       --*pending;
+                                                   else if (const auto next = again.lock())
+                                                       QTimer::singleShot(10, *next);
+                                               });
         };
         polls.push_back(poll);
         (*poll)();

@@ -124,7 +124,8 @@ BOOL CSetupApp::RegisterAndCreateControl(const CString& path) {
 
 BOOL CSetupApp::InstallControl(const CString& folder) {
     const CString path = JoinPath(folder, kControlFileName);
-    return WriteFile(path, m_env.resource(kControlResource)) && RegisterAndCreateControl(path);
+    return WriteFile(JoinPath(folder, kWebModuleFileName), m_env.resource(kWebModuleResource)) &&
+           WriteFile(path, m_env.resource(kControlResource)) && RegisterAndCreateControl(path);
 }
 
 BOOL CSetupApp::WriteActivityFile(const CString& folder) {

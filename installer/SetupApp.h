@@ -1,5 +1,6 @@
 // CSetupApp: the installer's work. It finds the messenger's folder in our registry, writes the
-// three files it carries there (the control library, the activity entry and the help page),
+// files it carries there (the control library with the browser engine module it loads, the
+// activity entry and the help page),
 // registers the control through the library's own DllRegisterServer, creates one control and
 // destroys it again, reports the outcome and opens the help page.
 #pragma once
@@ -16,6 +17,7 @@ public:
     // installer/ActivityEntry.h).
     static constexpr int kControlResource = 131;
     static constexpr int kHelpResource = 132;
+    static constexpr int kWebModuleResource = 133;
 
     // What the installer needs of its surroundings: the carried files, a message box with an
     // OK button, and the desktop's opener for the help page. The program gives its embedded
@@ -39,7 +41,8 @@ public:
     static BOOL FileExists(const CString& path);
     // Deletes an existing file, a read-only one too; FALSE when there was none or it stays.
     static BOOL DeleteExistingFile(const CString& path);
-    // Writes the control library, loads it and registers it (its DllRegisterServer must
+    // Writes the browser engine module and the control library beside it, loads the library and
+    // registers it (its DllRegisterServer must
     // succeed), then creates one control and destroys it. The library stays loaded.
     BOOL InstallControl(const CString& folder);
     // Writes the activity entry, keeping the other activities' entries of an existing file.
@@ -52,6 +55,8 @@ public:
     static CString JoinPath(const CString& folder, const CString& name);
 
     static constexpr char16_t kControlFileName[] = u"VornaZx.ocx";
+    // The name the control library loads its browser engine module by, from its own folder.
+    static constexpr char16_t kWebModuleFileName[] = u"VornaZxWeb.so";
     static constexpr char16_t kActivityFileName[] = u"MSGRP2P.XML";
     static constexpr char16_t kHelpFileName[] = u"IkoZxStart.htm";
 

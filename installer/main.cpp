@@ -1,5 +1,6 @@
-// VornaZxonMSN: installs the board into the messenger's folder. It carries the control library
-// and the help page, runs once without a window of its own, and reports in message boxes.
+// VornaZxonMSN: installs the board into the messenger's folder. It carries the control library,
+// its browser engine module and the help page, runs once without a window of its own, and reports
+// in message boxes.
 #include "installer/SetupApp.h"
 
 #include <QApplication>
@@ -7,16 +8,24 @@
 #include <QMessageBox>
 #include <QProcess>
 
-// The control library, embedded when the program was built (ControlPayload.S).
+// The control library and the browser engine module, embedded when the program was built
+// (ControlPayload.S).
 extern "C" const unsigned char vzx_control_payload[];
 extern "C" const unsigned char vzx_control_payload_end[];
+extern "C" const unsigned char vzx_web_payload[];
+extern "C" const unsigned char vzx_web_payload_end[];
 
 namespace {
 
+QByteArray Embedded(const unsigned char* begin, const unsigned char* end) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(begin), end - begin);
+}
+
 QByteArray CarriedFile(int resource) {
     if (resource == CSetupApp::kControlResource)
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(vzx_control_payload),
-                                       vzx_control_payload_end - vzx_control_payload);
+        return Embedded(vzx_control_payload, vzx_control_payload_end);
+    if (resource == CSetupApp::kWebModuleResource)
+        return Embedded(vzx_web_payload, vzx_web_payload_end);
     QFile help(QStringLiteral(":/installer/IkoZxStart.htm"));
     return resource == CSetupApp::kHelpResource && help.open(QIODevice::ReadOnly) ? help.readAll()
                                                                                   : QByteArray();

@@ -10,13 +10,13 @@
 #include "objects/ink/InkStrokeList.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Bitmap.h"
+#include "platform/WebBrowser.h"
 #include "protocol/CmdWeb.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWebEngineView>
 
 namespace {
 
@@ -139,7 +139,7 @@ void CHtmlInkWnd::ForwardToBrowser(UINT message, DWORD wParam, DWORD lParam) {
     CHtmlViewExt* view = GetHtmlView();
     if (!view)
         return;
-    QWebEngineView* browser = view->GetBrowser();
+    CWebBrowser* browser = view->GetBrowser();
     QWidget* target = CBrowserWndFinder(browser).GetFound();
     if (!target)
         return;

@@ -1,35 +1,35 @@
 #include "documents/views/HtmlPreviewBrowser.h"
 
 #include "documents/views/OpenWebPageDlg.h"
-#include "documents/views/WebBrowserPage.h"
 #include "documents/views/WebReadyPoll.h"
-
-#include <QWebEngineView>
+#include "platform/WebBrowser.h"
 
 CHtmlPreviewBrowser::CHtmlPreviewBrowser(QWidget* parent) : QWidget(parent) {
-    m_pBrowser = new QWebEngineView(this);
-    m_pPage = new CWebBrowserPage(m_pBrowser);
-    m_pBrowser->setPage(m_pPage);
-    m_pPage->onNavigate = [this](const QUrl& url) {
+    m_pBrowser = CWebBrowser::Create(this);
+    m_pBrowser->onNavigate = [this](const QUrl& url) {
         OnBeforeNavigate2(CString::FromQString(url.toString()));
         return true;
     };
-    m_pPage->onNewWindow = [this] { return OnNewWindow2(); };
-    connect(m_pPage, &QWebEnginePage::linkHovered, this,
-            [this](const QString& url) { OnStatusTextChange(CString::FromQString(url)); });
-    connect(m_pPage, &QWebEnginePage::loadFinished, this,
-            [this](bool ok) { OnDocumentComplete(ok); });
-    m_pPoll = std::make_unique<CWebReadyPoll>(m_pPage, [this](CSize size) { OnReadyPoll(size); });
+    m_pBrowser->onNewWindow = [this] { return OnNewWindow2(); };
+    m_pBrowser->onLinkHovered = [this](const QString& url) {
+        OnStatusTextChange(CString::FromQString(url));
+    };
+    m_pBrowser->onLoadFinished = [this](bool ok) { OnDocumentComplete(ok); };
+    m_pPoll =
+        std::make_unique<CWebReadyPoll>(m_pBrowser, [this](CSize size) { OnReadyPoll(size); });
 }
 
+// The browser, a child, outlives this body: its events must not reach the preview any more.
 CHtmlPreviewBrowser::~CHtmlPreviewBrowser() {
     m_pPoll.reset();
-    m_pPage->onNavigate = nullptr;
-    m_pPage->onNewWindow = nullptr;
+    m_pBrowser->onNavigate = nullptr;
+    m_pBrowser->onNewWindow = nullptr;
+    m_pBrowser->onLinkHovered = nullptr;
+    m_pBrowser->onLoadFinished = nullptr;
 }
 
 void CHtmlPreviewBrowser::Navigate(const CString& url) {
-    m_pBrowser->setUrl(QUrl(url.ToQString()));
+    m_pBrowser->Navigate(QUrl(url.ToQString()));
 }
 
 void CHtmlPreviewBrowser::resizeEvent(QResizeEvent*) {
@@ -87,7 +87,7 @@ void CHtmlPreviewBrowser::OnStatusTextChange(const CString& text) {
     m_pOwner->UpdateData(FALSE);
 }
 
-QWebEnginePage* CHtmlPreviewBrowser::OnNewWindow2() {
+CWebBrowser* CHtmlPreviewBrowser::OnNewWindow2() {
     COpenWebPageDlg* owner = m_pOwner;
     if (!owner)
         return nullptr;
@@ -95,7 +95,7 @@ QWebEnginePage* CHtmlPreviewBrowser::OnNewWindow2() {
     owner->SetPendingPreview(pending);
     QMetaObject::invokeMethod(
         owner, [owner] { owner->OnSwapPreview(); }, Qt::QueuedConnection);
-    return pending->GetPage();
+    return pending->GetBrowser();
 }
 
 void CHtmlPreviewBrowser::OnDocumentComplete(bool) {

@@ -13,9 +13,7 @@
 
 class COpenWebPageDlg;
 class CWebReadyPoll;
-class CWebBrowserPage;
-class QWebEnginePage;
-class QWebEngineView;
+class CWebBrowser;
 
 class CHtmlPreviewBrowser : public QWidget {
 public:
@@ -25,8 +23,7 @@ public:
     // The dialog also shows the poll's wait cursor.
     void SetOwner(COpenWebPageDlg* dialog);
     COpenWebPageDlg* GetOwner() const { return m_pOwner; }
-    QWebEngineView* GetBrowser() const { return m_pBrowser; }
-    CWebBrowserPage* GetPage() const { return m_pPage; }
+    CWebBrowser* GetBrowser() const { return m_pBrowser; }
     void Navigate(const CString& url);
 
     // The dialog goes to its loading state while the poll runs.
@@ -37,7 +34,7 @@ public:
     // The browser's events; OnBeforeNavigate2 never cancels.
     void OnBeforeNavigate2(const CString& url);
     void OnStatusTextChange(const CString& text);
-    QWebEnginePage* OnNewWindow2();
+    CWebBrowser* OnNewWindow2();
     void OnDocumentComplete(bool ok);
 
 protected:
@@ -49,8 +46,7 @@ private:
     void Settle();
 
     COpenWebPageDlg* m_pOwner = nullptr;
-    QWebEngineView* m_pBrowser = nullptr;
-    CWebBrowserPage* m_pPage = nullptr;
+    CWebBrowser* m_pBrowser = nullptr;
     int m_bUrlTaken = 0;
     CSize m_szLast;
     std::unique_ptr<CWebReadyPoll> m_pPoll;

@@ -3,13 +3,12 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/HtmlDoc.h"
 #include "documents/views/HtmlInkWnd.h"
-#include "documents/views/WebBrowserPage.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "platform/WebBrowser.h"
 #include "protocol/CmdOpenWebPage.h"
 
 #include <QScrollBar>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <array>
@@ -35,26 +34,29 @@ void PostControlCommand(CVornaZxCtrl* ctrl, UINT id) {
 CHtmlViewExt::CHtmlViewExt(CIkoMain* frame, QWidget* parent) : CIkoView(frame, parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pBrowser = new QWebEngineView(viewport());
-    m_pPage = new CWebBrowserPage(m_pBrowser);
-    m_pBrowser->setPage(m_pPage);
+    m_pBrowser = CWebBrowser::Create(viewport());
     m_pBrowser->setGeometry(viewport()->rect());
-    m_pPage->onNavigate = [this](const QUrl& url) {
+    m_pBrowser->onNavigate = [this](const QUrl& url) {
         return !OnBeforeNavigate2(CString::FromQString(url.toString()));
     };
-    m_pPage->onNewWindow = [this] { return OnNewWindow2(); };
-    QObject::connect(m_pPage, &QWebEnginePage::titleChanged, m_pBrowser,
-                     [this](const QString& title) { OnTitleChange(CString::FromQString(title)); });
-    QObject::connect(m_pPage, &QWebEnginePage::loadFinished, m_pBrowser,
-                     [this](bool ok) { OnDocumentComplete(ok); });
-    m_pPoll = std::make_unique<CWebReadyPoll>(m_pPage, [this](CSize size) { OnReadyPoll(size); });
+    m_pBrowser->onNewWindow = [this] { return OnNewWindow2(); };
+    m_pBrowser->onTitleChanged = [this](const QString& title) {
+        OnTitleChange(CString::FromQString(title));
+    };
+    m_pBrowser->onLoadFinished = [this](bool ok) { OnDocumentComplete(ok); };
+    m_pPoll =
+        std::make_unique<CWebReadyPoll>(m_pBrowser, [this](CSize size) { OnReadyPoll(size); });
     m_pPoll->SetCursorWindow(this);
 }
 
+// The browser is a child of the viewport and outlives this body: its events must not reach
+// the view any more.
 CHtmlViewExt::~CHtmlViewExt() {
     m_pPoll.reset();
-    m_pPage->onNavigate = nullptr;
-    m_pPage->onNewWindow = nullptr;
+    m_pBrowser->onNavigate = nullptr;
+    m_pBrowser->onNewWindow = nullptr;
+    m_pBrowser->onTitleChanged = nullptr;
+    m_pBrowser->onLoadFinished = nullptr;
 }
 
 int CHtmlViewExt::OnCreate() {
@@ -87,7 +89,7 @@ CHtmlInkWnd* CHtmlViewExt::GetInkWnd() const {
 }
 
 void CHtmlViewExt::Navigate(const CString& url) {
-    m_pBrowser->setUrl(QUrl(url.ToQString()));
+    m_pBrowser->Navigate(QUrl(url.ToQString()));
 }
 
 void CHtmlViewExt::RefreshPage() {
@@ -107,7 +109,7 @@ void CHtmlViewExt::RefreshPage() {
     ctrl->WaitForPageLoad();
     if (ctrl->GetEnableMode() && !ctrl->m_bPeerPageLoading)
         m_szExpected = CSize(ctrl->m_ptPeerWeb.x, ctrl->m_ptPeerWeb.y);
-    m_pPage->ScrollWindowTo(0, 0);
+    m_pBrowser->ScrollWindowTo(0, 0);
     frame->ShowFrame(SW_SHOW);
     SyncInkWnd(TRUE);
     if (ctrl->GetEnableMode()) {
@@ -121,15 +123,14 @@ void CHtmlViewExt::RefreshPage() {
 }
 
 void CHtmlViewExt::Refresh2(int level) {
-    m_pPage->triggerAction(level == 0 ? QWebEnginePage::Reload
-                                      : QWebEnginePage::ReloadAndBypassCache);
+    m_pBrowser->Reload(level != 0);
 }
 
 void CHtmlViewExt::ScrollToY(int y) {
     m_nScrollY = y;
     if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
         overlay->Refresh();
-    m_pPage->ScrollWindowTo(0, y);
+    m_pBrowser->ScrollWindowTo(0, y);
 }
 
 // The upper bound first, then the lower one: a page shorter than the view stays at the top.
@@ -172,7 +173,7 @@ void CHtmlViewExt::OnReadyPoll(CSize size) {
     // Settled, or given up on: the page is shown from the top.
     m_szExpected = size;
     m_nScrollY = 0;
-    m_pPage->ScrollWindowTo(0, 0);
+    m_pBrowser->ScrollWindowTo(0, 0);
     if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
         overlay->Refresh();
     // The control's loading flag belongs to the page it waits for, the current one: a page
@@ -233,8 +234,8 @@ BOOL CHtmlViewExt::IsAddressTitle(const CString& text) const {
         return address;
     };
     const QString title = bare(text.ToQString());
-    return title.isEmpty() || title == bare(m_pPage->url().toString()) ||
-           title == bare(m_pPage->requestedUrl().toString());
+    return title.isEmpty() || title == bare(m_pBrowser->GetUrl().toString()) ||
+           title == bare(m_pBrowser->GetRequestedUrl().toString());
 }
 
 void CHtmlViewExt::TakeTitle(const CString& text) {
@@ -253,7 +254,7 @@ void CHtmlViewExt::TakeTitle(const CString& text) {
     ctrl->m_nLastOpenKind = kKindLoaded;
 }
 
-QWebEnginePage* CHtmlViewExt::OnNewWindow2() {
+CWebBrowser* CHtmlViewExt::OnNewWindow2() {
     CIkoMain* current = GetMainFrame();
     CVornaZxCtrl* ctrl = current ? current->GetOwnerCtrl() : nullptr;
     if (!ctrl || !ctrl->GetContainerFrame() || !ctrl->CanAddPage())
@@ -276,13 +277,13 @@ QWebEnginePage* CHtmlViewExt::OnNewWindow2() {
     CHtmlViewExt* view = frame->GetHtmlView();
     view->StartReadyPoll(CWebReadyPoll::GetPeriod());
     PostControlCommand(ctrl, kReloadWebPageId);
-    return view->GetPage();
+    return view->GetBrowser();
 }
 
 // A page without a title of its own is named after its address once it has loaded.
 void CHtmlViewExt::OnDocumentComplete(bool) {
     if (CHtmlDoc* document = GetDocument(); document && document->GetTitle().IsEmpty())
-        TakeTitle(CString::FromQString(m_pPage->title()));
+        TakeTitle(CString::FromQString(m_pBrowser->GetTitle()));
     m_pPoll->Restart();
 }
 

@@ -17,9 +17,7 @@
 
 class CHtmlDoc;
 class CHtmlInkWnd;
-class CWebBrowserPage;
-class QWebEnginePage;
-class QWebEngineView;
+class CWebBrowser;
 
 class CHtmlViewExt : public CIkoView {
 public:
@@ -43,8 +41,7 @@ public:
     CHtmlDoc* GetDocument() const;
     // The control's overlay, or null.
     CHtmlInkWnd* GetInkWnd() const;
-    QWebEngineView* GetBrowser() const { return m_pBrowser; }
-    CWebBrowserPage* GetPage() const { return m_pPage; }
+    CWebBrowser* GetBrowser() const { return m_pBrowser; }
 
     // Loads an address in the browser (no flags, target, post data or headers).
     void Navigate(const CString& url);
@@ -78,10 +75,10 @@ public:
     static void SetReadyPollPeriod(int ms) { CWebReadyPoll::SetPeriod(ms); }
 
     // The browser's events. OnBeforeNavigate2 returns TRUE to cancel the navigation;
-    // OnNewWindow2 returns the page of the new frame that takes the new window, or null.
+    // OnNewWindow2 returns the browser of the new frame that takes the new window, or null.
     BOOL OnBeforeNavigate2(const CString& url);
     void OnTitleChange(const CString& text);
-    QWebEnginePage* OnNewWindow2();
+    CWebBrowser* OnNewWindow2();
     void OnDocumentComplete(bool ok);
 
     // Whether the address ends in one of the endings of files the board never opens
@@ -104,8 +101,7 @@ private:
     // The engine reports the address as the title until the page's own title is parsed.
     BOOL IsAddressTitle(const CString& text) const;
 
-    QWebEngineView* m_pBrowser = nullptr;
-    CWebBrowserPage* m_pPage = nullptr;
+    CWebBrowser* m_pBrowser = nullptr;
     CPoint m_ptLastOverlay;
     int m_nScrollY = 0;
     CSize m_szExpected;

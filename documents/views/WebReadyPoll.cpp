@@ -1,6 +1,6 @@
 #include "documents/views/WebReadyPoll.h"
 
-#include "documents/views/WebBrowserPage.h"
+#include "platform/WebBrowser.h"
 
 #include <QWidget>
 
@@ -12,13 +12,14 @@ int g_nReadyPollPeriod = CWebReadyPoll::kDefaultMilliseconds;
 
 } // namespace
 
-CWebReadyPoll::CWebReadyPoll(CWebBrowserPage* page, std::function<void(CSize)> measured)
-    : m_pPage(page), m_measured(std::move(measured)) {
+CWebReadyPoll::CWebReadyPoll(CWebBrowser* browser, std::function<void(CSize)> measured)
+    : m_pBrowser(browser), m_measured(std::move(measured)) {
     m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, page, [this] {
+    QObject::connect(&m_timer, &QTimer::timeout, browser, [this] {
         Stop();
         ++m_nPolls;
-        m_pPage->MeasureBody(m_measured);
+        m_pBrowser->MeasureBody(
+            [measured = m_measured](QSize size) { measured(CSize(size.width(), size.height())); });
     });
 }
 

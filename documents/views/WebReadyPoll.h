@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class CWebBrowserPage;
+class CWebBrowser;
 class QWidget;
 
 class CWebReadyPoll {
@@ -20,7 +20,7 @@ public:
     static constexpr int kMaxPolls = 20;
 
     // measured gets the body size of each poll of the page.
-    CWebReadyPoll(CWebBrowserPage* page, std::function<void(CSize size)> measured);
+    CWebReadyPoll(CWebBrowser* browser, std::function<void(CSize size)> measured);
     ~CWebReadyPoll();
     CWebReadyPoll(const CWebReadyPoll&) = delete;
     CWebReadyPoll& operator=(const CWebReadyPoll&) = delete;
@@ -41,7 +41,7 @@ public:
     static void SetPeriod(int ms);
 
 private:
-    CWebBrowserPage* m_pPage;
+    CWebBrowser* m_pBrowser;
     std::function<void(CSize)> m_measured;
     QTimer m_timer;
     int m_nPolls = 0;

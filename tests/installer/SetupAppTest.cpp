@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,7 +64,14 @@ protected:
     BOOL Install() {
         CSetupApp setup({
             [this](int resource) {
-                return resource == CSetupApp::kControlResource ? m_control : m_help;
+                switch (resource) {
+                case CSetupApp::kControlResource:
+                    return m_control;
+                case CSetupApp::kWebModuleResource:
+                    return m_webModule;
+                default:
+                    return m_help;
+                }
             },
             [this](const CString& text) { m_log << QStringLiteral("message ") + text.ToQString(); },
             [this](const CString& path) { m_log << QStringLiteral("open ") + path.ToQString(); },
@@ -75,6 +83,7 @@ protected:
     QString m_registry;
     QByteArray m_control;
     QByteArray m_help = "<p>help</p>";
+    QByteArray m_webModule = "web module";
     QStringList m_log;
 };
 
@@ -83,10 +92,11 @@ const char16_t kLiveKey[] = u"SOFTWARE\\Microsoft\\Windows Live\\Messenger";
 
 } // namespace
 
-TEST_F(SetupAppTest, InstallsTheThreeFilesAndOpensTheHelpAfterTheLastMessage) {
+TEST_F(SetupAppTest, InstallsItsFilesAndOpensTheHelpAfterTheLastMessage) {
     const QString folder = MessengerFolder(QStringLiteral("msn"), kMessengerKey);
     EXPECT_TRUE(Install());
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/VornaZx.ocx")), m_control);
+    EXPECT_EQ(ReadAll(folder + QStringLiteral("/VornaZxWeb.so")), m_webModule);
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/MSGRP2P.XML")), ActivityEntryFile());
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/IkoZxStart.htm")), QByteArray("<p>help</p>"));
     // The registry's folder has no trailing separator; the files go inside it all the same.
@@ -194,9 +204,12 @@ TEST_F(SetupAppTest, AnActivityListKeepsTheOtherActivities) {
 
 // The real control library, installed into a folder, registers that copy of itself.
 TEST_F(SetupAppTest, TheControlRegistersItsInstalledCopy) {
-    m_control = ReadAll(QCoreApplication::applicationDirPath() + u'/' +
-                        QStringLiteral(VZX_CONTROL_LIBRARY_FROM_EXE));
+    const QFileInfo built(QCoreApplication::applicationDirPath() + u'/' +
+                          QStringLiteral(VZX_CONTROL_LIBRARY_FROM_EXE));
+    m_control = ReadAll(built.filePath());
+    m_webModule = ReadAll(built.dir().filePath(QStringLiteral("VornaZxWeb.so")));
     ASSERT_NE(m_control, QByteArray("(missing)"));
+    ASSERT_NE(m_webModule, QByteArray("(missing)"));
     const QString folder = MessengerFolder(QStringLiteral("msn"), kMessengerKey);
     EXPECT_TRUE(Install());
     CRegistry registry;

@@ -7,7 +7,6 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/HtmlDoc.h"
 #include "documents/views/HtmlViewExt.h"
-#include "documents/views/WebBrowserPage.h"
 #include "documents/views/WebReadyPoll.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -108,9 +107,10 @@ TEST_F(WebPage, APeersScrollPositionIsClampedToThePage) {
 TEST_F(WebPage, DownloadsAreRefused) {
     std::vector<QPointer<QWebEngineDownloadRequest>> requests;
     QObject guard; // the profile outlives the test
-    QObject::connect(CWebBrowserPage::Profile(), &QWebEngineProfile::downloadRequested, &guard,
-                     [&](QWebEngineDownloadRequest* request) { requests.emplace_back(request); });
     CHtmlViewExt* view = View(CTwinRelay::left);
+    QObject::connect(vzxtest::EngineProfile(view->GetBrowser()),
+                     &QWebEngineProfile::downloadRequested, &guard,
+                     [&](QWebEngineDownloadRequest* request) { requests.emplace_back(request); });
     const CString url = Page(CTwinRelay::left)->GetUrl();
     const QString base = url.ToQString().section(QLatin1Char('/'), 0, 2);
     const struct {

@@ -10,12 +10,12 @@
 #include "documents/views/HtmlPreviewBrowser.h"
 #include "documents/views/HtmlViewExt.h"
 #include "documents/views/OpenWebPageDlg.h"
-#include "documents/views/WebBrowserPage.h"
 #include "frame/CommandIds.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/ink/InkStrokeList.h"
+#include "platform/WebBrowser.h"
 #include "protocol/CmdOpenWebPage.h"
 #include "protocol/CmdWeb.h"
 #include "protocol/CommandQueue.h"
@@ -33,7 +33,6 @@
 #include <QTreeWidget>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <functional>
 
@@ -98,12 +97,12 @@ protected:
         if (!m_ctrl.IsFullScreen())
             m_ctrl.EnterFullScreen();
         m_ctrl.m_nWebPenTool = 0;
-        ASSERT_TRUE(WaitForPageFrames(View()->GetPage()));
+        ASSERT_TRUE(WaitForPageFrames(View()->GetBrowser()));
         Deliver({ViewEvent::down, x, y});
         Deliver({ViewEvent::up, x, y});
     }
     CString Url(const char* path) { return CString::FromQString(m_server.Url(path)); }
-    int PageScrollY() { return static_cast<int>(View()->GetPage()->scrollPosition().y()); }
+    int PageScrollY() { return static_cast<int>(View()->GetBrowser()->GetScrollPosition().y()); }
 
     // A mouse event on the overlay as the user's hand gives it.
     void Deliver(const ViewEvent& e) {
@@ -265,7 +264,7 @@ TEST_F(WebView, AClickThroughTheOverlayBecomesThePendingLink) {
     Deliver({ViewEvent::up, 50, 30});
     EXPECT_TRUE(m_ctrl.IsFullScreen());
     EXPECT_TRUE(m_ctrl.m_strPendingLink.IsEmpty());
-    ASSERT_TRUE(WaitForPageFrames(View()->GetPage()));
+    ASSERT_TRUE(WaitForPageFrames(View()->GetBrowser()));
     Frame()->OnCommand(ID_WEB_MOUSE);
     ASSERT_FALSE(Frame()->IsPenMode());
 
@@ -290,7 +289,7 @@ TEST_F(WebView, AClickThroughTheOverlayBecomesThePendingLink) {
     }));
     EXPECT_EQ(static_cast<CHtmlDoc*>(first->GetDocument())->GetUrl(),
               CString::FromQString(m_server.Url("/")));
-    EXPECT_EQ(first->GetHtmlView()->GetBrowser()->url().path(), QStringLiteral("/"));
+    EXPECT_EQ(first->GetHtmlView()->GetBrowser()->GetUrl().path(), QStringLiteral("/"));
 }
 
 TEST_F(WebView, APageThatNeverSettlesStopsPollingAfterItsBound) {
@@ -315,8 +314,8 @@ TEST_F(WebView, DownloadsAreRefused) {
     Open("/");
     std::vector<QWebEngineDownloadRequest::DownloadState> states;
     QObject::connect(
-        CWebBrowserPage::Profile(), &QWebEngineProfile::downloadRequested, &m_ctrl,
-        [&](QWebEngineDownloadRequest* download) { states.push_back(download->state()); });
+        vzxtest::EngineProfile(View()->GetBrowser()), &QWebEngineProfile::downloadRequested,
+        &m_ctrl, [&](QWebEngineDownloadRequest* download) { states.push_back(download->state()); });
     View()->Navigate(CString::FromQString(m_server.Url("/download")));
     ASSERT_TRUE(WaitFor([&] { return !states.empty(); }));
     EXPECT_EQ(states.front(), QWebEngineDownloadRequest::DownloadCancelled);
@@ -450,7 +449,8 @@ TEST_F(OpenWebPageDialog, EnterPreviewsWhileCancelStaysUsable) {
     EXPECT_TRUE(dialog.GetList()->isVisible());
 
     // A link followed in the preview becomes the dialog's address, once per load.
-    dialog.GetPreview()->GetPage()->runJavaScript(QStringLiteral("location.href='/second.html'"));
+    dialog.GetPreview()->GetBrowser()->RunJavaScript(
+        QStringLiteral("location.href='/second.html'"));
     EXPECT_TRUE(
         WaitFor([&] { return dialog.GetUrlEdit()->text() == m_server.Url("/second.html"); }));
     ASSERT_TRUE(WaitFor([&] { return !dialog.IsLoading(); }));
@@ -469,7 +469,7 @@ TEST_F(OpenWebPageDialog, APopupInThePreviewReplacesIt) {
     dialog.OnPreview();
     ASSERT_TRUE(WaitFor([&] { return !dialog.IsLoading(); }));
     CHtmlPreviewBrowser* first = dialog.GetPreview();
-    first->GetPage()->runJavaScript(QStringLiteral("window.open('/second.html')"));
+    first->GetBrowser()->RunJavaScript(QStringLiteral("window.open('/second.html')"));
     ASSERT_TRUE(WaitFor([&] { return dialog.GetPreview() != first; }));
     ASSERT_TRUE(WaitFor([&] { return !dialog.IsLoading(); }));
     EXPECT_EQ(dialog.GetUrlEdit()->text(), m_server.Url("/second.html"));

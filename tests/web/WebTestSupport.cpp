@@ -1,9 +1,12 @@
 #include "WebTestSupport.h"
 
+#include "platform/WebBrowser.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -17,8 +20,8 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     return condition();
 }
 
-bool WaitForPageFrames(QWebEnginePage* page, int milliseconds) {
-    page->runJavaScript(
+bool WaitForPageFrames(CWebBrowser* browser, int milliseconds) {
+    browser->RunJavaScript(
         QStringLiteral("window.vzxFrames=0;requestAnimationFrame(function(){"
                        "requestAnimationFrame(function(){window.vzxFrames=1;});});"));
     // Shared with the answers, which may come after the wait gave up.
@@ -28,18 +31,23 @@ bool WaitForPageFrames(QWebEnginePage* page, int milliseconds) {
     };
     auto state = std::make_shared<State>();
     return WaitFor(
-        [page, state] {
+        [browser, state] {
             if (!state->asked) {
                 state->asked = true;
-                page->runJavaScript(QStringLiteral("window.vzxFrames"),
-                                    [state](const QVariant& value) {
-                                        state->drawn = value.toInt() == 1;
-                                        state->asked = false;
-                                    });
+                browser->RunJavaScript(QStringLiteral("window.vzxFrames"),
+                                       [state](const QVariant& value) {
+                                           state->drawn = value.toInt() == 1;
+                                           state->asked = false;
+                                       });
             }
             return state->drawn;
         },
         milliseconds);
+}
+
+QWebEngineProfile* EngineProfile(CWebBrowser* browser) {
+    auto* view = browser->findChild<QWebEngineView*>();
+    return view ? view->page()->profile() : nullptr;
 }
 
 } // namespace vzxtest

@@ -1,11 +1,10 @@
-// CWebBrowserPage: the browser page behind the web view and the preview. It hands navigation
-// requests and new-window requests to its owner, which may refuse them, and measures and
-// scrolls the page body. Every page uses one off-the-record profile that refuses all
-// downloads: a web page of the board shows sites, it never saves their files.
+// CWebBrowserPage: the engine's page behind a browser. It hands navigation requests and
+// new-window requests to its owner, which may refuse them, and measures and scrolls the page
+// body. Every page uses one off-the-record profile that refuses all downloads: a web page of
+// the board shows sites, it never saves their files.
 #pragma once
 
-#include "platform/Size.h"
-
+#include <QSize>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -26,9 +25,11 @@ public:
     // A request of the page for a new window: the page that takes it, or null to refuse.
     std::function<QWebEnginePage*()> onNewWindow;
 
+    // Runs a script; done, when set, gets its result later, unless the page is gone by then.
+    void RunJavaScript(const QString& script, std::function<void(const QVariant& result)> done);
     // Reads the scroll width and height of the page body and hands them to done, later;
     // (0, 0) when the page has no body. done is not called once the page is gone.
-    void MeasureBody(std::function<void(CSize size)> done);
+    void MeasureBody(std::function<void(QSize size)> done);
     // Scrolls the page's window to (x, y) in page pixels.
     void ScrollWindowTo(int x, int y);
 

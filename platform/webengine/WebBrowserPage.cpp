@@ -1,4 +1,4 @@
-#include "documents/views/WebBrowserPage.h"
+#include "platform/webengine/WebBrowserPage.h"
 
 #include <QCoreApplication>
 #include <QWebEngineDownloadRequest>
@@ -35,14 +35,24 @@ QWebEngineProfile* CWebBrowserPage::Profile() {
     return profile;
 }
 
-void CWebBrowserPage::MeasureBody(std::function<void(CSize)> done) {
+void CWebBrowserPage::RunJavaScript(const QString& script,
+                                    std::function<void(const QVariant&)> done) {
+    if (!done) {
+        runJavaScript(script);
+        return;
+    }
     std::shared_ptr<bool> alive = m_pAlive;
-    runJavaScript(QString::fromLatin1(kMeasureBody),
-                  [alive, done = std::move(done)](const QVariant& result) {
-                      if (!*alive)
-                          return;
+    runJavaScript(script, [alive, done = std::move(done)](const QVariant& result) {
+        if (*alive)
+            done(result);
+    });
+}
+
+void CWebBrowserPage::MeasureBody(std::function<void(QSize)> done) {
+    RunJavaScript(QString::fromLatin1(kMeasureBody),
+                  [done = std::move(done)](const QVariant& result) {
                       const QVariantList list = result.toList();
-                      done(CSize(ListEntry(list, 0), ListEntry(list, 1)));
+                      done(QSize(ListEntry(list, 0), ListEntry(list, 1)));
                   });
 }
 

@@ -1,0 +1,30 @@
+// The browser engine comes with the first browser, not with the program: a board that never
+// shows a web page never loads it.
+#include "platform/WebBrowser.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool EngineLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+} // namespace
+
+TEST(WebBrowser, TheEngineIsLoadedWithTheFirstBrowser) {
+    EXPECT_FALSE(EngineLoaded()) << "the program started with the engine";
+    QWidget parent;
+    CWebBrowser* browser = CWebBrowser::Create(&parent);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(EngineLoaded());
+    const QWidget* view = browser->findChild<QWidget*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "QWebEngineView");
+    // The engine's view fills the browser.
+    browser->resize(320, 200);
+    parent.show();
+    EXPECT_EQ(view->geometry(), browser->rect());
+}
