@@ -15,6 +15,10 @@ bool EngineLoaded() {
 } // namespace
 
 TEST(WebBrowser, TheEngineIsLoadedWithTheFirstBrowser) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The engine's own code leaks under the sanitizers; the web tests run in the Release leg.
+    GTEST_SKIP() << "the browser engine is not run under the sanitizers";
+#endif
     EXPECT_FALSE(EngineLoaded()) << "the program started with the engine";
     QWidget parent;
     CWebBrowser* browser = CWebBrowser::Create(&parent);
