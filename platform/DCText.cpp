@@ -44,6 +44,15 @@ std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text
     return glyphs;
 }
 
+// Qt fills a glyph as an outline, instead of drawing it from its glyph cache, when it is larger
+// than 64 pixels on the device or the transformation shears it.
+bool FilledAsOutlines(const CFontFace& face, const QTransform& transform) {
+    constexpr double kLargestCachedGlyph = 64;
+    const double em = face.GetEmSize();
+    return transform.type() > QTransform::TxRotate ||
+           em * em * std::abs(transform.determinant()) > kLargestCachedGlyph * kLargestCachedGlyph;
+}
+
 double EscapementDegrees(const CFontFace& face) {
     return face.GetLogFont().lfEscapement / 10.0;
 }
@@ -202,6 +211,8 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
         }
         if (indexes.isEmpty())
             continue;
+        if (FilledAsOutlines(face, transform))
+            face.ResetOutlineTransform(font);
         QGlyphRun run;
         run.setRawFont(face.GetRawFont(font));
         run.setGlyphIndexes(indexes);
@@ -246,6 +257,7 @@ void CDC::AddTextToPath(double x, double y, const char16_t* text, int count, con
         m_path.CloseFigure();
     }
     for (const PlacedGlyph& g : glyphs) {
+        face.ResetOutlineTransform(g.font);
         const QPainterPath outline = face.GetRawFont(g.font).pathForGlyph(g.index);
         const QTransform at = QTransform::fromTranslate(origin.x() + g.x, origin.y()) * local;
         for (int i = 0; i < outline.elementCount(); ++i) {

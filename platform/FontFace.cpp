@@ -193,6 +193,18 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     return glyph;
 }
 
+// Qt loads the outline of a glyph it fills (one too large for its glyph cache) or returns as
+// a path from the FreeType face that every font engine of the same file shares, under the
+// transformation that face was last given. Rasterizing a glyph for the cache at a fractional
+// position (any text, a widget's too, drawn at such a position) leaves that offset in the face,
+// so the outlines loaded after it move by a fraction of a pixel until some other load sets the
+// face again. A font engine sets the face back to no transformation as it starts: a copy of
+// the font at another size starts one.
+void CFontFace::ResetOutlineTransform(int index) const {
+    QRawFont fresh = GetRawFont(index);
+    fresh.setPixelSize(fresh.pixelSize() + 1);
+}
+
 int CFontFace::GetTextWidth(const char16_t* text, int length) const {
     int width = 0;
     for (const auto& [ch, units] : Characters(text, length))

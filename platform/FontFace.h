@@ -46,6 +46,10 @@ public:
     }
     // The fonts a glyph may come from (GetGlyph's font is below this).
     int GetFontCount() const { return static_cast<int>(Realised().m_fonts.size()); }
+    // Before glyphs of font index are filled or recorded as outlines: sets the font file's
+    // shared FreeType face back to no transformation, so that the outlines do not move with
+    // what was drawn before (see the definition).
+    void ResetOutlineTransform(int index) const;
 
     int GetUnderlinePosition() const { return Realised().m_underlinePos; }
     int GetStrikeOutPosition() const { return Realised().m_strikePos; }

@@ -1,11 +1,15 @@
 // Fonts: face substitutions, the GDI height rule, deterministic integer widths, metrics, text
-// output by alignment and glyph outlines in paths.
+// output by alignment, glyph outlines in paths, and large text that does not move with what was
+// drawn before it.
 #include "platform/DC.h"
 #include "platform/FontFace.h"
 #include "platform/SymbolFontMap.h"
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -269,4 +273,87 @@ TEST(CDC, TextInAPathGivesGlyphOutlines) {
     EXPECT_EQ(moves, 3); // cell, outer and inner contour of the O
     EXPECT_EQ(closes, 3);
     dc.AbortPath();
+}
+
+namespace {
+
+// Chinese text drawn at a fractional position by a painter of Qt's own, from the same font file
+// as SimSun (as the board's dialogs and widgets draw it); each call draws characters the glyph
+// cache has not held yet.
+void DrawWidgetText(double fraction, const QString& text) {
+    QImage scratch(200, 40, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    QFont font(QStringLiteral("AR PL UMing CN"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.drawText(QPointF(10 + fraction, 20), text);
+}
+
+// Large SimSun text (filled as outlines): a CJK character and the two halves of an emoji, which
+// draw as missing-glyph boxes.
+QImage DrawLargeText() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(360, 140, 1, 32, nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 360, 140, RGB(255, 255, 255));
+    CFont font;
+    const LOGFONT lf = MakeLogFont(u"SimSun", -96);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    dc.TextOut(10, 110, CString(u"\x4E2D"));
+    dc.TextOut(120, 110, CString(u"\xD83D"));
+    dc.TextOut(240, 110, CString(u"\xDE00"));
+    return bitmap.Image().copy();
+}
+
+// The outline of a large SimSun character recorded in a path.
+std::vector<POINT> LargeTextPath() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont font;
+    const LOGFONT lf = MakeLogFont(u"SimSun", -400);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.BeginPath();
+    dc.TextOut(0, 0, CString(u"\x65B9"));
+    dc.EndPath();
+    std::vector<POINT> points(static_cast<size_t>(dc.GetPath(nullptr, nullptr, 0)));
+    std::vector<BYTE> types(points.size());
+    dc.GetPath(points.data(), types.data(), static_cast<int>(points.size()));
+    dc.AbortPath();
+    return points;
+}
+
+} // namespace
+
+// Glyphs too large for Qt's glyph cache are filled from outlines of the font file's shared
+// FreeType face: text drawn elsewhere at a fractional position in between must not move them.
+TEST(CDC, LargeTextDrawsTheSameWhateverWasDrawnBefore) {
+    const QImage before = DrawLargeText();
+    const std::vector<POINT> pathBefore = LargeTextPath();
+    struct Case {
+        double fraction;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0.25, u"\x6B63\x5728\x6253\x5F00"},
+        {0.5, u"\x7F51\x9875\x8BF7\x7B49"},
+        {0.75, u"\x5F85\x767D\x677F\x6587"},
+    };
+    for (const Case& c : cases) {
+        DrawWidgetText(c.fraction, QString::fromUtf16(c.text));
+        EXPECT_TRUE(DrawLargeText() == before) << "after text at a fraction of " << c.fraction;
+        DrawWidgetText(c.fraction, QString::fromUtf16(c.text) + QStringLiteral("\x4E00"));
+        const std::vector<POINT> path = LargeTextPath();
+        ASSERT_EQ(path.size(), pathBefore.size());
+        for (size_t i = 0; i < path.size(); ++i) {
+            EXPECT_EQ(path[i].x, pathBefore[i].x) << "point " << i << ", fraction " << c.fraction;
+            EXPECT_EQ(path[i].y, pathBefore[i].y) << "point " << i << ", fraction " << c.fraction;
+        }
+    }
 }
