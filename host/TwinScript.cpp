@@ -4,6 +4,7 @@
 #include "documents/pageset/PageSet.h"
 #include "documents/views/IkoCat.h"
 #include "documents/views/PageWnd.h"
+#include "documents/views/WordView.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
@@ -231,7 +232,7 @@ void CTwinScript::InstallMenuAnswers() {
                 Note(QStringLiteral("# %1 chooses %2 %3").arg(name).arg(id).arg(entry->text()));
                 // Full sync follows the holder's scrolling from its next scroll on.
                 if (id == kFullSyncId)
-                    m_bViewFollows[side] = false;
+                    m_followedViews[side].clear();
                 return id;
             });
     }
@@ -673,19 +674,30 @@ bool CTwinScript::Wheel(int side, const QStringList& words) {
     QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
     if (!wnd)
         return Fail(QStringLiteral("wheel: the side shows no page window"));
-    // The holder's wheel on the board page scrolls a follower in full sync to the same place
-    // (a wheel on a web page scrolls the web page, not the board page's view).
-    const int other = 1 - side;
-    CVornaZxCtrl* holder = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
-    if (holder->GetEnableMode() && !holder->GetActiveHtmlView() &&
-        m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync())
-        m_bViewFollows[other] = true;
+    NoteWheel(side);
     const QPointF local(x, y);
     QWheelEvent event(local, wnd->mapToGlobal(local), QPoint(), QPoint(0, delta),
                       Qt::MouseButtons::fromInt(m_heldButtons[side]), Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     Deliver(wnd, &event);
     return true;
+}
+
+// The holder's wheel on a board page scrolls that page's view on a follower in full sync to the
+// same place; every other page keeps the position each side left it at, as nothing carries it.
+// A wheel on a web page scrolls the web page, not a board page's view.
+void CTwinScript::NoteWheel(int side) {
+    CVornaZxCtrl* holder = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    CWordView* view = holder->GetActiveWordView();
+    if (!holder->GetEnableMode() || holder->GetActiveHtmlView() || !view)
+        return;
+    // The holder's own views move away from where its peer's wheel had put them.
+    m_followedViews[side].clear();
+    const int other = 1 - side;
+    std::vector<QPointer<CWordView>>& followed = m_followedViews[other];
+    if (m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync() &&
+        std::find(followed.begin(), followed.end(), view) == followed.end())
+        followed.emplace_back(view);
 }
 
 bool CTwinScript::Key(int side, const QStringList& words) {

@@ -95,9 +95,10 @@
 //   expect-same                       relays, then compares every open document of the two
 //                                     sides: stored forms byte for byte and pages drawn at
 //                                     scale 1 pixel for pixel, which page each side shows and,
-//                                     once the holder has scrolled with the wheel while the
+//                                     on a board page the holder has wheeled while the
 //                                     follower is in full sync, the views' vertical scroll
-//                                     positions;
+//                                     positions (a page the holder has not wheeled since
+//                                     stays where each side left it);
 //                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)
@@ -120,6 +121,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -130,6 +132,7 @@
 class CIkoMain;
 class CTwinWebServer;
 class CTwinWindow;
+class CWordView;
 class QDialog;
 class QWidget;
 
@@ -170,6 +173,8 @@ private:
     bool WaitForWebPagesDrawn();
     bool Mouse(int side, const QStringList& words);
     bool Wheel(int side, const QStringList& words);
+    // Which views a follower in full sync must show scrolled as the holder's (ExpectSameView).
+    void NoteWheel(int side);
     bool Key(int side, const QStringList& words);
     bool Type(int side, const QString& text);
     bool Command(int side, const QString& id);
@@ -213,8 +218,9 @@ private:
     QString m_pendingFiles[2];
     QString m_pendingSaves[2];       // the file the next save dialog of a side takes
     bool m_bYes[2] = {false, false}; // the next Yes/No question of a side is answered Yes
-    // A side in full sync whose view the holder has scrolled since it chose full sync.
-    bool m_bViewFollows[2] = {false, false};
+    // For a side in full sync: the holder's board views it has wheeled since that side chose
+    // full sync (and since that side last wheeled its own views with the right).
+    std::vector<QPointer<CWordView>> m_followedViews[2];
     static constexpr unsigned kFullSyncId = 35130;
     std::vector<std::unique_ptr<QWidget>> m_windows; // windows of the script's own
     std::unique_ptr<CTwinWebServer> m_pWebServer;

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -172,16 +173,18 @@ bool CTwinScript::ExpectSameView() {
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         CVornaZxCtrl* follower = ctrls[side];
         CVornaZxCtrl* holder = ctrls[1 - side];
-        // A follower that chose full sync after the holder scrolled stays where it was until
-        // the holder scrolls again.
-        if (follower->GetEnableMode() || !holder->GetEnableMode() || !follower->IsFullSync() ||
-            !m_bViewFollows[side])
+        if (follower->GetEnableMode() || !holder->GetEnableMode() || !follower->IsFullSync())
             continue;
         CWordView* followed = holder->GetActiveWordView();
         CWordView* following = follower->GetActiveWordView();
         // Views of different sizes (one side shows its side pane) follow by ratios only.
         if (!followed || !following || !follower->GetBoardPageSet() ||
             followed->viewport()->size() != following->viewport()->size())
+            continue;
+        // A page the holder has not wheeled since the follower chose full sync stays where the
+        // follower left it until the holder scrolls it.
+        const std::vector<QPointer<CWordView>>& wheeled = m_followedViews[side];
+        if (std::find(wheeled.begin(), wheeled.end(), followed) == wheeled.end())
             continue;
         // The wheel carries the vertical position.
         const int a = followed->GetScrollPosition().y;

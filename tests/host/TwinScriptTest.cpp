@@ -209,6 +209,18 @@ TEST_F(Script, ExpectSameComparesThePagesPictures) {
     EXPECT_TRUE(QFile::exists(m_out.filePath("right-doc1-page1.png")));
 }
 
+// A follower in full sync must show a board page the holder wheeled scrolled alike, also when
+// the holder comes back to it from another page; here the follower never got the scroll.
+TEST_F(Script, ExpectSameComparesTheScrollOfAPageTheHolderWheeled) {
+    ASSERT_TRUE(Run("grant left\nrelay\ncommand left 35000\nrelay\nmenu right 35130\n"
+                    "mouse right rdown 200 200\nmouse right rup 200 200\nrelay\n"))
+        << m_error.toStdString();
+    EXPECT_FALSE(Run("unrelayed wheel left -360 300 150\ncommand left 35011\nrelay\n"
+                     "expect-same\ncommand left 35012\nexpect-same\n"));
+    EXPECT_EQ(m_error, "line 6: expect-same: in full sync the view is scrolled to 360 on the side "
+                       "with the right and to 0 on the other");
+}
+
 // The recogniser replaces a rough rectangle's many points by the figure's few, on both sides.
 TEST_F(Script, ARoughRectangleIsRecognisedOnBothSides) {
     QFile file(QString::fromStdString(vzxtest::TestDataPath("../host/scripts/ink-recognize.twin")));
