@@ -1,8 +1,11 @@
 #include "convert/PdfExport.h"
 
+#include <QFile>
 #include <QtGlobal>
 #include <hpdf.h>
 #include <unistd.h>
+
+#include <limits>
 
 CPdfExport::CPdfExport(const CString& path) : m_strPath(path) {
     m_pDoc = HPDF_New(&CPdfExport::OnError, this);
@@ -21,7 +24,15 @@ void CPdfExport::OnError(unsigned long error, unsigned long detail, void* self) 
 BOOL CPdfExport::AddJpegPage(int widthMm, int heightMm, const CString& jpegPath, int) {
     if (!m_pDoc || m_bFailed)
         return FALSE;
-    const HPDF_Image image = HPDF_LoadJpegImageFromFile(m_pDoc, jpegPath.ToUtf8().c_str());
+    // The picture is read in one piece: the library's own file reader reads a few kilobytes
+    // at a time, one system call each.
+    QFile file(jpegPath.ToQString());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const HPDF_Image image =
+        bytes.isEmpty() || bytes.size() > std::numeric_limits<HPDF_UINT>::max()
+            ? nullptr
+            : HPDF_LoadJpegImageFromMem(m_pDoc, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                                        static_cast<HPDF_UINT>(bytes.size()));
     const HPDF_Page page = image ? HPDF_AddPage(m_pDoc) : nullptr;
     if (!page) {
         m_bFailed = TRUE;
