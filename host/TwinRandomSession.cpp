@@ -2,6 +2,7 @@
 
 #include "host/RandomClipboard.h"
 #include "host/RandomOperations.h"
+#include "host/TwinRelay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,16 +43,6 @@ QString ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
                                                             : QString();
-}
-
-// The type code of a command text: the first two bytes of its archive.
-int CommandTypeOf(const QString& text) {
-    if (!text.startsWith(QStringLiteral("IKOZXCMD")))
-        return -1;
-    const QByteArray bytes = QByteArray::fromBase64(text.mid(16, 8).toLatin1());
-    if (bytes.size() < 2)
-        return -1;
-    return static_cast<uchar>(bytes[0]) | static_cast<uchar>(bytes[1]) << 8;
 }
 
 // What makes two failures the same for the reduction: the message without its line and with
@@ -112,7 +103,7 @@ std::set<int> CarriedCommandTypes(const QString& relayLog) {
         // A package's first chunk (offset 0) begins with the command text it carries.
         if (text.startsWith(QStringLiteral("IKOZXPAK00000000")))
             text = text.mid(16);
-        if (const int type = CommandTypeOf(text); type >= 0)
+        if (const int type = CTwinRelay::CommandTypeOf(text); type >= 0)
             types.insert(type);
     }
     return types;

@@ -18,6 +18,15 @@ CTwinRelay::CTwinRelay(CVornaZxCtrl* leftCtrl, CVornaZxCtrl* rightCtrl, QObject*
     }
 }
 
+int CTwinRelay::CommandTypeOf(const QString& text) {
+    if (!text.startsWith(QStringLiteral("IKOZXCMD")))
+        return -1;
+    const QByteArray bytes = QByteArray::fromBase64(text.mid(16, 8).toLatin1());
+    if (bytes.size() < 2)
+        return -1;
+    return static_cast<uchar>(bytes[0]) | static_cast<uchar>(bytes[1]) << 8;
+}
+
 void CTwinRelay::GrantRight(Side side) {
     m_ctrls[Other(side)]->SetEnable(0);
     m_ctrls[side]->SetEnable(1);

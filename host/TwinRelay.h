@@ -33,6 +33,8 @@ public:
     CVornaZxCtrl* Ctrl(Side side) const { return m_ctrls[side]; }
     static Side Other(Side side) { return side == left ? right : left; }
     static QString SideName(Side side) { return side == left ? "left" : "right"; }
+    // The type code of a command text (the first two bytes of its archive); -1 for another text.
+    static int CommandTypeOf(const QString& text);
 
     // Takes the operating right from the other side and grants it to this one.
     void GrantRight(Side side);

@@ -18,6 +18,7 @@
 #include "host/TwinEvents.h"
 #include "host/TwinWebServer.h"
 #include "host/TwinWindow.h"
+#include "protocol/CommandTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -326,11 +327,13 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
                          [this](int from, const QString& text) {
                              Note((from == CTwinRelay::left ? "L>R " : "R>L ") + Escaped(text));
                              ++m_nCarried;
+                             NoteSent(from, text);
                          });
     m_dropped = QObject::connect(
         m_window.Relay(), &CTwinRelay::TextDropped, m_window.Relay(),
         [this](int from, const QString& text) {
             Note((from == CTwinRelay::left ? "# dropped L>R " : "# dropped R>L ") + Escaped(text));
+            NoteSent(from, text);
         });
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         const QString name = CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side));
@@ -691,13 +694,21 @@ void CTwinScript::NoteWheel(int side) {
     CWordView* view = holder->GetActiveWordView();
     if (!holder->GetEnableMode() || holder->GetActiveHtmlView() || !view)
         return;
-    // The holder's own views move away from where its peer's wheel had put them.
-    m_followedViews[side].clear();
     const int other = 1 - side;
     std::vector<QPointer<CWordView>>& followed = m_followedViews[other];
     if (m_window.Ctrl(static_cast<CTwinRelay::Side>(other))->IsFullSync() &&
         std::find(followed.begin(), followed.end(), view) == followed.end())
         followed.emplace_back(view);
+}
+
+// A side sends a vertical scroll only when one of its board views scrolls while it holds the
+// right: by its wheel, or by itself (a press dragged to the window's edge, the caret kept in
+// sight). Its views then move away from where its peer's wheel had put them, and in full sync
+// it shows them there, not where the holder is, until the holder scrolls them again.
+void CTwinScript::NoteSent(int side, const QString& text) {
+    const int type = CTwinRelay::CommandTypeOf(text);
+    if (type == cmdVScroll || type == cmdVScrollRatio)
+        m_followedViews[side].clear();
 }
 
 bool CTwinScript::Key(int side, const QStringList& words) {

@@ -175,6 +175,7 @@ private:
     bool Wheel(int side, const QStringList& words);
     // Which views a follower in full sync must show scrolled as the holder's (ExpectSameView).
     void NoteWheel(int side);
+    void NoteSent(int side, const QString& text);
     bool Key(int side, const QStringList& words);
     bool Type(int side, const QString& text);
     bool Command(int side, const QString& id);
@@ -219,7 +220,7 @@ private:
     QString m_pendingSaves[2];       // the file the next save dialog of a side takes
     bool m_bYes[2] = {false, false}; // the next Yes/No question of a side is answered Yes
     // For a side in full sync: the holder's board views it has wheeled since that side chose
-    // full sync (and since that side last wheeled its own views with the right).
+    // full sync (and since that side last scrolled its own views with the right).
     std::vector<QPointer<CWordView>> m_followedViews[2];
     static constexpr unsigned kFullSyncId = 35130;
     std::vector<std::unique_ptr<QWidget>> m_windows; // windows of the script's own

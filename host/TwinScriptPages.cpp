@@ -181,8 +181,9 @@ bool CTwinScript::ExpectSameView() {
         if (!followed || !following || !follower->GetBoardPageSet() ||
             followed->viewport()->size() != following->viewport()->size())
             continue;
-        // A page the holder has not wheeled since the follower chose full sync stays where the
-        // follower left it until the holder scrolls it.
+        // A page the holder has not wheeled since the follower chose full sync (or last scrolled
+        // its own views with the right) stays where the follower left it until the holder
+        // scrolls it.
         const std::vector<QPointer<CWordView>>& wheeled = m_followedViews[side];
         if (std::find(wheeled.begin(), wheeled.end(), followed) == wheeled.end())
             continue;
