@@ -2,6 +2,7 @@
 
 #include "installer/ActivityEntry.h"
 #include "platform/Registry.h"
+#include "platform/WebBrowser.h"
 
 #include <QFile>
 #include <QWidget>
@@ -124,7 +125,9 @@ BOOL CSetupApp::RegisterAndCreateControl(const CString& path) {
 
 BOOL CSetupApp::InstallControl(const CString& folder) {
     const CString path = JoinPath(folder, kControlFileName);
-    return WriteFile(JoinPath(folder, kWebModuleFileName), m_env.resource(kWebModuleResource)) &&
+    // The control library finds the module by this name in its own folder.
+    const CString module = CString::FromQString(QLatin1String(kWebEngineModuleName));
+    return WriteFile(JoinPath(folder, module), m_env.resource(kWebModuleResource)) &&
            WriteFile(path, m_env.resource(kControlResource)) && RegisterAndCreateControl(path);
 }
 

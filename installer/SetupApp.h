@@ -55,8 +55,6 @@ public:
     static CString JoinPath(const CString& folder, const CString& name);
 
     static constexpr char16_t kControlFileName[] = u"VornaZx.ocx";
-    // The name the control library loads its browser engine module by, from its own folder.
-    static constexpr char16_t kWebModuleFileName[] = u"VornaZxWeb.so";
     static constexpr char16_t kActivityFileName[] = u"MSGRP2P.XML";
     static constexpr char16_t kHelpFileName[] = u"IkoZxStart.htm";
 
