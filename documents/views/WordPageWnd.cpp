@@ -16,7 +16,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <ranges>
 
 namespace {
 
@@ -350,12 +349,16 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
     // The pages stand one below the other, so those above the area come first: a page far down
     // a long board is found without measuring every page before it.
     const int count = pageSet->GetPageCount();
-    const auto pages = std::views::iota(0, std::max(count, 0));
-    const auto first = std::ranges::partition_point(pages, [&](int page) {
-        const CRect rect = pageInPixels(page);
-        return rect.bottom < 0 || rect.bottom < top;
-    });
-    for (int i = first == pages.end() ? count : *first; i < count; ++i) {
+    int first = 0;
+    for (int end = std::max(count, 0); first < end;) {
+        const int middle = first + (end - first) / 2;
+        const CRect rect = pageInPixels(middle);
+        if (rect.bottom < 0 || rect.bottom < top)
+            first = middle + 1;
+        else
+            end = middle;
+    }
+    for (int i = first; i < count; ++i) {
         const CRect rect = pageInPixels(i);
         if (rect.top > bottom)
             break;
