@@ -95,9 +95,12 @@ std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
     // least the first element's, since text below the pages may move up into them. The flow
     // starts at the paragraph that holds the first element, at the top of the first page:
     // Reflow counts the page above an item among the pages it changed (an item reaches at most
-    // that page's bottom), so the paragraph starts in a region as it stands.
+    // that page's bottom), so the paragraph starts in a region as it stands. When that page
+    // holds no text, the first element lies on a later page, which a changed item may cover
+    // where it stood: the flow then starts with the paragraph before it, on a page no changed
+    // item reaches.
     const int end = ParagraphsEnd(std::max(firstBelow(first, pages.last), first + 1));
-    int start = first;
+    int start = first > 0 && PageOfLine(first) > pages.first ? first - 1 : first;
     while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
         --start;
     return {start, end};

@@ -487,6 +487,19 @@ std::vector<std::tuple<CRect, int, int>> Positions(Board& b) {
     return all;
 }
 
+// The text of both boards lies in the same places; else the first element that does not.
+testing::AssertionResult SamePositions(Board& laidOut, Board& expected) {
+    const auto a = Positions(laidOut);
+    const auto b = Positions(expected);
+    if (a.size() != b.size())
+        return testing::AssertionFailure() << a.size() << " and " << b.size() << " elements";
+    const auto differs = std::mismatch(a.begin(), a.end(), b.begin());
+    if (differs.first != a.end())
+        return testing::AssertionFailure()
+               << "element " << differs.first - a.begin() << " of " << a.size();
+    return testing::AssertionSuccess();
+}
+
 CBoardItem* ItemAt(Board& b, int index) {
     return b.Page().GetItems()->GetAt(index);
 }
@@ -638,15 +651,43 @@ TEST(WordPageSetLayout, TextAfterEachItemEditMatchesALayoutFromTheStart) {
         fresh.Page().ClearRegions();
         fresh.Flow();
         ASSERT_EQ(Regions(partial), Regions(fresh));
-        const auto laidOut = Positions(partial);
-        const auto expected = Positions(fresh);
-        ASSERT_EQ(laidOut.size(), expected.size());
-        const auto differs = std::mismatch(laidOut.begin(), laidOut.end(), expected.begin());
-        ASSERT_TRUE(differs.first == laidOut.end())
-            << "element " << differs.first - laidOut.begin() << " of " << laidOut.size();
+        ASSERT_TRUE(SamePositions(partial, fresh));
         ASSERT_EQ(partial.Page().GetPageCount(), fresh.Page().GetPageCount());
     }
     EXPECT_GT(partial.Page().GetPageCount(), 4);
+}
+
+// A page break before a page whose flow area an item covers: the text after the break begins
+// on the page after that one. An item put over that text's first line changes the page without
+// text as well, so the flow starts from the text before it, not where the covered line stood
+// (which no region holds any more: the flow stopped there with "content overflow" and left the
+// text in place).
+TEST(WordPageSetLayout, AnItemOverTheFirstLinePastAPageWithoutTextFlowsTheTextAsFromTheStart) {
+    Board partial;
+    Board fresh;
+    for (Board* b : {&partial, &fresh}) {
+        b->Type(Words(60));
+        b->Type(u"\n");
+        b->PageBreak();
+        b->Type(Words(300));
+        b->AddItem(b->FlowArea(1), 0);
+        b->Flow();
+    }
+    const CRect after = partial.FlowArea(2);
+    const int afterBreak = [&] {
+        int mark = 0;
+        while (partial.At(mark)->GetKind() != kElemPageBreak)
+            ++mark;
+        return mark + 1;
+    }();
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(afterBreak)->m_nLineTop), 2);
+    for (Board* b : {&partial, &fresh})
+        b->AddItem(CRect(after.left, after.top, after.right, after.top + 900), 0);
+    partial.Page().RelayoutItems();
+    fresh.Page().ClearRegions();
+    fresh.Flow();
+    EXPECT_GT(partial.At(afterBreak)->m_nLineTop, after.top + 900);
+    EXPECT_TRUE(SamePositions(partial, fresh));
 }
 
 // Typing beside items: each keystroke lays out only the paragraphs around the caret and the
