@@ -51,8 +51,9 @@ inline constexpr UINT ID_VALIGN_BOTTOM = 34072;
 inline constexpr UINT ID_FIRST_INDENT = 34080;
 inline constexpr UINT ID_LAST_INDENT = 34089;
 
-// The undo button, under which the colour popups open.
+// The undo button, under which the colour popups open, and redo.
 inline constexpr UINT ID_EDIT_UNDO = 57643;
+inline constexpr UINT ID_EDIT_REDO = 57644;
 
 // The clipboard.
 inline constexpr UINT ID_EDIT_COPY = 57634;

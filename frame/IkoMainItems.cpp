@@ -41,7 +41,7 @@ BOOL Several(CPageSet* p) {
 const ItemCommand kItemCommands[] = {
     // Undo and redo: the peer repeats them on its own list, which holds the same steps.
     {ID_EDIT_UNDO, [](CPageSet* p) { p->Undo(); }, [](CPageSet* p) { return p->CanUndo(); }, true},
-    {57644, [](CPageSet* p) { p->Redo(); }, [](CPageSet* p) { return p->CanRedo(); }, true},
+    {ID_EDIT_REDO, [](CPageSet* p) { p->Redo(); }, [](CPageSet* p) { return p->CanRedo(); }, true},
     {51004, [](CPageSet* p) { p->GroupSelection(TRUE); },
      [](CPageSet* p) { return p->CanGroupSelection(); }, true},
     {51005, [](CPageSet* p) { p->UngroupSelection(); }, [](CPageSet* p) { return p->CanUngroup(); },
@@ -153,6 +153,11 @@ void CIkoMain::OnItemCommand(UINT id) {
     command->run(pageSet);
     if (command->echo)
         SendMenuCommand(id);
+    // Undo and redo bring back the view each side had when it stored the step, and the peer
+    // stores the step of a replayed drag only after it followed the scrolling the drag did: a
+    // peer in full sync is given this side's view after them.
+    if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO)
+        pageSet->SendViewState(FALSE, FALSE);
 }
 
 void CIkoMain::OnUpdateItemCommand(CCmdUI* ui) {
