@@ -430,4 +430,8 @@ private:
     // paragraph is in place, else after its first line; the paragraph it moved (-1: none).
     int m_nFlowLimit = INT_MAX;
     int m_nFlowStoppedAt = -1;
+    // A flow ran out of regions with text left, which keeps old positions (out of page order,
+    // or none): a flow after an item change cannot then find where the text it moves begins or
+    // ends, and lays the text out from the start until a layout from the start places it all.
+    bool m_bTextPastRegions = false;
 };

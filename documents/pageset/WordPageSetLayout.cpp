@@ -110,9 +110,10 @@ CWordPageSet::TextMove CWordPageSet::ReflowForItems() {
     const PageSpan pages = Reflow();
     if (pages.IsEmpty())
         return {false, GetCount(), GetCount()};
-    // Every page changed, or text that reaches the last page with regions (and may lie past
-    // it, unplaced): from the start.
-    if ((pages.first == 0 && pages.last == kLastRegionPage) || m_nPageCount > kLastRegionPage)
+    // Every page changed, text that reaches the last page with regions (and may lie past it,
+    // unplaced), or text that an earlier flow found no region for: from the start.
+    if ((pages.first == 0 && pages.last == kLastRegionPage) || m_nPageCount > kLastRegionPage ||
+        m_bTextPastRegions)
         return {true, 0, GetCount()};
     const auto [first, end] = ElementsOverPages(pages);
     return {false, first, end};
@@ -222,10 +223,15 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
                 ++it;
             paraStart = 1;
         }
-        if (it == m_regions.end())
+        if (it == m_regions.end()) {
+            // The regions are used up: the rest of the text keeps the positions it had.
+            m_bTextPastRegions = true;
             break;
+        }
         region = *it;
     }
+    if (fromStart && it != m_regions.end())
+        m_bTextPastRegions = false;
     UpdatePageCount();
 }
 

@@ -690,6 +690,39 @@ TEST(WordPageSetLayout, AnItemOverTheFirstLinePastAPageWithoutTextFlowsTheTextAs
     EXPECT_TRUE(SamePositions(partial, fresh));
 }
 
+// Pages too short for a line of large letters: the flow uses up the regions and that line keeps
+// the place an earlier layout gave it, on the first page, while the text before it lies further
+// down, under items. The text is then out of page order; after a further item change the flow
+// looked for the text over the changed pages by those places, found none and moved nothing,
+// where a layout from the start moves the text below the new item (the two sides of a session,
+// one laying out from the start and the other not, showed different pages).
+TEST(WordPageSetLayout, TextNoRegionTookDoesNotStopTheFlowAfterAnItemChange) {
+    Board partial;
+    Board fresh;
+    for (Board* b : {&partial, &fresh}) {
+        b->Type(u"small\n");
+        b->m_format.m_nSize = 1440;
+        b->Type(u"LARGE");
+        b->Flow();
+        b->Doc().m_nPageHeight = 60;
+        b->Flow();
+        b->AddItem(b->FlowArea(0), 0);
+        b->AddItem(b->FlowArea(1), 0);
+        b->Flow();
+    }
+    const int large = partial.Count() - 2;
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->m_nLineTop), 2);
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(large)->m_nLineTop), 0)
+        << "the large letters found room";
+    for (Board* b : {&partial, &fresh})
+        b->AddItem(b->FlowArea(2), 0);
+    partial.Page().RelayoutItems();
+    fresh.Page().ClearRegions();
+    fresh.Flow();
+    EXPECT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->m_nLineTop), 3);
+    EXPECT_TRUE(SamePositions(partial, fresh));
+}
+
 // Typing beside items: each keystroke lays out only the paragraphs around the caret and the
 // text after them until a line is in place, and every time the text lies where a layout from
 // the start puts it. Lines that move past the measured paragraphs break again beside items of
