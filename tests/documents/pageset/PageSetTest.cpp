@@ -166,6 +166,39 @@ TEST(PageSet, TextSelectionWithAFrame) {
     EXPECT_FALSE(b.Page().HasTextSelection());
 }
 
+// Keystrokes merged into one typed-text command (the messenger was busy) reach the peer as one
+// string; it must end as the typist's side, where each character went in alone, in the format
+// the character before it left: a paragraph mark typed after Chinese takes the Chinese face.
+TEST(PageSet, TextTypedAtOnceEndsAsTheSameCharactersTypedOneByOne) {
+    for (const std::u16string text : {u"中文\r", u"ab中\rx\r", u"中\r\n中\t\r", u"x𠀀\r"}) {
+        Board oneByOne;
+        Board atOnce;
+        const auto type = [](Board& b, const std::u16string& typed) {
+            CPageAttributes* attributes = b.Page().GetPageAttributes();
+            b.Page().InsertText(CString(typed.c_str()), attributes->m_strLatinFace,
+                                attributes->m_strEastAsianFace, attributes->m_charFormat);
+        };
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+            type(oneByOne, text.substr(i, crlf ? 2 : 1));
+            i += crlf ? 1 : 0;
+        }
+        type(atOnce, text);
+        ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+        const std::string typed = CString(text.c_str()).ToUtf8();
+        for (int e = 0; e < atOnce.Count(); ++e) {
+            EXPECT_EQ(atOnce.At(e)->GetKind(), oneByOne.At(e)->GetKind()) << typed << " at " << e;
+            EXPECT_TRUE(atOnce.At(e)->m_format == oneByOne.At(e)->m_format)
+                << typed << ": element " << e << " in " << atOnce.At(e)->m_format.m_strFace.ToUtf8()
+                << ", typed one by one in " << oneByOne.At(e)->m_format.m_strFace.ToUtf8();
+        }
+        EXPECT_TRUE(atOnce.Page().m_charFormat == oneByOne.Page().m_charFormat) << typed;
+        EXPECT_TRUE(atOnce.Page().GetPageAttributes()->m_charFormat ==
+                    oneByOne.Page().GetPageAttributes()->m_charFormat)
+            << typed;
+    }
+}
+
 TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
     Board b;
     b.Type(u"start ");
