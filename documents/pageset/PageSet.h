@@ -396,9 +396,6 @@ private:
     // A character element of the kind with the code replaces the active text's selection
     // (symbol and special characters); FALSE when nothing was inserted.
     BOOL InsertCodeChar(WORD kind, WORD code);
-    // The typed text at the active text's caret, character by character as it was typed.
-    static void InsertTyped(CTextBlock* active, const CString& text, const CString& latinFace,
-                            const CString& eastAsianFace, const CCharFormat& format);
     // A format change reaches the text the selection chooses: a text block's selection or
     // (all TRUE) its whole text, a table's selected cells or (whole TRUE) all of them. TRUE when
     // the one selected item took it.

@@ -37,27 +37,11 @@ void CPageSet::FinishTextEdit(const CTextEditArea& edit) {
 }
 
 // Characters typed together (keystrokes merged into one command while the messenger was busy)
-// go in one by one, each in the format the one before it left, as they went in on the side that
-// typed them: there a paragraph mark typed after Chinese takes the Chinese face, and the peer
-// must end with the same mark. A CR LF pair is one paragraph mark, as in a single insertion.
-void CPageSet::InsertTyped(CTextBlock* active, const CString& text, const CString& latinFace,
-                           const CString& eastAsianFace, const CCharFormat& format) {
-    const char16_t* p = text.GetString();
-    // The first character takes the format as given: a selection it replaces may set it.
-    CCharFormat typing;
-    const CCharFormat* current = &format;
-    while (*p) {
-        const int units = p[0] == 13 && p[1] == 10 ? 2 : 1;
-        active->InsertText(CString(p, units).GetString(), *current, eastAsianFace, latinFace,
-                           FALSE);
-        active->SetCaret(active->m_caret);
-        typing = active->m_charFormat;
-        current = &typing;
-        p += units;
-    }
-    active->Layout(0);
-}
-
+// go in one by one, each followed by what a single keystroke does, as they went in on the side
+// that typed them: each takes the format the one before it left (a paragraph mark typed after
+// Chinese takes the Chinese face), and the text's owner is laid out after each (a table's row
+// grows to the text of every step and does not shrink back). A CR LF pair is one paragraph mark,
+// as in a single insertion.
 void CPageSet::InsertText(const CString& text, const CString& latinFace,
                           const CString& eastAsianFace, const CCharFormat& format) {
     CTextBlock* active = GetActiveTextBlock();
@@ -67,10 +51,19 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
     if (!ctrl || ctrl->SendTypedText(text))
         SaveUndo();
     const CTextEditArea edit(this, active);
-    InsertTyped(active, text, latinFace, eastAsianFace, format);
-    m_pageAttributes.m_charFormat = active->m_charFormat;
-    m_pageAttributes.m_paraFormat = active->m_paraFormat;
-    RelayoutTextOwner(active, FALSE);
+    // The first character takes the format as given: a selection it replaces may set it.
+    const CCharFormat* typing = &format;
+    for (const char16_t* p = text.GetString(); *p && active;) {
+        const int units = p[0] == 13 && p[1] == 10 ? 2 : 1;
+        active->InsertText(CString(p, units).GetString(), *typing, eastAsianFace, latinFace);
+        active->SetCaret(active->m_caret);
+        m_pageAttributes.m_charFormat = active->m_charFormat;
+        m_pageAttributes.m_paraFormat = active->m_paraFormat;
+        RelayoutTextOwner(active, FALSE);
+        typing = &m_pageAttributes.m_charFormat;
+        p += units;
+        active = GetActiveTextBlock();
+    }
     FinishTextEdit(edit);
 }
 
