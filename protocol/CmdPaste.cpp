@@ -59,7 +59,11 @@ int CCmdPaste::Execute(CVornaZxCtrl* ctrl) {
         CPageAttributes* attributes = pageSet->GetPageAttributes();
         attributes->m_strLastCopyId = m_strCopyId;
         attributes->m_szPasteOffset = m_szOffset;
-        pageSet->PasteBlockData(data, length);
+        // The sender lays its page out from the start after its paste, and the items' places
+        // that follow move only the text that they change: the same layout here, or the text
+        // stays where earlier layouts left it while the sender's moves.
+        if (pageSet->PasteBlockData(data, length))
+            pageSet->Relayout();
         break;
     }
     case formatUnit:

@@ -8,17 +8,20 @@
 #include "frame/IkoMain.h"
 #include "objects/gdi/FileUtils.h"
 #include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "protocol/CmdHandshake.h"
 #include "protocol/CmdInk.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdOpenFile.h"
 #include "protocol/CmdParaFormat.h"
+#include "protocol/CmdPaste.h"
 #include "protocol/CmdSelect.h"
 #include "protocol/CmdTypeText.h"
 #include "protocol/CommandQueue.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
+#include "richtext/elements/InlineElement.h"
 
 #include "TestSupport.h"
 
@@ -154,6 +157,36 @@ TEST_F(ReceivedCommands, AHandOverTakesThePeersCommandsUntilItsAnswer) {
     m_ctrl.OnChar(u'q');
     EXPECT_EQ(Page()->GetCount(), 4);
     EXPECT_EQ(m_ctrl.HasNextMessage(), -1);
+}
+
+// The side that pastes a block lays its page out from the start; the peer that replays the
+// paste must too, or its text stays where earlier partial layouts left it (they may leave it
+// elsewhere than a layout from the start, the same on both sides) while the sender's moves.
+TEST_F(ReceivedCommands, AReplayedBlockPasteLaysThePageOutFromTheStart) {
+    EXPECT_EQ(Put(CCmdTypeText(CString(u"first line\rsecond line"))), -1);
+    Drain();
+    // A layout that a layout from the start would change: the second line one line lower.
+    CWordPageSet* page = Page();
+    for (int i = 11; i < page->GetCount(); ++i)
+        page->GetElement(i)->m_y += 400;
+    // A block of no items, from another page of the same canvas.
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << CString(u"another page") << CString(u"copy-1") << 0 << 0 << 0 << 0 << 0 << 0 << 0;
+    }
+    const std::vector<BYTE> block(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+    EXPECT_EQ(Put(CCmdPaste(CCmdPaste::formatBlock, block.data(), static_cast<int>(block.size()),
+                            page->GetPageSetName(), CString(), CSize(0, 0))),
+              -1);
+    Drain();
+    std::vector<int> tops;
+    for (int i = 0; i < page->GetCount(); ++i)
+        tops.push_back(page->GetElement(i)->m_y);
+    page->Reflow();
+    page->Layout(TRUE);
+    for (int i = 0; i < page->GetCount(); ++i)
+        EXPECT_EQ(page->GetElement(i)->m_y, tops[static_cast<size_t>(i)]) << "element " << i;
 }
 
 } // namespace
