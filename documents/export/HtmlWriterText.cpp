@@ -266,13 +266,13 @@ BOOL CHtmlWriter::WriteParagraph(const CParaFormat& format, int* index, int* cou
 
 void CHtmlWriter::WriteRegion(const CRect& region, int* index, int* counter, BOOL* firstLine,
                               BOOL* ended) {
-    CParaFormat format = m_pPageSet->GetParagraphFormat(*index);
+    CParaFormat format = m_pPageSet->FindParagraphFormat(*index);
     while (*index < m_pPageSet->GetCount() &&
            m_pPageSet->GetElement(*index)->IsTopLeftInRect(region)) {
         *ended = WriteParagraph(format, index, counter, *firstLine);
         *firstLine = *ended;
         if (*ended && *index < m_pPageSet->GetCount())
-            format = m_pPageSet->GetParagraphFormat(*index);
+            format = m_pPageSet->FindParagraphFormat(*index);
     }
 }
 

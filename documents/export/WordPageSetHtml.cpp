@@ -34,7 +34,7 @@ BOOL CWordPageSet::WriteHtmlBody(CArchive& ar, const CString& pictureFolder, con
 
     CHtmlWriter writer(m_pDocument, this, &ar, &desktop, name, pictureFolder);
     writer.Write(openTable);
-    CParaFormat format = GetParagraphFormat(0);
+    CParaFormat format = FindParagraphFormat(0);
     BOOL firstLine = TRUE;
     CRect bound;
     CBoardItem* top = NextItem(this, &bound);
@@ -52,7 +52,7 @@ BOOL CWordPageSet::WriteHtmlBody(CArchive& ar, const CString& pictureFolder, con
             firstLine = ended;
         }
         if (ended && index < GetCount()) {
-            format = GetParagraphFormat(index);
+            format = FindParagraphFormat(index);
             firstLine = TRUE;
         }
     }

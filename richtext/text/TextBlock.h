@@ -128,7 +128,12 @@ public:
     int PlaceLine(const LinePlacement& line, bool force = true, int stableFrom = 0);
     // Lays the whole block out into a box of the given width; returns the content height.
     int LayoutBox(int boxWidth);
+    // The format of the paragraph that holds index: that of the first mark from index on with
+    // a format of its own. The marks without one met on the way take it over.
     CParaFormat GetParagraphFormat(int index);
+    // The same format, the marks left as they are: for what only reads the text (a copy, an
+    // export), which runs on one side only and must not change that side's page.
+    CParaFormat FindParagraphFormat(int index) const;
     // The line gap of a spacing kind (0 outside 0..5).
     static int GetLineGap(int spacingKind);
 

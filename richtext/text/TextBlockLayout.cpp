@@ -439,6 +439,17 @@ CParaFormat CTextBlock::GetParagraphFormat(int index) {
     return CParaFormat();
 }
 
+CParaFormat CTextBlock::FindParagraphFormat(int index) const {
+    for (int i = std::max(index, 0); i < GetCount(); ++i) {
+        if (!IsBreakMark(GetElement(i)->GetKind()))
+            continue;
+        const auto* mark = static_cast<const CParagraphMark*>(GetElement(i));
+        if (mark->m_paraFormat.m_nAlign != 0)
+            return mark->m_paraFormat;
+    }
+    return CParaFormat();
+}
+
 int CTextBlock::GetLayoutStart(const CTextPosition& position) {
     CTextPosition lifted = position;
     LiftToTopLevel(&lifted);

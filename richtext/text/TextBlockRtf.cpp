@@ -166,7 +166,7 @@ void CTextBlock::CollectRtfColors(CRtfColorTable* colors) {
 void CTextBlock::WriteRtfParagraphFormat(FILE* file, int index) {
     // Indexed by CParaFormat::Align; an unset alignment writes no word.
     static const char* const kAlignWords[] = {nullptr, "\\ql", "\\qr", "\\qc", "\\qj"};
-    const CParaFormat p = GetParagraphFormat(index);
+    const CParaFormat p = FindParagraphFormat(index);
     if (p.m_nAlign >= CParaFormat::alignLeft && p.m_nAlign <= CParaFormat::alignJustify)
         std::fputs(kAlignWords[p.m_nAlign], file);
     std::fprintf(file, "\\fi%lld\\li%d\\ri%d\\sl%d\n",

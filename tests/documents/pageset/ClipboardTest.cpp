@@ -11,12 +11,17 @@
 #include "objects/pictures/ImageItem.h"
 #include "platform/Clipboard.h"
 #include "platform/MemFile.h"
+#include "richtext/elements/ParagraphMark.h"
 #include "richtext/tables/TableModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +327,36 @@ TEST(Clipboard, NothingSelectedCopiesNothing) {
     EXPECT_FALSE(b.Page().CanCopy());
     EXPECT_FALSE(b.Page().CanCut());
     EXPECT_FALSE(b.Page().Cut());
+}
+
+// A copy or an export runs on one side only and must leave that side's page as it was: the
+// paragraph marks that have no format of their own yet (a new mark takes the next one's at its
+// first lookup) stay so, or the two sides' pages differ and a later format change reaches the
+// marks on one side only.
+TEST(Clipboard, CopiesAndExportsLeaveMarksWithoutAFormatAsTheyWere) {
+    QTemporaryDir dir;
+    const CString folder = CString::FromQString(dir.path()) + u"/";
+    const std::vector<std::pair<const char*, std::function<bool(Board&)>>> reads = {
+        {"copy", [](Board& b) { return b.Page().Copy() != FALSE; }},
+        {"RTF export", [&](Board& b) { return b.Doc().ExportRtf(folder + u"board.rtf") != FALSE; }},
+        {"HTML export",
+         [&](Board& b) { return b.Doc().ExportHtml(folder + u"board.htm", u"board") != FALSE; }},
+    };
+    for (const auto& [what, read] : reads) {
+        Board b;
+        b.Type(u"one\ntwo\nthree");
+        auto* mark = static_cast<CParagraphMark*>(b.At(3));
+        ASSERT_EQ(mark->GetKind(), kElemParagraph);
+        mark->m_paraFormat = CParaFormat();
+        b.Page().SelectAll();
+        const auto stored = [&b] {
+            return vzxtest::StoreBytes([&](CArchive& ar) { b.Page().Store(ar, 2); });
+        };
+        const vzxtest::Bytes before = stored();
+        ASSERT_TRUE(read(b)) << what;
+        EXPECT_EQ(stored(), before) << what;
+        EXPECT_EQ(mark->m_paraFormat.m_nAlign, 0) << what;
+    }
 }
 
 } // namespace
