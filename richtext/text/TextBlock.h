@@ -222,6 +222,9 @@ public:
     CParaFormat m_paraFormat;
 
 private:
+    // The first paragraph or page break mark from index on with a format of its own (alignment
+    // set), or the count when none follows.
+    int FormattedMarkFrom(int index) const;
     // Whether only spaces lie between element index and its paragraph's start.
     bool OnlySpacesBefore(int index);
     // Checks that a loaded position names an element of the block it names.

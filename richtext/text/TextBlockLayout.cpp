@@ -420,34 +420,35 @@ int CTextBlock::LayoutBox(int boxWidth) {
     return line.y + line.metrics.height + gap / 2;
 }
 
-CParaFormat CTextBlock::GetParagraphFormat(int index) {
-    // The marks without a format of their own (alignment 0) up to the first one that has one
-    // take over its format, so later lookups find them filled.
-    std::vector<CParagraphMark*> unset;
+int CTextBlock::FormattedMarkFrom(int index) const {
     for (int i = std::max(index, 0); i < GetCount(); ++i) {
-        if (!IsBreakMark(GetElement(i)->GetKind()))
-            continue;
-        auto* mark = static_cast<CParagraphMark*>(GetElement(i));
-        if (mark->m_paraFormat.m_nAlign != 0) {
-            for (CParagraphMark* pending : unset)
-                pending->m_paraFormat = mark->m_paraFormat;
-            return mark->m_paraFormat;
-        }
-        unset.push_back(mark);
+        if (IsBreakMark(GetElement(i)->GetKind()) &&
+            static_cast<const CParagraphMark*>(GetElement(i))->m_paraFormat.m_nAlign != 0)
+            return i;
     }
+    return GetCount();
+}
+
+CParaFormat CTextBlock::GetParagraphFormat(int index) {
+    const int found = FormattedMarkFrom(index);
     // No mark with a format follows: the all-zero format, which the marks met keep.
-    return CParaFormat();
+    if (found == GetCount())
+        return CParaFormat();
+    // The marks before it have no format of their own (alignment 0): they take over its
+    // format, so later lookups find them filled.
+    const CParaFormat format = static_cast<CParagraphMark*>(GetElement(found))->m_paraFormat;
+    for (int i = std::max(index, 0); i < found; ++i) {
+        if (IsBreakMark(GetElement(i)->GetKind()))
+            static_cast<CParagraphMark*>(GetElement(i))->m_paraFormat = format;
+    }
+    return format;
 }
 
 CParaFormat CTextBlock::FindParagraphFormat(int index) const {
-    for (int i = std::max(index, 0); i < GetCount(); ++i) {
-        if (!IsBreakMark(GetElement(i)->GetKind()))
-            continue;
-        const auto* mark = static_cast<const CParagraphMark*>(GetElement(i));
-        if (mark->m_paraFormat.m_nAlign != 0)
-            return mark->m_paraFormat;
-    }
-    return CParaFormat();
+    const int found = FormattedMarkFrom(index);
+    return found == GetCount()
+               ? CParaFormat()
+               : static_cast<const CParagraphMark*>(GetElement(found))->m_paraFormat;
 }
 
 int CTextBlock::GetLayoutStart(const CTextPosition& position) {
