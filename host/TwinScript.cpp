@@ -58,6 +58,33 @@ QString Escaped(QString text) {
         .replace(QLatin1String("\n"), QLatin1String("\\n"));
 }
 
+// Notes whether a wheel event reaches a widget. The page window passes a wheel on to its view
+// only when nothing holds the mouse: a pending placement or a held button eats it.
+class WheelWatch : public QObject {
+public:
+    explicit WheelWatch(QWidget* target) : m_target(target) {
+        if (m_target)
+            m_target->installEventFilter(this);
+    }
+    ~WheelWatch() override {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+    WheelWatch(const WheelWatch&) = delete;
+    WheelWatch& operator=(const WheelWatch&) = delete;
+    bool Reached() const { return m_bReached; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_bReached = m_bReached || event->type() == QEvent::Wheel;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    bool m_bReached = false;
+};
+
 int ParseSide(const QString& word) {
     if (word == QLatin1String("left"))
         return CTwinRelay::left;
@@ -677,18 +704,21 @@ bool CTwinScript::Wheel(int side, const QStringList& words) {
     QWidget* wnd = frame ? frame->GetActivePageWnd() : nullptr;
     if (!wnd)
         return Fail(QStringLiteral("wheel: the side shows no page window"));
-    NoteWheel(side);
+    const CWordView* view = m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetActiveWordView();
+    const WheelWatch watch(view ? view->viewport() : nullptr);
     const QPointF local(x, y);
     QWheelEvent event(local, wnd->mapToGlobal(local), QPoint(), QPoint(0, delta),
                       Qt::MouseButtons::fromInt(m_heldButtons[side]), Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     Deliver(wnd, &event);
+    if (watch.Reached())
+        NoteWheel(side);
     return true;
 }
 
-// The holder's wheel on a board page scrolls that page's view on a follower in full sync to the
-// same place; every other page keeps the position each side left it at, as nothing carries it.
-// A wheel on a web page scrolls the web page, not a board page's view.
+// The holder's wheel that reaches a board page's view scrolls that view on a follower in full
+// sync to the same place; every other page keeps the position each side left it at, as nothing
+// carries it. A wheel on a web page scrolls the web page, not a board page's view.
 void CTwinScript::NoteWheel(int side) {
     CVornaZxCtrl* holder = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
     CWordView* view = holder->GetActiveWordView();
