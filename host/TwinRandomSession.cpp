@@ -26,6 +26,9 @@ constexpr int kCheckpointEvery = 100;
 constexpr int kMaxReductionRuns = 600;
 constexpr qint64 kMaxReductionMs = 30 * 60 * 1000;
 const QString kExpectSameNote = QStringLiteral("# expect-same:");
+// How much of the end of a crashed script's stderr the report keeps: room for the stack the
+// host prints (host/TwinCrashReport.h) below the crash's own message.
+constexpr int kCrashReportChars = 8000;
 // A session that does not finish in its time counts as a hang. The time is processor time of
 // the host and its child, so that a slow or loaded machine does not turn a long session into a
 // hang; a child that waits without working ends after ten times the limit in wall time. Code
@@ -231,7 +234,8 @@ CTwinRandomSession::RunScript(const QString& path, const QString& folder, int ti
     }
     const QString errors = QString::fromUtf8(child.readAllStandardError());
     if (child.exitStatus() == QProcess::CrashExit) {
-        outcome.error = QStringLiteral("the host crashed: %1").arg(errors.right(2000));
+        // The end of stderr holds the crash's message and the stack the host printed.
+        outcome.error = QStringLiteral("the host crashed: %1").arg(errors.right(kCrashReportChars));
         outcome.signature = QStringLiteral("crash");
         outcome.failedOperation = lastOperation;
         return outcome;

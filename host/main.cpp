@@ -5,6 +5,7 @@
 // to a short script (host/TwinRandomSession.h).
 #include "control/VornaZxModule.h"
 #include "documents/views/HtmlViewExt.h"
+#include "host/TwinCrashReport.h"
 #include "host/TwinRandomSession.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
@@ -66,6 +67,7 @@ int NoControls() {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallCrashReport();
     bool scripted = false;
     for (int i = 1; i < argc; ++i)
         scripted =
