@@ -91,8 +91,8 @@ CIkoMain* CVornaZxCtrl::CreateBoardFrame() {
         delete frame;
         return nullptr;
     }
-    const CSize client = m_pContainerFrame->GetClientSize();
-    frame->setGeometry(0, 0, client.cx, client.cy);
+    // Below the caption while the container is the full-screen window.
+    frame->setGeometry(m_pContainerFrame->GetClientArea());
     return frame;
 }
 

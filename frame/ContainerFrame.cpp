@@ -15,6 +15,11 @@ CSize CContainerFrame::GetClientSize() const {
     return CSize(width(), height() - CaptionHeight());
 }
 
+QRect CContainerFrame::GetClientArea() const {
+    const CSize client = GetClientSize();
+    return QRect(0, CaptionHeight(), client.cx, client.cy);
+}
+
 void CContainerFrame::SetCaption(bool shown) {
     m_bCaption = shown;
     OnSize();
@@ -28,7 +33,7 @@ void CContainerFrame::OnSize() {
     for (int i = 0; i < list->GetCount(); ++i) {
         CIkoMain* frame = list->GetAt(i);
         frame->ShowFrame(SW_HIDE);
-        frame->setGeometry(0, CaptionHeight(), width(), height() - CaptionHeight());
+        frame->setGeometry(GetClientArea());
     }
     if (CIkoMain* current = m_pOwnerCtrl->GetActiveFrame())
         current->ShowFrame(SW_SHOW);

@@ -16,8 +16,10 @@ public:
 
     void SetOwnerCtrl(CVornaZxCtrl* ctrl) { m_pOwnerCtrl = ctrl; }
     CVornaZxCtrl* GetOwnerCtrl() const { return m_pOwnerCtrl; }
-    // The area the pages fill: the whole window, less the caption while it has one.
+    // The area the pages fill: the whole window, less the caption at its top while it has one.
     CSize GetClientSize() const;
+    // That area in the window's coordinates: every page is placed on it.
+    QRect GetClientArea() const;
     // The caption strip of the full-screen window; it shows the window title.
     void SetCaption(bool shown);
     bool HasCaption() const { return m_bCaption; }

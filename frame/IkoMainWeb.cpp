@@ -22,13 +22,13 @@ CIkoMain* CIkoMain::CreateWebFrame(CVornaZxCtrl* ctrl, CHtmlDoc* document) {
     auto* frame = new CIkoMain;
     frame->SetOwnerCtrl(ctrl);
     frame->SetDocument(document);
-    QWidget* container = ctrl->GetContainerFrame();
+    CContainerFrame* container = ctrl->GetContainerFrame();
     if (!frame->LoadFrame(kResourceId, container)) {
         delete frame;
         return nullptr;
     }
     if (container)
-        frame->setGeometry(container->rect());
+        frame->setGeometry(container->GetClientArea());
     frame->hide();
     return frame;
 }

@@ -184,7 +184,12 @@ TEST(Control, FullScreenMovesTheContainerAndShowsTheTitle) {
     EXPECT_TRUE(container->isWindow());
     EXPECT_EQ(container->size(), QSize(640, 480));
     EXPECT_EQ(container->windowTitle(), QString("Vorna远程电子白板 -- 文档文件1*"));
-    EXPECT_EQ(ctrl.GetActiveFrame()->height(), container->GetClientSize().cy);
+    EXPECT_EQ(ctrl.GetActiveFrame()->geometry(), container->GetClientArea());
+    EXPECT_GT(container->GetClientArea().top(), 0) << "the caption stays above the pages";
+    // A page made in full screen lies below the caption too, and reaches the bottom.
+    ctrl.NewBoard();
+    ASSERT_EQ(ctrl.GetFrameList()->GetCount(), 2);
+    EXPECT_EQ(ctrl.GetActiveFrame()->geometry(), container->GetClientArea());
     EXPECT_EQ(ctrl.SwitchToFullScreen(), 0);
     EXPECT_EQ(ctrl.HasNextMessage(), 0) << "without the right only this side changes";
     ctrl.ToggleFullScreen();

@@ -188,6 +188,17 @@ TEST_F(WebView, LoadsNamesItselfAndLiesUnderTheOverlay) {
     EXPECT_EQ(second->GetActivePageWnd(), frame->GetActivePageWnd());
 }
 
+// Opening a web page switches to full screen: its page lies below the full-screen window's
+// caption (which shows the title and ends full screen), not over it.
+TEST_F(WebView, InFullScreenThePageLiesBelowTheCaption) {
+    m_ctrl.EnterFullScreen();
+    CIkoMain* frame = Open("/");
+    ASSERT_NE(frame, nullptr);
+    CContainerFrame* container = m_ctrl.GetContainerFrame();
+    EXPECT_GT(container->GetClientArea().top(), 0);
+    EXPECT_EQ(frame->geometry(), container->GetClientArea());
+}
+
 TEST_F(WebView, ScrollPositionsAreClampedToThePage) {
     Open("/");
     const int height = View()->GetExpectedPageSize().cy;
