@@ -2,9 +2,11 @@
 
 #include "control/VornaZxCtrl.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <ctime>
 
@@ -95,7 +97,20 @@ void CTwinRelay::SchedulePump() {
     });
 }
 
+// Each side stands for a machine of its own, with a keyboard focus of its own. The receiving
+// control may take the focus for what it was handed (the end of a package activates it), which
+// on one display would take the keys from the side a person types on: the focus goes back
+// there.
 void CTwinRelay::Pump() {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const auto within = [](const QWidget* widget, const CVornaZxCtrl* ctrl) {
+        return widget && (widget == ctrl || ctrl->isAncestorOf(widget));
+    };
+    const auto keepFocus = [&](Side from) {
+        if (within(focus, m_ctrls[from]) &&
+            within(QApplication::focusWidget(), m_ctrls[Other(from)]))
+            focus->setFocus(Qt::OtherFocusReason);
+    };
     while (!m_pending.empty()) {
         const Pending item = m_pending.front();
         m_pending.pop_front();
@@ -118,6 +133,7 @@ void CTwinRelay::Pump() {
             peer->PutPackage(text);
             break;
         }
+        keepFocus(item.from);
     }
 }
 

@@ -10,13 +10,16 @@
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
+#include "protocol/CmdNull.h"
 #include "protocol/CmdPointer.h"
 #include "protocol/CommandTypes.h"
 #include "protocol/MessageFrame.h"
 
 #include "PaddedCommand.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +190,26 @@ TEST_F(Twin, ALargePackageTravelsInOrder) {
     EXPECT_FALSE(Ctrl(CTwinRelay::left)->IsPackageBusy());
     EXPECT_FALSE(Ctrl(CTwinRelay::right)->IsPackageBusy());
     EXPECT_EQ(m_boxes[0].size(), 0u);
+}
+
+// The two sides stand for two machines: a package's end activates the control that received it,
+// and on one display that must not take the keys from the side that sent it.
+TEST_F(Twin, ThePeerReceivingAPackageLeavesTheSendersFocus) {
+    m_window.show();
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    Ctrl(CTwinRelay::left)->Activate();
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::focusWidget() != Ctrl(CTwinRelay::left) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(QApplication::focusWidget(), Ctrl(CTwinRelay::left))
+        << "the window cannot take the focus here";
+    EXPECT_TRUE(
+        Ctrl(CTwinRelay::left)->SendCommandAsPackage(new vzxtest::PaddedCommand<CCmdNull>(300000)));
+    ASSERT_TRUE(Relay()->RunUntilIdle(60000));
+    EXPECT_GT(Carried().size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), Ctrl(CTwinRelay::left));
 }
 
 } // namespace
