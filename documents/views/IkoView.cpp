@@ -31,8 +31,10 @@ CIkoView::CIkoView(CIkoMain* frame, QWidget* parent)
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, horizontal](int action) { OnBarAction(horizontal, action); });
-        connect(bar, &QAbstractSlider::sliderReleased, this,
-                [this, horizontal] { Scroll(horizontal, SB_ENDSCROLL, 0); });
+        // Releasing the thumb ends the scroll: the view's handler then tells the peer.
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, horizontal] {
+            horizontal ? OnHScroll(SB_ENDSCROLL, 0) : OnVScroll(SB_ENDSCROLL, 0);
+        });
     }
 }
 

@@ -87,21 +87,9 @@ TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
 // The arrow keys nudge a selected item on a page several screens long, and Ctrl+Z takes the
 // item back out (nudges are no undo steps of their own): both sides move it, remove it and flow
 // the text around it again alike, and each time the text lies where a layout from the start
-// puts it. The page is one paragraph doubled six times
-// by select all, copy and paste.
+// puts it.
 TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPageAndUndoTakesItOut) {
-    Display().Click(OnPage(kLeft, 300, 60));
-    Settle();
-    Display().Type(QStringLiteral("A paragraph of the board long enough to wrap around an item"));
-    Display().Key("Return");
-    for (int i = 0; i < 6; ++i) {
-        Display().Key("a", true);
-        Display().Key("c", true);
-        Display().Key("End", true);
-        Display().Key("v", true);
-    }
-    Display().Key("Home", true);
-    Settle();
+    FillLongPage(QStringLiteral("A paragraph of the board long enough to wrap around an item"));
     auto* page = static_cast<CWordPageSet*>(Ctrl(kLeft)->GetBoardPageSet());
     ASSERT_GT(page->GetPageCount(), 1) << "the text did not fill a page";
     Ctrl(kLeft)->GetActiveFrame()->OnCommand(kFirstGalleryShapeId + 20);

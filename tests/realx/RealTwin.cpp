@@ -165,6 +165,21 @@ void RealTwin::DragOnPage(Side side, const QPoint& from, const QPoint& to) {
     Settle();
 }
 
+void RealTwin::FillLongPage(const QString& paragraph) {
+    m_pDisplay->Click(OnPage(kLeft, 300, 60));
+    Settle();
+    m_pDisplay->Type(paragraph);
+    m_pDisplay->Key("Return");
+    for (int i = 0; i < 6; ++i) {
+        m_pDisplay->Key("a", true);
+        m_pDisplay->Key("c", true);
+        m_pDisplay->Key("End", true);
+        m_pDisplay->Key("v", true);
+    }
+    m_pDisplay->Key("Home", true);
+    Settle();
+}
+
 void RealTwin::Settle() {
     vzxtest::Settle();
     ASSERT_TRUE(m_pWindow->Relay()->RunUntilIdle());

@@ -74,6 +74,9 @@ protected:
     void ClickArrow(Side side, UINT id);
     // A left-button drag on a side's page, in steps, as a hand moves the mouse.
     void DragOnPage(Side side, const QPoint& from, const QPoint& to);
+    // The holder's page made several screens long, as a person would: the paragraph typed,
+    // then doubled six times by select all, copy and paste; the caret back at the start.
+    void FillLongPage(const QString& paragraph);
     // Waits until what was given has been handled and the relay has carried everything.
     void Settle();
     // With VZX_REALX_PICTURES naming a folder, saves what the screen shows of the twin window

@@ -12,9 +12,11 @@
 #include "objects/items/ItemFactory.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/ShapeItem.h"
+#include "protocol/CmdScroll.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
+#include "QueuedCommands.h"
 #include "TableGrid.h"
 #include "TestSupport.h"
 
@@ -139,6 +141,37 @@ TEST_F(View, TheWheelScrollsUnlessThisSideFollowsInFullSync) {
         EXPECT_EQ(View_()->GetScrollPosition().y, c.scrolls ? 120 : 0);
     }
     EXPECT_EQ(m_ctrl.HasNextMessage(), -1) << "only the handshake: the scroll commands come later";
+}
+
+// Dragging a scroll bar's thumb tells the peer where the view ended, once, when the thumb is
+// released.
+TEST_F(View, AThumbDragSendsOneScrollRatioWhenReleased) {
+    m_ctrl.SetEnable(1);
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal);
+        QScrollBar* bar =
+            horizontal ? View_()->horizontalScrollBar() : View_()->verticalScrollBar();
+        if (horizontal)
+            m_ctrl.resize(300, 500);
+        Settle();
+        ASSERT_GT(bar->maximum(), 40);
+        const int first = m_ctrl.GetCommandQueue()->GetCount();
+        bar->setSliderDown(true);
+        for (const int step : {10, 20, 40})
+            bar->setSliderPosition(step);
+        const auto ratios = [&] {
+            return horizontal
+                       ? vzxtest::QueuedSince<CCmdHScrollRatio>(m_ctrl.GetCommandQueue(), first)
+                             .size()
+                       : vzxtest::QueuedSince<CCmdVScrollRatio>(m_ctrl.GetCommandQueue(), first)
+                             .size();
+        };
+        EXPECT_EQ(ratios(), 0u) << "none while the thumb is held";
+        bar->setSliderDown(false);
+        EXPECT_EQ(ratios(), 1u);
+        const CPoint scroll = View_()->GetScrollPosition();
+        EXPECT_EQ(horizontal ? scroll.x : scroll.y, 40);
+    }
 }
 
 TEST_F(View, EnsureVisibleScrollsByTheMargins) {

@@ -1,0 +1,78 @@
+// The holder's scroll bar used with the mouse while the follower follows in full sync: the
+// follower's view stands where the holder's does after every kind of scroll.
+#include "RealTwin.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/views/WordView.h"
+
+#include <QMenu>
+#include <QScrollBar>
+
+#include <functional>
+#include <vector>
+
+namespace vzxtest {
+
+namespace {
+
+class ScrollBar : public RealTwin {
+protected:
+    int ScrollY(Side side) const {
+        CPoint scroll;
+        Ctrl(side)->GetActiveWordView()->GetScrollPos(&scroll);
+        return scroll.y;
+    }
+
+    // The follower chooses full sync from the menu of its page.
+    void FollowInFullSync() {
+        DialogAnswer answer([this](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+                if (action->text() == QStringLiteral("完全同步")) {
+                    Display().Click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                    return;
+                }
+            }
+            popup->close();
+        });
+        Display().Click(OnPage(kRight, 300, 200), 3);
+        Settle();
+        ASSERT_TRUE(answer.Answered()) << "the follower's menu did not open";
+        ASSERT_TRUE(Ctrl(kRight)->IsFullSync());
+    }
+};
+
+// The thumb dragged, the arrow clicked and the trough clicked: the follower follows each.
+TEST_F(ScrollBar, TheFollowerInFullSyncFollowsTheHoldersScrollBar) {
+    FillLongPage(QStringLiteral("A paragraph of the board long enough to wrap around"));
+    FollowInFullSync();
+    QScrollBar* bar = Ctrl(kLeft)->GetActiveWordView()->verticalScrollBar();
+    const QPoint thumb = bar->mapToGlobal(QPoint(bar->width() / 2, 30));
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { Display().MoveTo(thumb); });
+    steps.push_back([&] { Display().Press(); });
+    for (int i = 1; i <= 10; ++i)
+        steps.push_back([&, i] { Display().MoveTo(thumb + QPoint(0, 12 * i)); });
+    steps.push_back([&] { Display().Release(); });
+    PlaySteps(steps, 30);
+    Settle();
+    SavePicture(QStringLiteral("scroll-bar-thumb"));
+    const int dragged = ScrollY(kLeft);
+    EXPECT_GT(dragged, 200) << "the thumb did not move the view";
+    EXPECT_EQ(ScrollY(kRight), dragged) << "after the thumb";
+
+    Display().Click(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() - 6)));
+    Settle();
+    EXPECT_GT(ScrollY(kLeft), dragged);
+    EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft)) << "after the arrow";
+
+    const int arrowed = ScrollY(kLeft);
+    Display().Click(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() - 30)));
+    Settle();
+    EXPECT_GT(ScrollY(kLeft), arrowed);
+    EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft)) << "after the trough";
+}
+
+} // namespace
+
+} // namespace vzxtest
