@@ -319,18 +319,24 @@ BOOL CVornaZxCtrl::WaitForFrame() {
     return TRUE;
 }
 
+QWidget* CVornaZxCtrl::GetDialogParent() {
+    if (m_bFullScreen && m_pContainerFrame)
+        return m_pContainerFrame;
+    return this;
+}
+
 void CVornaZxCtrl::ShowMessage(const CString& text) {
     if (m_fnMessageBox) {
         m_fnMessageBox(text);
         return;
     }
-    QMessageBox::warning(this, GetProductNameText().ToQString(), text.ToQString());
+    QMessageBox::warning(GetDialogParent(), GetProductNameText().ToQString(), text.ToQString());
 }
 
 BOOL CVornaZxCtrl::AskYesNo(const CString& text) {
     if (m_fnQuestion)
         return m_fnQuestion(text);
-    const auto answer = QMessageBox::question(this, GetProductNameText().ToQString(),
+    const auto answer = QMessageBox::question(GetDialogParent(), GetProductNameText().ToQString(),
                                               text.ToQString(), QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? TRUE : FALSE;
 }
@@ -339,7 +345,7 @@ CVornaZxCtrl::Choice CVornaZxCtrl::AskYesNoCancel(const CString& text) {
     if (m_fnChoice)
         return m_fnChoice(text);
     const auto answer = QMessageBox::question(
-        this, GetProductNameText().ToQString(), text.ToQString(),
+        GetDialogParent(), GetProductNameText().ToQString(), text.ToQString(),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         return Choice::yes;
@@ -354,7 +360,7 @@ BOOL CVornaZxCtrl::RunOpenFileDialog(const OpenFileRequest& request, CString* pa
         filters << label.ToQString() + QStringLiteral(" (") +
                        patterns.ToQString().replace(QLatin1Char(';'), QLatin1Char(' ')) +
                        QLatin1Char(')');
-    QFileDialog dialog(nullptr, request.title.ToQString());
+    QFileDialog dialog(GetDialogParent(), request.title.ToQString());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);

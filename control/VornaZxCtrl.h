@@ -92,6 +92,10 @@ public:
     BOOL CloseCurrentFrame();
     CFrameList* GetFrameList() const { return m_pFrameList.get(); }
     CContainerFrame* GetContainerFrame() const { return m_pContainerFrame; }
+    // The window the control's dialogs and message boxes belong to: the full-screen window
+    // while it shows the pages (it stays above the other windows, so a dialog of another window
+    // would open hidden under it), the control otherwise.
+    QWidget* GetDialogParent();
     CCommandQueue* GetCommandQueue() const { return m_pQueue.get(); }
     // The operating right as this side's user may use it: granted by the host, and the
     // hand-over from the peer complete (see SetEnable).

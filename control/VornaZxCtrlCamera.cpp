@@ -57,9 +57,9 @@ CString CVornaZxCtrl::CaptureCamera() {
         if (m_fnMessageBox)
             m_fnMessageBox(text);
         else
-            QMessageBox::critical(nullptr, QStringLiteral("Error!"), text.ToQString());
+            QMessageBox::critical(GetDialogParent(), QStringLiteral("Error!"), text.ToQString());
     };
-    if (!CaptureVideoFrame(bitmap, this, report) || m_bDestroyPending || !m_pFrameList)
+    if (!CaptureVideoFrame(bitmap, GetDialogParent(), report) || m_bDestroyPending || !m_pFrameList)
         return CString();
     CRasterImage image;
     const BOOL loaded = image.Load(bitmap);

@@ -44,7 +44,7 @@ CString TitleForFileName(const CString& title) {
 } // namespace
 
 CString CVornaZxCtrl::CaptureWindow() {
-    CWindowCaptureDlg dialog(this);
+    CWindowCaptureDlg dialog(GetDialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return CString();
     const quintptr window = dialog.m_hWndChosen;

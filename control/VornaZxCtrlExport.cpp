@@ -49,7 +49,7 @@ void CVornaZxCtrl::OnUpdateExport(CCmdUI* ui) {
 BOOL CVornaZxCtrl::RunSaveFileDialog(const SaveFileRequest& request, CString* path) {
     if (m_fnSaveFile)
         return m_fnSaveFile(request, path);
-    QFileDialog dialog(this, request.title.ToQString());
+    QFileDialog dialog(GetDialogParent(), request.title.ToQString());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(request.filter.ToQString());
     dialog.setDefaultSuffix(request.extension.ToQString());

@@ -84,7 +84,7 @@ void CVornaZxCtrl::OnWebPageList() {
     const bool overWebPage = document && document->IsHtmlDoc() && m_pInkWnd;
     if (overWebPage)
         m_pInkWnd->hide();
-    COpenWebPageDlg dialog(this);
+    COpenWebPageDlg dialog(GetDialogParent());
     dialog.SetControl(this);
     const bool accepted = dialog.DoModal() == IDOK;
     const CString address = dialog.m_strUrl.Trim();

@@ -1121,11 +1121,12 @@ bool SetDialogControl(QWidget* dialog, const QString& item, bool lenient) {
 }
 
 // Whether a dialog was opened over a side's control: its parents lead to the control or, in
-// full screen where the frames are windows of their own, to one of the control's frames.
+// full screen where the container is a window of its own, to the container or one of the
+// control's frames.
 bool BelongsTo(const QWidget* dialog, CVornaZxCtrl* ctrl) {
     CFrameList* frames = ctrl->GetFrameList();
     for (const QWidget* w = dialog; w; w = w->parentWidget()) {
-        if (w == ctrl)
+        if (w == ctrl || w == ctrl->GetContainerFrame())
             return true;
         for (int i = 0; i < frames->GetCount(); ++i) {
             if (w == frames->GetAt(i))

@@ -186,6 +186,7 @@ TEST(Control, FullScreenMovesTheContainerAndShowsTheTitle) {
     EXPECT_EQ(container->windowTitle(), QString("Vorna远程电子白板 -- 文档文件1*"));
     EXPECT_EQ(ctrl.GetActiveFrame()->geometry(), container->GetClientArea());
     EXPECT_GT(container->GetClientArea().top(), 0) << "the caption stays above the pages";
+    EXPECT_EQ(ctrl.GetDialogParent(), container) << "dialogs open above the full screen";
     // A page made in full screen lies below the caption too, and reaches the bottom.
     ctrl.NewBoard();
     ASSERT_EQ(ctrl.GetFrameList()->GetCount(), 2);
@@ -196,6 +197,7 @@ TEST(Control, FullScreenMovesTheContainerAndShowsTheTitle) {
     EXPECT_EQ(ctrl.IsFullScreen(), 0);
     EXPECT_EQ(container->parentWidget(), &ctrl);
     EXPECT_EQ(container->size(), QSize(710, 500));
+    EXPECT_EQ(ctrl.GetDialogParent(), &ctrl);
 }
 
 // A host that shares one display between two controls gives each a screen area: full screen

@@ -7,9 +7,12 @@
 #include "documents/pageset/PageSet.h"
 #include "frame/CommandIds.h"
 #include "frame/ContainerFrame.h"
+#include "frame/IkoMain.h"
 #include "host/TwinWindow.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QScreen>
 #include <QToolTip>
 
 namespace vzxtest {
@@ -18,6 +21,23 @@ namespace {
 
 class FullScreen : public RealTwin {
 protected:
+    // The share of a window's pixels that the screen shows as the window draws them: near 1
+    // when nothing covers it.
+    double ShareShown(QWidget* window) {
+        const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage screen = Display()
+                                  .Grab(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+                                  .convertToFormat(QImage::Format_RGB32);
+        if (own.size() != screen.size())
+            return 0;
+        qint64 same = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x)
+                same += own.pixel(x, y) == screen.pixel(x, y) ? 1 : 0;
+        }
+        return static_cast<double>(same) / (static_cast<double>(own.width()) * own.height());
+    }
+
     CString PageText(Side side) const {
         CPageSet* pageSet = Ctrl(side)->GetBoardPageSet();
         return pageSet->GetText(0, pageSet->GetCount());
@@ -67,6 +87,32 @@ protected:
                    side == kLeft ? QStringLiteral("left back") : QStringLiteral("right back"));
     }
 };
+
+// The control's own dialogs belong to the full-screen window while it shows the pages: the
+// picture file dialog and the web address dialog open above it, not hidden under it.
+TEST_F(FullScreen, TheControlsDialogsOpenAboveIt) {
+    ClickButton(kLeft, ID_VIEW_FULLSCREEN);
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 1);
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"picture file", [this] { ClickButton(kLeft, ID_INSERT_PICTURE); }},
+        {"web address", [this] { Ctrl(kLeft)->OnCommand(CVornaZxCtrl::kWebPageListId, nullptr); }}};
+    for (const auto& [name, open] : dialogs) {
+        SCOPED_TRACE(name);
+        double shown = 0;
+        DialogAnswer answer([&](QWidget* dialog) {
+            // Mapped and drawn by the window manager and the program first.
+            WaitUntil([] { return false; }, 300);
+            shown = ShareShown(dialog);
+            SavePicture(QStringLiteral("full-screen-dialog"),
+                        QRect(QPoint(0, 0), dialog->screen()->size()));
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        open();
+        Settle();
+        ASSERT_TRUE(answer.Answered()) << "no dialog opened";
+        EXPECT_GT(shown, 0.9) << "the screen shows another window where the dialog is";
+    }
+}
 
 TEST_F(FullScreen, BothSidesSwitchItOnAndOffAndKeepTyping) {
     SwitchFromEachSide(kLeft);
