@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -233,6 +234,11 @@ void CVornaZxCtrl::OpenTransferDlg(int total) {
     m_pTransferDlg->SetRange(
         0, static_cast<int>(std::min<long long>(steps * m_nPackageSize, INT32_MAX)));
     m_pTransferDlg->SetStep(m_nPackageSize);
+    // The control owns the window; it stands over the dialog parent's window all the same, so
+    // that it shows above the full screen too.
+    m_pTransferDlg->winId();
+    if (QWindow* window = m_pTransferDlg->windowHandle())
+        window->setTransientParent(GetDialogParent()->window()->windowHandle());
     m_pTransferDlg->show();
 }
 

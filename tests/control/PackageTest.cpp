@@ -1,6 +1,7 @@
 #include "control/TransferDlg.h"
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
+#include "frame/ContainerFrame.h"
 #include "frame/IkoMain.h"
 #include "objects/items/ItemList.h"
 #include "platform/Archive.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <vector>
 
@@ -53,6 +55,19 @@ TEST(Package, SizeBelowTheMinimumIsRefused) {
     EXPECT_EQ(ctrl.SetPackageSize(1024), -1);
     EXPECT_EQ(ctrl.SetPackageSize(1024), -1);
     EXPECT_EQ(ctrl.GetPackageSize(), 1024);
+}
+
+// The transfer window shows above the full-screen window, which stays above the others.
+TEST(Package, TheTransferWindowStandsOverTheFullScreenWindow) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.EnterFullScreen();
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    ASSERT_NE(ctrl.GetTransferDlg(), nullptr);
+    ASSERT_NE(ctrl.GetTransferDlg()->windowHandle(), nullptr);
+    EXPECT_EQ(ctrl.GetTransferDlg()->windowHandle()->transientParent(),
+              ctrl.GetContainerFrame()->windowHandle());
+    ctrl.LeaveFullScreen();
 }
 
 // The host's side of a transfer runs inside the sender's loop, as it does in a host page.
