@@ -100,9 +100,8 @@ TEST_F(FullScreen, TheControlsDialogsOpenAboveIt) {
         SCOPED_TRACE(name);
         double shown = 0;
         DialogAnswer answer([&](QWidget* dialog) {
-            // Mapped and drawn by the window manager and the program first.
-            WaitUntil([] { return false; }, 300);
-            shown = ShareShown(dialog);
+            // Until the window manager has mapped it and the program has drawn it.
+            WaitUntil([&] { return (shown = ShareShown(dialog)) > 0.9; }, 3000);
             SavePicture(QStringLiteral("full-screen-dialog"),
                         QRect(QPoint(0, 0), dialog->screen()->size()));
             qobject_cast<QDialog*>(dialog)->reject();
