@@ -375,6 +375,9 @@ public:
     // The first page other than the current one that shows the address (compared without
     // regard to case); with activate the current page is closed and that one shown.
     BOOL FindWebDocument(const CString& address, BOOL activate);
+    // Shows the open web page that shows the address (compared without regard to case), the
+    // current one included; FALSE when no page shows it.
+    BOOL ShowOpenWebPage(const CString& address);
 
     // Messages and packages.
     CString EncodeCommand(CPeerCommand* command);

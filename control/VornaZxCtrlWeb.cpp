@@ -219,6 +219,18 @@ BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
     return TRUE;
 }
 
+BOOL CVornaZxCtrl::ShowOpenWebPage(const CString& address) {
+    const int count = m_pFrameList ? m_pFrameList->GetCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        auto* document = dynamic_cast<CHtmlDoc*>(m_pFrameList->GetAt(i)->GetDocument());
+        if (document && document->GetUrl().CompareNoCase(address) == 0) {
+            OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void CVornaZxCtrl::OnOpenLink() {
     if (m_strPendingLink.IsEmpty() || ActivateOpenDocument(m_strPendingLink))
         return;

@@ -22,9 +22,13 @@ void CCmdOpenWebPage::Store(CArchive& ar) {
     ar << m_strAddress;
 }
 
-// An address other than http or https is refused there: the peer may not make this side's
-// browser open local files or run scripts.
+// A page already open here is shown, not opened twice: a link that asks for a new window opens
+// one on both sides, as the sender's click reaches this side's page too, and the sender's open
+// command for that window runs here only after this side's own page has loaded (commands wait
+// while a page loads). An address other than http or https is refused by OpenWebPage: the
+// peer may not make this side's browser open local files or run scripts.
 int CCmdOpenWebPage::Execute(CVornaZxCtrl* ctrl) {
-    ctrl->OpenWebPage(m_strAddress);
+    if (!ctrl->ShowOpenWebPage(m_strAddress))
+        ctrl->OpenWebPage(m_strAddress);
     return 1;
 }

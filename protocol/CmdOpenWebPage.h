@@ -1,6 +1,6 @@
 // CCmdOpenWebPage (0x602): a web page the sender opened, by its address. The receiver opens
-// the same address as a new web page and waits until it has loaded; an address other than
-// http or https opens nothing.
+// the same address as a new web page and waits until it has loaded, or shows its page of that
+// address when it has one; an address other than http or https opens nothing.
 #pragma once
 
 #include "platform/String.h"

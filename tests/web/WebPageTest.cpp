@@ -361,6 +361,22 @@ TEST_F(WebView, ANewWindowForAPageAlreadyOpenShowsThatPage) {
     EXPECT_TRUE(SentOf<CCmdOpenWebPage>().empty());
 }
 
+// The peer's open command for a page this side already shows (its own click on a link that
+// asks for a new window opened it) shows that page instead of a second one, wherever it is.
+TEST_F(WebView, APeersOpenCommandForAPageAlreadyOpenShowsThatPage) {
+    CIkoMain* second = Open("/second.html");
+    CIkoMain* popup = Open("/popup.html");
+    m_ctrl.SetEnable(0);
+    for (CIkoMain* shown : {popup, second}) {
+        CCmdOpenWebPage open(Url(shown == popup ? "/POPUP.html" : "/second.html"));
+        open.Execute(&m_ctrl);
+        Drain();
+        EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), 3);
+        EXPECT_EQ(Frame(), shown);
+        EXPECT_TRUE(shown->isVisible());
+    }
+}
+
 TEST_F(WebView, TheWebToolbarFollowsTheRightAndFullScreen) {
     Open("/");
     auto state = [&](UINT id) {
