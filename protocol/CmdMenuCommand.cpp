@@ -3,6 +3,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
+#include "documents/views/HtmlViewExt.h"
 #include "documents/views/PageWnd.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
@@ -94,10 +95,12 @@ int CCmdMenuCommand::Execute(CVornaZxCtrl* ctrl) {
 
 BOOL CCmdMenuCommand::ExecuteOnPage(CVornaZxCtrl* ctrl) {
     if (m_nId == idEraseAllInk || m_nId == idRefreshWebPage) {
-        // Both clear the ink of any kind of page. Reloading the web page waits for the web
-        // view.
+        // Both clear the ink of any kind of page. The refresh also reloads a web page as the
+        // sender's does; once it has settled, the load report ends the sender's wait.
         if (CPageSet* pageSet = ctrl->GetActivePageSet())
             pageSet->GetInkStrokes()->RemoveAll();
+        if (CHtmlViewExt* view = m_nId == idRefreshWebPage ? ctrl->GetActiveHtmlView() : nullptr)
+            view->RefreshPage();
         if (CPageWnd* wnd = ctrl->GetActivePageWnd())
             wnd->Refresh();
         if (m_nId == idEraseAllInk)

@@ -16,6 +16,7 @@
 #include "frame/IkoMain.h"
 #include "objects/ink/InkStrokeList.h"
 #include "platform/WebBrowser.h"
+#include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdOpenWebPage.h"
 #include "protocol/CmdWeb.h"
 #include "protocol/CommandQueue.h"
@@ -417,6 +418,27 @@ TEST_F(WebView, RefreshReloadsWithoutInkAndAsksTheUserToWaitForThePeer) {
     EXPECT_TRUE(Overlay()->isVisible());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], CString(u"请确认对方的刷新已经完成后再继续操作。"));
+}
+
+// The peer's refresh: the page reloads here too, from the top and without ink, and the load
+// report that the sender's wait ends on goes back once the page has settled.
+TEST_F(WebView, APeersRefreshReloadsThePageAndReportsTheLoad) {
+    Open("/");
+    m_ctrl.EnterFullScreen();
+    Frame()->OnCommand(ID_WEB_PEN);
+    Gesture({{ViewEvent::down, 100, 100}, {ViewEvent::move, 140, 120}, {ViewEvent::up, 140, 120}});
+    ASSERT_EQ(Ink()->GetCount(), 1);
+    View()->ScrollToY(300);
+    m_ctrl.SetEnable(0);
+    MarkSent();
+    const int served = m_server.Hits("/");
+    CCmdMenuCommand refresh(ID_WEB_REFRESH);
+    refresh.Execute(&m_ctrl);
+    EXPECT_EQ(Ink()->GetCount(), 0);
+    EXPECT_EQ(m_server.Hits("/"), served + 1);
+    EXPECT_EQ(View()->GetScrollY(), 0);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(SentOf<CCmdWebLoaded>().size(), 1u);
 }
 
 class OpenWebPageDialog : public WebView {
