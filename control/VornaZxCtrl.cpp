@@ -325,12 +325,14 @@ QWidget* CVornaZxCtrl::GetDialogParent() {
     return this;
 }
 
-void CVornaZxCtrl::ShowMessage(const CString& text) {
+void CVornaZxCtrl::ShowMessage(const CString& text, const CString& caption) {
     if (m_fnMessageBox) {
         m_fnMessageBox(text);
         return;
     }
-    QMessageBox::warning(GetDialogParent(), GetProductNameText().ToQString(), text.ToQString());
+    QMessageBox::warning(GetDialogParent(),
+                         (caption.IsEmpty() ? GetProductNameText() : caption).ToQString(),
+                         text.ToQString());
 }
 
 BOOL CVornaZxCtrl::AskYesNo(const CString& text) {

@@ -397,7 +397,8 @@ public:
     // Message boxes go through a handler that a host or a test can replace.
     using MessageBoxHandler = std::function<void(const CString&)>;
     void SetMessageBoxHandler(MessageBoxHandler handler) { m_fnMessageBox = std::move(handler); }
-    void ShowMessage(const CString& text);
+    // A warning with an OK button, captioned with the product's name unless a caption is given.
+    void ShowMessage(const CString& text, const CString& caption = CString());
     // A question with the buttons Yes and No; TRUE for Yes. A host or a test can answer it.
     using QuestionHandler = std::function<BOOL(const CString&)>;
     void SetQuestionHandler(QuestionHandler handler) { m_fnQuestion = std::move(handler); }

@@ -116,7 +116,7 @@ void CHtmlViewExt::RefreshPage() {
         CHtmlInkWnd* overlay = GetInkWnd();
         if (overlay)
             overlay->hide();
-        ctrl->ShowMessage(CString(u"请确认对方的刷新已经完成后再继续操作。"));
+        ctrl->ShowMessage(CString(u"请确认对方的刷新已经完成后再继续操作。"), CString(u"等待提示"));
         if (overlay && ctrl->GetActiveFrame() == frame)
             overlay->show();
     }

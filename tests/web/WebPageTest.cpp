@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -402,8 +404,16 @@ TEST_F(WebView, TheWebToolbarFollowsTheRightAndFullScreen) {
 
 TEST_F(WebView, RefreshReloadsWithoutInkAndAsksTheUserToWaitForThePeer) {
     Open("/");
-    std::vector<CString> messages;
-    m_ctrl.SetMessageBoxHandler([&](const CString& text) { messages.push_back(text); });
+    // The message box itself, with its own caption: its caption and text, then closed.
+    std::vector<QString> messages;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages.push_back(box->windowTitle() + QLatin1Char('|') + box->text());
+            box->close();
+        }
+    });
+    watch.start(20);
     m_ctrl.EnterFullScreen();
     Frame()->OnCommand(ID_WEB_PEN);
     Gesture({{ViewEvent::down, 100, 100}, {ViewEvent::move, 140, 120}, {ViewEvent::up, 140, 120}});
@@ -417,7 +427,7 @@ TEST_F(WebView, RefreshReloadsWithoutInkAndAsksTheUserToWaitForThePeer) {
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(Overlay()->isVisible());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], CString(u"请确认对方的刷新已经完成后再继续操作。"));
+    EXPECT_EQ(messages[0], QStringLiteral("等待提示|请确认对方的刷新已经完成后再继续操作。"));
 }
 
 // The peer's refresh: the page reloads here too, from the top and without ink, and the load
