@@ -672,6 +672,7 @@ constexpr int kWebPageList = 35004;
 constexpr int kWebMouseTool = 33020;
 constexpr int kWebPenTool = 33021;
 constexpr int kWebEraserTool = 33022;
+constexpr int kWebRefresh = 33024;
 // The link block at the top left of every session page: clicks stay off it, so that the
 // page that closes again is the one the operation opened.
 constexpr int kLinkRight = 320;
@@ -683,8 +684,9 @@ QPoint OffTheLink(CRandomDraw& draw) {
 }
 
 // A web page opened through the web-page dialog, a few things done on it (the wheel, a click
-// through the overlay, the pointer moved over it, a stroke of the pen or the eraser) and the
-// page closed again, so that the session goes on on the board page it left.
+// through the overlay, the pointer moved over it, a stroke of the pen or the eraser, now and
+// then a refresh) and the page closed again, so that the session goes on on the board page it
+// left.
 QStringList WebPage(CRandomDraw& draw) {
     const QString side = draw.HolderName();
     const std::vector<RandomWebPage>& pages = RandomWebPages();
@@ -695,6 +697,10 @@ QStringList WebPage(CRandomDraw& draw) {
                                pages[draw.Below(static_cast<int>(pages.size()))].name)))
           << Statement("command", side, QString::number(kWebPageList));
     for (int steps = draw.Between(1, 3); steps > 0; --steps) {
+        if (draw.Chance(10)) {
+            lines << Statement("command", side, QString::number(kWebRefresh));
+            continue;
+        }
         switch (draw.Below(4)) {
         case 0:
             lines << Statement("wheel", side,
