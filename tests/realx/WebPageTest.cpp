@@ -1,0 +1,118 @@
+// Web pages driven with the mouse: a link that asks for a new window and the refresh button of
+// the web toolbar leave both sides with the same pages, shown alike.
+#include "RealTwin.h"
+
+#include "TestSupport.h"
+
+#include "control/VornaZxCtrl.h"
+#include "documents/document/HtmlDoc.h"
+#include "documents/pageset/PageSet.h"
+#include "documents/views/HtmlViewExt.h"
+#include "documents/views/WebReadyPoll.h"
+#include "frame/CommandIds.h"
+#include "frame/FrameList.h"
+#include "frame/IkoMain.h"
+#include "host/TwinScript.h"
+#include "host/TwinWebServer.h"
+#include "objects/ink/InkStrokeList.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vzxtest {
+
+namespace {
+
+// A wait for a page ends on the peer's load report, or after this long without it.
+constexpr int kPageLoadWaitMs = 15000;
+constexpr int kReadyPollMs = 200;
+
+class WebPage : public RealTwin {
+protected:
+    void SetUp() override {
+        RealTwin::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_server.Serve(QString::fromStdString(TestDataPath("web"))));
+        for (Side side : {kLeft, kRight})
+            Ctrl(side)->SetPageLoadWait(kPageLoadWaitMs);
+        // The test pages settle at once: a short poll keeps the test short.
+        CHtmlViewExt::SetReadyPollPeriod(kReadyPollMs);
+    }
+    void TearDown() override {
+        CHtmlViewExt::SetReadyPollPeriod(CWebReadyPoll::kDefaultMilliseconds);
+        RealTwin::TearDown();
+    }
+
+    // The holder opens a test page through the web-page dialog; the peer opens it too.
+    void OpenPage(const QString& name) {
+        CTwinScript runner(Window());
+        ASSERT_TRUE(runner.Run(QStringLiteral("grant left\nrelay\nmenu left 35004\n"
+                                              "answer left 341=%1/%2 345\n"
+                                              "button left 35000 arrow\nrelay\nexpect-same\n")
+                                   .arg(m_server.Address(), name),
+                               m_out.path()))
+            << runner.GetError().toStdString();
+    }
+
+    // The side's pages by their addresses (a board page as "board"), the shown one marked.
+    QStringList Pages(Side side) const {
+        QStringList pages;
+        CFrameList* frames = Ctrl(side)->GetFrameList();
+        for (int i = 0; i < frames->GetCount(); ++i) {
+            auto* web = dynamic_cast<CHtmlDoc*>(frames->GetAt(i)->GetDocument());
+            const QString page = web ? web->GetUrl().ToQString().section(QLatin1Char('/'), -1)
+                                     : QStringLiteral("board");
+            pages << (frames->GetAt(i) == frames->GetCurrent() ? QLatin1Char('*') + page : page);
+        }
+        return pages;
+    }
+
+    CHtmlViewExt* View(Side side) const { return Ctrl(side)->GetActiveHtmlView(); }
+
+    CTwinWebServer m_server;
+    QTemporaryDir m_out;
+};
+
+// The click reaches the link on both sides, so each side's page asks for a window of its own;
+// the holder's page also tells the peer to open the address, which the peer does only after its
+// own new page has loaded. The peer shows its page then instead of a second one.
+TEST_F(WebPage, ALinkThatAsksForANewWindowOpensOnePageOnEachSide) {
+    OpenPage(QStringLiteral("new-window.html"));
+    const QStringList expected = {QStringLiteral("board"), QStringLiteral("new-window.html"),
+                                  QStringLiteral("*second.html")};
+    Display().Click(OnPage(kLeft, 150, 50));
+    EXPECT_TRUE(WaitUntil([&] { return Pages(kLeft) == expected; }, kPageLoadWaitMs))
+        << Pages(kLeft).join(QLatin1Char(' ')).toStdString();
+    // Whatever the peer has still to carry out has arrived once the holder's wait has ended.
+    WaitUntil([] { return false; }, 1000);
+    Settle();
+    EXPECT_EQ(Pages(kRight), expected) << Pages(kRight).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(BothSidesAlike());
+}
+
+// The refresh button: both sides reload the page, from the top and without the ink, and the
+// holder's wait ends on the peer's load report instead of its time limit.
+TEST_F(WebPage, TheRefreshButtonReloadsThePageOnBothSides) {
+    OpenPage(QStringLiteral("index.html"));
+    ClickButton(kLeft, ID_WEB_PEN);
+    DragOnPage(kLeft, {100, 200}, {400, 300});
+    Display().MoveTo(OnPage(kLeft, 200, 200));
+    for (int notch = 0; notch < 3; ++notch) {
+        Display().Press(5);
+        Display().Release(5);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return View(kRight)->GetScrollY() > 0; }));
+    ClickButton(kLeft, ID_WEB_REFRESH);
+    Settle();
+    EXPECT_EQ(Ctrl(kLeft)->m_bPeerPageLoading, 0) << "the peer's load report arrived";
+    for (Side side : {kLeft, kRight}) {
+        EXPECT_EQ(View(side)->GetScrollY(), 0) << side;
+        EXPECT_EQ(Ctrl(side)->GetActivePageSet()->GetInkStrokes()->GetCount(), 0) << side;
+    }
+    EXPECT_TRUE(BothSidesAlike());
+}
+
+} // namespace
+
+} // namespace vzxtest
