@@ -82,9 +82,18 @@ TEST_F(WebPage, ALinkThatAsksForANewWindowOpensOnePageOnEachSide) {
     const QStringList expected = {QStringLiteral("board"), QStringLiteral("new-window.html"),
                                   QStringLiteral("*second.html")};
     Display().Click(OnPage(kLeft, 150, 50));
-    EXPECT_TRUE(WaitUntil([&] { return Pages(kLeft) == expected; }, kPageLoadWaitMs))
+    // The holder's new page is shown once the peer's load report has ended its wait; the
+    // holder's open command reaches the peer's queue before that report leaves the peer.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            CVornaZxCtrl* holder = Ctrl(kLeft);
+            return Pages(kLeft) == expected && !holder->m_bLocalPageLoading &&
+                   !holder->m_bPeerPageLoading && holder->GetActiveFrame()->isVisible();
+        },
+        kPageLoadWaitMs))
         << Pages(kLeft).join(QLatin1Char(' ')).toStdString();
-    // Whatever the peer has still to carry out has arrived once the holder's wait has ended.
+    WaitUntil([&] { return Pages(kRight) == expected; });
+    // A second page of the address would come at once after the peer's own page.
     WaitUntil([] { return false; }, 1000);
     Settle();
     EXPECT_EQ(Pages(kRight), expected) << Pages(kRight).join(QLatin1Char(' ')).toStdString();
