@@ -465,6 +465,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The index of the first page other than except that shows the web address (compared
+    // without regard to case); -1 when none does.
+    int FindWebPageIndex(const CString& address, const CIkoMain* except) const;
     void MapControlCommands();
     void PostAccel(UINT id);
     void PostCommand(std::unique_ptr<CPeerCommand> command);

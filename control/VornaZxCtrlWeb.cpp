@@ -198,19 +198,23 @@ void CVornaZxCtrl::WaitForPageLoad() {
     report();
 }
 
-BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
+int CVornaZxCtrl::FindWebPageIndex(const CString& address, const CIkoMain* except) const {
     const int count = m_pFrameList ? m_pFrameList->GetCount() : 0;
-    CIkoMain* current = GetActiveFrame();
-    CIkoMain* found = nullptr;
-    for (int i = 0; i < count && !found; ++i) {
+    for (int i = 0; i < count; ++i) {
         CIkoMain* frame = m_pFrameList->GetAt(i);
         auto* document =
-            frame && frame != current ? dynamic_cast<CHtmlDoc*>(frame->GetDocument()) : nullptr;
+            frame && frame != except ? dynamic_cast<CHtmlDoc*>(frame->GetDocument()) : nullptr;
         if (document && document->GetUrl().CompareNoCase(address) == 0)
-            found = frame;
+            return i;
     }
-    if (!found || !activate)
-        return found != nullptr;
+    return -1;
+}
+
+BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
+    const int index = FindWebPageIndex(address, GetActiveFrame());
+    if (index < 0 || !activate)
+        return index >= 0;
+    CIkoMain* found = m_pFrameList->GetAt(index);
     HideCurrentFrame();
     m_pFrameList->RemoveCurrent();
     m_pFrameList->SetCurrent(found);
@@ -220,15 +224,11 @@ BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
 }
 
 BOOL CVornaZxCtrl::ShowOpenWebPage(const CString& address) {
-    const int count = m_pFrameList ? m_pFrameList->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        auto* document = dynamic_cast<CHtmlDoc*>(m_pFrameList->GetAt(i)->GetDocument());
-        if (document && document->GetUrl().CompareNoCase(address) == 0) {
-            OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(i));
-            return TRUE;
-        }
-    }
-    return FALSE;
+    const int index = FindWebPageIndex(address, nullptr);
+    if (index < 0)
+        return FALSE;
+    OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(index));
+    return TRUE;
 }
 
 void CVornaZxCtrl::OnOpenLink() {

@@ -299,18 +299,7 @@ void CHtmlViewExt::OnSize() {
 BOOL CHtmlViewExt::IsOpenElsewhere(const CString& url) const {
     CIkoMain* frame = GetMainFrame();
     CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
-    CFrameList* frames = ctrl ? ctrl->GetFrameList() : nullptr;
-    if (!frames)
-        return FALSE;
-    for (int i = 0; i < frames->GetCount(); ++i) {
-        CIkoMain* other = frames->GetAt(i);
-        if (other == frames->GetCurrent())
-            continue;
-        auto* document = other ? dynamic_cast<CHtmlDoc*>(other->GetDocument()) : nullptr;
-        if (document && document->GetUrl().CompareNoCase(url) == 0)
-            return TRUE;
-    }
-    return FALSE;
+    return ctrl && ctrl->FindWebDocument(url, FALSE);
 }
 
 void CHtmlViewExt::NameDocument() {
