@@ -84,13 +84,20 @@ int CCmdPastePicture::Execute(CVornaZxCtrl* ctrl) {
             !CImageStoreEntry::IsSafeId(name))
             AfxThrowArchiveException(CArchiveException::badIndex);
         auto* picture = static_cast<CPictureElement*>(elements->GetElement(index));
-        CImageStoreEntry* entry = document->GetImageStore()->FindEntry(picture->m_strImageId);
-        if (!entry)
-            AfxThrowArchiveException(CArchiveException::badIndex);
-        CImageStoreEntry received;
-        received.Load(ar, 3);
-        entry->DeleteTempFile();
-        entry->TakeOver(received);
+        CImageStore* store = document->GetImageStore();
+        // A picture this side already holds under the sender's name (pasted where it stands,
+        // or taken over by an earlier picture of the same paste) is the sender's: reloading it
+        // would delete the file that the pictures already showing it, and this side's own copy
+        // on the clipboard, read.
+        if (!store->FindEntry(name)) {
+            CImageStoreEntry* entry = store->FindEntry(picture->m_strImageId);
+            if (!entry)
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            CImageStoreEntry received;
+            received.Load(ar, 3);
+            entry->DeleteTempFile();
+            entry->TakeOver(received);
+        }
         picture->m_strImageId = name;
     } catch (const CException&) {
         qWarning("VornaZx: a pasted picture does not match the pasted text; it is left as it is");

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -232,6 +233,37 @@ TEST_F(Script, ARoughRectangleIsRecognisedOnBothSides) {
         EXPECT_GE(points, 4);
         EXPECT_LT(points, 14) << "the script drew 15 points";
     }
+}
+
+// A picture copied on one page and pasted on another keeps its picture on both sides, under
+// one name, after the peer pasted it where it was copied (the picture's file was deleted and
+// the paste on the new page showed an empty box); expect-same cannot see pictures both sides
+// lack.
+TEST_F(Script, APictureCopiedAndPastedOnAnotherPageKeepsItsPicture) {
+    const QString path = QString::fromStdString(
+        vzxtest::TestDataPath("../host/scripts/paste-picture-on-another-page.twin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CTwinScript runner(m_window);
+    runner.SetScriptFolder(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(runner.Run(QString::fromUtf8(file.readAll()), m_out.path()))
+        << runner.GetError().toStdString();
+    QStringList names[2];
+    for (const Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        CWordPageSet* page = Page(side);
+        for (int i = 0; i < page->GetCount(); ++i) {
+            const auto* picture = dynamic_cast<const CPictureElement*>(page->GetElement(i));
+            if (!picture)
+                continue;
+            names[side] << picture->m_strImageId.ToQString();
+            CImageFileInfo* info =
+                Frame(side)->GetDocument()->GetImageStore()->FindInfo(picture->m_strImageId);
+            ASSERT_NE(info, nullptr);
+            EXPECT_NE(info->GetPicture(), nullptr) << "side " << side << ", element " << i;
+        }
+    }
+    EXPECT_EQ(names[CTwinRelay::left].size(), 2);
+    EXPECT_EQ(names[CTwinRelay::left], names[CTwinRelay::right]);
 }
 
 } // namespace
