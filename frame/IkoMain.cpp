@@ -22,6 +22,8 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const auto kFrameCommandEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -217,8 +219,12 @@ void CIkoMain::OnDestroy() {
 }
 
 // The control's own commands (the document menu and its entries) come last: the frame's
-// toolbar and its accelerators reach them too.
+// toolbar and its accelerators reach them too. A command's scroll positions follow it to the
+// peer (CWordView::RatioHold).
 BOOL CIkoMain::OnCmdMsg(UINT id, Msg msg, CCmdUI* ui) {
+    std::optional<CWordView::RatioHold> hold;
+    if (msg == Msg::command)
+        hold.emplace(m_pWordView);
     if (DispatchOwn(id, msg, ui))
         return TRUE;
     if (m_pActiveView && m_pActiveView->OnCmdMsg(id, msg, ui))

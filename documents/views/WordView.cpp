@@ -174,7 +174,29 @@ void CWordView::OnVScroll(UINT code, int position) {
         SendScrollRatio(false);
 }
 
+CWordView::RatioHold::RatioHold(CWordView* view) : m_pView(view) {
+    if (m_pView)
+        ++m_pView->m_nRatioHolds;
+}
+
+CWordView::RatioHold::~RatioHold() {
+    if (!m_pView || --m_pView->m_nRatioHolds > 0)
+        return;
+    CWordView* view = m_pView;
+    for (const bool horizontal : {false, true}) {
+        bool& held = horizontal ? view->m_bHRatioHeld : view->m_bVRatioHeld;
+        if (held) {
+            held = false;
+            view->SendScrollRatio(horizontal);
+        }
+    }
+}
+
 void CWordView::SendScrollRatio(bool horizontal) {
+    if (m_nRatioHolds > 0) {
+        (horizontal ? m_bHRatioHeld : m_bVRatioHeld) = true;
+        return;
+    }
     CVornaZxCtrl* ctrl = GetMainFrame() ? GetMainFrame()->GetOwnerCtrl() : nullptr;
     if (!ctrl || !ctrl->CanSend())
         return;

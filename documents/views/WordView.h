@@ -6,6 +6,8 @@
 
 #include "documents/views/IkoView.h"
 
+#include <QPointer>
+
 class CIkoDoc;
 class CPageSet;
 class CWordPageSet;
@@ -39,6 +41,22 @@ public:
     // After a size change the view keeps its relative position.
     void KeepScrollPosition();
 
+    // While a hold lasts, the scroll positions the view would send the peer wait, and the
+    // view's position then goes out once per direction as the last hold ends. A frame command
+    // holds them: its handler sends the command after the edit has run, and an edit that
+    // moved the view (a cut that shortened the page) must reach the peer before the position,
+    // which the peer scales by the range the edit leaves. A view gone meanwhile sends nothing.
+    class RatioHold {
+    public:
+        explicit RatioHold(CWordView* view);
+        ~RatioHold();
+        RatioHold(const RatioHold&) = delete;
+        RatioHold& operator=(const RatioHold&) = delete;
+
+    private:
+        QPointer<CWordView> m_pView;
+    };
+
     void OnInitialUpdate() override;
     void OnSize() override;
     // Scrolls by the wheel's delta in scroll units, unless this side follows the peer in full
@@ -57,4 +75,8 @@ private:
 
     CWordPageWnd* m_pPageWnd = nullptr; // a child of the viewport, deleted with it
     bool m_bSizing = false;
+    int m_nRatioHolds = 0;
+    // The directions whose position waits for the holds to end.
+    bool m_bHRatioHeld = false;
+    bool m_bVRatioHeld = false;
 };
