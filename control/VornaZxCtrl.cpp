@@ -51,6 +51,7 @@ CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
     m_cxFullScreen = screen.cx;
     m_cyFullScreen = screen.cy;
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     SetInputSync();
     m_receiveTimer.setSingleShot(true);
     m_receiveTimer.setInterval(kPackageWaitMs);

@@ -460,6 +460,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // An input method's text (Chinese through a pinyin method, the letter of a dead key or a
+    // compose sequence) types as the same characters from keys would, on a web page too; what
+    // it is still composing stays in its own window, which goes by the caret's rectangle.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Tab and Shift+Tab are keys of the page like any other: they never move the keyboard
     // focus out of the control.
     bool focusNextPrevChild(bool next) override;

@@ -5,10 +5,12 @@
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/views/HtmlInkWnd.h"
+#include "documents/views/PageWnd.h"
 #include "frame/IkoMain.h"
 #include "platform/VirtualKeys.h"
 #include "protocol/CmdKeyDown.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -80,6 +82,32 @@ void CVornaZxCtrl::keyPressEvent(QKeyEvent* event) {
     }
     for (const QChar ch : text)
         OnChar(ch.unicode());
+}
+
+void CVornaZxCtrl::inputMethodEvent(QInputMethodEvent* event) {
+    CIkoDoc* document = GetActiveDocument();
+    if (document && document->IsHtmlDoc() && m_pInkWnd) {
+        // The page takes text while the browser has no keyboard focus only as typed keys.
+        for (const char32_t code : event->commitString().toUcs4()) {
+            const QString character = QString::fromUcs4(&code, 1);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+            m_pInkWnd->ForwardKey(&press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+            m_pInkWnd->ForwardKey(&release);
+        }
+        return;
+    }
+    for (const QChar ch : event->commitString())
+        OnChar(ch.unicode());
+}
+
+QVariant CVornaZxCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
+    CPageWnd* page = GetActivePageWnd();
+    if (query != Qt::ImCursorRectangle || !page || !page->GetCaret().IsCreated())
+        return QWidget::inputMethodQuery(query);
+    const CRect caret = page->GetCaret().GetRect();
+    return QRect(page->mapTo(this, QPoint(caret.left, caret.top)),
+                 QSize(caret.Width(), caret.Height()));
 }
 
 bool CVornaZxCtrl::focusNextPrevChild(bool) {

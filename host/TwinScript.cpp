@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -547,6 +548,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;
         return Type(side, line.mid(start));
     }
+    if (verb == QLatin1String("compose") && words.size() >= 3) {
+        const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;
+        return Compose(side, line.mid(start));
+    }
     if (verb == QLatin1String("command") && words.size() == 3)
         return Command(side, words[2]);
     if (verb == QLatin1String("gallery") && words.size() == 4)
@@ -777,9 +782,7 @@ bool CTwinScript::Key(int side, const QStringList& words) {
 }
 
 bool CTwinScript::Type(int side, const QString& text) {
-    CIkoMain* frame = Frame(side);
-    CIkoDoc* document = frame ? frame->GetDocument() : nullptr;
-    const QByteArray before = twin::StoredForm(document);
+    const QByteArray before = StoredFormOf(side);
     QWidget* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
     for (const uint code : text.toUcs4()) {
         const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
@@ -788,12 +791,36 @@ bool CTwinScript::Type(int side, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
         Deliver(ctrl, &release);
     }
+    return TookText(side, text, before, QStringLiteral("type"));
+}
+
+QByteArray CTwinScript::StoredFormOf(int side) const {
+    CIkoMain* frame = Frame(side);
+    return twin::StoredForm(frame ? frame->GetDocument() : nullptr);
+}
+
+bool CTwinScript::TookText(int side, const QString& text, const QByteArray& before,
+                           const QString& verb) {
+    CIkoMain* frame = Frame(side);
     CPageSet* pageSet = frame ? frame->GetActivePageSet() : nullptr;
     const bool takesText = m_window.Ctrl(static_cast<CTwinRelay::Side>(side))->GetEnableMode() &&
                            pageSet && pageSet->HasActiveTextBlock();
-    if (takesText && !text.isEmpty() && twin::StoredForm(document) == before)
-        return Fail(QStringLiteral("type: not supported yet (the page did not take the text)"));
+    if (takesText && !text.isEmpty() && StoredFormOf(side) == before)
+        return Fail(verb + QStringLiteral(": not supported yet (the page did not take the text)"));
     return true;
+}
+
+// An input method at work: it composes the text (the control shows nothing of it) and then
+// gives it at once, as a pinyin method gives the Chinese chosen for what was typed.
+bool CTwinScript::Compose(int side, const QString& text) {
+    const QByteArray before = StoredFormOf(side);
+    QWidget* ctrl = m_window.Ctrl(static_cast<CTwinRelay::Side>(side));
+    QInputMethodEvent composing(text, {});
+    Deliver(ctrl, &composing);
+    QInputMethodEvent given;
+    given.setCommitString(text);
+    Deliver(ctrl, &given);
+    return TookText(side, text, before, QStringLiteral("compose"));
 }
 
 bool CTwinScript::Command(int side, const QString& id) {

@@ -178,6 +178,12 @@ private:
     void NoteSent(int side, const QString& text);
     bool Key(int side, const QStringList& words);
     bool Type(int side, const QString& text);
+    bool Compose(int side, const QString& text);
+    // The side's current document in its stored form.
+    QByteArray StoredFormOf(int side) const;
+    // Fails when the side could type (it holds the right and its page an active text) and its
+    // page was BEFORE and still is after TEXT was given to it.
+    bool TookText(int side, const QString& text, const QByteArray& before, const QString& verb);
     bool Command(int side, const QString& id);
     bool Gallery(int side, const QString& group, const QString& index);
     bool Format(int side, const QStringList& words, const QString& line);

@@ -10,6 +10,8 @@
 
 #include "documents/views/PageWndCapture.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -61,6 +63,11 @@ CRect* CPageWnd::GetPageRect(CRect* out) {
 CPoint* CPageWnd::WindowToDoc(CPoint* out, int x, int y) {
     out->SetPoint(x, y);
     return out;
+}
+
+void CPageWnd::SetCaretPos(int x, int y) {
+    m_caret.SetPos(x, y);
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void CPageWnd::Refresh() {

@@ -120,7 +120,8 @@ public:
     void DestroyCaret() { m_caret.Destroy(); }
     void ShowCaret() { m_caret.Show(); }
     void HideCaret() { m_caret.Hide(); }
-    void SetCaretPos(int x, int y) { m_caret.SetPos(x, y); }
+    // Also tells the input method, whose composition window stays by the caret.
+    void SetCaretPos(int x, int y);
     void DrawCaret(CDC* dc) const { m_caret.Draw(dc); }
     CPageCaret& GetCaret() { return m_caret; }
 

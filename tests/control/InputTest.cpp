@@ -4,6 +4,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
 #include "frame/IkoMain.h"
 #include "protocol/CmdKeyDown.h"
 #include "protocol/CommandQueue.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <array>
@@ -158,6 +160,39 @@ TEST_F(Input, AcceleratorsReachTheFrameOnlyWithTheRight) {
     // Select all, cut and paste are the frame's own commands: the cut and paste reach the page.
     EXPECT_EQ(Calls(), (std::vector<CString>{u"cut", u"paste"}))
         << "routed at once, and no control character typed";
+}
+
+// Chinese typed through a pinyin input method, or a letter from a dead key, arrives as the
+// input method's text, which types as keys would; what it is still composing types nothing.
+// Its composition window goes by the caret.
+TEST_F(Input, AnInputMethodsTextTypesAsKeysDo) {
+    auto send = [this](const QString& composing, const QString& text) {
+        QInputMethodEvent event(composing, {});
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&m_ctrl, &event);
+    };
+    send(u"ni"_qs, {});
+    send({}, u"你"_qs);
+    EXPECT_TRUE(Calls().empty()) << "without the right";
+    m_ctrl.SetEnable(1);
+    send(u"nihao"_qs, {});
+    EXPECT_TRUE(Calls().empty()) << "still composing";
+    send({}, u"你好"_qs);
+    send({}, u"é"_qs);
+    EXPECT_EQ(Calls(), (std::vector<CString>{u"type 你 Times New Roman/SimSun",
+                                             u"type 好 Times New Roman/SimSun",
+                                             u"type é Times New Roman/SimSun"}));
+
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(&m_ctrl, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+    CPageWnd* page = m_ctrl.GetActivePageWnd();
+    ASSERT_NE(page, nullptr);
+    page->CreateCaret(2, 18);
+    page->SetCaretPos(40, 60);
+    QCoreApplication::sendEvent(&m_ctrl, &query);
+    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(),
+              QRect(page->mapTo(&m_ctrl, QPoint(40, 60)), QSize(2, 18)));
 }
 
 } // namespace

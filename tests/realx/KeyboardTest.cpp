@@ -63,6 +63,23 @@ TEST_F(Keyboard, TabInATableCellKeepsTheKeysOnThePage) {
     EXPECT_TRUE(BothSidesAlike());
 }
 
+// A dead key and a letter make one accented letter (the input method of the X server's
+// keyboard composes it), typed on both sides.
+TEST_F(Keyboard, ADeadKeyAndALetterTypeTheAccentedLetter) {
+    Display().Click(OnPage(kLeft, 120, 60));
+    Settle();
+    Display().Type(QStringLiteral("caf"));
+    // The composed letter comes at once, the keys before it through Qt's queue: a hand types
+    // them apart.
+    Settle();
+    Display().Key("dead_acute");
+    Display().Key("e");
+    Settle();
+    CPageSet* page = Ctrl(kLeft)->GetBoardPageSet();
+    EXPECT_EQ(page->GetText(0, page->GetCount()), CString(u"caf\u00e9"));
+    EXPECT_TRUE(BothSidesAlike());
+}
+
 // The caret point of a text box's text is on the page: typing in a box below the first screen
 // leaves both views where they are instead of scrolling them to the top on every key.
 TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {

@@ -18,6 +18,7 @@
 #undef KeyPress
 #undef KeyRelease
 
+#include <algorithm>
 #include <memory>
 
 namespace vzxtest {
@@ -213,8 +214,33 @@ void RealDisplay::KeyCode(unsigned code, bool down) {
     ++g_nGiven;
 }
 
+unsigned RealDisplay::MapSpareKey(unsigned long keysym) {
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(m_pDisplay, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(m_pDisplay, static_cast<::KeyCode>(first), last - first + 1, &perCode);
+    unsigned spare = 0;
+    for (int code = last; map && code >= first && !spare; --code) {
+        const KeySym* syms = map + (code - first) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym sym) { return sym == NoSymbol; }))
+            spare = static_cast<unsigned>(code);
+    }
+    XFree(map);
+    if (spare) {
+        KeySym sym = keysym;
+        XChangeKeyboardMapping(m_pDisplay, static_cast<int>(spare), 1, &sym, 1);
+        XSync(m_pDisplay, False);
+    }
+    return spare;
+}
+
 void RealDisplay::Key(const char* name, bool control, bool shift) {
-    const unsigned code = XKeysymToKeycode(m_pDisplay, XStringToKeysym(name));
+    const KeySym keysym = XStringToKeysym(name);
+    unsigned code = XKeysymToKeycode(m_pDisplay, keysym);
+    if (!code && keysym != NoSymbol)
+        code = MapSpareKey(keysym);
     const unsigned controlCode = XKeysymToKeycode(m_pDisplay, XK_Control_L);
     const unsigned shiftCode = XKeysymToKeycode(m_pDisplay, XK_Shift_L);
     if (control)

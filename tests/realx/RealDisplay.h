@@ -36,7 +36,9 @@ public:
     // Two clicks where the pointer is, handed to the server together: it gives them times
     // within the double-click interval however long this process waits between calls.
     void DoubleClick(int button = 1);
-    // A key by its X name ("Tab", "Return", "a"...), with Control and Shift held if asked.
+    // A key by its X name ("Tab", "Return", "a"...), with Control and Shift held if asked. A
+    // key the keyboard map lacks ("dead_acute") is first given a spare key code, as a layout
+    // with that key would have it.
     void Key(const char* name, bool control = false, bool shift = false);
     // ASCII letters, digits and spaces, each a key pressed and released.
     void Type(const QString& text);
@@ -48,6 +50,7 @@ public:
 
 private:
     void KeyCode(unsigned code, bool down);
+    unsigned MapSpareKey(unsigned long keysym);
     void Flush() const;
 
     _XDisplay* m_pDisplay;

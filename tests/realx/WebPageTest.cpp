@@ -15,9 +15,13 @@
 #include "host/TwinScript.h"
 #include "host/TwinWebServer.h"
 #include "objects/ink/InkStrokeList.h"
+#include "platform/WebBrowser.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
 
 namespace vzxtest {
 
@@ -120,6 +124,35 @@ TEST_F(WebPage, TheRefreshButtonReloadsThePageOnBothSides) {
         EXPECT_EQ(Ctrl(side)->GetActivePageSet()->GetInkStrokes()->GetCount(), 0) << side;
     }
     EXPECT_TRUE(BothSidesAlike());
+}
+
+// A form of the page takes the keys typed on each side for itself, a dead key's letter too
+// (the X server keyboard's input method composes it and the control passes it on as a key).
+TEST_F(WebPage, KeysAndADeadKeyTypeIntoAFormOfThePage) {
+    OpenPage(QStringLiteral("form.html"));
+    ClickButton(kLeft, ID_WEB_MOUSE);
+    auto field = std::make_shared<QString>();
+    const auto fieldIs = [&](const QString& expected) {
+        return WaitUntil([&] {
+            View(kLeft)->GetBrowser()->RunJavaScript(
+                QStringLiteral("document.activeElement.id + ':' + field.value"),
+                [field](const QVariant& result) { *field = result.toString(); });
+            return *field == expected;
+        });
+    };
+    Display().Click(OnPage(kLeft, 100, 30));
+    Settle();
+    ASSERT_TRUE(fieldIs(QStringLiteral("field:")))
+        << "the click did not reach the form: " << field->toStdString();
+    Display().Type(QStringLiteral("caf"));
+    // The composed letter comes at once, the keys before it through Qt's queue: a hand types
+    // them apart.
+    Settle();
+    Display().Key("dead_acute");
+    Display().Key("e");
+    Settle();
+    SavePicture(QStringLiteral("web-form"));
+    EXPECT_TRUE(fieldIs(QStringLiteral("field:caf\u00e9"))) << field->toStdString();
 }
 
 } // namespace
