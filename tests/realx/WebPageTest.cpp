@@ -126,8 +126,8 @@ TEST_F(WebPage, TheRefreshButtonReloadsThePageOnBothSides) {
     EXPECT_TRUE(BothSidesAlike());
 }
 
-// A form of the page takes the keys typed on each side for itself, a dead key's letter too
-// (the X server keyboard's input method composes it and the control passes it on as a key).
+// A form of the page takes the keys typed into it, a dead key's letter too (the X server
+// keyboard's input method composes it and the control passes it on as a key).
 TEST_F(WebPage, KeysAndADeadKeyTypeIntoAFormOfThePage) {
     OpenPage(QStringLiteral("form.html"));
     ClickButton(kLeft, ID_WEB_MOUSE);
