@@ -72,8 +72,7 @@ TEST_F(Keyboard, ADeadKeyAndALetterTypeTheAccentedLetter) {
     // The composed letter comes at once, the keys before it through Qt's queue: a hand types
     // them apart.
     Settle();
-    Display().Key("dead_acute");
-    Display().Key("e");
+    Display().Compose("dead_acute", "e");
     Settle();
     CPageSet* page = Ctrl(kLeft)->GetBoardPageSet();
     EXPECT_EQ(page->GetText(0, page->GetCount()), CString(u"caf\u00e9"));

@@ -56,6 +56,12 @@ public:
             if (receiver->isWindowType() && event->spontaneous())
                 ++g_nArrived;
             break;
+        case QEvent::InputMethod:
+            // A composed text goes to the keyboard's widget alone, in place of the key presses
+            // the input method took.
+            if (receiver == QGuiApplication::focusObject())
+                ++g_nArrived;
+            break;
         default:
             break;
         }
@@ -254,6 +260,12 @@ void RealDisplay::Key(const char* name, bool control, bool shift) {
     if (control)
         KeyCode(controlCode, false);
     Flush();
+}
+
+void RealDisplay::Compose(const char* deadKey, const char* letter) {
+    Key(deadKey);
+    Key(letter);
+    --g_nGiven;
 }
 
 void RealDisplay::Type(const QString& text) {

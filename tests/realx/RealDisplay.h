@@ -40,6 +40,9 @@ public:
     // key the keyboard map lacks ("dead_acute") is first given a spare key code, as a layout
     // with that key would have it.
     void Key(const char* name, bool control = false, bool shift = false);
+    // A dead key and a letter, which the keyboard's input method composes: it takes both
+    // presses and gives the composed letter as an input method's text.
+    void Compose(const char* deadKey, const char* letter);
     // ASCII letters, digits and spaces, each a key pressed and released.
     void Type(const QString& text);
     // What the screen shows in a rectangle of global coordinates.

@@ -148,8 +148,7 @@ TEST_F(WebPage, KeysAndADeadKeyTypeIntoAFormOfThePage) {
     // The composed letter comes at once, the keys before it through Qt's queue: a hand types
     // them apart.
     Settle();
-    Display().Key("dead_acute");
-    Display().Key("e");
+    Display().Compose("dead_acute", "e");
     Settle();
     SavePicture(QStringLiteral("web-form"));
     EXPECT_TRUE(fieldIs(QStringLiteral("field:caf\u00e9"))) << field->toStdString();
