@@ -105,8 +105,9 @@ QVariant CVornaZxCtrl::inputMethodQuery(Qt::InputMethodQuery query) const {
     CPageWnd* page = GetActivePageWnd();
     if (query != Qt::ImCursorRectangle || !page || !page->GetCaret().IsCreated())
         return QWidget::inputMethodQuery(query);
+    // Through the screen: in full screen the page lies in a window of its own.
     const CRect caret = page->GetCaret().GetRect();
-    return QRect(page->mapTo(this, QPoint(caret.left, caret.top)),
+    return QRect(mapFromGlobal(page->mapToGlobal(QPoint(caret.left, caret.top))),
                  QSize(caret.Width(), caret.Height()));
 }
 

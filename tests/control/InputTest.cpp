@@ -190,9 +190,15 @@ TEST_F(Input, AnInputMethodsTextTypesAsKeysDo) {
     ASSERT_NE(page, nullptr);
     page->CreateCaret(2, 18);
     page->SetCaretPos(40, 60);
-    QCoreApplication::sendEvent(&m_ctrl, &query);
-    EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(),
-              QRect(page->mapTo(&m_ctrl, QPoint(40, 60)), QSize(2, 18)));
+    const auto caretOnScreen = [&] {
+        QCoreApplication::sendEvent(&m_ctrl, &query);
+        const QRect rect = query.value(Qt::ImCursorRectangle).toRect();
+        return QRect(m_ctrl.mapToGlobal(rect.topLeft()), rect.size());
+    };
+    EXPECT_EQ(caretOnScreen(), QRect(page->mapToGlobal(QPoint(40, 60)), QSize(2, 18)));
+    // In full screen the page lies in a window of its own while the control keeps the keys.
+    m_ctrl.EnterFullScreen();
+    EXPECT_EQ(caretOnScreen(), QRect(page->mapToGlobal(QPoint(40, 60)), QSize(2, 18)));
 }
 
 } // namespace
