@@ -165,6 +165,13 @@ void CWordPageSet::CutRegionsAround(RegionList& list, RegionList::iterator first
                                     RegionList::iterator last, const CRect& item, int wrap) {
     for (auto it = first; it != last;) {
         const auto next = std::next(it);
+        // Most regions of a page lie beside or above the item: they are passed over without
+        // working out an intersection, which a page of many items would do for every pair.
+        if (it->right <= item.left || item.right <= it->left || it->bottom <= item.top ||
+            item.bottom <= it->top) {
+            it = next;
+            continue;
+        }
         const CFlowRegion r = *it;
         CRect x;
         if (!x.IntersectRect(CRect(r.left, r.top, r.right, r.bottom), item)) {
