@@ -80,13 +80,16 @@ bool InRange(WORD kind, WORD first, WORD last) {
     return kind >= first && kind <= last;
 }
 
-CString LookupFace(const CInlineElement* element) {
+// Every measure looks its face up: the fixed faces are made once, not per character.
+const CString& LookupFace(const CInlineElement* element) {
+    static const CString song(u"SimSun");
+    static const CString roman(u"Times New Roman");
     const WORD kind = element->GetKind();
     if (InRange(kind, kElemLetter, kElemFullStop) || InRange(kind, kElemPinyin, kElemUnused24))
         return element->m_format.m_strFace;
     if (InRange(kind, kElemCjk, kElemCjkClosing))
-        return CString(u"SimSun");
-    return CString(u"Times New Roman");
+        return song;
+    return roman;
 }
 
 int LevelSlot(const CInlineElement* element) {
@@ -103,7 +106,7 @@ void CFontMetricsCache::MeasureChar(const CInlineElement* element, int* width, i
     if (kind == kElemUnused19)
         return;
     const CCharFormat& format = element->m_format;
-    const CString face = LookupFace(element);
+    const CString& face = LookupFace(element);
     const int size = element->GetScaledFontSize();
     CFontMetrics*& last = m_pLast[LevelSlot(element)];
     if (!last || !last->Matches(face, size, format.m_bBold, format.m_bItalic, format.m_nUnderline))
