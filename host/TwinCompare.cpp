@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/Bitmap.h"
 #include "platform/MemFile.h"
+#include "platform/WebBrowser.h"
 
 namespace twin {
 
@@ -156,6 +157,16 @@ Difference CompareWebViews(CIkoMain* left, CIkoMain* right) {
                               right ? right->GetHtmlView() : nullptr};
     if (!views[0] || !views[1])
         return difference;
+    // What each side's browser shows, and where its view and overlay keep the page.
+    const int shown[2] = {qRound(views[0]->GetBrowser()->GetScrollPosition().y()),
+                          qRound(views[1]->GetBrowser()->GetScrollPosition().y())};
+    if (shown[0] != shown[1]) {
+        difference.what = QStringLiteral("the web page shows position %1 on the left, %2 on "
+                                         "the right")
+                              .arg(shown[0])
+                              .arg(shown[1]);
+        return difference;
+    }
     if (views[0]->GetScrollY() != views[1]->GetScrollY()) {
         difference.what = QStringLiteral("the web page is scrolled to %1 on the left, %2 on the "
                                          "right")

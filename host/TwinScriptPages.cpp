@@ -149,6 +149,20 @@ bool CTwinScript::WaitForWebPagesDrawn() {
     const bool shown = !polls.empty();
     while (*pending > 0 && clock.elapsed() < kDrawnLimitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // A page scrolled by itself (a key) comes to rest a little later, and its view then takes
+    // the position over.
+    const auto atRest = [this] {
+        for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+            CIkoMain* frame = Frame(side);
+            CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr;
+            if (view && view->isVisible() && !view->IsScrollAtRest())
+                return false;
+        }
+        return true;
+    };
+    clock.restart();
+    while (!atRest() && clock.elapsed() < kDrawnLimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return shown;
 }
 

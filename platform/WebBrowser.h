@@ -47,6 +47,9 @@ public:
     // The pointer entered a link (its address) or left it (empty).
     std::function<void(const QString& url)> onLinkHovered;
     std::function<void(bool ok)> onLoadFinished;
+    // The page's scroll position changed, whatever moved it: ScrollWindowTo, or the page itself
+    // (its keys, a link to a place in it, a script).
+    std::function<void()> onScrolled;
 
 protected:
     explicit CWebBrowser(QWidget* parent) : QWidget(parent) {}

@@ -7,6 +7,7 @@
 #include "frame/IkoMain.h"
 #include "platform/WebBrowser.h"
 #include "protocol/CmdOpenWebPage.h"
+#include "protocol/CmdWeb.h"
 
 #include <QScrollBar>
 
@@ -14,6 +15,10 @@
 #include <array>
 
 namespace {
+
+// How long the page's scroll position has to stay put to count as at rest: a scroll by a key
+// moves it smoothly over a few frames.
+constexpr int kScrollSettleMs = 150;
 
 // Endings of files the board never opens as a page; "MSI" has no dot, so it also matches
 // addresses that merely end in those letters.
@@ -44,6 +49,10 @@ CHtmlViewExt::CHtmlViewExt(CIkoMain* frame, QWidget* parent) : CIkoView(frame, p
         OnTitleChange(CString::FromQString(title));
     };
     m_pBrowser->onLoadFinished = [this](bool ok) { OnDocumentComplete(ok); };
+    m_scrollSettle.setSingleShot(true);
+    m_scrollSettle.setInterval(kScrollSettleMs);
+    connect(&m_scrollSettle, &QTimer::timeout, this, [this] { OnScrollSettled(); });
+    m_pBrowser->onScrolled = [this] { m_scrollSettle.start(); };
     m_pPoll =
         std::make_unique<CWebReadyPoll>(m_pBrowser, [this](CSize size) { OnReadyPoll(size); });
     m_pPoll->SetCursorWindow(this);
@@ -57,6 +66,7 @@ CHtmlViewExt::~CHtmlViewExt() {
     m_pBrowser->onNewWindow = nullptr;
     m_pBrowser->onTitleChanged = nullptr;
     m_pBrowser->onLoadFinished = nullptr;
+    m_pBrowser->onScrolled = nullptr;
 }
 
 int CHtmlViewExt::OnCreate() {
@@ -131,6 +141,32 @@ void CHtmlViewExt::ScrollToY(int y) {
     if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == GetMainFrame())
         overlay->Refresh();
     m_pBrowser->ScrollWindowTo(0, y);
+}
+
+// The page scrolls by itself too (its keys, a link to a place in it, a script), which the
+// position kept for the overlay would not know: its ink would then stay where the window was
+// instead of on the page, and the peer would not follow. Once the page has come to rest, a
+// position other than the kept one is taken over, and the side with the operating right takes
+// the peer along as the wheel does (not while a page loads: it is shown from the top then).
+// The view's own scrolls come to rest where they were asked to and change nothing.
+void CHtmlViewExt::OnScrollSettled() {
+    const int y = qRound(m_pBrowser->GetScrollPosition().y());
+    if (y == m_nScrollY)
+        return;
+    m_nScrollY = y;
+    CIkoMain* frame = GetMainFrame();
+    if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == frame)
+        overlay->Refresh();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (ctrl && ctrl->GetActiveFrame() == frame && !ctrl->m_bLocalPageLoading &&
+        !ctrl->m_bPeerPageLoading)
+        ctrl->SendCommand(new CCmdWebScroll(y));
+}
+
+BOOL CHtmlViewExt::IsScrollAtRest() const {
+    return !m_scrollSettle.isActive() && qRound(m_pBrowser->GetScrollPosition().y()) == m_nScrollY
+               ? TRUE
+               : FALSE;
 }
 
 // The upper bound first, then the lower one: a page shorter than the view stays at the top.

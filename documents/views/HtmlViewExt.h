@@ -13,6 +13,8 @@
 
 #include "documents/views/WebReadyPoll.h"
 
+#include <QTimer>
+
 #include <memory>
 
 class CHtmlDoc;
@@ -53,6 +55,8 @@ public:
     // Scrolls the page to (0, y) and repaints the overlay at that position.
     void ScrollToY(int y);
     int GetScrollY() const { return m_nScrollY; }
+    // No scroll of the page is under way and the page stands where the view keeps it.
+    BOOL IsScrollAtRest() const;
     // A vertical position the page can show: between 0 and the expected page height less the
     // view's height, once the page size is known (before that, only raised to 0).
     int ClampScrollY(int y) const;
@@ -92,6 +96,8 @@ public:
 private:
     // The body size measured by a poll.
     void OnReadyPoll(CSize size);
+    // The page's scroll position once it has stopped moving: see the definition.
+    void OnScrollSettled();
     // Another open web page (not the current one) already shows the address.
     BOOL IsOpenElsewhere(const CString& url) const;
     // The document has its address and title: it is named after them.
@@ -106,4 +112,6 @@ private:
     int m_nScrollY = 0;
     CSize m_szExpected;
     std::unique_ptr<CWebReadyPoll> m_pPoll;
+    // Restarted by every scroll of the page; OnScrollSettled when it runs out.
+    QTimer m_scrollSettle;
 };

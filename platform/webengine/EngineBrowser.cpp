@@ -23,6 +23,10 @@ CEngineBrowser::CEngineBrowser(QWidget* parent)
         if (onLoadFinished)
             onLoadFinished(ok);
     });
+    connect(m_pPage, &QWebEnginePage::scrollPositionChanged, this, [this] {
+        if (onScrolled)
+            onScrolled();
+    });
 }
 
 // The view and its page go first, while the callbacks they might still call exist.

@@ -1,5 +1,6 @@
-// Web pages driven with the mouse: a link that asks for a new window and the refresh button of
-// the web toolbar leave both sides with the same pages, shown alike.
+// Web pages driven with the mouse and keys: a link that asks for a new window, the refresh
+// button of the web toolbar and a key that scrolls the page leave both sides with the same
+// pages, shown alike.
 #include "RealTwin.h"
 
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 #include "frame/IkoMain.h"
 #include "host/TwinScript.h"
 #include "host/TwinWebServer.h"
+#include "objects/ink/InkStroke.h"
 #include "objects/ink/InkStrokeList.h"
 #include "platform/WebBrowser.h"
 
@@ -123,6 +125,39 @@ TEST_F(WebPage, TheRefreshButtonReloadsThePageOnBothSides) {
         EXPECT_EQ(View(side)->GetScrollY(), 0) << side;
         EXPECT_EQ(Ctrl(side)->GetActivePageSet()->GetInkStrokes()->GetCount(), 0) << side;
     }
+    EXPECT_TRUE(BothSidesAlike());
+}
+
+// A key that scrolls the page (Page Down, passed to the page through the overlay) takes the
+// peer along as the wheel does, and ink drawn after it lies on the part of the page it was
+// drawn over: lower on the page than the same stroke drawn before the key.
+TEST_F(WebPage, AKeyThatScrollsThePageTakesThePeerAndTheInkAlong) {
+    OpenPage(QStringLiteral("index.html"));
+    const auto strokeTop = [&](int index) {
+        return Ctrl(kLeft)
+            ->GetActivePageSet()
+            ->GetInkStrokes()
+            ->GetAt(index)
+            ->GetBoundingRect()
+            .top;
+    };
+    ClickButton(kLeft, ID_WEB_PEN);
+    DragOnPage(kLeft, {100, 200}, {300, 250});
+    ClickButton(kLeft, ID_WEB_MOUSE);
+    Display().Click(OnPage(kLeft, 400, 300));
+    Settle();
+    Display().Key("Next");
+    ASSERT_TRUE(WaitUntil([&] { return View(kLeft)->GetScrollY() > 0; }))
+        << "the key did not scroll the page";
+    EXPECT_TRUE(WaitUntil([&] { return View(kRight)->GetScrollY() == View(kLeft)->GetScrollY(); }))
+        << View(kLeft)->GetScrollY() << " against " << View(kRight)->GetScrollY();
+    ClickButton(kLeft, ID_WEB_PEN);
+    DragOnPage(kLeft, {100, 200}, {300, 250});
+    Settle();
+    SavePicture(QStringLiteral("web-key-scroll"));
+    ASSERT_EQ(Ctrl(kLeft)->GetActivePageSet()->GetInkStrokes()->GetCount(), 2);
+    // Ink lies on the page in twips, 15 to a pixel.
+    EXPECT_EQ(strokeTop(1) - strokeTop(0), 15 * View(kLeft)->GetScrollY());
     EXPECT_TRUE(BothSidesAlike());
 }
 
