@@ -153,9 +153,17 @@ void CHtmlViewExt::OnScrollSettled() {
     const int y = qRound(m_pBrowser->GetScrollPosition().y());
     if (y == m_nScrollY)
         return;
-    m_nScrollY = y;
     CIkoMain* frame = GetMainFrame();
-    if (CHtmlInkWnd* overlay = GetInkWnd(); overlay && overlay->GetMainFrame() == frame)
+    CHtmlInkWnd* overlay = GetInkWnd();
+    if (overlay && overlay->GetMainFrame() != frame)
+        overlay = nullptr;
+    // A stroke under way keeps the position it began with to its end.
+    if (overlay && overlay->IsCapturing()) {
+        m_scrollSettle.start();
+        return;
+    }
+    m_nScrollY = y;
+    if (overlay)
         overlay->Refresh();
     CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
     if (ctrl && ctrl->GetActiveFrame() == frame && !ctrl->m_bLocalPageLoading &&

@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace vzxtest {
 
@@ -130,7 +132,8 @@ TEST_F(WebPage, TheRefreshButtonReloadsThePageOnBothSides) {
 
 // A key that scrolls the page (Page Down, passed to the page through the overlay) takes the
 // peer along as the wheel does, and ink drawn after it lies on the part of the page it was
-// drawn over: lower on the page than the same stroke drawn before the key.
+// drawn over: lower on the page than the same stroke drawn before the key. A key pressed while
+// a stroke is drawn does not break the stroke.
 TEST_F(WebPage, AKeyThatScrollsThePageTakesThePeerAndTheInkAlong) {
     OpenPage(QStringLiteral("index.html"));
     const auto strokeTop = [&](int index) {
@@ -158,6 +161,30 @@ TEST_F(WebPage, AKeyThatScrollsThePageTakesThePeerAndTheInkAlong) {
     ASSERT_EQ(Ctrl(kLeft)->GetActivePageSet()->GetInkStrokes()->GetCount(), 2);
     // Ink lies on the page in twips, 15 to a pixel.
     EXPECT_EQ(strokeTop(1) - strokeTop(0), 15 * View(kLeft)->GetScrollY());
+    EXPECT_TRUE(BothSidesAlike());
+
+    // The key in the middle of a stroke: the stroke keeps the position it began with, and the
+    // new one is taken over when it ends.
+    const int before = View(kLeft)->GetScrollY();
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { Display().MoveTo(OnPage(kLeft, 100, 300)); });
+    steps.push_back([&] { Display().Press(); });
+    steps.push_back([&] { Display().MoveTo(OnPage(kLeft, 150, 310)); });
+    steps.push_back([&] { Display().Key("Next"); });
+    for (int i = 1; i <= 20; ++i)
+        steps.push_back([&, i] { Display().MoveTo(OnPage(kLeft, 150 + 5 * i, 310)); });
+    steps.push_back([&] { Display().Release(); });
+    PlaySteps(steps, 30);
+    Settle();
+    ASSERT_EQ(Ctrl(kLeft)->GetActivePageSet()->GetInkStrokes()->GetCount(), 3);
+    const CRect stroke =
+        Ctrl(kLeft)->GetActivePageSet()->GetInkStrokes()->GetAt(2)->GetBoundingRect();
+    EXPECT_LT(stroke.Height(), 15 * 100) << "the stroke jumped with the page";
+    EXPECT_TRUE(WaitUntil([&] {
+        return View(kLeft)->GetScrollY() > before &&
+               View(kRight)->GetScrollY() == View(kLeft)->GetScrollY();
+    })) << View(kLeft)->GetScrollY()
+        << " against " << View(kRight)->GetScrollY();
     EXPECT_TRUE(BothSidesAlike());
 }
 
