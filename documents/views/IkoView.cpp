@@ -2,6 +2,7 @@
 
 #include "documents/document/IkoDoc.h"
 #include "documents/views/PageWnd.h"
+#include "documents/views/ViewScrollBar.h"
 #include "frame/IkoMain.h"
 
 #include <QResizeEvent>
@@ -27,12 +28,18 @@ CIkoView::CIkoView(CIkoMain* frame, QWidget* parent)
     viewport()->setPalette(grey);
     viewport()->setAutoFillBackground(true);
     for (bool horizontal : {true, false}) {
-        QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
+        auto* bar = new CViewScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical);
+        horizontal ? setHorizontalScrollBar(bar) : setVerticalScrollBar(bar);
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, horizontal](int action) { OnBarAction(horizontal, action); });
         // Releasing the thumb ends the scroll: the view's handler then tells the peer.
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, horizontal] {
+            horizontal ? OnHScroll(SB_ENDSCROLL, 0) : OnVScroll(SB_ENDSCROLL, 0);
+        });
+        connect(bar, &CViewScrollBar::scrolledHere, this, [this, horizontal, bar] {
+            horizontal ? OnHScroll(SB_THUMBPOSITION, bar->value())
+                       : OnVScroll(SB_THUMBPOSITION, bar->value());
             horizontal ? OnHScroll(SB_ENDSCROLL, 0) : OnVScroll(SB_ENDSCROLL, 0);
         });
     }

@@ -1,5 +1,6 @@
 // The holder's scroll bar used with the mouse while the follower follows in full sync: the
-// follower's view stands where the holder's does after every kind of scroll.
+// follower's view stands where the holder's does after every kind of scroll, the bar's own
+// menu included.
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
@@ -71,6 +72,31 @@ TEST_F(ScrollBar, TheFollowerInFullSyncFollowsTheHoldersScrollBar) {
     Settle();
     EXPECT_GT(ScrollY(kLeft), arrowed);
     EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft)) << "after the trough";
+}
+
+// The bar's own menu (its right button): "滚动至此" (scroll here) moves the holder's view to the
+// point clicked and the follower with it, as the other entries do.
+TEST_F(ScrollBar, TheFollowerFollowsTheScrollBarsMenu) {
+    FillLongPage(QStringLiteral("A paragraph of the board long enough to wrap around"));
+    FollowInFullSync();
+    QScrollBar* bar = Ctrl(kLeft)->GetActiveWordView()->verticalScrollBar();
+    const int start = ScrollY(kLeft);
+    DialogAnswer answer([this](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->text() == QStringLiteral("滚动至此")) {
+                Display().Click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                return;
+            }
+        }
+        popup->close();
+    });
+    Display().Click(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)), 3);
+    Settle();
+    ASSERT_TRUE(answer.Answered()) << "the scroll bar's menu did not open";
+    SavePicture(QStringLiteral("scroll-bar-menu"));
+    EXPECT_GT(ScrollY(kLeft), start + 200) << "the menu did not move the view";
+    EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft));
 }
 
 } // namespace
