@@ -24,18 +24,23 @@ protected:
         return scroll.y;
     }
 
-    // The follower chooses full sync from the menu of its page.
-    void FollowInFullSync() {
-        DialogAnswer answer([this](QWidget* popup) {
+    // A popup menu's answer: a click on the entry of that text (the menu closes without one).
+    std::function<void(QWidget*)> ClickEntry(const QString& text) {
+        return [this, text](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
             for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-                if (action->text() == QStringLiteral("完全同步")) {
+                if (action->text() == text) {
                     Display().Click(menu->mapToGlobal(menu->actionGeometry(action).center()));
                     return;
                 }
             }
             popup->close();
-        });
+        };
+    }
+
+    // The follower chooses full sync from the menu of its page.
+    void FollowInFullSync() {
+        DialogAnswer answer(ClickEntry(QStringLiteral("完全同步")));
         Display().Click(OnPage(kRight, 300, 200), 3);
         Settle();
         ASSERT_TRUE(answer.Answered()) << "the follower's menu did not open";
@@ -81,16 +86,7 @@ TEST_F(ScrollBar, TheFollowerFollowsTheScrollBarsMenu) {
     FollowInFullSync();
     QScrollBar* bar = Ctrl(kLeft)->GetActiveWordView()->verticalScrollBar();
     const int start = ScrollY(kLeft);
-    DialogAnswer answer([this](QWidget* popup) {
-        auto* menu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-            if (action->text() == QStringLiteral("滚动至此")) {
-                Display().Click(menu->mapToGlobal(menu->actionGeometry(action).center()));
-                return;
-            }
-        }
-        popup->close();
-    });
+    DialogAnswer answer(ClickEntry(QStringLiteral("滚动至此")));
     Display().Click(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)), 3);
     Settle();
     ASSERT_TRUE(answer.Answered()) << "the scroll bar's menu did not open";
