@@ -37,6 +37,10 @@ CIkoView::CIkoView(CIkoMain* frame, QWidget* parent)
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, horizontal] {
             horizontal ? OnHScroll(SB_ENDSCROLL, 0) : OnVScroll(SB_ENDSCROLL, 0);
         });
+        connect(bar, &CViewScrollBar::wheeled, this, [this, bar](QWheelEvent* event) {
+            TakeWheel(event,
+                      viewport()->mapFromGlobal(bar->mapToGlobal(event->position())).toPoint());
+        });
         connect(bar, &CViewScrollBar::scrolledHere, this, [this, horizontal, bar] {
             horizontal ? OnHScroll(SB_THUMBPOSITION, bar->value())
                        : OnVScroll(SB_THUMBPOSITION, bar->value());
@@ -184,7 +188,10 @@ void CIkoView::resizeEvent(QResizeEvent* event) {
 }
 
 void CIkoView::wheelEvent(QWheelEvent* event) {
-    const QPoint at = event->position().toPoint();
+    TakeWheel(event, event->position().toPoint());
+}
+
+void CIkoView::TakeWheel(QWheelEvent* event, const QPoint& at) {
     const UINT flags = MouseFlagsOf(event->modifiers(), event->buttons());
     if (OnMouseWheel(flags, static_cast<short>(event->angleDelta().y()), CPoint(at.x(), at.y())))
         event->accept();

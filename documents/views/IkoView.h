@@ -76,6 +76,8 @@ protected:
 private:
     // A scroll bar moved by the user: the move as a scroll message, then its end.
     void OnBarAction(bool horizontal, int action);
+    // A wheel at a point of the view.
+    void TakeWheel(QWheelEvent* event, const QPoint& at);
     void Scroll(bool horizontal, UINT code, int position);
 
     CIkoMain* m_pMainFrame;

@@ -13,3 +13,7 @@ void CViewScrollBar::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_bActed && value() != before)
         emit scrolledHere();
 }
+
+void CViewScrollBar::wheelEvent(QWheelEvent* event) {
+    emit wheeled(event);
+}

@@ -1,6 +1,6 @@
 // The holder's scroll bar used with the mouse while the follower follows in full sync: the
 // follower's view stands where the holder's does after every kind of scroll, the bar's own
-// menu included.
+// menu and a wheel over the bar included.
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
@@ -93,6 +93,25 @@ TEST_F(ScrollBar, TheFollowerFollowsTheScrollBarsMenu) {
     SavePicture(QStringLiteral("scroll-bar-menu"));
     EXPECT_GT(ScrollY(kLeft), start + 200) << "the menu did not move the view";
     EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft));
+}
+
+// A wheel over the holder's scroll bars is a wheel over its view, as over a Windows view's own
+// bars: it scrolls the view down, and the follower with it.
+TEST_F(ScrollBar, AWheelOverTheScrollBarsScrollsTheFollowerToo) {
+    FillLongPage(QStringLiteral("A paragraph of the board long enough to wrap around"));
+    FollowInFullSync();
+    CWordView* view = Ctrl(kLeft)->GetActiveWordView();
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()}) {
+        const int before = ScrollY(kLeft);
+        Display().MoveTo(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2)));
+        for (int notch = 0; notch < 3; ++notch) {
+            Display().Press(5);
+            Display().Release(5);
+        }
+        Settle();
+        EXPECT_GT(ScrollY(kLeft), before) << bar->orientation();
+        EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft)) << bar->orientation();
+    }
 }
 
 } // namespace
