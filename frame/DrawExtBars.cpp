@@ -43,6 +43,47 @@ CDrawExtToolBar::CDrawExtToolBar(QWidget* parent) : QToolBar(parent) {
     setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setFocusPolicy(Qt::NoFocus);
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->installEventFilter(this);
+}
+
+// The bar's overflow button opens Qt's overflow menu, made once the bar first runs out of room.
+bool CDrawExtToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (QMenu* menu = static_cast<QToolButton*>(watched)->menu())
+            connect(menu, &QMenu::aboutToShow, this, &CDrawExtToolBar::AddHiddenButtons,
+                    Qt::UniqueConnection);
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+// Qt's overflow menu lists the hidden buttons that are plain actions only, and leaves out a
+// replaced button, a widget of the bar. Before the menu shows, each hidden replaced button gets
+// an entry in its place (before the next button the menu lists), which carries out the
+// button's command as a click on it does.
+void CDrawExtToolBar::AddHiddenButtons() {
+    auto* menu = qobject_cast<QMenu*>(sender());
+    if (!menu)
+        return;
+    for (const QPointer<QAction>& entry : m_overflowEntries)
+        delete entry.data();
+    m_overflowEntries.clear();
+    const QList<QAction*> listed = menu->actions();
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        QToolButton* button = m_buttons[i].custom;
+        if (!button || button->isVisible())
+            continue;
+        QAction* before = nullptr;
+        for (size_t next = i + 1; next < m_buttons.size() && !before; ++next) {
+            if (listed.contains(m_buttons[next].action))
+                before = m_buttons[next].action;
+        }
+        auto* entry = new QAction(button->icon(), button->toolTip(), menu);
+        entry->setEnabled(button->isEnabled());
+        connect(entry, &QAction::triggered, this, [this, id = m_buttons[i].id] { Click(id); });
+        menu->insertAction(before, entry);
+        m_overflowEntries.emplace_back(entry);
+    }
 }
 
 BOOL CDrawExtToolBar::LoadToolBar(UINT resourceId) {

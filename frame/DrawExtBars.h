@@ -7,6 +7,7 @@
 #include "platform/CmdTarget.h"
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 #include <vector>
@@ -46,10 +47,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A click on a button: its command goes to the target frame.
     void Click(UINT id);
 
 private:
+    // Gives the replaced buttons hidden for want of room entries of the bar's overflow menu.
+    void AddHiddenButtons();
+
     struct Button {
         UINT id;
         QAction* action;               // null for a separator
@@ -58,6 +63,9 @@ private:
     std::vector<Button> m_buttons;
     CIkoMain* m_pTarget = nullptr;
     int m_nHoverIndex = -1;
+    // The entries AddHiddenButtons put into the overflow menu (which deletes them when the bar
+    // lays its buttons out again).
+    std::vector<QPointer<QAction>> m_overflowEntries;
 };
 
 // The pen panel. Requests to show or hide it become the frame's pen-drawing-mode command once

@@ -1,19 +1,30 @@
 // The custom toolbar buttons clicked with the mouse: the split buttons' main part and their
-// drop-down part, and the pen colour buttons.
+// drop-down part, the pen colour buttons, and the bar's overflow menu.
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/PageSet.h"
 #include "frame/ColorGridDlg.h"
 #include "frame/CommandIds.h"
+#include "frame/DrawExtBars.h"
 #include "frame/FrameList.h"
+#include "frame/GalleryShapes.h"
 #include "frame/IkoMain.h"
+#include "host/TwinRelay.h"
+#include "host/TwinWindow.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/items/ItemList.h"
 #include "objects/items/PageAttributes.h"
+#include "protocol/CommandTypes.h"
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vzxtest {
 
@@ -34,6 +45,11 @@ protected:
     // Opens the document menu with the new-page button's drop-down part and clicks the entry
     // with the text.
     void ChooseFromDocumentMenu(const QString& text) {
+        ChooseFromMenu([this] { ClickArrow(kLeft, ID_NEW_PAGE); }, text);
+    }
+
+    // Opens a popup menu and clicks its enabled entry with the text.
+    void ChooseFromMenu(const std::function<void()>& open, const QString& text) {
         bool found = false;
         DialogAnswer answer([&](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
@@ -46,8 +62,8 @@ protected:
             }
             popup->close();
         });
-        ClickArrow(kLeft, ID_NEW_PAGE);
-        ASSERT_TRUE(answer.Answered()) << "no document menu opened";
+        open();
+        ASSERT_TRUE(answer.Answered()) << "no menu opened";
         ASSERT_TRUE(found) << "the menu has no enabled entry " << text.toStdString();
         Settle();
     }
@@ -141,6 +157,39 @@ TEST_F(Buttons, FormatButtonAndDocumentMenuEntries) {
     EXPECT_EQ(Pages(kLeft), 1);
     EXPECT_EQ(Pages(kRight), 1);
     EXPECT_TRUE(BothSidesAlike()) << "the page with the bold words is the one left";
+}
+
+// A control too narrow for its toolbar: the buttons that do not fit are entries of the bar's
+// overflow menu, the custom ones too (line colour and fill), and an entry does what a click on
+// its button does.
+TEST_F(Buttons, ButtonsThatDoNotFitAreEntriesOfTheOverflowMenu) {
+    Ctrl(kLeft)->GetActiveFrame()->OnCommand(kFirstGalleryShapeId + 20);
+    DragOnPage(kLeft, {150, 150}, {260, 240});
+    for (Side side : {kLeft, kRight})
+        Ctrl(side)->setFixedSize(360, CTwinWindow::kControlHeight);
+    Settle();
+    auto* more = Frame(kLeft)->GetMainToolBar()->findChild<QToolButton*>(
+        QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more && WaitUntilUsable(more)) << "the bar has room for every button";
+    const std::pair<const char16_t*, int> entries[] = {{u"线条颜色", cmdLineColor},
+                                                       {u"填充方式与颜色", cmdFillStyle}};
+    for (const auto& [text, command] : entries) {
+        const size_t carried = Window().Relay()->GetLog().size();
+        ChooseFromMenu(
+            [&] {
+                Display().Click(more->mapToGlobal(more->rect().center()));
+                Settle();
+            },
+            QString::fromUtf16(text));
+        const std::vector<CTwinRelay::Carried>& log = Window().Relay()->GetLog();
+        EXPECT_TRUE(std::any_of(log.begin() + static_cast<std::ptrdiff_t>(carried), log.end(),
+                                [command](const CTwinRelay::Carried& sent) {
+                                    return CTwinRelay::CommandTypeOf(sent.text) == command;
+                                }))
+            << QString::fromUtf16(text).toStdString() << " did not reach the peer";
+    }
+    SavePicture(QStringLiteral("toolbar-overflow"));
+    EXPECT_TRUE(BothSidesAlike());
 }
 
 } // namespace
