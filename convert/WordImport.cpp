@@ -6,18 +6,20 @@
 #include "convert/WordImportState.h"
 #include "convert/WordParser.h"
 #include "documents/document/IkoDoc.h"
+#include "platform/ChildProcess.h"
 #include "platform/MemFile.h"
 #include "richtext/elements/FontSize.h"
 #include "richtext/elements/Gbk.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -111,19 +113,78 @@ void LimitParserProcess() {
         dup2(null, STDERR_FILENO);
 }
 
-// Runs the parser over the file in a child process and collects its records. FALSE when the
-// child did not finish cleanly (libwv failed on the file, ran too long or wrote too much); the
-// records are then incomplete and not used.
-BOOL ParseInChildProcess(const CString& path, std::vector<BYTE>* records) {
+enum class ParseOutcome { read, failed, cancelled };
+
+// What one wake-up of the wait found in the pipe.
+enum class PipeState { open, ended, failed };
+
+// Reads what the child has written so far, at most a few MiB at a time so that a child that
+// writes fast does not keep the event loop from its other work.
+PipeState ReadAvailable(int fd, std::vector<BYTE>* records, std::vector<BYTE>& chunk) {
+    for (int round = 0; round < 64; ++round) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? PipeState::open : PipeState::failed;
+        if (n == 0)
+            return PipeState::ended;
+        if (records->size() + static_cast<size_t>(n) > kMaxRecordBytes)
+            return PipeState::failed;
+        records->insert(records->end(), chunk.begin(), chunk.begin() + n);
+    }
+    return PipeState::open;
+}
+
+// Collects the child's records until its pipe ends, the time limit passes or the loop is ended
+// from outside (the control closes). The wait runs an event loop, so the control keeps drawing
+// meanwhile; runner, when given, runs it (the control's nested loop, which keeps clicks, keys
+// and received commands waiting).
+ParseOutcome CollectRecords(int fd, std::vector<BYTE>* records,
+                            const CChildProcess::LoopRunner& runner) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::vector<BYTE> chunk(size_t{1} << 16);
+    PipeState state = PipeState::open;
+    bool timedOut = false;
+    QEventLoop loop;
+    QSocketNotifier notifier(fd, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        state = ReadAvailable(fd, records, chunk);
+        if (state != PipeState::open) {
+            notifier.setEnabled(false);
+            loop.quit();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    limit.start(kParseSeconds * 1000);
+    if (runner)
+        runner(loop);
+    else
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (state == PipeState::ended)
+        return ParseOutcome::read;
+    return state == PipeState::failed || timedOut ? ParseOutcome::failed : ParseOutcome::cancelled;
+}
+
+// Runs the parser over the file in a child process and collects its records. Only a child that
+// finished cleanly gives records to use; one that failed on the file, ran too long or wrote too
+// much gives failed, and a wait ended from outside gives cancelled.
+ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records,
+                                 const CChildProcess::LoopRunner& runner) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
-        return FALSE;
+        return ParseOutcome::failed;
     const std::string narrow = path.ToUtf8();
     const pid_t pid = fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return FALSE;
+        return ParseOutcome::failed;
     }
     if (pid == 0) {
         ::close(fds[0]);
@@ -131,40 +192,16 @@ BOOL ParseInChildProcess(const CString& path, std::vector<BYTE>* records) {
         _exit(RunWordParser(narrow.c_str(), fds[1]));
     }
     ::close(fds[1]);
-    QElapsedTimer clock;
-    clock.start();
-    bool complete = true;
-    std::vector<BYTE> chunk(size_t{1} << 16);
-    for (;;) {
-        const qint64 left = kParseSeconds * 1000LL - clock.elapsed();
-        pollfd wait{fds[0], POLLIN, 0};
-        const int ready = left > 0 ? ::poll(&wait, 1, static_cast<int>(left)) : 0;
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            complete = false;
-            break;
-        }
-        const ssize_t n = ::read(fds[0], chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            complete = n == 0;
-            break;
-        }
-        if (records->size() + static_cast<size_t>(n) > kMaxRecordBytes) {
-            complete = false;
-            break;
-        }
-        records->insert(records->end(), chunk.begin(), chunk.begin() + n);
-    }
+    ParseOutcome outcome = CollectRecords(fds[0], records, runner);
     ::close(fds[0]);
-    if (!complete)
+    if (outcome != ParseOutcome::read)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (outcome == ParseOutcome::read && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        outcome = ParseOutcome::failed;
+    return outcome;
 }
 
 } // namespace
@@ -233,9 +270,17 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
 }
 
 BOOL ImportWordDocument(CIkoDoc* document, const CString& path) {
+    CVornaZxCtrl* ctrl = document ? document->GetControl() : nullptr;
+    CChildProcess::LoopRunner runner;
+    if (ctrl)
+        runner = [ctrl](QEventLoop& loop) { ctrl->RunNestedLoop(loop, false); };
     std::vector<BYTE> records;
+    const ParseOutcome outcome = ParseInChildProcess(path, &records, runner);
+    // A control that closes meanwhile has nothing more to say about the file.
+    if (outcome == ParseOutcome::cancelled)
+        return FALSE;
     BOOL encrypted = FALSE;
-    if (ParseInChildProcess(path, &records) &&
+    if (outcome == ParseOutcome::read &&
         ReadWordRecords(records.data(), records.size(), &encrypted))
         return TRUE;
     ShowMessage(document,

@@ -13,8 +13,11 @@ class CIkoDoc;
 
 // Reads the file into the sink's document. libwv parses it in a child process, which writes
 // what it finds as Word records (convert/WordRecords.h); a document that makes libwv fail, run
-// too long or use too much memory costs only that process. An encrypted file or one that
-// cannot be read is refused with a message saying which; FALSE then.
+// too long or use too much memory costs only that process. While the child parses, the
+// document's control goes on drawing in a nested loop of its own that holds back clicks, keys
+// and received commands. An encrypted file or one that cannot be read is refused with a
+// message saying which; FALSE then, and also, without a message, when the control closes
+// meanwhile.
 BOOL ImportWordDocument(CIkoDoc* document, const CString& path);
 // Feeds the parser's records to the sink; FALSE when they are damaged or incomplete or the
 // document could not be opened (*encrypted tells whether it was encrypted).

@@ -12,6 +12,7 @@
 #include "objects/items/PageAttributes.h"
 #include "platform/VirtualKeys.h"
 
+#include "TestSupport.h"
 #include "TwinSides.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,27 @@ TEST_F(FrameCommands, AnOpenedFileBecomesAPageOnBothSides) {
     ASSERT_EQ(messages.size(), 1u) << "an unknown type opens nothing and says nothing";
     EXPECT_EQ(messages[0],
               CString::FromQString(dir.filePath("gone.txt")) + u" was protected, open failure.");
+    ExpectSame();
+}
+
+// A Word document is read by a process of its own; while the control waits for it, its own
+// events go on (it repaints), and the page appears on both sides once the document is read.
+TEST_F(FrameCommands, TheControlGoesOnDrawingWhileAWordDocumentIsRead) {
+    const QString doc = QString::fromStdString(vzxtest::TestDataPath("import/table.doc"));
+    Ctrl(kLeft)->SetOpenFileHandler([&](const CVornaZxCtrl::OpenFileRequest&, CString* path) {
+        *path = CString::FromQString(doc);
+        return TRUE;
+    });
+    CIkoMain* first = Frame(kLeft);
+    bool ranInsideTheOpen = false;
+    QTimer::singleShot(0, [&] {
+        ranInsideTheOpen = first->isHidden() && Ctrl(kLeft)->GetFrameList()->GetCount() == 1;
+    });
+    Ctrl(kLeft)->OnCommand(CVornaZxCtrl::kFileOpenId, nullptr);
+    EXPECT_TRUE(ranInsideTheOpen) << "the control handled no event while the document was read";
+    Relay();
+    ASSERT_EQ(Ctrl(kRight)->GetFrameList()->GetCount(), 2);
+    EXPECT_EQ(Ctrl(kRight)->GetActiveDocument()->GetName(), CString(u"table.doc"));
     ExpectSame();
 }
 
