@@ -3,6 +3,7 @@
 #include "objects/pictures/TiffDib.h"
 #include "objects/pictures/codecs/ImageLimits.h"
 #include "objects/pictures/codecs/JpegCodec.h"
+#include "objects/pictures/codecs/MetafileCodec.h"
 #include "objects/pictures/codecs/PcxCodec.h"
 #include "objects/pictures/codecs/PngCodec.h"
 #include "objects/pictures/codecs/QtImageCodec.h"
@@ -101,7 +102,8 @@ bool DecodeImage(ImageFormat format, const BYTE* data, size_t size, QImage* out)
         *out = dib.ToImage();
         return !out->isNull();
     }
-    case ImageFormat::Metafile: // no maintained library renders metafiles here
+    case ImageFormat::Metafile:
+        return DecodeMetafile(data, size, out);
     case ImageFormat::Unknown:
         break;
     }

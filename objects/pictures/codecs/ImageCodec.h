@@ -1,7 +1,7 @@
 // The image codec layer: decodes picture files into QImages and encodes QImages as files.
 // JPEG goes through libjpeg, PNG through libpng, TIFF through libtiff (CTiffDib), BMP, GIF,
-// ICO and TGA through Qt's image readers, PCX through our own decoder. Windows metafiles
-// (WMF, EMF) are recognised but not decoded. Every decoder treats its bytes as hostile: a
+// ICO and TGA through Qt's image readers, PCX and Windows metafiles (WMF, EMF; drawn at 96
+// pixels per inch) through our own decoders. Every decoder treats its bytes as hostile: a
 // failure of any kind yields false and a null image, never a partial one.
 #pragma once
 

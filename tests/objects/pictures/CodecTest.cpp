@@ -272,7 +272,7 @@ TEST(ImageCodec, RefusesOversizedDeclaredSizes) {
     EXPECT_FALSE(IsImageSizeAllowed(0, 5));
 }
 
-TEST(ImageCodec, MetafilesAreRecognisedButNotDecoded) {
+TEST(ImageCodec, TruncatedMetafileIsRecognisedButRefused) {
     Bytes wmf{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0};
     EXPECT_EQ(SniffImageFormat(wmf.data(), wmf.size()), ImageFormat::Metafile);
     QImage image;
