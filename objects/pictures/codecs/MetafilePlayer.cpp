@@ -9,9 +9,14 @@ namespace {
 
 constexpr long long kMaxRecords = 1000000;
 constexpr long long kMaxPoints = 16 * 1024 * 1024;
-// The sum of the areas (in pixels, within the image) that the primitives of one playback
-// may cover: about a hundred fills of the largest image.
-constexpr double kMaxPaintedArea = 8e9;
+// The work one playback may do, counted as the pixels (within the image) its primitives
+// cover: about sixty fills of the largest image, a few seconds. Glyphs cost more than fills;
+// a filled figure costs for every row each edge crosses (more where many edges share a row),
+// a stroked one for the length of its lines.
+constexpr double kMaxPaintedArea = 4e9;
+constexpr double kTextCost = 8;
+constexpr double kFillEdgeCost = 8;
+constexpr double kStrokeCost = 128;
 constexpr size_t kMaxSavedStates = 1024;
 constexpr size_t kMaxObjects = 65536;
 constexpr size_t kMinObjects = 256;
@@ -324,12 +329,32 @@ QPolygonF CMetafilePlayer::MapPolygon(const QPolygonF& points) const {
     return m_xf.map(points);
 }
 
-bool CMetafilePlayer::TakeArea(QRectF box) {
+double CMetafilePlayer::EdgeWork(const QPainterPath& path, bool fill, bool stroke) const {
+    const double rows = m_image->height();
+    const double longest = rows + m_image->width();
+    double crossings = 0;
+    double length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1);
+        const QPainterPath::Element b = path.elementAt(i);
+        crossings += std::min(std::abs(b.y - a.y), rows) + 1;
+        length += std::min(std::hypot(b.x - a.x, b.y - a.y), longest) + 1;
+    }
+    double work = stroke ? length * kStrokeCost : 0;
+    if (fill) {
+        const double spanned = std::clamp(path.controlPointRect().height(), 1.0, rows);
+        work += crossings * (1 + std::log2(1 + crossings / spanned)) * kFillEdgeCost;
+    }
+    return work;
+}
+
+bool CMetafilePlayer::TakeArea(QRectF box, double weight, double extra) {
     box = box.intersected(QRectF(m_image->rect()));
     if (m_dc.clip)
         box = box.intersected(*m_dc.clip);
+    m_area += extra;
     if (!box.isEmpty())
-        m_area += box.width() * box.height();
+        m_area += box.width() * box.height() * weight;
     if (m_area > kMaxPaintedArea)
         m_failed = true;
     return !m_failed;
@@ -371,12 +396,13 @@ void CMetafilePlayer::Paint(const QPainterPath& path, bool fill, bool stroke) {
     if (m_failed || path.isEmpty() || !IsSaneRect(box))
         return;
     const QPen pen = stroke ? MakePen() : QPen(Qt::NoPen);
-    const double grow = pen.style() == Qt::NoPen ? 1 : pen.widthF() / 2 + 1;
-    if (!TakeArea(box.adjusted(-grow, -grow, grow, grow)))
+    const bool stroked = pen.style() != Qt::NoPen;
+    const bool filled = fill && m_dc.brush.kind != MetaBrush::Null;
+    const double grow = stroked ? pen.widthF() / 2 + 1 : 1;
+    if (!TakeArea(box.adjusted(-grow, -grow, grow, grow), 1, EdgeWork(path, filled, stroked)))
         return;
     QPainterPath figure = path;
     figure.setFillRule(m_dc.winding ? Qt::WindingFill : Qt::OddEvenFill);
-    const bool filled = fill && m_dc.brush.kind != MetaBrush::Null;
     if (filled && m_dc.brush.kind == MetaBrush::Hatched && m_dc.bkOpaque)
         m_painter.fillPath(figure, m_dc.bkColor);
     m_painter.setPen(pen);
@@ -586,7 +612,7 @@ void CMetafilePlayer::Text(QPointF ref, QString text, const QRectF* opaqueRect) 
     QTransform place;
     place.translate(at.x(), at.y());
     place.rotate(-m_dc.font.escapement / 10.0);
-    if (!TakeArea(place.mapRect(box)))
+    if (!TakeArea(place.mapRect(box), kTextCost))
         return;
     m_painter.save();
     m_painter.setTransform(place);

@@ -15,7 +15,6 @@
 #include <QPolygonF>
 #include <QTransform>
 
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -79,7 +78,6 @@ public:
 protected:
     // Counts one record; false (and the playback failed) beyond the bound.
     bool CountRecord();
-    void Fail() { m_failed = true; }
 
     // Mapping.
     void SetMapMode(int mode);
@@ -145,8 +143,6 @@ protected:
     static QColor ColorRef(unsigned value);
     // 8-bit text in the code page of the selected font's character set.
     QString DecodeAnsi(const unsigned char* text, size_t length) const;
-    QPointF DeviceToImage(QPointF p) const { return m_deviceToImage.map(p); }
-    const QTransform& DeviceToImageTransform() const { return m_deviceToImage; }
 
 private:
     struct DcState {
@@ -178,7 +174,9 @@ private:
     // Draws (or adds to the open path) a figure already mapped into image pixels.
     void Emit(const QPainterPath& path, bool fill, bool stroke);
     void Paint(const QPainterPath& path, bool fill, bool stroke);
-    bool TakeArea(QRectF box);
+    // Counts the work of drawing over box (weighted) and extra; false beyond the bound.
+    bool TakeArea(QRectF box, double weight = 1, double extra = 0);
+    double EdgeWork(const QPainterPath& path, bool fill, bool stroke) const;
     QPen MakePen() const;
     QFont MakeFont(double* pixelHeight) const;
     void ApplyClip();

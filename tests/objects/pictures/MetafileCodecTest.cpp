@@ -107,6 +107,41 @@ Bytes Dib8() {
     return Cat({header, palette, rows});
 }
 
+// The same picture as a 16-bit DIB with 5-6-5 bit fields.
+Bytes Dib565() {
+    const Bytes header = Cat({Le32(40), Le32(2), Le32(2), Le16(1), Le16(16), Le32(3), Le32(8),
+                              Le32(0), Le32(0), Le32(0), Le32(0)});
+    const Bytes masks = Cat({Le32(0xF800), Le32(0x07E0), Le32(0x001F)});
+    return Cat({header, masks, Le16(0x001F), Le16(0xFFFF), Le16(0xF800), Le16(0x07E0)});
+}
+
+// An EMF drawing a DIB (its header, palette or masks take infoSize bytes) over 8, 8, 16, 16.
+Bytes EmfWithDib(const Bytes& dib, unsigned long infoSize) {
+    EmfWriter emf;
+    emf.Raw(Cat({Le32(81),
+                 Le32(80 + dib.size()),
+                 Le32(0),
+                 Le32(0),
+                 Le32(0),
+                 Le32(0),
+                 Le32(8),
+                 Le32(8),
+                 Le32(0),
+                 Le32(0),
+                 Le32(2),
+                 Le32(2),
+                 Le32(80),
+                 Le32(infoSize),
+                 Le32(80 + infoSize),
+                 Le32(dib.size() - infoSize),
+                 Le32(0),
+                 Le32(0x00CC0020),
+                 Le32(16),
+                 Le32(16),
+                 dib}));
+    return emf.Finish();
+}
+
 void ExpectDibQuadrants(const QImage& image, int left, int top, int half) {
     EXPECT_EQ(image.pixel(left + half / 2, top + half / 2), kRed);
     EXPECT_EQ(image.pixel(left + half + half / 2, top + half / 2), kGreen);
@@ -131,21 +166,25 @@ TEST(Metafile, EmfRectangleIsFilledAndFramed) {
 }
 
 TEST(Metafile, WmfWindowFillsThePlaceableBox) {
-    // 960 x 480 twips is 64 x 32 pixels; the window of 200 x 100 units covers all of it.
-    WmfWriter wmf(960, 480, 1440);
-    wmf.Record(0x020B, {0, 0});
-    wmf.Record(0x020C, {100, 200});
-    wmf.Record(0x02FC, {0, kRedRef & 0xFFFF, kRedRef >> 16, 0});
-    wmf.Record(0x012D, {0});
-    wmf.Record(0x02FA, {0, 1, 0, kBlueRef & 0xFFFF, kBlueRef >> 16});
-    wmf.Record(0x012D, {1});
-    wmf.Record(0x041B, {75, 150, 25, 50});
-    const QImage image = Decode(wmf.Finish());
-    ASSERT_EQ(image.size(), QSize(64, 32));
-    EXPECT_EQ(image.pixel(32, 16), kRed);
-    EXPECT_EQ(image.pixel(16, 16), kBlue);
-    EXPECT_EQ(image.pixel(8, 4), kWhite);
-    EXPECT_EQ(image.pixel(52, 28), kWhite);
+    // 64 x 32 pixels in twips, and in the hundredths of a millimetre our RTF reader and Word
+    // import write; the window of 200 x 100 units covers all of it.
+    const int boxes[][3] = {{960, 480, 1440}, {1693, 847, 2540}};
+    for (const auto& box : boxes) {
+        WmfWriter wmf(box[0], box[1], box[2]);
+        wmf.Record(0x020B, {0, 0});
+        wmf.Record(0x020C, {100, 200});
+        wmf.Record(0x02FC, {0, kRedRef & 0xFFFF, kRedRef >> 16, 0});
+        wmf.Record(0x012D, {0});
+        wmf.Record(0x02FA, {0, 1, 0, kBlueRef & 0xFFFF, kBlueRef >> 16});
+        wmf.Record(0x012D, {1});
+        wmf.Record(0x041B, {75, 150, 25, 50});
+        const QImage image = Decode(wmf.Finish());
+        ASSERT_EQ(image.size(), QSize(64, 32)) << box[2];
+        EXPECT_EQ(image.pixel(32, 16), kRed);
+        EXPECT_EQ(image.pixel(16, 16), kBlue);
+        EXPECT_EQ(image.pixel(8, 4), kWhite);
+        EXPECT_EQ(image.pixel(52, 28), kWhite);
+    }
 }
 
 TEST(Metafile, PlainWmfIsSizedByItsWindow) {
@@ -232,20 +271,9 @@ TEST(Metafile, TextDrawsInsideItsBox) {
 }
 
 TEST(Metafile, DibsLandOnTheirRectangles) {
-    const Bytes dib = Dib24();
-    EmfWriter emf;
-    emf.Raw(Cat({Le32(81),  Le32(80 + dib.size()),
-                 Le32(0),   Le32(0),
-                 Le32(0),   Le32(0),
-                 Le32(8),   Le32(8),
-                 Le32(0),   Le32(0),
-                 Le32(2),   Le32(2),
-                 Le32(80),  Le32(40),
-                 Le32(120), Le32(16),
-                 Le32(0),   Le32(0x00CC0020),
-                 Le32(16),  Le32(16),
-                 dib}));
-    ExpectDibQuadrants(Decode(emf.Finish()), 8, 8, 8);
+    ExpectDibQuadrants(Decode(EmfWithDib(Dib24(), 40)), 8, 8, 8);
+    ExpectDibQuadrants(Decode(EmfWithDib(Dib8(), 56)), 8, 8, 8);
+    ExpectDibQuadrants(Decode(EmfWithDib(Dib565(), 52)), 8, 8, 8);
 
     // STRETCHDIB of the 8-bit form into the box of a 48 x 48 picture.
     WmfWriter wmf(48, 48, 96);
@@ -285,15 +313,20 @@ TEST(Metafile, RestoreDcBringsBackThePen) {
 }
 
 TEST(Metafile, OwnMetafilesGiveThePictureBack) {
-    QImage gradient(37, 23, QImage::Format_RGB32);
-    for (int y = 0; y < gradient.height(); ++y)
-        for (int x = 0; x < gradient.width(); ++x)
-            gradient.setPixel(x, y, qRgb(x * 6, y * 10, (x * y) % 256));
-    for (const QImage& picture : {SampleImage().convertToFormat(QImage::Format_RGB32), gradient}) {
+    const auto gradient = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x * y) % 256));
+        return image;
+    };
+    const QImage pictures[] = {SampleImage().convertToFormat(QImage::Format_RGB32),
+                               gradient(37, 23), gradient(641, 479)};
+    for (const QImage& picture : pictures) {
         const std::vector<BYTE> emf = MakeEnhMetaFile(picture, u"picture");
         QImage image;
         ASSERT_TRUE(DecodeImage(ImageFormat::Metafile, emf.data(), emf.size(), &image));
-        EXPECT_EQ(image, picture);
+        EXPECT_EQ(image, picture) << picture.width();
     }
 }
 
