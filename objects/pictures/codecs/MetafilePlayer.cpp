@@ -1,7 +1,8 @@
 #include "objects/pictures/codecs/MetafilePlayer.h"
 
+#include "platform/Codepage936.h"
+
 #include <QFontMetricsF>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 
@@ -10,10 +11,11 @@ namespace {
 constexpr long long kMaxRecords = 1000000;
 constexpr long long kMaxPoints = 16 * 1024 * 1024;
 // The work one playback may do, counted as the pixels (within the image) its primitives
-// cover: about sixty fills of the largest image, a few seconds. Glyphs cost more than fills;
-// a filled figure costs for every row each edge crosses (more where many edges share a row),
-// a stroked one for the length of its lines.
-constexpr double kMaxPaintedArea = 4e9;
+// cover: a thousand fills of a picture of a million pixels (a picture drawn for a page is far
+// smaller), at most a second or two on both sides. Glyphs cost more than fills; a filled
+// figure costs for every row each edge crosses (more where many edges share a row), a stroked
+// one for the length of its lines.
+constexpr double kMaxPaintedArea = 1e9;
 constexpr double kTextCost = 8;
 constexpr double kFillEdgeCost = 8;
 constexpr double kStrokeCost = 128;
@@ -24,6 +26,7 @@ constexpr int kMaxTextChars = 8192;
 constexpr double kMaxFontPixels = 4096;
 // Figures reaching further than this from the image (in pixels) are not drawn.
 constexpr double kCoordLimit = 1 << 20;
+constexpr int kDefaultCharset = 1;
 constexpr int kGb2312Charset = 134;
 
 bool IsSaneRect(const QRectF& r) {
@@ -105,13 +108,16 @@ QColor CMetafilePlayer::ColorRef(unsigned value) {
 
 QString CMetafilePlayer::DecodeAnsi(const unsigned char* text, size_t length) const {
     const auto* chars = reinterpret_cast<const char*>(text);
-    const qsizetype n = static_cast<qsizetype>(length);
-    if (m_dc.font.charset == kGb2312Charset) {
-        QStringDecoder gbk("GBK");
-        if (gbk.isValid())
-            return gbk.decode(QByteArrayView(chars, n));
-    }
-    return QString::fromLatin1(chars, n);
+    const int charset = m_dc.font.charset;
+    if (charset == kGb2312Charset || charset == kDefaultCharset)
+        return DecodeSystemText(chars, length);
+    return QString::fromLatin1(chars, static_cast<qsizetype>(length));
+}
+
+// The pictures come from a Chinese Windows, whose narrow text (face names, text of the default
+// character set) is in code page 936.
+QString CMetafilePlayer::DecodeSystemText(const char* text, size_t length) {
+    return Cp936ToUtf16(text, length).ToQString();
 }
 
 bool CMetafilePlayer::CountRecord() {

@@ -290,8 +290,7 @@ void CWmfPlayer::CreateFont() {
     while (length < kFaceBytes && kFace + length < ParamBytes() && *Param(kFace + length) != 0)
         ++length;
     if (length > 0)
-        f.face = QString::fromLatin1(reinterpret_cast<const char*>(Param(kFace)),
-                                     static_cast<qsizetype>(length));
+        f.face = DecodeSystemText(reinterpret_cast<const char*>(Param(kFace)), length);
     AddObject(o);
 }
 
