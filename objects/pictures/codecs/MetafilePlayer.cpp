@@ -1,6 +1,7 @@
 #include "objects/pictures/codecs/MetafilePlayer.h"
 
 #include "platform/Codepage936.h"
+#include "platform/SymbolFontMap.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr size_t kMaxObjects = 65536;
 constexpr size_t kMinObjects = 256;
 constexpr int kMaxTextChars = 8192;
 constexpr double kMaxFontPixels = 4096;
+// Draws the Unicode counterparts of the Wingdings and Webdings symbols.
+constexpr char kSymbolFamily[] = "Symbola";
 // Figures reaching further than this from the image (in pixels) are not drawn.
 constexpr double kCoordLimit = 1 << 20;
 constexpr int kDefaultCharset = 1;
@@ -567,6 +570,21 @@ void CMetafilePlayer::SetPixel(QPointF p, QColor c) {
     m_painter.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), c);
 }
 
+// Wingdings and Webdings text is drawn as the Unicode counterparts of its symbols (from a font
+// that has them, as the board's own text does): no font here has the symbols at their codes.
+QString CMetafilePlayer::SymbolCounterparts(const QString& text) const {
+    const SymbolFont symbols = SymbolFontOf(m_dc.font.face);
+    if (symbols == SymbolFont::none)
+        return text;
+    QString mapped;
+    mapped.reserve(text.size());
+    for (const QChar c : text) {
+        const char32_t counterpart = SymbolToUnicode(symbols, c.unicode());
+        mapped += counterpart ? QString::fromUcs4(&counterpart, 1) : QString(c);
+    }
+    return mapped;
+}
+
 QFont CMetafilePlayer::MakeFont(double* pixelHeight) const {
     const MetaFont& f = m_dc.font;
     const double vertical = std::hypot(m_xf.m21(), m_xf.m22());
@@ -575,7 +593,9 @@ QFont CMetafilePlayer::MakeFont(double* pixelHeight) const {
         pixels = 16;
     pixels = std::clamp(pixels, 1.0, kMaxFontPixels);
     QFont font;
-    if (!f.face.isEmpty())
+    if (SymbolFontOf(f.face) != SymbolFont::none)
+        font.setFamily(QString::fromLatin1(kSymbolFamily));
+    else if (!f.face.isEmpty())
         font.setFamily(f.face);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     if (f.height > 0) {
@@ -595,6 +615,7 @@ QFont CMetafilePlayer::MakeFont(double* pixelHeight) const {
 void CMetafilePlayer::Text(QPointF ref, QString text, const QRectF* opaqueRect) {
     if (text.size() > kMaxTextChars)
         text.truncate(kMaxTextChars);
+    text = SymbolCounterparts(text);
     if (!TakePoints(text.size() + 1))
         return;
     if (opaqueRect) {

@@ -143,6 +143,8 @@ protected:
     static QColor ColorRef(unsigned value);
     // 8-bit text in the code page of the selected font's character set.
     QString DecodeAnsi(const unsigned char* text, size_t length) const;
+    // The text with the symbols of a Wingdings or Webdings font as their Unicode counterparts.
+    QString SymbolCounterparts(const QString& text) const;
     // Narrow text in the system's code page (936).
     static QString DecodeSystemText(const char* text, size_t length);
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace vzxtest;
 
 namespace {
@@ -268,6 +270,34 @@ TEST(Metafile, TextDrawsInsideItsBox) {
     ASSERT_FALSE(fromWmf.isNull());
     EXPECT_GT(DarkPixels(fromWmf, QRect(2, 14, 46, 17)), 10);
     EXPECT_EQ(DarkPixels(fromWmf, QRect(0, 32, 48, 16)), 0);
+}
+
+// An EMF of one character at 40 pixels in the given face, top-left aligned at (4, 4).
+Bytes EmfCharacter(const char16_t* face, char16_t character) {
+    EmfWriter emf;
+    Bytes font = Cat({Le32(82), Le32(104), Le32(1), Le32(static_cast<unsigned long>(-40)), Le32(0),
+                      Le32(0), Le32(0), Le32(400), Le32(0), Le32(0)});
+    for (const char16_t* c = face; *c; ++c)
+        font = Cat({font, Le16(*c)});
+    font.resize(104, 0);
+    emf.Raw(font);
+    emf.Record(37, {1});
+    emf.Record(18, {1});
+    emf.Raw(Cat({Le32(84), Le32(80), Le32(0), Le32(0), Le32(0), Le32(0),         Le32(1),
+                 Le32(0),  Le32(0),  Le32(4), Le32(4), Le32(1), Le32(76),        Le32(0),
+                 Le32(0),  Le32(0),  Le32(0), Le32(0), Le32(0), Le16(character), Le16(0)}));
+    return emf.Finish();
+}
+
+// Wingdings text draws the Unicode counterparts of its symbols, as the board's own text does:
+// "J" is the smiling face, "\xFC" the check mark.
+TEST(Metafile, WingdingsTextDrawsItsSymbols) {
+    for (const auto& [code, counterpart] : {std::pair{u'J', u'\u263A'}, {u'\xFC', u'\u2713'}}) {
+        const QImage symbol = Decode(EmfCharacter(u"Wingdings", code));
+        ASSERT_FALSE(symbol.isNull());
+        EXPECT_GT(DarkPixels(symbol, QRect(0, 0, 48, 48)), 20);
+        EXPECT_EQ(symbol, Decode(EmfCharacter(u"Symbola", counterpart))) << int(code);
+    }
 }
 
 TEST(Metafile, DibsLandOnTheirRectangles) {
