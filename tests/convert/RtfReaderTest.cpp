@@ -4,6 +4,7 @@
 
 #include "objects/pictures/ImageItem.h"
 #include "objects/pictures/ImageStore.h"
+#include "objects/pictures/PictureObject.h"
 #include "richtext/elements/ParagraphMark.h"
 #include "richtext/elements/PictureElement.h"
 #include "richtext/text/TableCell.h"
@@ -300,11 +301,18 @@ TEST(RtfReader, DamagedPicturesAreDroppedAndTheTextGoesOn) {
     }
 }
 
+// The metafile of a \\nonshppict group: a window of 2 x 2 units and a 2 x 2 bitmap stretched over
+// it (red, green above blue, white).
+constexpr const char* kQuadrantsWmfHex =
+    "0100090000033b00000000002a0000000000050000000c02020002002a000000430f2000cc0000000200020000"
+    "000000020002000000000028000000020000000200000001001800000000001000000000000000000000000000"
+    "000000000000ff0000ffffff00000000ff00ff000000030000000000";
+
 TEST(RtfReader, StarredShapePicturesGiveWayToTheirPlainForm) {
     ImportBoard b;
     ASSERT_TRUE(b.PasteRtf(Doc(std::string("a{\\*\\shppict{\\pict\\pngblip ") + PngHex() +
-                               "}}{\\nonshppict{\\pict\\wmetafile8\\picw2540\\pich1270 "
-                               "0100090000030a0000000000}}b")));
+                               "}}{\\nonshppict{\\pict\\wmetafile8\\picw2540\\pich1270 " +
+                               kQuadrantsWmfHex + "}}b")));
     const int at = b.Find(u"a") + 1;
     ASSERT_EQ(b.At(at)->GetKind(), kElemPicture);
     EXPECT_EQ(b.CodeAt(at + 1), u'b');
@@ -322,6 +330,15 @@ TEST(RtfReader, StarredShapePicturesGiveWayToTheirPlainForm) {
     EXPECT_EQ(u16(10), 2540);
     EXPECT_EQ(u16(12), 1270);
     EXPECT_EQ(u16(14), 2540);
+    // It draws at the picture's size, 96 x 48 pixels, the metafile's window filling it.
+    CPictureObject drawn;
+    ASSERT_TRUE(drawn.Load(b.Doc().GetImageStore()->GetTempFilePath(id)));
+    const QImage& image = drawn.GetImage();
+    ASSERT_EQ(image.size(), QSize(96, 48));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(85, 10), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(10, 37), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(85, 37), qRgb(255, 255, 255));
 }
 
 TEST(RtfReader, ShapesBecomeFreePicturesWithTheirWrap) {
