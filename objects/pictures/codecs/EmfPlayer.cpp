@@ -34,6 +34,8 @@ enum EmfRecord : unsigned {
     emfSetBkColor = 25,
     emfMoveTo = 27,
     emfIntersectClipRect = 30,
+    emfScaleViewportExt = 31,
+    emfScaleWindowExt = 32,
     emfSaveDc = 33,
     emfRestoreDc = 34,
     emfSetWorldTransform = 35,
@@ -168,6 +170,12 @@ bool CEmfPlayer::PlayMapping(unsigned type) {
         break;
     case emfSetWindowOrg:
         SetWindowOrg(PointAt(8));
+        break;
+    case emfScaleWindowExt:
+        ScaleWindowExt(I32(8), I32(12), I32(16), I32(20));
+        break;
+    case emfScaleViewportExt:
+        ScaleViewportExt(I32(8), I32(12), I32(16), I32(20));
         break;
     case emfSetViewportExt:
         SetViewportExt(SizeAt(8));

@@ -32,6 +32,17 @@ constexpr double kCoordLimit = 1 << 20;
 constexpr int kDefaultCharset = 1;
 constexpr int kGb2312Charset = 134;
 
+// An extent multiplied by two fractions; the extent as it was where that is not a finite,
+// non-zero size.
+QSizeF ScaledExtent(QSizeF ext, double xNum, double xDenom, double yNum, double yDenom) {
+    if (xDenom == 0 || yDenom == 0)
+        return ext;
+    const QSizeF scaled(ext.width() * xNum / xDenom, ext.height() * yNum / yDenom);
+    const bool usable = std::isfinite(scaled.width()) && std::isfinite(scaled.height()) &&
+                        scaled.width() != 0 && scaled.height() != 0;
+    return usable ? scaled : ext;
+}
+
 bool IsSaneRect(const QRectF& r) {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
            std::isfinite(r.bottom()) && std::abs(r.left()) < kCoordLimit &&
@@ -205,6 +216,18 @@ void CMetafilePlayer::SetViewportExt(QSizeF ext) {
     if (ext.width() != 0 && ext.height() != 0)
         m_dc.viewportExt = ext;
     UpdateTransform();
+}
+
+void CMetafilePlayer::OffsetWindowOrg(QPointF by) {
+    SetWindowOrg(m_dc.windowOrg + by);
+}
+
+void CMetafilePlayer::ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom) {
+    SetWindowExt(ScaledExtent(m_dc.windowExt, xNum, xDenom, yNum, yDenom));
+}
+
+void CMetafilePlayer::ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom) {
+    SetViewportExt(ScaledExtent(m_dc.viewportExt, xNum, xDenom, yNum, yDenom));
 }
 
 void CMetafilePlayer::SetWorldTransform(const QTransform& xf) {

@@ -85,6 +85,10 @@ protected:
     void SetWindowExt(QSizeF ext);
     void SetViewportOrg(QPointF org);
     void SetViewportExt(QSizeF ext);
+    void OffsetWindowOrg(QPointF by);
+    // Multiplies the extent by the fractions; a zero denominator or result leaves it as it is.
+    void ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
+    void ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
     void SetWorldTransform(const QTransform& xf);
     // mode: 1 identity, 2 xf applied before the current, 3 after, 4 replace.
     void ModifyWorldTransform(const QTransform& xf, int mode);

@@ -28,6 +28,7 @@ enum WmfRecord : unsigned {
     wmfSetTextColor = 0x0209,
     wmfSetWindowOrg = 0x020B,
     wmfSetWindowExt = 0x020C,
+    wmfOffsetWindowOrg = 0x020F,
     wmfLineTo = 0x0213,
     wmfMoveTo = 0x0214,
     wmfCreatePen = 0x02FA,
@@ -35,6 +36,7 @@ enum WmfRecord : unsigned {
     wmfCreateBrush = 0x02FC,
     wmfPolygon = 0x0324,
     wmfPolyline = 0x0325,
+    wmfScaleWindowExt = 0x0410,
     wmfIntersectClipRect = 0x0416,
     wmfEllipse = 0x0418,
     wmfRectangle = 0x041B,
@@ -169,6 +171,12 @@ bool CWmfPlayer::PlayState(unsigned function) {
         break;
     case wmfSetWindowExt:
         SetWindowExt(QSizeF(S16(1), S16(0)));
+        break;
+    case wmfOffsetWindowOrg:
+        OffsetWindowOrg(PointAt(0));
+        break;
+    case wmfScaleWindowExt:
+        ScaleWindowExt(S16(3), S16(2), S16(1), S16(0));
         break;
     case wmfSetMapMode:
         // The window always fills the picture; only the isotropic mode keeps its aspect.

@@ -189,6 +189,24 @@ TEST(Metafile, WmfWindowFillsThePlaceableBox) {
     }
 }
 
+// A window moved and widened after it was set maps what follows through the changed window.
+TEST(Metafile, WmfWindowCanBeOffsetAndScaled) {
+    WmfWriter wmf(960, 480, 1440); // 64 x 32 pixels
+    wmf.Record(0x020B, {0, 0});
+    wmf.Record(0x020C, {100, 200});
+    wmf.Record(0x020F, {0, 100});     // origin 100, 0
+    wmf.Record(0x0410, {1, 1, 1, 2}); // extent 400 x 100
+    wmf.Record(0x02FC, {0, kRedRef & 0xFFFF, kRedRef >> 16, 0});
+    wmf.Record(0x012D, {0});
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0}); // null pen
+    wmf.Record(0x012D, {1});
+    wmf.Record(0x041B, {100, 300, 0, 100});
+    const QImage image = Decode(wmf.Finish());
+    ASSERT_EQ(image.size(), QSize(64, 32));
+    EXPECT_EQ(image.pixel(16, 16), kRed);
+    EXPECT_EQ(image.pixel(48, 16), kWhite);
+}
+
 TEST(Metafile, PlainWmfIsSizedByItsWindow) {
     WmfWriter placeable(0, 0, 1440);
     Bytes wmf = placeable.Finish();
@@ -221,6 +239,16 @@ TEST(Metafile, EmfMappingModesPlaceTheRectangle) {
          {0, 0, 1000, 500},
          {24, 12},
          {24, 36}},
+        {"scaled window",
+         {{17, {8}}, {9, {48, 48}}, {11, {48, 48}}, {32, {2, 1, 2, 1}}},
+         {0, 0, 48, 48},
+         {12, 12},
+         {36, 36}},
+        {"scaled viewport",
+         {{17, {8}}, {9, {48, 48}}, {11, {96, 96}}, {31, {1, 4, 1, 4}}},
+         {0, 0, 48, 48},
+         {12, 12},
+         {36, 36}},
         {"origins", {{10, {-100, -100}}, {12, {0, 0}}}, {-100, -100, -76, -76}, {12, 12}, {36, 36}},
         {"himetric has y up", {{17, {3}}}, {0, 0, 635, -635}, {12, 12}, {12, 36}},
         {"world transform",
