@@ -508,17 +508,33 @@ void CEmfPlayer::TextOut(bool wide) {
     const size_t each = wide ? 2 : 1;
     if (at > m_size || chars > (m_size - at) / each)
         return;
-    QString text;
+    const std::vector<double> advances = ReadAdvances(chars);
+    MetaText text;
     if (wide) {
-        text.resize(static_cast<qsizetype>(chars));
+        text.text.resize(static_cast<qsizetype>(chars));
         for (size_t i = 0; i < chars; ++i)
-            text[static_cast<qsizetype>(i)] =
+            text.text[static_cast<qsizetype>(i)] =
                 QChar(static_cast<char16_t>(ReadLe16(m_rec + at + 2 * i)));
+        text.advances = advances;
     } else {
-        text = DecodeAnsi(m_rec + at, chars);
+        text = DecodeAnsi(m_rec + at, chars, advances.empty() ? nullptr : &advances);
     }
     const QRectF box = RectAt(56);
-    Text(PointAt(36), text, (U32(52) & kOpaque) ? &box : nullptr);
+    Text(PointAt(36), std::move(text), (U32(52) & kOpaque) ? &box : nullptr);
+}
+
+// The text record's spacing: one advance per character (per byte of narrow text), or none when
+// the record has no complete array. With ETO_PDY each character has an x and a y advance.
+std::vector<double> CEmfPlayer::ReadAdvances(size_t chars) const {
+    constexpr unsigned kPdy = 0x2000;
+    const size_t at = U32(72);
+    const size_t stride = (U32(52) & kPdy) ? 8 : 4;
+    if (at == 0 || at > m_size || chars > (m_size - at) / stride)
+        return {};
+    std::vector<double> advances(chars);
+    for (size_t i = 0; i < chars; ++i)
+        advances[i] = static_cast<double>(I32(at + stride * i));
+    return advances;
 }
 
 bool CEmfPlayer::ReadDib(size_t at, bool alpha, MetafileDib* out) const {

@@ -10,6 +10,7 @@
 
 #include <QSize>
 #include <cstddef>
+#include <vector>
 
 struct EmfLayout {
     QSize size;               // the image, 96 pixels per inch
@@ -40,6 +41,7 @@ private:
     void CreatePatternBrush();
     void CreateFont();
     void TextOut(bool wide);
+    std::vector<double> ReadAdvances(size_t chars) const;
     void StretchDibits();
     void Blt(unsigned type);
     void SelectClipRegion();

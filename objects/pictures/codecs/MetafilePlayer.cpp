@@ -120,12 +120,31 @@ QColor CMetafilePlayer::ColorRef(unsigned value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-QString CMetafilePlayer::DecodeAnsi(const unsigned char* text, size_t length) const {
+MetaText CMetafilePlayer::DecodeAnsi(const unsigned char* text, size_t length,
+                                     const std::vector<double>* byteAdvances) const {
     const auto* chars = reinterpret_cast<const char*>(text);
     const int charset = m_dc.font.charset;
-    if (charset == kGb2312Charset || charset == kDefaultCharset)
-        return DecodeSystemText(chars, length);
-    return QString::fromLatin1(chars, static_cast<qsizetype>(length));
+    const bool systemText = charset == kGb2312Charset || charset == kDefaultCharset;
+    MetaText out;
+    if (!byteAdvances || byteAdvances->size() != length) {
+        out.text = systemText ? DecodeSystemText(chars, length)
+                              : QString::fromLatin1(chars, static_cast<qsizetype>(length));
+        return out;
+    }
+    for (size_t i = 0; i < length;) {
+        const size_t bytes = systemText && text[i] >= 0x81 && i + 1 < length ? 2 : 1;
+        const QString decoded = systemText ? DecodeSystemText(chars + i, bytes)
+                                           : QString(QChar(static_cast<char16_t>(text[i])));
+        double advance = 0;
+        for (size_t k = i; k < i + bytes; ++k)
+            advance += (*byteAdvances)[k];
+        for (qsizetype unit = 0; unit < decoded.size(); ++unit) {
+            out.text += decoded[unit];
+            out.advances.push_back(unit == 0 ? advance : 0);
+        }
+        i += bytes;
+    }
+    return out;
 }
 
 // The pictures come from a Chinese Windows, whose narrow text (face names, text of the default
@@ -635,11 +654,38 @@ QFont CMetafilePlayer::MakeFont(double* pixelHeight) const {
     return font;
 }
 
-void CMetafilePlayer::Text(QPointF ref, QString text, const QRectF* opaqueRect) {
-    if (text.size() > kMaxTextChars)
-        text.truncate(kMaxTextChars);
-    text = SymbolCounterparts(text);
-    if (!TakePoints(text.size() + 1))
+// Without advances the whole text is one piece, spaced by the font; with them each character
+// (a surrogate pair kept whole) is a piece of its own at its recorded advance.
+std::vector<CMetafilePlayer::TextCell>
+CMetafilePlayer::TextCells(const MetaText& text, const QFontMetricsF& metrics) const {
+    if (text.advances.empty()) {
+        const QString glyphs = SymbolCounterparts(text.text);
+        return {{glyphs, metrics.horizontalAdvance(glyphs)}};
+    }
+    const double scale = std::hypot(m_xf.m11(), m_xf.m12());
+    std::vector<TextCell> cells;
+    cells.reserve(text.advances.size());
+    for (qsizetype i = 0; i < text.text.size(); ++i) {
+        double advance = text.advances[static_cast<size_t>(i)];
+        QString glyphs(text.text[i]);
+        if (text.text[i].isHighSurrogate() && i + 1 < text.text.size() &&
+            text.text[i + 1].isLowSurrogate()) {
+            glyphs += text.text[++i];
+            advance += text.advances[static_cast<size_t>(i)];
+        } else {
+            glyphs = SymbolCounterparts(glyphs);
+        }
+        cells.push_back({glyphs, advance * scale});
+    }
+    return cells;
+}
+
+void CMetafilePlayer::Text(QPointF ref, MetaText text, const QRectF* opaqueRect) {
+    if (text.text.size() > kMaxTextChars)
+        text.text.truncate(kMaxTextChars);
+    if (text.advances.size() != static_cast<size_t>(text.text.size()))
+        text.advances.clear();
+    if (!TakePoints(text.text.size() + 1))
         return;
     if (opaqueRect) {
         const QRectF r = m_xf.mapRect(opaqueRect->normalized());
@@ -648,21 +694,26 @@ void CMetafilePlayer::Text(QPointF ref, QString text, const QRectF* opaqueRect) 
     }
     const bool update = (m_dc.textAlign & 1) != 0;
     const QPointF at = Map(update ? m_dc.current : ref);
-    if (text.isEmpty() || !IsSanePoint(at))
+    if (text.text.isEmpty() || !IsSanePoint(at))
         return;
     double pixels = 0;
     const QFont font = MakeFont(&pixels);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+    const std::vector<TextCell> cells = TextCells(text, metrics);
+    double width = 0;
+    for (const TextCell& cell : cells)
+        width += cell.advance;
+    if (!std::isfinite(width))
+        return;
     const int horizontal = m_dc.textAlign & 6;
     const int vertical = m_dc.textAlign & 24;
     const double dx = horizontal == 6 ? -width / 2 : horizontal == 2 ? -width : 0;
     const double dy = vertical == 24 ? 0 : vertical == 8 ? -metrics.descent() : metrics.ascent();
-    const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
+    const QRectF box(QRectF(dx, dy - metrics.ascent(), width, metrics.height()).normalized());
     QTransform place;
     place.translate(at.x(), at.y());
     place.rotate(-m_dc.font.escapement / 10.0);
-    if (!TakeArea(place.mapRect(box), kTextCost))
+    if (!IsSaneRect(place.mapRect(box)) || !TakeArea(place.mapRect(box), kTextCost))
         return;
     m_painter.save();
     m_painter.setTransform(place);
@@ -670,7 +721,11 @@ void CMetafilePlayer::Text(QPointF ref, QString text, const QRectF* opaqueRect) 
         m_painter.fillRect(box, m_dc.bkColor);
     m_painter.setPen(m_dc.textColor);
     m_painter.setFont(font);
-    m_painter.drawText(QPointF(dx, dy), text);
+    double x = dx;
+    for (const TextCell& cell : cells) {
+        m_painter.drawText(QPointF(x, dy), cell.glyphs);
+        x += cell.advance;
+    }
     m_painter.restore();
     if (update && m_xf.m11() != 0)
         m_dc.current.rx() += width / m_xf.m11();

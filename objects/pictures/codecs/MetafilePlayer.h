@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +45,13 @@ struct MetaFont {
     bool strikeOut = false;
     int charset = 0;
     QString face;
+};
+
+// The text of a text record and, when the record gives them, the advance of each of its UTF-16
+// units in logical units (one per unit; a unit that continues a character advances 0).
+struct MetaText {
+    QString text;
+    std::vector<double> advances;
 };
 
 struct MetaObject {
@@ -129,8 +137,9 @@ protected:
     enum ArcKind { Arc, ArcTo, Pie, Chord };
     void ArcShape(ArcKind kind, const QRectF& r, QPointF start, QPointF end);
     void SetPixel(QPointF p, QColor c);
-    // Text at a logical reference point (or the current position with the update flag).
-    void Text(QPointF ref, QString text, const QRectF* opaqueRect);
+    // Text at a logical reference point (or the current position with the update flag), each
+    // character at its recorded advance when the record gives the advances.
+    void Text(QPointF ref, MetaText text, const QRectF* opaqueRect);
     // A bitmap (top row first) stretched over a logical rectangle; src is the part used.
     void Bitmap(const QImage& image, QRect src, const QRectF& dest, unsigned rop, int alpha);
     // A raster operation without a source: brush, white, black or inverted fill.
@@ -145,14 +154,23 @@ protected:
 
     // A COLORREF (0x00BBGGRR).
     static QColor ColorRef(unsigned value);
-    // 8-bit text in the code page of the selected font's character set.
-    QString DecodeAnsi(const unsigned char* text, size_t length) const;
+    // 8-bit text in the code page of the selected font's character set; byteAdvances, when
+    // given, holds one advance per byte (a double-byte character takes both of its bytes').
+    MetaText DecodeAnsi(const unsigned char* text, size_t length,
+                        const std::vector<double>* byteAdvances = nullptr) const;
     // The text with the symbols of a Wingdings or Webdings font as their Unicode counterparts.
     QString SymbolCounterparts(const QString& text) const;
     // Narrow text in the system's code page (936).
     static QString DecodeSystemText(const char* text, size_t length);
 
 private:
+    // A piece of text drawn at once and how far it moves the pen, in image pixels.
+    struct TextCell {
+        QString glyphs;
+        double advance;
+    };
+    std::vector<TextCell> TextCells(const MetaText& text, const QFontMetricsF& metrics) const;
+
     struct DcState {
         MetaPen pen;
         MetaBrush brush;

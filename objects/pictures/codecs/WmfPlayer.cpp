@@ -401,7 +401,15 @@ void CWmfPlayer::ExtTextOut() {
     if (ParamBytes() < at + length)
         return;
     const QRectF box(QPointF(S16(4), S16(5)), QPointF(S16(6), S16(7)));
-    Text(PointAt(0), DecodeAnsi(Param(at), length),
+    // The spacing array, one advance per byte, follows the text when the record holds it.
+    const size_t dxAt = (at + length + 1) / 2;
+    std::vector<double> advances;
+    if (ParamBytes() / 2 >= dxAt + length) {
+        advances.resize(length);
+        for (size_t i = 0; i < length; ++i)
+            advances[i] = S16(dxAt + i);
+    }
+    Text(PointAt(0), DecodeAnsi(Param(at), length, advances.empty() ? nullptr : &advances),
          hasRect && (options & kOpaque) ? &box : nullptr);
 }
 

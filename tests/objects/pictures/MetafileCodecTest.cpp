@@ -300,6 +300,65 @@ TEST(Metafile, TextDrawsInsideItsBox) {
     EXPECT_EQ(DarkPixels(fromWmf, QRect(0, 32, 48, 16)), 0);
 }
 
+// Text records that give their spacing place each character at its recorded advance: "II"
+// with the second I 36 units on in an EMF, and in a WMF a Chinese character (two bytes of code
+// page 936, 20 units each) followed by an I 40 units on.
+TEST(Metafile, TextFollowsItsRecordedSpacing) {
+    const auto emfText = [](bool spaced) {
+        EmfWriter emf;
+        Bytes font = Cat({Le32(82), Le32(104), Le32(1), Le32(static_cast<unsigned long>(-16)),
+                          Le32(0), Le32(0), Le32(0), Le32(400), Le32(0)});
+        font.resize(104, 0);
+        emf.Raw(font);
+        emf.Record(37, {1});
+        emf.Record(18, {1});
+        emf.Raw(Cat({Le32(84),
+                     Le32(88),
+                     Le32(0),
+                     Le32(0),
+                     Le32(0),
+                     Le32(0),
+                     Le32(1),
+                     Le32(0),
+                     Le32(0),
+                     Le32(2),
+                     Le32(16),
+                     Le32(2),
+                     Le32(76),
+                     Le32(0),
+                     Le32(0),
+                     Le32(0),
+                     Le32(0),
+                     Le32(0),
+                     Le32(spaced ? 80 : 0),
+                     Le16('I'),
+                     Le16('I'),
+                     Le32(36),
+                     Le32(8)}));
+        return Decode(emf.Finish());
+    };
+    const QRect right(34, 0, 14, 48);
+    EXPECT_EQ(DarkPixels(emfText(false), right), 0);
+    EXPECT_GT(DarkPixels(emfText(true), right), 5);
+
+    const auto wmfText = [](bool spaced) {
+        WmfWriter wmf(48, 48, 96);
+        Bytes font = Cat({Le16(static_cast<unsigned>(-16) & 0xFFFF), Le16(0), Le16(0), Le16(0),
+                          Le16(400), Bytes{0, 0, 0, 134, 0, 0, 0, 0}});
+        font.resize(50, 0);
+        wmf.Record(0x02FB, {}, font);
+        wmf.Record(0x012D, {0});
+        wmf.Record(0x0102, {1});
+        const Bytes text = {0xD6, 0xD0, 'I', 0};
+        const Bytes dx = spaced ? Cat({Le16(20), Le16(20), Le16(8)}) : Bytes{};
+        wmf.Record(0x0A32, {16, 2, 3, 0}, Cat({text, dx}));
+        return Decode(wmf.Finish());
+    };
+    const QRect beyond(40, 0, 8, 48);
+    EXPECT_EQ(DarkPixels(wmfText(false), beyond), 0);
+    EXPECT_GT(DarkPixels(wmfText(true), beyond), 5);
+}
+
 // An EMF of one character at 40 pixels in the given face, top-left aligned at (4, 4).
 Bytes EmfCharacter(const char16_t* face, char16_t character) {
     EmfWriter emf;
