@@ -118,11 +118,16 @@ BOOL CImportSink::ReadRtfFile(CIkoDoc* document, const CString& path) {
     return reader.ReadFile(path);
 }
 
+// The parser runs before the import is set up: while it runs, the program goes on with other
+// work, in which another document's import must not find the sink taken.
 BOOL CImportSink::ReadWordFile(CIkoDoc* document, const CString& path) {
+    std::vector<BYTE> records;
+    if (!ParseWordDocument(document, path, &records))
+        return FALSE;
     Session session(document, PageSetOf(document), modeFile);
     if (!session.IsOpen())
         return FALSE;
-    return ImportWordDocument(document, path);
+    return ImportWordRecords(document, path, records);
 }
 
 BOOL CImportSink::ReadRtfText(CIkoDoc* document, const BYTE* data, size_t size,

@@ -269,19 +269,21 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
     }
 }
 
-BOOL ImportWordDocument(CIkoDoc* document, const CString& path) {
+BOOL ParseWordDocument(CIkoDoc* document, const CString& path, std::vector<BYTE>* records) {
     CVornaZxCtrl* ctrl = document ? document->GetControl() : nullptr;
     CChildProcess::LoopRunner runner;
     if (ctrl)
         runner = [ctrl](QEventLoop& loop) { ctrl->RunNestedLoop(loop, false); };
-    std::vector<BYTE> records;
-    const ParseOutcome outcome = ParseInChildProcess(path, &records, runner);
+    const ParseOutcome outcome = ParseInChildProcess(path, records, runner);
+    if (outcome == ParseOutcome::failed)
+        ShowMessage(document, u"%s is not a Word document that can be read, open failure.", path);
     // A control that closes meanwhile has nothing more to say about the file.
-    if (outcome == ParseOutcome::cancelled)
-        return FALSE;
+    return outcome == ParseOutcome::read;
+}
+
+BOOL ImportWordRecords(CIkoDoc* document, const CString& path, const std::vector<BYTE>& records) {
     BOOL encrypted = FALSE;
-    if (outcome == ParseOutcome::read &&
-        ReadWordRecords(records.data(), records.size(), &encrypted))
+    if (ReadWordRecords(records.data(), records.size(), &encrypted))
         return TRUE;
     ShowMessage(document,
                 encrypted ? u"%s was protected, open failure."

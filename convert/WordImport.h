@@ -10,15 +10,19 @@
 class CIkoDoc;
 
 #include <cstddef>
+#include <vector>
 
-// Reads the file into the sink's document. libwv parses it in a child process, which writes
-// what it finds as Word records (convert/WordRecords.h); a document that makes libwv fail, run
-// too long or use too much memory costs only that process. While the child parses, the
-// document's control goes on drawing in a nested loop of its own that holds back clicks, keys
-// and received commands. An encrypted file or one that cannot be read is refused with a
-// message saying which; FALSE then, and also, without a message, when the control closes
-// meanwhile.
-BOOL ImportWordDocument(CIkoDoc* document, const CString& path);
+// The Word import in two steps, so that nothing of the import is set up while the parser runs.
+// ParseWordDocument: libwv parses the file in a child process, which writes what it finds as
+// Word records (convert/WordRecords.h); a document that makes libwv fail, run too long or use
+// too much memory costs only that process. While the child parses, the document's control goes
+// on drawing in a nested loop of its own that holds back clicks, keys and received commands.
+// FALSE with a message when the document cannot be read, and without one when the control
+// closes meanwhile.
+BOOL ParseWordDocument(CIkoDoc* document, const CString& path, std::vector<BYTE>* records);
+// ImportWordRecords: the records into the sink's open import of the document; an encrypted file
+// or one whose records cannot be read is refused with a message saying which (FALSE).
+BOOL ImportWordRecords(CIkoDoc* document, const CString& path, const std::vector<BYTE>& records);
 // Feeds the parser's records to the sink; FALSE when they are damaged or incomplete or the
 // document could not be opened (*encrypted tells whether it was encrypted).
 BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted);

@@ -1,6 +1,6 @@
 // The Word parser: libwv walks the document and its callbacks write what they report as Word
 // records (WordRecords.h) into a file descriptor. It runs in a child process of its own (see
-// ImportWordDocument), so that a document that makes libwv fail cannot harm the control: the
+// ParseWordDocument), so that a document that makes libwv fail cannot harm the control: the
 // import reads the records as hostile bytes.
 #pragma once
 

@@ -2,7 +2,9 @@
 // command router between two controls: their enabled and checked states with and without the
 // operating right and with text or an item to act on, and what each does on both sides.
 #include "control/VornaZxCtrl.h"
+#include "convert/ImportSink.h"
 #include "documents/document/IkoDoc.h"
+#include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -387,11 +389,18 @@ TEST_F(FrameCommands, TheControlGoesOnDrawingWhileAWordDocumentIsRead) {
     });
     CIkoMain* first = Frame(kLeft);
     bool ranInsideTheOpen = false;
+    BOOL otherImport = FALSE;
     QTimer::singleShot(0, [&] {
         ranInsideTheOpen = first->isHidden() && Ctrl(kLeft)->GetFrameList()->GetCount() == 1;
+        // Another control of the program (another conversation) pastes RTF meanwhile.
+        CWordDoc other;
+        const std::string rtf = "{\\rtf1 pasted}";
+        otherImport = CImportSink::ReadRtfText(&other, reinterpret_cast<const BYTE*>(rtf.data()),
+                                               rtf.size(), other.GetWordPageSet());
     });
     Ctrl(kLeft)->OnCommand(CVornaZxCtrl::kFileOpenId, nullptr);
     EXPECT_TRUE(ranInsideTheOpen) << "the control handled no event while the document was read";
+    EXPECT_TRUE(otherImport) << "another document's import was refused while the parser ran";
     Relay();
     ASSERT_EQ(Ctrl(kRight)->GetFrameList()->GetCount(), 2);
     EXPECT_EQ(Ctrl(kRight)->GetActiveDocument()->GetName(), CString(u"table.doc"));
