@@ -380,7 +380,8 @@ TEST_F(FrameCommands, AnOpenedFileBecomesAPageOnBothSides) {
 }
 
 // A Word document is read by a process of its own; while the control waits for it, its own
-// events go on (it repaints), and the page appears on both sides once the document is read.
+// events go on (it repaints), nothing of the import is held (another document's import is not
+// refused), and the page appears on both sides once the document is read.
 TEST_F(FrameCommands, TheControlGoesOnDrawingWhileAWordDocumentIsRead) {
     const QString doc = QString::fromStdString(vzxtest::TestDataPath("import/table.doc"));
     Ctrl(kLeft)->SetOpenFileHandler([&](const CVornaZxCtrl::OpenFileRequest&, CString* path) {
