@@ -12,31 +12,18 @@ QImage WhiteImage(QSize size) {
     return image;
 }
 
-bool PlayEmf(const unsigned char* data, size_t size, QImage* out) {
-    EmfLayout layout;
-    if (!CEmfPlayer::ReadLayout(data, size, &layout))
+// Reads the layout, plays the records into a white image of its size and hands the image out
+// only when the whole playback succeeded.
+template <class Player, class Layout>
+bool Play(const unsigned char* data, size_t size, QImage* out) {
+    Layout layout;
+    if (!Player::ReadLayout(data, size, &layout))
         return false;
     QImage image = WhiteImage(layout.size);
     if (image.isNull())
         return false;
     {
-        CEmfPlayer player(&image, layout);
-        if (!player.Play(data, size))
-            return false;
-    }
-    *out = std::move(image);
-    return true;
-}
-
-bool PlayWmf(const unsigned char* data, size_t size, QImage* out) {
-    WmfLayout layout;
-    if (!CWmfPlayer::ReadLayout(data, size, &layout))
-        return false;
-    QImage image = WhiteImage(layout.size);
-    if (image.isNull())
-        return false;
-    {
-        CWmfPlayer player(&image, layout);
+        Player player(&image, layout);
         if (!player.Play(data, size))
             return false;
     }
@@ -51,6 +38,6 @@ bool DecodeMetafile(const unsigned char* data, size_t size, QImage* out) {
     if (!data)
         return false;
     if (size >= 4 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0)
-        return PlayEmf(data, size, out);
-    return PlayWmf(data, size, out);
+        return Play<CEmfPlayer, EmfLayout>(data, size, out);
+    return Play<CWmfPlayer, WmfLayout>(data, size, out);
 }
