@@ -1,7 +1,10 @@
 #include "convert/V4l2CaptureSource.h"
 
+#include "objects/pictures/codecs/JpegCodec.h"
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,35 +65,69 @@ void ConvertRow(std::uint32_t format, const BYTE* src, int width, BYTE* dst) {
     }
 }
 
+// The bytes of one row of an uncompressed format.
 size_t SourceRowBytes(std::uint32_t format, int width) {
     if (format == V4L2_PIX_FMT_YUYV)
         return static_cast<size_t>((width + 1) / 2) * 4;
     return static_cast<size_t>(width) * 3;
 }
 
-bool IsKnownFormat(std::uint32_t format) {
+bool IsRawFormat(std::uint32_t format) {
     return format == V4L2_PIX_FMT_YUYV || format == V4L2_PIX_FMT_RGB24 ||
            format == V4L2_PIX_FMT_BGR24;
+}
+
+bool IsJpegFormat(std::uint32_t format) {
+    return format == V4L2_PIX_FMT_MJPEG || format == V4L2_PIX_FMT_JPEG;
+}
+
+// Writes the frame's rows into dst bottom row first, each by writeRow(y, row) and padded with
+// zeros to the sink's row length.
+template <typename WriteRow>
+void WriteBottomUp(CSize size, BYTE* dst, WriteRow writeRow) {
+    const size_t dstStride = FrameBytes(size) / static_cast<size_t>(size.cy);
+    for (int y = 0; y < size.cy; ++y) {
+        BYTE* row = dst + dstStride * static_cast<size_t>(size.cy - 1 - y);
+        writeRow(y, row);
+        std::fill(row + 3 * static_cast<size_t>(size.cx), row + dstStride, BYTE(0));
+    }
+}
+
+// A Motion JPEG frame is a whole JPEG image (many cameras leave out its Huffman tables, for
+// which the decoder takes the standard ones); it must have the size the device was set to.
+BOOL ConvertJpegFrame(const BYTE* src, size_t bytes, CSize size, BYTE* dst) {
+    QImage image;
+    if (!DecodeJpeg(src, bytes, &image) || image.width() != size.cx || image.height() != size.cy)
+        return FALSE;
+    WriteBottomUp(size, dst, [&image, width = size.cx](int y, BYTE* row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<BYTE>(qBlue(pixels[x]));
+            row[3 * x + 1] = static_cast<BYTE>(qGreen(pixels[x]));
+            row[3 * x + 2] = static_cast<BYTE>(qRed(pixels[x]));
+        }
+    });
+    return TRUE;
 }
 
 } // namespace
 
 BOOL ConvertCapturedFrame(std::uint32_t format, const BYTE* src, size_t bytes, int stride,
                           CSize size, BYTE* dst) {
-    const size_t frameBytes = FrameBytes(size);
-    if (!IsKnownFormat(format) || frameBytes == 0 || stride < 0 ||
+    if (FrameBytes(size) == 0)
+        return FALSE;
+    if (IsJpegFormat(format))
+        return ConvertJpegFrame(src, bytes, size, dst);
+    if (!IsRawFormat(format) || stride < 0 ||
         static_cast<size_t>(stride) < SourceRowBytes(format, size.cx))
         return FALSE;
     const size_t last = static_cast<size_t>(stride) * static_cast<size_t>(size.cy - 1);
     if (bytes < last + SourceRowBytes(format, size.cx))
         return FALSE;
-    const size_t dstStride = frameBytes / static_cast<size_t>(size.cy);
-    for (int y = 0; y < size.cy; ++y) {
-        BYTE* row = dst + dstStride * static_cast<size_t>(size.cy - 1 - y);
+    WriteBottomUp(size, dst, [&](int y, BYTE* row) {
         ConvertRow(format, src + static_cast<size_t>(stride) * static_cast<size_t>(y), size.cx,
                    row);
-        std::fill(row + 3 * static_cast<size_t>(size.cx), row + dstStride, BYTE(0));
-    }
+    });
     return TRUE;
 }
 
@@ -144,7 +181,10 @@ BOOL CV4l2CaptureSource::ChooseFormat() {
     current.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (Ioctl(m_fd, VIDIOC_G_FMT, &current) < 0)
         return FALSE;
-    for (std::uint32_t wanted : {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_BGR24, V4L2_PIX_FMT_RGB24}) {
+    // Uncompressed frames first, which cost nothing to decode; then Motion JPEG, which many
+    // cameras offer at sizes they have no uncompressed form for, or as their only format.
+    for (std::uint32_t wanted : {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_BGR24, V4L2_PIX_FMT_RGB24,
+                                 V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_JPEG}) {
         v4l2_format format = current;
         format.fmt.pix.pixelformat = wanted;
         format.fmt.pix.field = V4L2_FIELD_NONE;
@@ -152,7 +192,7 @@ BOOL CV4l2CaptureSource::ChooseFormat() {
             continue;
         const CSize size(static_cast<int>(format.fmt.pix.width),
                          static_cast<int>(format.fmt.pix.height));
-        const size_t rowBytes = SourceRowBytes(wanted, size.cx);
+        const size_t rowBytes = IsJpegFormat(wanted) ? 0 : SourceRowBytes(wanted, size.cx);
         if (FrameBytes(size) == 0 || format.fmt.pix.bytesperline > 0x7FFFFFFF)
             continue;
         m_nFormat = wanted;

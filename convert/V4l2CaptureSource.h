@@ -1,7 +1,7 @@
 // CV4l2CaptureSource: the system's video devices through Video4Linux2. Open takes the first
 // device (/dev/video0, video1...) that captures video by streaming, and asks it for a frame
-// format that converts to 24-bit pixels (packed YUV 4:2:2, or 24-bit RGB or BGR) at the size
-// it is set to. Start maps the device's buffers and streams on a thread of its own, which
+// format that converts to 24-bit pixels (packed YUV 4:2:2, 24-bit RGB or BGR, else Motion
+// JPEG) at the size it is set to. Start maps the device's buffers and streams on a thread of its own, which
 // converts every frame and hands it to the sink.
 #pragma once
 
@@ -50,7 +50,8 @@ private:
 };
 
 // One frame of a device format (a V4L2 four-character code: packed YUV 4:2:2 "YUYV", "RGB3"
-// or "BGR3"), rows of stride bytes from the top, converted into the sink's layout at dst
-// (FrameBytes(size) bytes). FALSE, with dst untouched, for another format or too few bytes.
+// or "BGR3", rows of stride bytes from the top; or a Motion JPEG image, "MJPG" or "JPEG",
+// which must decode to the size), converted into the sink's layout at dst (FrameBytes(size)
+// bytes). FALSE, with dst untouched, for another format, too few bytes or a damaged image.
 BOOL ConvertCapturedFrame(std::uint32_t format, const BYTE* src, size_t bytes, int stride,
                           CSize size, BYTE* dst);

@@ -1,13 +1,16 @@
 // The camera dialog with a frame source of our own: the grabbed frame's bitmap file, the
 // errors of a missing or unusable device, closing the dialog while a frame is being copied;
-// the conversion of the device's frame formats and the device search without devices.
+// the conversion of the device's frame formats (Motion JPEG among them) and the device search
+// without devices.
 #include "convert/CaptureSource.h"
 #include "convert/V4l2CaptureSource.h"
 #include "convert/VideoCaptureDlg.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/pictures/codecs/JpegCodec.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -228,10 +231,76 @@ TEST(CapturedFrameFormats, ConvertToBottomUpBgrRows) {
             << c.what << ": one byte short";
         EXPECT_EQ(untouched, std::vector<BYTE>(FrameBytes(size), 0xEE));
     }
-    std::vector<BYTE> out(FrameBytes(size));
-    const BYTE mjpeg[64] = {};
-    EXPECT_FALSE(
-        ConvertCapturedFrame(V4L2_PIX_FMT_MJPEG, mjpeg, sizeof mjpeg, 9, size, out.data()));
+}
+
+// The JPEG stream without its Huffman table segments, as many cameras send their frames.
+QByteArray WithoutHuffmanTables(const QByteArray& jpeg) {
+    QByteArray out = jpeg.left(2);
+    int at = 2;
+    while (at + 4 <= jpeg.size() && static_cast<BYTE>(jpeg[at + 1]) != 0xDA) {
+        const int length = (static_cast<BYTE>(jpeg[at + 2]) << 8) | static_cast<BYTE>(jpeg[at + 3]);
+        if (static_cast<BYTE>(jpeg[at + 1]) != 0xC4)
+            out += jpeg.mid(at, 2 + length);
+        at += 2 + length;
+    }
+    return out + jpeg.mid(at);
+}
+
+TEST(CapturedFrameFormats, MotionJpegFramesAreDecoded) {
+    // Two colours, each filling the blocks of its half, so that the chroma subsampling keeps
+    // them apart but for the decoder's smoothing of the two columns at either side of the
+    // edge; 34 pixels wide for a sink row of 102 bytes padded to 104.
+    const CSize size(34, 16);
+    QImage picture(size.cx, size.cy, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 10));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 16; x < size.cx; ++x)
+            picture.setPixel(x, y, qRgb(20, 60, 230));
+    QByteArray jpeg;
+    ASSERT_TRUE(EncodeJpeg(picture, 100, &jpeg));
+    const QByteArray bare = WithoutHuffmanTables(jpeg);
+    ASSERT_LT(bare.size(), jpeg.size());
+    const size_t stride = FrameBytes(size) / static_cast<size_t>(size.cy);
+    ASSERT_EQ(stride, 104u);
+    for (const QByteArray& frame : {jpeg, bare}) {
+        std::vector<BYTE> out(FrameBytes(size), 0xEE);
+        ASSERT_TRUE(ConvertCapturedFrame(V4L2_PIX_FMT_MJPEG,
+                                         reinterpret_cast<const BYTE*>(frame.constData()),
+                                         static_cast<size_t>(frame.size()), 0, size, out.data()))
+            << (frame.size() == jpeg.size() ? "with" : "without") << " Huffman tables";
+        for (int y = 0; y < size.cy; ++y) {
+            const BYTE* row = out.data() + stride * static_cast<size_t>(y);
+            for (int x = 0; x < size.cx; ++x) {
+                if (x >= 14 && x < 18)
+                    continue;
+                const QRgb want = picture.pixel(x, size.cy - 1 - y);
+                EXPECT_NEAR(row[3 * x], qBlue(want), 4) << x << "," << y;
+                EXPECT_NEAR(row[3 * x + 1], qGreen(want), 4) << x << "," << y;
+                EXPECT_NEAR(row[3 * x + 2], qRed(want), 4) << x << "," << y;
+            }
+            EXPECT_EQ(row[102], 0);
+            EXPECT_EQ(row[103], 0);
+        }
+    }
+    // Refused with the sink's frame untouched: another size than the device's, a frame cut
+    // short, and bytes that are no JPEG.
+    const struct {
+        const char* what;
+        QByteArray frame;
+        CSize size;
+    } refused[] = {
+        {"another size", jpeg, CSize(32, 16)},
+        {"cut short", jpeg.left(jpeg.size() / 2), size},
+        {"not a JPEG", QByteArray(64, '\0'), size},
+    };
+    for (const auto& c : refused) {
+        std::vector<BYTE> untouched(FrameBytes(c.size), 0xEE);
+        EXPECT_FALSE(ConvertCapturedFrame(
+            V4L2_PIX_FMT_MJPEG, reinterpret_cast<const BYTE*>(c.frame.constData()),
+            static_cast<size_t>(c.frame.size()), 0, c.size, untouched.data()))
+            << c.what;
+        EXPECT_EQ(untouched, std::vector<BYTE>(FrameBytes(c.size), 0xEE)) << c.what;
+    }
 }
 
 TEST(V4l2CaptureSource, AFolderWithoutCaptureDevicesHasNone) {
