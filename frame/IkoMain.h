@@ -209,6 +209,7 @@ private:
     void OnLineColor();
     void OnLineColorPick();
     void OnFillPick();
+    struct StyleCell;
     struct StyleGrid;
     void ShowStylePopup(const StyleGrid& grid, UINT checkedId, CPoint at);
     void OnLineStylePick();

@@ -250,32 +250,13 @@ void CIkoMain::OnFillPick() {
         pageSet->ApplyFillFormat();
 }
 
-namespace {
-
 // A cell of a style popup: the command it posts, its picture and its place.
-struct StyleCell {
+struct CIkoMain::StyleCell {
     UINT id;
     int image;
     int column;
     int row;
 };
-
-// The line styles by rows: "no line" alone, the solid lines from thin to wide, the dashes.
-const StyleCell kLineStyleCells[] = {
-    {51062, 0, 0, 0}, {51063, 1, 0, 1},  {51068, 6, 1, 1},  {51069, 7, 2, 1},  {51070, 8, 3, 1},
-    {51071, 9, 0, 2}, {51072, 10, 1, 2}, {51073, 11, 2, 2}, {51074, 12, 3, 2}, {51064, 2, 0, 3},
-    {51065, 3, 1, 3}, {51066, 4, 2, 3},  {51067, 5, 3, 3},
-};
-
-// The text-box styles; style 9 ends the third row, after styles 10 to 12.
-const StyleCell kTextBoxStyleCells[] = {
-    {51081, 0, 0, 0},  {51082, 1, 1, 0},  {51083, 2, 2, 0},  {51084, 3, 3, 0},  {51085, 4, 0, 1},
-    {51086, 5, 1, 1},  {51087, 6, 2, 1},  {51088, 7, 3, 1},  {51089, 8, 3, 2},  {51090, 9, 0, 2},
-    {51091, 10, 1, 2}, {51092, 11, 2, 2}, {51093, 12, 0, 3}, {51094, 13, 1, 3}, {51095, 14, 2, 3},
-    {51096, 15, 0, 4}, {51097, 16, 1, 4}, {51098, 17, 2, 4},
-};
-
-} // namespace
 
 // A popup of style cells: its grid, the pictures (one strip, a picture a cell wide for each
 // style) and its cells.
@@ -303,6 +284,12 @@ void CIkoMain::ShowStylePopup(const StyleGrid& grid, UINT checkedId, CPoint at) 
 
 // The selection's line style is checked when it has one, else the frame's.
 void CIkoMain::OnLineStylePick() {
+    // The line styles by rows: "no line" alone, the solid lines from thin to wide, the dashes.
+    static constexpr StyleCell kLineStyleCells[] = {
+        {51062, 0, 0, 0}, {51063, 1, 0, 1},  {51068, 6, 1, 1},  {51069, 7, 2, 1},  {51070, 8, 3, 1},
+        {51071, 9, 0, 2}, {51072, 10, 1, 2}, {51073, 11, 2, 2}, {51074, 12, 3, 2}, {51064, 2, 0, 3},
+        {51065, 3, 1, 3}, {51066, 4, 2, 3},  {51067, 5, 3, 3},
+    };
     CPageSet* pageSet = GetBoardPageSet();
     const short current =
         pageSet && pageSet->CanSetLineStyle() ? pageSet->GetLineStyle() : m_nLineStyle;
@@ -314,6 +301,14 @@ void CIkoMain::OnLineStylePick() {
 
 // The first selected text box's style is checked; the popup opens centred.
 void CIkoMain::OnTextBoxStylePick() {
+    // The text-box styles; style 9 ends the third row, after styles 10 to 12.
+    static constexpr StyleCell kTextBoxStyleCells[] = {
+        {51081, 0, 0, 0},  {51082, 1, 1, 0},  {51083, 2, 2, 0},  {51084, 3, 3, 0},
+        {51085, 4, 0, 1},  {51086, 5, 1, 1},  {51087, 6, 2, 1},  {51088, 7, 3, 1},
+        {51089, 8, 3, 2},  {51090, 9, 0, 2},  {51091, 10, 1, 2}, {51092, 11, 2, 2},
+        {51093, 12, 0, 3}, {51094, 13, 1, 3}, {51095, 14, 2, 3}, {51096, 15, 0, 4},
+        {51097, 16, 1, 4}, {51098, 17, 2, 4},
+    };
     CPageSet* pageSet = GetBoardPageSet();
     const WORD current = pageSet ? pageSet->GetTextBoxStyle() : 0;
     ShowStylePopup({4, 5, kTextBoxStyleImageSize, kTextBoxStyleImageSize, &GetTextBoxStyleStrip(),

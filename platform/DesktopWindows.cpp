@@ -201,7 +201,7 @@ private:
             m_pConnection,
             xcb_intern_atom(m_pConnection, 0, static_cast<uint16_t>(std::strlen(name)), name),
             nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
     }

@@ -12,10 +12,11 @@
 #include <algorithm>
 
 UINT MouseFlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? MK_LBUTTON : 0) |
-           (buttons & Qt::RightButton ? MK_RBUTTON : 0) |
-           (modifiers & Qt::ShiftModifier ? MK_SHIFT : 0) |
-           (modifiers & Qt::ControlModifier ? MK_CONTROL : 0);
+    const auto flag = [](bool on, MouseFlags value) { return on ? UINT(value) : 0u; };
+    return flag(buttons & Qt::LeftButton, MK_LBUTTON) |
+           flag(buttons & Qt::RightButton, MK_RBUTTON) |
+           flag(modifiers & Qt::ShiftModifier, MK_SHIFT) |
+           flag(modifiers & Qt::ControlModifier, MK_CONTROL);
 }
 
 CIkoView::CIkoView(CIkoMain* frame, QWidget* parent)

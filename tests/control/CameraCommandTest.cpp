@@ -41,8 +41,6 @@ struct CameraCommand : ::testing::Test {
     int opened = 0;
 };
 
-} // namespace
-
 TEST_F(CameraCommand, EnabledWithTheRightWhileACameraIsPresent) {
     CVornaZxCtrl ctrl;
     ASSERT_EQ(ctrl.OnCreate(), 0);
@@ -65,3 +63,5 @@ TEST_F(CameraCommand, ManyRefreshesTestTheDeviceOnce) {
     EXPECT_TRUE(CVornaZxCtrl::HasVideoDevice());
     EXPECT_EQ(opened, 2);
 }
+
+} // namespace

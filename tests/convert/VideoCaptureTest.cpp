@@ -100,8 +100,6 @@ QPushButton* Button(QDialog* dialog, const char* id) {
     return dialog->findChild<QPushButton*>(QLatin1String(id));
 }
 
-} // namespace
-
 TEST(VideoCaptureBitmap, HeadersThenTheFrameAsDelivered) {
     const BYTE frame[16] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
     QTemporaryDir dir;
@@ -315,3 +313,5 @@ TEST(V4l2CaptureSource, AFolderWithoutCaptureDevicesHasNone) {
     EXPECT_EQ(plain.Open(&name), CCaptureSource::Error::noDevice);
     EXPECT_FALSE(plain.Start(nullptr));
 }
+
+} // namespace

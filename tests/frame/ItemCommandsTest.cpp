@@ -507,8 +507,6 @@ TEST_F(ItemCommands, PopupsNeedTheRight) {
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
-} // namespace
-
 // The property dialogs: a click on an option chooses its wrap mode, a double-click confirms at
 // once, the table dialog keeps its comment, Cancel changes nothing.
 TEST(PropertyDialogs, OptionsCommentAndCancel) {
@@ -616,3 +614,5 @@ TEST_F(ItemCommands, TableCommentReachesThePeer) {
         }
     }
 }
+
+} // namespace

@@ -129,8 +129,6 @@ protected:
     UINT m_answer = 0;
 };
 
-} // namespace
-
 // Each situation on a page of its own: the top level of the context menu as the groups make it
 // up (the first situation with every submenu), or no menu at all when nothing could act.
 TEST_F(PageMenu, EachSituationOffersTheGroupsThatCanAct) {
@@ -331,3 +329,5 @@ TEST_F(PageMenu, WithoutTheRightTheSyncMenuMarksTheMode) {
     EXPECT_TRUE(RightClick(QPoint(50, 50)).isEmpty());
     Attributes().m_bMouseDown = 0;
 }
+
+} // namespace

@@ -97,9 +97,10 @@ TEST(FillStyleDlg, Places) {
     EXPECT_TRUE(dialog.ItemRect(5250).IsRectEmpty());
     for (UINT id = 5001; id <= 5249; ++id) {
         const CRect r = dialog.ItemRect(id);
-        if (!r.IsRectEmpty())
+        if (!r.IsRectEmpty()) {
             EXPECT_TRUE(QRect(0, 0, 378, 98).contains(QRect(r.left, r.top, r.Width(), r.Height())))
                 << id;
+        }
     }
 }
 
@@ -283,7 +284,7 @@ TEST_F(GridPopup, Drawing) {
         const CRect r = popup.GetCellRect(column, row);
         return Pixel(image, QPoint(r.left + dx, r.top + dy));
     };
-    const auto gradient = [&](int column, int row, int dx, int dy) {
+    const auto gradient = [&](int column, int row, [[maybe_unused]] int dx, int dy) {
         return CDrawExtDialog::PositionColor(popup.GetCellRect(column, row).top + dy,
                                              popup.height());
     };

@@ -48,8 +48,6 @@ protected:
     CTwinWindow m_window;
 };
 
-} // namespace
-
 TEST_F(CameraCapture, AGrabbedFrameBecomesAPictureOnBothSides) {
     CTwinCamera::Plug(CSize(160, 120));
     Capture("351");
@@ -77,3 +75,5 @@ TEST_F(CameraCapture, WithoutACameraOrAGrabBothSidesStayAsTheyWere) {
         EXPECT_FALSE(Pages(side)->GetAt(0)->isHidden());
     }
 }
+
+} // namespace

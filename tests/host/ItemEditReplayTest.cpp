@@ -383,8 +383,6 @@ TEST_F(ItemEditReplay, PointCommandsEditTheHitVertexOnBothSides) {
     ExpectSame();
 }
 
-} // namespace
-
 // A double click on an item that is not the selected one selects it and opens its properties;
 // the peer selects it by the replayed double click before the dialog's change arrives, so the
 // change reaches the same item there.
@@ -404,3 +402,5 @@ TEST_F(ItemEditReplay, ADoubleClickedItemsPropertiesReachTheSameItem) {
     }
     ExpectSame();
 }
+
+} // namespace

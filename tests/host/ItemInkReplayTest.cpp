@@ -246,8 +246,6 @@ TEST_F(ItemInkReplay, TheLiveStrokeShowsOnTheWindowOnlyAndEndsWithTheEnd) {
     EXPECT_EQ(twin::StoredForm(Ctrl(kRight)->GetActiveDocument()), before);
 }
 
-} // namespace
-
 // A drag cut off by losing the right is taken back on the left together with the undo step its
 // press saved, and what that save cut comes back: both undo lists stay alike, so the new holder
 // of the right undoes and redoes the same steps on both pages. Without redo steps pending and
@@ -291,3 +289,5 @@ TEST_F(ItemInkReplay, ADragTakenBackOnAFullUndoListKeepsItsOldestStep) {
     EXPECT_EQ(StepAllTheWay(kUndo, 10), CWordPageSet::kUndoLimit - 1);
     EXPECT_EQ(StepAllTheWay(kRedo, 10), CWordPageSet::kUndoLimit - 1);
 }
+
+} // namespace

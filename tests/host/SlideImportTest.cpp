@@ -68,8 +68,6 @@ protected:
     size_t m_carriedBefore = 0;
 };
 
-} // namespace
-
 TEST_F(SlideImport, EachSlideBecomesAPageAfterTheCurrentOneOnBothSides) {
     vzxtest::FakeSlidePrograms programs(3);
     Open(m_talk);
@@ -162,3 +160,5 @@ TEST_F(SlideImport, TheOpenCommandImportsAPresentationWhileTheProgramsAreInstall
     EXPECT_FALSE(offered[2].contains(QStringLiteral("ppt")));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
 }
+
+} // namespace

@@ -212,8 +212,6 @@ TEST_F(Twin, ThePeerReceivingAPackageLeavesTheSendersFocus) {
     EXPECT_EQ(QApplication::focusWidget(), Ctrl(CTwinRelay::left));
 }
 
-} // namespace
-
 // Both sides share one display: each covers its own half of the twin window in full screen, so
 // both full screens can be seen and used side by side.
 TEST_F(Twin, EachSideGoesFullScreenInItsOwnHalf) {
@@ -258,3 +256,5 @@ TEST_F(Twin, TheFollowedPointerIsShownOnTheFollowersPageOnly) {
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(m_window.PointerMark(CTwinRelay::left), nullptr);
 }
+
+} // namespace

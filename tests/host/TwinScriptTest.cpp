@@ -266,8 +266,6 @@ TEST_F(Script, APictureCopiedAndPastedOnAnotherPageKeepsItsPicture) {
     EXPECT_EQ(names[CTwinRelay::left], names[CTwinRelay::right]);
 }
 
-} // namespace
-
 // The test hook: a statement whose texts the relay drops happens on its side only, and the
 // relay carries again afterwards; the failed comparison leaves both sides' stored forms.
 TEST_F(Script, UnrelayedStatementsRunOnOneSideOnly) {
@@ -415,3 +413,5 @@ TEST_F(Script, MaybeMenuLapsesWhereMenuFails) {
                     "mouse right rdown 100 100\n"));
     EXPECT_TRUE(m_log.contains("# right chooses 35132 异步方式"));
 }
+
+} // namespace

@@ -123,8 +123,9 @@ TEST(CommandQueue, FactoryBuildsEachKnownTypeAndItRoundTrips) {
     const std::set<WORD> table(kAllCommandTypes.begin(), kAllCommandTypes.end());
     EXPECT_EQ(table.size(), kAllCommandTypes.size()) << "no code twice";
     for (unsigned code = 0; code <= 0xFFFF; ++code) {
-        if (!table.contains(static_cast<WORD>(code)))
+        if (!table.contains(static_cast<WORD>(code))) {
             ASSERT_EQ(CCommandQueue::CreateCommand(static_cast<WORD>(code)), nullptr) << code;
+        }
     }
     EXPECT_EQ(CCommandQueue::CreateCommand(cmdNull)->Execute(nullptr), 1);
 }

@@ -273,8 +273,9 @@ TEST(RtfExport, FailuresAreReported) {
     ExportBoard board;
     EXPECT_FALSE(board.Doc().ExportRtf(u"/nonexistent-folder/board.doc"));
     // The device takes no byte: the writing fails although the file opened.
-    if (QFileInfo::exists(QStringLiteral("/dev/full")))
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         EXPECT_FALSE(board.Doc().ExportRtf(u"/dev/full"));
+    }
     CIkoDoc webPage;
     QTemporaryDir dir;
     EXPECT_FALSE(webPage.ExportRtf(PathIn(dir, "web.doc")));

@@ -168,7 +168,7 @@ TEST_F(ItemTextFormat, TextFrameColourReachesTheSelectedTables) {
     CTableModel* table = item->GetModel();
     Attrs().SetActiveText(nullptr);
     std::vector<CTextFrameElement*> frames;
-    for (const CCellPos at : {CCellPos(0, 0), CCellPos(1, 1)}) {
+    for (const CCellPos& at : {CCellPos(0, 0), CCellPos(1, 1)}) {
         CTableCell* cell = table->GetCellAt(at.m_nRow, at.m_nColumn);
         auto frame = std::make_unique<CTextFrameElement>(&m_doc, cell);
         frame->CreateGroup()->InitEmpty(cell->m_charFormat);

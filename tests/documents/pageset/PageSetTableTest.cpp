@@ -114,8 +114,6 @@ void Apply(CPageSet& page, Op op) {
     }
 }
 
-} // namespace
-
 // The page set offers an operation exactly when it can run it; a refused one (also when the
 // peer's replay calls it regardless) changes nothing and leaves the page unmodified.
 TEST_F(PageSetTable, OperationsAsGridsBeforeAndAfter) {
@@ -333,3 +331,5 @@ TEST_F(PageSetTable, FramedTextInSelectedCells) {
     AddTable("A");
     EXPECT_TRUE(Page().HasTextSelection());
 }
+
+} // namespace

@@ -183,8 +183,9 @@ const std::vector<LayoutCase>& Cases() {
                  const bool inFirst = box.left >= area.left && box.left <= firstEnd;
                  const bool inSecond = box.left >= secondStart;
                  EXPECT_TRUE(inFirst || inSecond) << i;
-                 if (inFirst && b.At(i)->GetKind() != kElemSpace)
+                 if (inFirst && b.At(i)->GetKind() != kElemSpace) {
                      EXPECT_LE(box.right, firstEnd) << i;
+                 }
                  second = second || inSecond;
              }
              EXPECT_TRUE(second);
@@ -268,8 +269,9 @@ const std::vector<LayoutCase>& Cases() {
                  ++second;
              EXPECT_EQ(b.At(second)->m_x, area.left + 200);
              for (int i = 0; i + 1 < b.Count(); ++i) {
-                 if (b.At(i)->GetKind() != kElemSpace)
+                 if (b.At(i)->GetKind() != kElemSpace) {
                      EXPECT_LE(b.Box(i).right, area.right - 300) << i;
+                 }
              }
          }},
         {"a page of zero width ends",
@@ -389,9 +391,10 @@ TEST(WordPageSetLayout, ColumnsSplitTheFlowArea) {
             ASSERT_TRUE(b.Page().GetColumnAt(left + to, &column)) << "both edges belong to it";
         }
         CRect column;
-        if (c.expected.size() > 1)
+        if (c.expected.size() > 1) {
             EXPECT_FALSE(b.Page().GetColumnAt(left + c.expected[0].second + 1, &column))
                 << "the gap belongs to no column";
+        }
     }
 }
 

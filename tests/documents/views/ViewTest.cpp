@@ -264,8 +264,9 @@ TEST_F(View, EveryPageThatShowsIsDrawnAtAnyScrollPosition) {
             (onPage ? whiteRows : greyRows) += 1;
         }
         EXPECT_GT(whiteRows, 0) << scroll.y;
-        if (wanted != 0 && wanted != second.top + 200)
+        if (wanted != 0 && wanted != second.top + 200) {
             EXPECT_GT(greyRows, 0) << scroll.y;
+        }
     }
 }
 

@@ -9,8 +9,8 @@
 #include "objects/gdi/RasterOps.h"
 #include "objects/gdi/StyledFrame.h"
 
-#include <QBuffer>
 #include "TestColors.h"
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include <vector>
 
 namespace {
-
 
 LOGPEN CurrentPen(CDC& dc) {
     LOGPEN lp;
@@ -174,8 +173,9 @@ TEST(FindPaintedBox, MatchesAPlainScan) {
         CRect expected;
         const bool any = FindPaintedBox(dc, &found);
         ASSERT_EQ(any, plainScan(image, &expected));
-        if (any)
+        if (any) {
             EXPECT_EQ(found, expected);
+        }
         dc.DetachImage();
     }
 }

@@ -209,8 +209,9 @@ TEST(CreateTracker, FinishReplacesTheCreationOnlyKindsByCurves) {
         auto* curve = dynamic_cast<CShapeClosedCurve*>(tracker->GetItem());
         ASSERT_NE(curve, nullptr);
         EXPECT_EQ(curve->m_nKind, c.kind);
-        if (c.points > 0)
+        if (c.points > 0) {
             EXPECT_EQ(curve->m_points.GetCount(), c.points);
+        }
         EXPECT_GT(curve->m_points.GetCount(), 3);
         EXPECT_EQ(curve->GetSmoothFlags(),
                   std::vector<BYTE>(static_cast<size_t>(curve->m_points.GetCount()), c.smooth));

@@ -38,8 +38,6 @@ protected:
     TestDoc m_doc;
 };
 
-} // namespace
-
 TEST_F(ControlledPage, NewShapesTakeTheFramesDrawingAttributes) {
     CIkoMain* frame = m_ctrl.GetActiveFrame();
     frame->m_nLineStyle = 9;
@@ -82,3 +80,5 @@ TEST_F(ControlledPage, DimensionLabelsFollowTheShowDimensionsOption) {
     shape->Draw(&on.dc, 1.0, 40, 40, 0, nullptr);
     EXPECT_EQ(on.At(40 + 48, 40 - 10), 0xFFF1D6u);
 }
+
+} // namespace

@@ -53,8 +53,6 @@ QImage RenderFamily(const std::vector<KindRow>& kinds) {
 
 class ShapeRender : public testing::TestWithParam<const char*> {};
 
-} // namespace
-
 TEST_P(ShapeRender, FamilyMatchesItsGoldenSheet) {
     const std::vector<KindRow> kinds = KindsOf(GetParam());
     ASSERT_FALSE(kinds.empty());
@@ -71,3 +69,5 @@ TEST_P(ShapeRender, FamilyMatchesItsGoldenSheet) {
 INSTANTIATE_TEST_SUITE_P(AllFamilies, ShapeRender,
                          testing::Values("lines", "basic", "brackets", "polygons", "line_arrows",
                                          "block_arrows", "flowchart", "outlines"));
+
+} // namespace
