@@ -293,7 +293,9 @@ void CPageWnd::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 // The drag ends on the page; the peer gets the whole drag and, when items are selected after
-// it, their exact layout.
+// it, their exact layout. The peer replays the drag at once, and a press into text scrolls its
+// view to its caret there, wherever this side's view went meanwhile: a peer in full sync is
+// given this side's view after the drag in any case.
 void CPageWnd::EndDrag(const CPoint& twips) {
     CPageSet* pageSet = GetPageSet();
     pageSet->EndItemDrag(twips.x, twips.y);
@@ -304,6 +306,8 @@ void CPageWnd::EndDrag(const CPoint& twips) {
     if (items && items->GetSelectedCount() > 0) {
         SendCommand(new CCmdItemLayout(items));
         SendViewState();
+    } else {
+        pageSet->SendViewState(FALSE, FALSE);
     }
 }
 

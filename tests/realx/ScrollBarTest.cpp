@@ -1,6 +1,6 @@
 // The holder's scroll bar used with the mouse while the follower follows in full sync: the
 // follower's view stands where the holder's does after every kind of scroll, the bar's own
-// menu and a wheel over the bar included.
+// menu, a wheel over the bar and a text selection dragged up past the window included.
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
@@ -112,6 +112,37 @@ TEST_F(ScrollBar, AWheelOverTheScrollBarsScrollsTheFollowerToo) {
         EXPECT_GT(ScrollY(kLeft), before) << bar->orientation();
         EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft)) << bar->orientation();
     }
+}
+
+// Text selected with the mouse from the top of the view up past the window's edge and along
+// it: the view scrolls up along, more than a window's height, and the follower, which replays
+// the drag at its release, stands where the holder's view ended.
+TEST_F(ScrollBar, AFollowerKeepsTheViewOfATextDragPastTheTop) {
+    FillLongPage(QStringLiteral("A paragraph of the board long enough to wrap around"));
+    FollowInFullSync();
+    Display().MoveTo(OnPage(kLeft, 300, 200));
+    for (int notch = 0; notch < 12; ++notch) {
+        Display().Press(5);
+        Display().Release(5);
+    }
+    Settle();
+    const int wheeled = ScrollY(kLeft);
+    ASSERT_GT(wheeled, 300) << "the wheel did not move the view";
+    ASSERT_EQ(ScrollY(kRight), wheeled);
+    // Up past the window, then along its edge: every move there scrolls the view further up.
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { Display().MoveTo(OnPage(kLeft, 258, 40)); });
+    steps.push_back([&] { Display().Press(); });
+    for (int y = 20; y >= -40; y -= 20)
+        steps.push_back([&, y] { Display().MoveTo(OnPage(kLeft, 258, y)); });
+    for (int i = 1; i <= 16; ++i)
+        steps.push_back([&, i] { Display().MoveTo(OnPage(kLeft, 258 + 10 * (i % 2), -40)); });
+    steps.push_back([&] { Display().Release(); });
+    PlaySteps(steps, 30);
+    Settle();
+    SavePicture(QStringLiteral("text-drag-past-the-top"));
+    EXPECT_LT(ScrollY(kLeft), wheeled - Page(kLeft)->height()) << "the drag did not scroll far";
+    EXPECT_EQ(ScrollY(kRight), ScrollY(kLeft));
 }
 
 } // namespace

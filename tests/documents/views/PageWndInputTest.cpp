@@ -278,7 +278,8 @@ TEST_F(PageInput, RightClickCancelsACreationAndTheWheelIsEatenMeanwhile) {
     Deliver({Event::move, 200, 200});
     Gesture({{Event::down, 200, 200}, {Event::up, 200, 200}});
     EXPECT_EQ(Page().GetItems()->GetCount(), 0);
-    EXPECT_EQ(Sent(true), V({"pointer", "mouseDrag"}));
+    // The click went to the text: its drag, then this side's view.
+    EXPECT_EQ(Sent(true), V({"pointer", "mouseDrag", "pointer"}));
 }
 
 TEST_F(PageInput, MovingAnItemSendsTheDragAndTheLayout) {
