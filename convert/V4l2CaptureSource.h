@@ -1,8 +1,8 @@
 // CV4l2CaptureSource: the system's video devices through Video4Linux2. Open takes the first
 // device (/dev/video0, video1...) that captures video by streaming, and asks it for a frame
 // format that converts to 24-bit pixels (packed YUV 4:2:2, 24-bit RGB or BGR, else Motion
-// JPEG) at the size it is set to. Start maps the device's buffers and streams on a thread of its own, which
-// converts every frame and hands it to the sink.
+// JPEG) at the size it is set to. Start maps the device's buffers and streams on a thread of
+// its own, which converts every frame and hands it to the sink.
 #pragma once
 
 #include "convert/CaptureSource.h"
