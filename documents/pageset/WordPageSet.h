@@ -64,7 +64,7 @@ public:
     static constexpr int kUndoLimit = 100;
     void SaveUndo() override;
     void SaveUndoReaching(const CTextPosition& position) override;
-    BOOL CanUndo() override { return m_nUndoTop >= 0; }
+    BOOL CanUndo() override { return UndoTopBelowPageState() >= 0; }
     void Undo() override;
     BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
     void Redo() override;
@@ -219,6 +219,12 @@ private:
     // The saved text of a snapshot as read, before it replaces anything.
     struct UndoRange;
     void ResetUndo();
+    // The undo top, below the entry at the top when that entry names the page's state: after a
+    // redo it is the snapshot the page came from, which misses what changed since without a
+    // step of its own (a selection, an item the peer's command changed). Undo and SaveUndo
+    // treat it as a redo entry, to be written anew or cut, so that no state name ever stands
+    // for two different pages.
+    int UndoTopBelowPageState() const;
     void SaveRedoState();
     // Restores a snapshot. current, when given, is a snapshot of the page as it is now over the
     // same stretch: only the elements in which the two differ are then read and replaced.

@@ -218,8 +218,9 @@ void CWordPageSet::SaveUndoStep(const CTextPosition* reaching) {
     cut->top = m_nUndoTop;
     cut->stepId = m_strStepId;
     const int count = static_cast<int>(m_undoEntries.size());
-    if (m_nUndoTop + 1 < count) {
-        const auto redo = m_undoEntries.begin() + (m_nUndoTop + 1);
+    const int top = UndoTopBelowPageState();
+    if (top + 1 < count) {
+        const auto redo = m_undoEntries.begin() + (top + 1);
         std::move(redo, m_undoEntries.end(), std::back_inserter(cut->redo));
         m_undoEntries.erase(redo, m_undoEntries.end());
     } else if (count == kUndoLimit) {
@@ -254,6 +255,12 @@ BOOL CWordPageSet::RevertLastStep() {
     return DropLastUndo();
 }
 
+int CWordPageSet::UndoTopBelowPageState() const {
+    if (m_nUndoTop >= 0 && m_undoEntries[static_cast<size_t>(m_nUndoTop)].stepId == m_strStepId)
+        return m_nUndoTop - 1;
+    return m_nUndoTop;
+}
+
 void CWordPageSet::SaveRedoState() {
     int rangeStart = 0;
     CString rangeEndName;
@@ -278,6 +285,7 @@ void CWordPageSet::Undo() {
     if (!CanUndo())
         return;
     m_pLastUndoCut.reset();
+    m_nUndoTop = UndoTopBelowPageState();
     SaveRedoState();
     const CString startId = m_strStepId;
     // The redo step just written holds the page as it is over the stretch of the first step

@@ -403,7 +403,8 @@ TEST(Undo, GroupingStopsWhereAStoredPageCouldNoLongerBeLoaded) {
 
 // Steps share the items and the ink they hold alike. An item or the ink changing between two
 // typing steps, by an edit of its own or not (a selection, a change the peer's command makes
-// without a step), must still come back exactly with each undo and redo.
+// without a step), must still come back exactly with each undo and redo, also when the first
+// step was undone and redone before the change.
 TEST(Undo, ItemsAndInkChangingBetweenTypingStepsComeBack) {
     struct Between {
         const char* name;
@@ -428,47 +429,73 @@ TEST(Undo, ItemsAndInkChangingBetweenTypingStepsComeBack) {
         {"stroke drawn", true, [](Board& b) { b.Page().AddInkStroke(Stroke(500, 7000)); }},
         {"ink erased", true, [](Board& b) { b.Page().EraseInk(CRect(900, 5900, 3100, 6400)); }},
     };
-    for (const Between& between : cases) {
-        SCOPED_TRACE(between.name);
-        Board b;
-        Fill(b);
-        const auto type = [&b](const char16_t* text) {
-            b.Page().InsertText(text, u"Arial", u"SimSun", kFormat);
-        };
-        std::vector<Bytes> states{Stored(b)};
-        std::vector<std::vector<CPoint>> places{Places(b)};
-        const auto keep = [&] {
-            states.push_back(Stored(b));
-            places.push_back(Places(b));
-        };
-        type(u"x");
-        keep();
-        between.run(b);
-        // The page text takes the keyboard again for the next typing.
-        b.Page().GetPageAttributes()->SetActiveText(&b.Page());
-        keep();
-        type(u"y");
-        keep();
-        // Undo goes back to the state before each step: a change without a step of its own
-        // belongs to the state before the next one.
-        const std::vector<size_t> undone =
-            between.ownStep ? std::vector<size_t>{2, 1, 0} : std::vector<size_t>{2, 0};
-        for (size_t state : undone) {
-            ASSERT_TRUE(b.Page().CanUndo());
-            b.Page().Undo();
-            EXPECT_EQ(Stored(b), states[state]) << state;
-            EXPECT_EQ(Places(b), places[state]) << state;
-        }
-        EXPECT_FALSE(b.Page().CanUndo());
-        const std::vector<size_t> redone =
-            between.ownStep ? std::vector<size_t>{1, 2, 3} : std::vector<size_t>{2, 3};
-        for (size_t state : redone) {
-            ASSERT_TRUE(b.Page().CanRedo());
-            b.Page().Redo();
-            EXPECT_EQ(Stored(b), states[state]) << state;
-            EXPECT_EQ(Places(b), places[state]) << state;
+    for (const bool redoneFirst : {false, true}) {
+        for (const Between& between : cases) {
+            SCOPED_TRACE(testing::Message() << between.name << (redoneFirst ? ", x redone" : ""));
+            Board b;
+            Fill(b);
+            const auto type = [&b](const char16_t* text) {
+                b.Page().InsertText(text, u"Arial", u"SimSun", kFormat);
+            };
+            std::vector<Bytes> states{Stored(b)};
+            std::vector<std::vector<CPoint>> places{Places(b)};
+            const auto keep = [&] {
+                states.push_back(Stored(b));
+                places.push_back(Places(b));
+            };
+            type(u"x");
+            keep();
+            if (redoneFirst) {
+                b.Page().Undo();
+                b.Page().Redo();
+                ASSERT_EQ(Stored(b), states[1]);
+            }
+            between.run(b);
+            // The page text takes the keyboard again for the next typing.
+            b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+            keep();
+            type(u"y");
+            keep();
+            // Undo goes back to the state before each step: a change without a step of its own
+            // belongs to the state before the next one.
+            const std::vector<size_t> undone =
+                between.ownStep ? std::vector<size_t>{2, 1, 0} : std::vector<size_t>{2, 0};
+            for (size_t state : undone) {
+                ASSERT_TRUE(b.Page().CanUndo());
+                b.Page().Undo();
+                EXPECT_EQ(Stored(b), states[state]) << state;
+                EXPECT_EQ(Places(b), places[state]) << state;
+            }
+            EXPECT_FALSE(b.Page().CanUndo());
+            const std::vector<size_t> redone =
+                between.ownStep ? std::vector<size_t>{1, 2, 3} : std::vector<size_t>{2, 3};
+            for (size_t state : redone) {
+                ASSERT_TRUE(b.Page().CanRedo());
+                b.Page().Redo();
+                EXPECT_EQ(Stored(b), states[state]) << state;
+                EXPECT_EQ(Places(b), places[state]) << state;
+            }
         }
     }
+}
+
+// After a redo, a change without a step of its own (here a selection) is part of the page
+// that the next undo leaves: the redo after that undo brings it back.
+TEST(Undo, AChangeWithoutAStepAfterARedoComesBackWithTheNextRedo) {
+    Board b;
+    Fill(b);
+    const Bytes before = Stored(b);
+    b.Page().InsertText(u"x", u"Arial", u"SimSun", kFormat);
+    b.Page().Undo();
+    b.Page().Redo();
+    SelectItems(b, {0});
+    const Bytes changed = Stored(b);
+    b.Page().Undo();
+    EXPECT_EQ(Stored(b), before);
+    EXPECT_FALSE(b.Page().CanUndo());
+    b.Page().Redo();
+    EXPECT_EQ(Stored(b), changed);
+    EXPECT_FALSE(b.Page().CanRedo());
 }
 
 // A text box with a line of text, below the rectangle.
