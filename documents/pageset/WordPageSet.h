@@ -269,6 +269,8 @@ private:
     int FindBreakMark(int start, const CString& name);
     // A restored caret or anchor that names nothing here goes to the end of the text.
     void FitPosition(CTextPosition* position);
+    // The item of the page's list that holds object (itself, or its text), or null.
+    const CBoardObject* ListItemHolding(const CBoardObject* object) const;
     // Paints the area again when given, else the whole view.
     void AfterUndoRestored(const std::optional<CRect>& area);
 

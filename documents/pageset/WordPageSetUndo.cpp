@@ -687,6 +687,7 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
         ctrl->m_bCreatingFrame = 1;
     CPageAttributes* attributes = GetPageAttributes();
     CTextBlock* const previousActive = attributes->GetActiveText();
+    const CBoardObject* const activeItem = ListItemHolding(previousActive);
     attributes->m_pActiveText = nullptr;
     CString stepId = entry.stepId;
     bool committed = false;
@@ -698,6 +699,10 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
     try {
         area = LoadUndoRange(entry, current);
         committed = true;
+        // An item the restore kept was stored alike, so the block of it that held the keyboard
+        // holds it in the snapshot too; only items read back say so themselves.
+        if (!attributes->GetActiveText() && activeItem && m_itemList.IndexOf(activeItem) >= 0)
+            attributes->SetActiveText(previousActive);
         SnapshotReader tail(entry.snapshot, entry.elements.back(), entry.snapshot.size());
         attributes->Load(tail.Archive(), kSnapshotSchema);
         tail.Archive() >> stepId;
@@ -715,6 +720,14 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
     if (ctrl)
         ctrl->m_bCreatingFrame = 0;
     AfterUndoRestored(area);
+}
+
+const CBoardObject* CWordPageSet::ListItemHolding(const CBoardObject* object) const {
+    for (; object; object = object->GetParentObject()) {
+        if (object->GetParentObject() == &m_itemList)
+            return object;
+    }
+    return nullptr;
 }
 
 void CWordPageSet::AfterUndoRestored(const std::optional<CRect>& area) {

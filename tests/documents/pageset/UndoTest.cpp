@@ -568,6 +568,54 @@ TEST(Undo, AnItemChangedInPlaceBetweenTypingStepsComesBack) {
     }
 }
 
+// An item or ink step taken while a table cell or a text box holds the keyboard, undone and
+// redone, leaves the keyboard there (the items it keeps are not read again, so nothing else
+// makes the block active): the cell's stored active flag stays, and typing reaches it.
+TEST(Undo, AnItemOrInkStepKeepsTheKeyboardInACellOrTextBox) {
+    struct Step {
+        const char* name;
+        std::function<void(Board&)> run;
+    };
+    const Step steps[] = {
+        {"ink stroke", [](Board& b) { b.Page().AddInkStroke(Stroke(1500, 12000)); }},
+        {"another item moved",
+         [](Board& b) {
+             b.Page().SaveUndo();
+             b.Page().GetItems()->GetAt(0)->Offset(300, 200);
+             b.Page().RelayoutItems();
+         }},
+    };
+    for (const bool inBox : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << step.name << (inBox ? " (text box)" : " (cell)"));
+            Board b;
+            Fill(b);
+            CTextBlock* text = nullptr;
+            if (inBox) {
+                text = AddTextBox(b)->GetText();
+            } else {
+                auto* table = static_cast<CTableItem*>(b.Page().GetItems()->GetAt(1));
+                text = table->GetModel()->GetCellAt(1, 0);
+            }
+            b.Flow();
+            b.Page().GetPageAttributes()->SetActiveText(text);
+            text->SetCaret(CTextPosition(text->GetCount() - 1, text->GetName()));
+            const Bytes before = Stored(b);
+            step.run(b);
+            const Bytes after = Stored(b);
+            b.Page().Undo();
+            EXPECT_EQ(Stored(b), before);
+            EXPECT_EQ(b.Page().GetActiveTextBlock(), text);
+            b.Page().Redo();
+            EXPECT_EQ(Stored(b), after);
+            EXPECT_EQ(b.Page().GetActiveTextBlock(), text);
+            const int count = text->GetCount();
+            b.Page().InsertText(u"k", u"Arial", u"SimSun", kFormat);
+            EXPECT_EQ(text->GetCount(), count + 1);
+        }
+    }
+}
+
 // On a page of several pages, item edits, their undos and their redos lay the text out again
 // only over the pages the items change; every time, the text lies where a layout from the
 // start puts it, and each undo and redo gives back the page as it was.
