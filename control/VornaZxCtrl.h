@@ -254,7 +254,8 @@ public:
     void BeginDragTrack(int x, int y);
     void AddDragPoint(int x, int y);
     void EndDragTrack(int x, int y);
-    // Drops the drag under way and takes its changes back on the page.
+    // Drops the drag under way, and the page takes back what a press under way changed (a
+    // drag's or a rubber band's).
     void CancelDragTrack();
 
     // The peer's stroke while it is being drawn (the ink commands): shown on the current board

@@ -27,14 +27,12 @@ void CVornaZxCtrl::EndDragTrack(int x, int y) {
     SendCommand(new CCmdMouseDrag(*points));
 }
 
-// A drag the peer will never get (the right went before the release) is taken back on this
-// page too, before any command of the new holder of the right can run on it.
+// A press the peer will never hear of (the right went before the release) is taken back on
+// this page too, before any command of the new holder of the right can run on it.
 void CVornaZxCtrl::CancelDragTrack() {
-    if (!m_pDragPoints)
-        return;
     m_pDragPoints.reset();
     if (CPageSet* pageSet = GetBoardPageSet())
-        pageSet->CancelItemDrag();
+        pageSet->CancelPress();
 }
 
 void CVornaZxCtrl::SetRemoteStroke(std::unique_ptr<CInkStroke> stroke) {

@@ -365,12 +365,18 @@ public:
     void InsertVertex();
     void DeleteVertex();
     void ToggleVertexKind();
-    // A local drag that the peer may never see: KeepForDragCancel remembers every item's
-    // record and the page text's caret before the press; CancelItemDrag puts them back, takes
-    // back the undo step the press saved (the peer's list never had it) and ends the drag (the
-    // operating right went away while the button was held).
-    void KeepForDragCancel();
-    void CancelItemDrag();
+    // A press that the peer hears of only at its release (a drag, a Ctrl rubber band), and so
+    // may never see: KeepForPressCancel keeps, before the press changes anything, all that a
+    // press can change on this page: every item's record, the page text's formats, caret and
+    // anchor, the page attributes' editing state (the formats new text takes, with both faces,
+    // the table cell range, the vertical alignment) and the text that holds the caret. The
+    // release forgets it (EndItemDrag, ForgetPressBackup). CancelPress, when the operating
+    // right goes before the release, puts all of it back, takes back the undo step the press
+    // saved (the peer's list never had it), ends the drag and the rubber band: the page is
+    // then as the peer has it. Nothing without a kept press.
+    void KeepForPressCancel();
+    void ForgetPressBackup() { m_pPressBackup.reset(); }
+    void CancelPress();
     // The end of an item edit received from the peer: layout, modified, caret hidden, refresh.
     void FinishItemEdit();
 
@@ -449,15 +455,22 @@ private:
     void AfterTableChanged(CTableItem* item);
     void EditTable(BOOL allowed, BOOL (CTableModel::*edit)(), BOOL inserts);
 
-    // What a local drag can change, kept from its press until it ends.
-    struct DragBackup {
+    // What a local press can change, kept from the press until it ends.
+    struct PressBackup {
         std::vector<std::vector<BYTE>> items;
+        CCharFormat charFormat;
+        CParaFormat paraFormat;
         CTextPosition caret;
         CTextPosition anchor;
+        std::vector<BYTE> attributes;
+        CString latinFace;
+        CString eastAsianFace;
         CTextBlock* activeText = nullptr;
         bool savedUndo = false;
     };
-    std::unique_ptr<DragBackup> m_pDragBackup;
+    void RestoreItems(const std::vector<std::vector<BYTE>>& records);
+    void RestoreAttributes(const PressBackup& backup);
+    std::unique_ptr<PressBackup> m_pPressBackup;
     CString m_strPageSetName;
     CPageAttributes m_pageAttributes;
     // Where the text of a batch insertion began (BeginTextInsert).

@@ -5,6 +5,7 @@
 #include "documents/views/PageWnd.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/boxes/TextBoxItem.h"
+#include "objects/items/CreateTracker.h"
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemList.h"
 #include "platform/Archive.h"
@@ -102,8 +103,8 @@ CBoardObject* CPageSet::BeginItemDrag(int x, int y) {
     a.m_pHitObject = hit;
     if (HitChangesGeometry(code)) {
         SaveUndo();
-        if (m_pDragBackup)
-            m_pDragBackup->savedUndo = true;
+        if (m_pPressBackup)
+            m_pPressBackup->savedUndo = true;
     }
     return hit;
 }
@@ -117,7 +118,7 @@ void CPageSet::DragItemTo(int x, int y) {
 }
 
 void CPageSet::EndItemDrag(int x, int y) {
-    m_pDragBackup.reset();
+    m_pPressBackup.reset();
     CPageAttributes& a = m_pageAttributes;
     a.m_bMouseDown = 0;
     CBoardObject* hit = a.m_pHitObject;
@@ -139,37 +140,55 @@ void CPageSet::EndItemDrag(int x, int y) {
 
 namespace {
 
-// The schema of the page's stored form: every field a drag can change, the selection included.
-constexpr int kItemRecordSchema = 2;
+// The schema of the page's stored form: every field a press can change, the selection
+// included.
+constexpr int kWorkingSchema = 2;
 
-std::vector<BYTE> ItemRecord(CBoardItem* item) {
+template <typename Stored>
+std::vector<BYTE> WorkingRecord(Stored& stored) {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
-    item->Store(ar, kItemRecordSchema);
+    stored.Store(ar, kWorkingSchema);
     ar.Close();
     return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
 }
 
+template <typename Stored>
+void LoadWorkingRecord(Stored& stored, const std::vector<BYTE>& record, const char* what) {
+    try {
+        CMemFile file(record.data(), record.size());
+        CArchive ar(&file, CArchive::load);
+        stored.Load(ar, kWorkingSchema);
+    } catch (const CException&) {
+        qWarning("VornaZx: %s cannot be put back as it was before the press", what);
+    }
+}
+
 } // namespace
 
-void CPageSet::KeepForDragCancel() {
-    auto backup = std::make_unique<DragBackup>();
+void CPageSet::KeepForPressCancel() {
+    auto backup = std::make_unique<PressBackup>();
     if (CItemList* items = GetItemList()) {
         backup->items.reserve(static_cast<size_t>(items->GetCount()));
         for (int i = 0; i < items->GetCount(); ++i)
-            backup->items.push_back(ItemRecord(items->GetAt(i)));
+            backup->items.push_back(WorkingRecord(*items->GetAt(i)));
     }
+    backup->charFormat = m_charFormat;
+    backup->paraFormat = m_paraFormat;
     backup->caret = m_caret;
     backup->anchor = m_anchor;
+    backup->attributes = WorkingRecord(m_pageAttributes);
+    backup->latinFace = m_pageAttributes.m_strLatinFace;
+    backup->eastAsianFace = m_pageAttributes.m_strEastAsianFace;
     backup->activeText = m_pageAttributes.GetActiveText();
-    m_pDragBackup = std::move(backup);
+    m_pPressBackup = std::move(backup);
 }
 
-// The items are loaded back in place (a drag neither adds nor removes one), so that whatever
-// points at them stays valid. The active text comes back when it was the page text or none;
-// a text box's text keeps its own caret.
-void CPageSet::CancelItemDrag() {
-    std::unique_ptr<DragBackup> backup = std::move(m_pDragBackup);
+// The items are loaded back in place (a press neither adds nor removes one), so that whatever
+// points at them stays valid; a text of an item that held the caret takes it again as it
+// loads. The page attributes come last: taking the caret copies a text's formats into them.
+void CPageSet::CancelPress() {
+    std::unique_ptr<PressBackup> backup = std::move(m_pPressBackup);
     CPageAttributes& a = m_pageAttributes;
     // A point handle's press made the item draw its rulers until the release.
     if (auto* item = dynamic_cast<CBoardItem*>(a.m_pHitObject))
@@ -177,27 +196,36 @@ void CPageSet::CancelItemDrag() {
     a.m_bMouseDown = 0;
     a.m_pHitObject = nullptr;
     a.m_nHitCode = 0;
-    if (backup && backup->savedUndo)
-        DropLastUndo();
-    CItemList* items = GetItemList();
-    if (!backup || !items || static_cast<int>(backup->items.size()) != items->GetCount())
+    if (const CCreateTracker* tracker = a.GetTracker(); tracker && tracker->IsActive())
+        a.CancelCreate();
+    if (!backup)
         return;
-    for (int i = 0; i < items->GetCount(); ++i) {
-        const std::vector<BYTE>& record = backup->items[static_cast<size_t>(i)];
-        try {
-            CMemFile file(record.data(), record.size());
-            CArchive ar(&file, CArchive::load);
-            items->GetAt(i)->Load(ar, kItemRecordSchema);
-        } catch (const CException&) {
-            qWarning("VornaZx: an item cannot be put back as it was before the drag");
-        }
-    }
+    if (backup->savedUndo)
+        DropLastUndo();
+    RestoreItems(backup->items);
+    m_charFormat = backup->charFormat;
+    m_paraFormat = backup->paraFormat;
     m_caret = backup->caret;
     m_anchor = backup->anchor;
     if (backup->activeText == this || !backup->activeText)
         a.SetActiveText(backup->activeText);
+    RestoreAttributes(*backup);
     RelayoutItems();
     RefreshPageWnd();
+}
+
+void CPageSet::RestoreItems(const std::vector<std::vector<BYTE>>& records) {
+    CItemList* items = GetItemList();
+    if (!items || static_cast<int>(records.size()) != items->GetCount())
+        return;
+    for (int i = 0; i < items->GetCount(); ++i)
+        LoadWorkingRecord(*items->GetAt(i), records[static_cast<size_t>(i)], "an item");
+}
+
+void CPageSet::RestoreAttributes(const PressBackup& backup) {
+    LoadWorkingRecord(m_pageAttributes, backup.attributes, "the page's formats");
+    m_pageAttributes.m_strLatinFace = backup.latinFace;
+    m_pageAttributes.m_strEastAsianFace = backup.eastAsianFace;
 }
 
 void CPageSet::ReplayDrag(const CPointList& points) {

@@ -127,9 +127,12 @@ void CPageWnd::OnLButtonDown(UINT flags, CPoint point) {
         BeginDrag(DocToTwips(doc));
 }
 
+// The band drops the selection and the caret at once; the peer hears of the band only at its
+// release, so the page keeps what the press changes, as a drag's press does.
 void CPageWnd::BeginSelectBox(const CPoint& doc) {
     CPageSet* pageSet = GetPageSet();
     CPageAttributes* attributes = GetPageAttributes();
+    pageSet->KeepForPressCancel();
     auto box = std::make_unique<CSelectBoxItem>(GetDocument(), pageSet->GetParent());
     attributes->CancelCreate();
     attributes->SetTracker(std::make_unique<CCreateTracker>(GetDocument(), std::move(box)));
@@ -141,10 +144,10 @@ void CPageWnd::BeginSelectBox(const CPoint& doc) {
 
 // The press goes to the page set, which notes what it hit and records an undo step when the
 // drag can change the page; the control collects the drag's points for the peer. The page
-// keeps what the drag can change, to take it back if the right goes before the release.
+// keeps what the press can change, to take it back if the right goes before the release.
 void CPageWnd::BeginDrag(const CPoint& twips) {
     CPageSet* pageSet = GetPageSet();
-    pageSet->KeepForDragCancel();
+    pageSet->KeepForPressCancel();
     pageSet->BeginItemDrag(twips.x, twips.y);
     SetHitCursor(static_cast<DWORD>(GetPageAttributes()->m_nHitCode), FALSE);
     GetControl()->BeginDragTrack(twips.x, twips.y);
@@ -185,6 +188,7 @@ void CPageWnd::FinishCreation(BOOL resetGallery) {
     }
     const CRect rect = item->GetRect();
     item.reset();
+    pageSet->ForgetPressBackup();
     pageSet->SelectBoxItems(rect);
     Refresh();
     if (m_pMainFrame)
@@ -287,6 +291,7 @@ void CPageWnd::OnLButtonUp(UINT flags, CPoint point) {
         return;
     if (!attributes->m_pHitObject) {
         attributes->m_bMouseDown = 0;
+        GetPageSet()->ForgetPressBackup();
         return;
     }
     EndDrag(DocToTwips(doc));

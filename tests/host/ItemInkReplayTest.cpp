@@ -68,7 +68,7 @@ protected:
     void DragCutOffByPassingTheRight(CShapeItem* shape) {
         const CPoint from = shape->GetRect().CenterPoint();
         CPageSet* left = Page(kLeft);
-        left->KeepForDragCancel();
+        left->KeepForPressCancel();
         ASSERT_NE(left->BeginItemDrag(from.x, from.y), nullptr);
         Ctrl(kLeft)->BeginDragTrack(from.x, from.y);
         left->DragItemTo(from.x + 400, from.y + 200);
