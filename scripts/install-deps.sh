@@ -20,6 +20,9 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # readers the export tests check their files with (xmllint, pdfinfo, pdftoppm)
     libxml2-utils poppler-utils
+    # slides: LibreOffice Impress converts a presentation to PDF, poppler-utils (above) renders
+    # its pages
+    libreoffice-impress
     # fonts whose metrics both sides of a conversation share, and the symbol font that draws
     # the Wingdings and Webdings symbols as their Unicode counterparts
     fontconfig fonts-liberation2 fonts-arphic-uming fonts-urw-base35 fonts-dejavu-core
