@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -59,6 +60,23 @@ protected:
     }
 };
 
+// Qt ends the program with a fatal message (an abort, which the crash report would show as a
+// crash) when its platform cannot start: without a display there is nothing to show the window
+// on. While the application starts, that is said plainly instead, and the program fails.
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+void ReportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        g_previousMessageHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr,
+                 "vornazx-twin: no display to show the window on. The twin host needs a desktop: "
+                 "an X server (DISPLAY) or a Wayland session (WAYLAND_DISPLAY). Without one it "
+                 "runs only scripts, headless: vornazx-twin --script FILE\n");
+    std::_Exit(EXIT_FAILURE);
+}
+
 int NoControls() {
     std::fprintf(stderr, "vornazx-twin: the controls could not be created\n");
     return 1;
@@ -82,7 +100,9 @@ int main(int argc, char** argv) {
     // Scripts load only the host's own small pages: a short poll settles them quickly.
     if (scripted)
         CHtmlViewExt::SetReadyPollPeriod(kScriptReadyPollMs);
+    g_previousMessageHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousMessageHandler);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Two VornaZx controls side by side."));
     options.addHelpOption();
