@@ -480,6 +480,8 @@ private:
     void DeferOrExecute(std::unique_ptr<CPeerCommand> command);
     void DrainDeferred();
     void EndPackageTransfer();
+    // Every page's pen panel above the window the pages are shown in now.
+    void KeepPenPanelsAbove();
     // The shared tail of every new board page: shown, timer started, view at the top, side
     // pane hidden, page window refreshed, the control active again.
     void ShowNewFrame(CIkoMain* frame);

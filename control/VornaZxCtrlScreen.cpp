@@ -117,6 +117,7 @@ void CVornaZxCtrl::EnterFullScreen() {
                                    area.top() + (area.height() - cy) / 2, cx, cy);
     m_pContainerFrame->show();
     m_pContainerFrame->raise();
+    KeepPenPanelsAbove();
     UpdateFullScreenTitle();
     update();
     Activate();
@@ -132,8 +133,14 @@ void CVornaZxCtrl::LeaveFullScreen() {
     m_pContainerFrame->setGeometry(rect());
     m_pContainerFrame->show();
     m_pContainerFrame->raise();
+    KeepPenPanelsAbove();
     update();
     Activate();
+}
+
+void CVornaZxCtrl::KeepPenPanelsAbove() {
+    for (int i = 0; i < m_pFrameList->GetCount(); ++i)
+        m_pFrameList->GetAt(i)->KeepPenPanelAbove();
 }
 
 void CVornaZxCtrl::UpdateFullScreenTitle() {

@@ -122,6 +122,9 @@ public:
     void HideResourceDir();
     void HidePenPanel();
     void LeavePenMode();
+    // After the frame's pages moved into another top-level window (full screen began or
+    // ended): the pen panel floats above that window.
+    void KeepPenPanelAbove();
 
     // Clipboard formats of the board's own data.
     UINT m_cfRemoteText;

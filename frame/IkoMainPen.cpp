@@ -8,6 +8,8 @@
 #include "frame/DrawExtButtons.h"
 #include "frame/IkoMain.h"
 
+#include <QWindow>
+
 namespace {
 
 // The pen panel first floats this far left of the frame's right edge, at this height of the
@@ -84,6 +86,21 @@ void CIkoMain::OnPenMode() {
     m_wndPenBar.show();
     m_wndPenBar.raise();
     ReactivateControl();
+}
+
+// The window manager keeps a panel above the window it belongs to, in that window's layer (the
+// full-screen window stays above all others). The panel is told its new window; the server
+// learns it when the panel is shown, so a shown panel is shown again.
+void CIkoMain::KeepPenPanelAbove() {
+    QWindow* panel = m_wndPenBar.windowHandle();
+    QWindow* owner = window()->windowHandle();
+    if (!panel || !owner || panel->transientParent() == owner)
+        return;
+    panel->setTransientParent(owner);
+    if (m_wndPenBar.isVisible()) {
+        m_wndPenBar.hide();
+        m_wndPenBar.show();
+    }
 }
 
 CPenSetting* CIkoMain::GetBoardPen() {

@@ -7,6 +7,7 @@
 #include "documents/pageset/PageSet.h"
 #include "frame/CommandIds.h"
 #include "frame/ContainerFrame.h"
+#include "frame/DrawExtBars.h"
 #include "frame/IkoMain.h"
 #include "host/TwinWindow.h"
 
@@ -111,6 +112,41 @@ TEST_F(FullScreen, TheControlsDialogsOpenAboveIt) {
         ASSERT_TRUE(answer.Answered()) << "no dialog opened";
         EXPECT_GT(shown, 0.9) << "the screen shows another window where the dialog is";
     }
+}
+
+// The pen panel floats above the page it belongs to, in full screen too: whether it was opened
+// before or after full screen began, and after a click on the page, the screen shows it and its
+// buttons take the person's clicks.
+TEST_F(FullScreen, ThePenPanelStaysAboveItsPage) {
+    QWidget* panel = Frame(kLeft)->GetPenBar();
+    const auto usePanel = [&](const char* when, WORD tool, UINT id) {
+        SCOPED_TRACE(when);
+        double shown = 0;
+        WaitUntil([&] { return (shown = ShareShown(panel)) > 0.9; }, 3000);
+        EXPECT_GT(shown, 0.9) << "the screen shows another window where the pen panel is; "
+                              << "windows from the bottom up:"
+                              << Display().Stacking().toStdString();
+        ClickButton(kLeft, id);
+        EXPECT_EQ(Ctrl(kLeft)->m_nPenTool, tool) << "the click did not reach the pen panel";
+    };
+    ClickButton(kLeft, ID_VIEW_FULLSCREEN);
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 1);
+    ClickButton(kLeft, kPenModeCommand);
+    ASSERT_TRUE(Frame(kLeft)->IsPenMode());
+    usePanel("opened in full screen", CIkoMain::kEraser, ID_PEN_ERASER);
+    SavePicture(QStringLiteral("full-screen-pen-panel"),
+                QRect(QPoint(0, 0), panel->screen()->size()));
+    Display().Click(OnPage(kLeft, 300, 300));
+    Settle();
+    usePanel("after a click on the page", CIkoMain::kPencil, ID_PEN_PENCIL);
+    ClickButton(kLeft, ID_VIEW_FULLSCREEN);
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 0);
+    usePanel("after full screen", CIkoMain::kTransparentPen, ID_PEN_TRANSPARENT);
+    ClickButton(kLeft, ID_VIEW_FULLSCREEN);
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 1);
+    usePanel("open when full screen began", CIkoMain::kEraser, ID_PEN_ERASER);
+    SavePicture(QStringLiteral("full-screen-pen-panel-kept"),
+                QRect(QPoint(0, 0), panel->screen()->size()));
 }
 
 TEST_F(FullScreen, BothSidesSwitchItOnAndOffAndKeepTyping) {
