@@ -128,6 +128,10 @@ void CVornaZxCtrl::LeaveFullScreen() {
         return;
     m_bFullScreen = 0;
     QToolTip::hideText();
+    // A web page's browser engine draws through OpenGL. When its page first comes back from
+    // full screen, Qt makes the host's window anew with a surface of that kind, and the window
+    // manager would place the new window as it places any new one: it keeps its place.
+    window()->setAttribute(Qt::WA_Moved);
     m_pContainerFrame->setParent(this, Qt::Widget);
     m_pContainerFrame->SetCaption(false);
     m_pContainerFrame->setGeometry(rect());

@@ -19,6 +19,7 @@
 #include "objects/ink/InkStrokeList.h"
 #include "platform/WebBrowser.h"
 
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -214,6 +215,34 @@ TEST_F(WebPage, KeysAndADeadKeyTypeIntoAFormOfThePage) {
     Settle();
     SavePicture(QStringLiteral("web-form"));
     EXPECT_TRUE(fieldIs(QStringLiteral("field:caf\u00e9"))) << field->toStdString();
+}
+
+// The first web page brings the browser engine's drawing into the control, and leaving that
+// page's full screen brings it into the twin window, which Qt then makes anew: the window stays
+// where the window manager first placed it, as at a person's start (the fixture places it
+// itself, so it is placed again here).
+TEST_F(WebPage, LeavingTheFirstPagesFullScreenKeepsTheWindowInPlace) {
+    Window().hide();
+    Window().setAttribute(Qt::WA_Moved, false);
+    Window().show();
+    ASSERT_TRUE(WaitUntil([this] { return Window().windowHandle()->isExposed(); }));
+    Settle();
+    // X's notation: width x height + left + top.
+    const auto placeOf = [this] {
+        const QRect place = ScreenPlace(&Window());
+        return QString::asprintf("%dx%d%+d%+d", place.width(), place.height(), place.x(), place.y())
+            .toStdString();
+    };
+    const std::string place = placeOf();
+    OpenPage(QStringLiteral("index.html"));
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 1);
+    ClickButton(kLeft, ID_VIEW_FULLSCREEN);
+    ASSERT_EQ(Ctrl(kLeft)->IsFullScreen(), 0);
+    ASSERT_TRUE(WaitUntil([this] { return Window().windowHandle()->isExposed(); }));
+    Settle();
+    SavePicture(QStringLiteral("web-full-screen-left"),
+                QRect(QPoint(0, 0), Window().screen()->size()));
+    EXPECT_EQ(placeOf(), place) << "the twin window moved";
 }
 
 } // namespace
