@@ -336,6 +336,14 @@ public:
     using PointerMover = std::function<void(QWidget* window, const QPoint& point)>;
     void SetPointerMover(PointerMover mover) { m_movePointer = std::move(mover); }
     void MovePointer(QWidget* window, const QPoint& point);
+    // Takes a followed pointer away where the host shows it instead of moving the system
+    // pointer; the system pointer is the person's own and stays.
+    using PointerHider = std::function<void()>;
+    void SetPointerHider(PointerHider hider) { m_hidePointer = std::move(hider); }
+    // Where this side showed the peer's pointer no longer tells where it is: the page under it
+    // scrolled or was left, the operating right passed, or the pointer is shown anew. Its ring
+    // on the shown page and a followed pointer the host shows go.
+    void ForgetPeerPointer();
     // The area full screen is centred in, in global coordinates; its size is the screen size
     // the handshake tells the peer.
     using ScreenArea = std::function<QRect()>;
@@ -517,6 +525,7 @@ private:
     int m_cyFullScreen = 0;
     int m_bFullScreen = 0;
     PointerMover m_movePointer;
+    PointerHider m_hidePointer;
     ScreenArea m_screenArea;
     CContainerFrame* m_pContainerFrame = nullptr;
     std::unique_ptr<CCommandQueue> m_pQueue;

@@ -127,6 +127,7 @@ void CVornaZxCtrl::HideCurrentFrame() {
     CIkoMain* frame = GetActiveFrame();
     if (!frame)
         return;
+    ForgetPeerPointer();
     frame->LeavePenMode();
     frame->KillRefreshTimer();
     frame->ShowFrame(SW_HIDE);

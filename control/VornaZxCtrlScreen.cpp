@@ -2,6 +2,7 @@
 #include "control/VornaZxCtrl.h"
 
 #include "documents/document/WordDoc.h"
+#include "documents/views/PageWnd.h"
 #include "frame/ContainerFrame.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
@@ -25,6 +26,7 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
     if (!WaitForFrame() || !alive)
         return FALSE;
     m_bEnableMode = value;
+    ForgetPeerPointer();
     if (value) {
         m_eHandover = m_bPeerAnswers ? Handover::awaitingAnswer : Handover::done;
         // Queued whatever the hand-over's state: it is what the peer answers.
@@ -46,6 +48,8 @@ void CVornaZxCtrl::OnPeerHandshake(BOOL endsHandover) {
     m_bPeerAnswers = true;
     if (endsHandover && m_eHandover == Handover::answerArrived) {
         m_eHandover = Handover::done;
+        // The peer's pointer came up to its answer.
+        ForgetPeerPointer();
         Activate();
     }
 }
@@ -84,6 +88,14 @@ void CVornaZxCtrl::MovePointer(QWidget* window, const QPoint& point) {
         m_movePointer(window, point);
     else
         QCursor::setPos(window->mapToGlobal(point));
+}
+
+void CVornaZxCtrl::ForgetPeerPointer() {
+    if (m_hidePointer)
+        m_hidePointer();
+    CPageWnd* wnd = GetActivePageWnd();
+    if (wnd && !wnd->GetPointerMark().IsRectEmpty())
+        wnd->ShowPointerMark(CRect());
 }
 
 QRect CVornaZxCtrl::GetScreenArea() const {

@@ -98,7 +98,8 @@
 //                                     on a board page the holder has wheeled while the
 //                                     follower is in full sync, the views' vertical scroll
 //                                     positions (a page the holder has not wheeled since
-//                                     stays where each side left it);
+//                                     stays where each side left it), and that the side
+//                                     with the right shows no mark of the peer's pointer;
 //                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)

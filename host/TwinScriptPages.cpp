@@ -4,12 +4,14 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/views/HtmlViewExt.h"
+#include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
 #include "frame/DrawExtBars.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
 #include "host/TwinEvents.h"
+#include "host/TwinPointerMark.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
 #include "platform/WebBrowser.h"
@@ -183,6 +185,16 @@ bool CTwinScript::ExpectSameView() {
             web.right.save(QDir(m_strOutFolder).filePath("right-overlay.png"), "PNG");
         }
         return Fail(QStringLiteral("expect-same: %1").arg(web.what));
+    }
+    // The peer sends its pointer only while it holds the right.
+    for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+        const CTwinPointerMark* arrow = m_window.PointerMark(static_cast<CTwinRelay::Side>(side));
+        const CPageWnd* page = ctrls[side]->GetActivePageWnd();
+        if (ctrls[side]->GetEnableMode() &&
+            ((arrow && arrow->isVisible()) || (page && !page->GetPointerMark().IsRectEmpty())))
+            return Fail(QStringLiteral("expect-same: the %1 side holds the right and shows the "
+                                       "peer's pointer")
+                            .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side))));
     }
     for (int side : {CTwinRelay::left, CTwinRelay::right}) {
         CVornaZxCtrl* follower = ctrls[side];

@@ -20,6 +20,10 @@ CTwinWindow::CTwinWindow() {
         m_ctrls[side]->SetPointerMover([this, side](QWidget* window, const QPoint& point) {
             ShowPeerPointer(side, window, point);
         });
+        m_ctrls[side]->SetPointerHider([this, side] {
+            if (m_marks[side])
+                m_marks[side]->hide();
+        });
         sides->addWidget(m_ctrls[side]);
     }
     m_pRelay = new CTwinRelay(m_ctrls[0], m_ctrls[1], this);

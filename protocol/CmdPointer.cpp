@@ -51,6 +51,8 @@ int CCmdPointer::Execute(CVornaZxCtrl* ctrl) {
         return 1;
     const BOOL follow = ctrl->IsFullSync() || (m_bFollowInInputSync && ctrl->IsInputSync()) ||
                         (m_bFollowInAsync && ctrl->IsAsyncMode());
+    // The pointer is shown at its new place only, as an arrow or as a ring.
+    ctrl->ForgetPeerPointer();
     follow ? Follow(ctrl) : Mark(ctrl);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "documents/views/IkoView.h"
 
+#include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/ViewScrollBar.h"
@@ -200,7 +201,11 @@ void CIkoView::TakeWheel(QWheelEvent* event, const QPoint& at) {
         event->ignore();
 }
 
+// The page moved under the peer's pointer shown on it.
 void CIkoView::scrollContentsBy(int, int) {
+    CVornaZxCtrl* ctrl = m_pMainFrame ? m_pMainFrame->GetOwnerCtrl() : nullptr;
+    if (ctrl && ctrl->GetActiveFrame() == m_pMainFrame)
+        ctrl->ForgetPeerPointer();
     if (CPageWnd* wnd = GetPageWnd())
         wnd->update();
 }

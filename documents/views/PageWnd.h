@@ -63,6 +63,7 @@ public:
     // The peer's pointer as a red circle in the rectangle (window pixels), over the page
     // until the next refresh or the next mark; drawn on the window only, never into the page.
     void ShowPointerMark(const CRect& rect);
+    const CRect& GetPointerMark() const { return m_rcPointerMark; }
     void DrawPointerMark(CDC* dc) const;
     // The window pixels the pointer mark and the caret may cover (empty when neither shows).
     CRect GetOverlayRect() const;
