@@ -369,10 +369,14 @@ public:
     void OnWebPageList();
     void OnOpenLink();
     void OnReloadWebPage();
-    // Opens the address as a new web page after the current one, shown once it has loaded.
-    // FALSE, with nothing opened, for an address other than http or https (a peer or a page
-    // may name any) and at the page limit.
-    BOOL OpenWebPage(const CString& address);
+    // Opens the address as a new web page after the current one, shown once this side's engine
+    // has loaded it. FALSE, with nothing opened, for an address other than http or https (a
+    // peer or a page may name any), one of a file the board never opens, and at the page
+    // limit. A page the peer named (peerNamed) on this machine or its local network is made
+    // but not loaded, and the user is told.
+    BOOL OpenWebPage(const CString& address, BOOL peerNamed = FALSE);
+    // A web page that has loaded: shown with its overlay over it, the control active again.
+    void ShowWebFrame(CIkoMain* frame);
     // The nested wait for a page load: the holder of the operating right waits for both sides,
     // the other side for its own page and then sends its load report. It ends at the latest
     // after the page-load limit, or when the user closes the wait window. Meanwhile the
@@ -496,8 +500,9 @@ private:
     // A new inner frame with a new board document, loaded and sized to the container; null
     // when the frame cannot be built.
     CIkoMain* CreateBoardFrame();
-    // A web page that has loaded: shown with its overlay over it, the control active again.
-    void ShowWebFrame(CIkoMain* frame);
+    // A page made for a new window that shows nothing of its own (its address was a file, or
+    // another page shows it): it goes, and the page it came from, or the other, is shown.
+    void DiscardNewWindow();
     void ResetPackageState();
     // The reception got no chunk in time: it is dropped.
     void OnPackageStalled();

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // How often the wait looks at the loading flags.
@@ -108,14 +110,20 @@ void CVornaZxCtrl::OnWebPageList() {
         restore();
         return;
     }
+    if (CHtmlViewExt::IsBlockedDownload(address)) {
+        ShowMessage(u"这个网址指向一个文件，不能作为网页打开。");
+        restore();
+        return;
+    }
     SendCommand(new CCmdOpenWebPage(address));
     if (!OpenWebPage(address))
         restore();
 }
 
-BOOL CVornaZxCtrl::OpenWebPage(const CString& address) {
-    if (!IsPeerWebAddress(address)) {
-        qWarning("VornaZx: a web page whose address is not http or https is not opened");
+BOOL CVornaZxCtrl::OpenWebPage(const CString& address, BOOL peerNamed) {
+    if (!IsPeerWebAddress(address) || CHtmlViewExt::IsBlockedDownload(address)) {
+        qWarning("VornaZx: a web page whose address is not http or https, or names a file, is "
+                 "not opened");
         return FALSE;
     }
     if (!m_pFrameList || !CanAddPage())
@@ -136,7 +144,16 @@ BOOL CVornaZxCtrl::OpenWebPage(const CString& address) {
     m_pFrameList->InsertAfterCurrent(frame, TRUE);
     if (m_pInkWnd)
         m_pInkWnd->SetMainFrame(frame);
-    WebViewOf(frame)->Navigate(address);
+    // A refused page is still made, so that both sides keep the same pages in the same order;
+    // it stays empty, and the peer's wait ends on this side's load report at once.
+    const bool refused = peerNamed && !IsPeerReachable(QUrl(address.ToQString().trimmed()));
+    if (refused) {
+        m_bLocalPageLoading = 0;
+    } else {
+        if (peerNamed)
+            WebViewOf(frame)->KeepOffLocalNetwork();
+        WebViewOf(frame)->Navigate(address);
+    }
     QPointer<CVornaZxCtrl> alive(this);
     WaitForPageLoad();
     if (!alive || !frame)
@@ -145,6 +162,9 @@ BOOL CVornaZxCtrl::OpenWebPage(const CString& address) {
         WebViewOf(frame)->SetExpectedPageSize(CSize(m_ptPeerWeb.x, m_ptPeerWeb.y));
     if (GetActiveFrame() == frame)
         ShowWebFrame(frame);
+    if (refused)
+        ShowMessage(CString(u"对方要打开的网页在本机或本地网络上，为了安全没有在这里打开：") +
+                    address);
     return TRUE;
 }
 
@@ -164,6 +184,7 @@ void CVornaZxCtrl::WaitForPageLoad() {
     // soon as this side's page has settled, also while a wait begun inside this one still runs
     // (the holder's own wait for this report, where both sides share one event loop).
     bool reported = false;
+    bool timedOut = false;
     const auto report = [&] {
         if (reported || !alive || GetEnableMode())
             return;
@@ -191,11 +212,16 @@ void CVornaZxCtrl::WaitForPageLoad() {
                 loop.quit();
         });
         check.start(kWaitCheckMs);
-        QTimer::singleShot(m_nPageLoadWaitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_nPageLoadWaitMs, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
         RunNestedLoop(loop);
     }
     report();
+    if (alive && timedOut && GetEnableMode() && m_bPeerPageLoading)
+        ShowMessage(u"对方的网页没有按时打开完毕，双方看到的网页可能不一样。");
 }
 
 int CVornaZxCtrl::FindWebPageIndex(const CString& address, const CIkoMain* except) const {
@@ -223,6 +249,22 @@ BOOL CVornaZxCtrl::FindWebDocument(const CString& address, BOOL activate) {
     return TRUE;
 }
 
+// The page it replaces was made only on this side (the peer heard of no address), so the page
+// numbering goes back too.
+void CVornaZxCtrl::DiscardNewWindow() {
+    CIkoMain* frame = GetActiveFrame();
+    auto* page = dynamic_cast<CHtmlDoc*>(frame->GetDocument());
+    if (!page->GetUrl().IsEmpty() && FindWebDocument(page->GetUrl(), TRUE)) {
+        m_pFrameList->DropNumber();
+        return;
+    }
+    const int index = m_pFrameList->GetCurrentIndex();
+    HideCurrentFrame();
+    m_pFrameList->RemoveCurrent();
+    m_pFrameList->DropNumber();
+    OnSwitchDocument(kSwitchDocumentFirst + static_cast<UINT>(std::max(index - 1, 0)));
+}
+
 BOOL CVornaZxCtrl::ShowOpenWebPage(const CString& address) {
     const int index = FindWebPageIndex(address, nullptr);
     if (index < 0)
@@ -231,10 +273,14 @@ BOOL CVornaZxCtrl::ShowOpenWebPage(const CString& address) {
     return TRUE;
 }
 
+// The peer opens the link by its address as well: a click replayed on its own page could
+// land elsewhere when the two pages differ.
 void CVornaZxCtrl::OnOpenLink() {
-    if (m_strPendingLink.IsEmpty() || ActivateOpenDocument(m_strPendingLink))
+    const CString link = m_strPendingLink;
+    if (link.IsEmpty() || ActivateOpenDocument(link) || !IsPeerWebAddress(link))
         return;
-    OpenWebPage(m_strPendingLink);
+    SendCommand(new CCmdOpenWebPage(link));
+    OpenWebPage(link);
 }
 
 void CVornaZxCtrl::OnReloadWebPage() {
@@ -246,8 +292,12 @@ void CVornaZxCtrl::OnReloadWebPage() {
     WaitForPageLoad();
     CIkoMain* frame = alive ? GetActiveFrame() : nullptr;
     auto* page = frame ? dynamic_cast<CHtmlDoc*>(frame->GetDocument()) : nullptr;
-    if (!page || FindWebDocument(page->GetUrl(), TRUE))
+    if (!page)
         return;
+    if (page->GetUrl().IsEmpty() || FindWebPageIndex(page->GetUrl(), frame) >= 0) {
+        DiscardNewWindow();
+        return;
+    }
     if (m_pInkWnd)
         m_pInkWnd->SetMainFrame(frame);
     if (GetEnableMode() && !m_bPeerPageLoading)

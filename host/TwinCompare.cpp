@@ -151,6 +151,21 @@ QImage OverlayImage(CIkoMain* frame) {
     return overlay->grab().toImage();
 }
 
+Difference CompareWebAddresses(CIkoMain* left, CIkoMain* right) {
+    Difference difference;
+    CHtmlViewExt* views[2] = {left ? left->GetHtmlView() : nullptr,
+                              right ? right->GetHtmlView() : nullptr};
+    if (!views[0] || !views[1])
+        return difference;
+    QUrl shown[2];
+    for (int side : {0, 1})
+        shown[side] = views[side]->GetBrowser()->GetUrl().adjusted(QUrl::RemoveFragment);
+    if (shown[0] != shown[1])
+        difference.what = QStringLiteral("the web page shows %1 on the left, %2 on the right")
+                              .arg(shown[0].toString(), shown[1].toString());
+    return difference;
+}
+
 Difference CompareWebViews(CIkoMain* left, CIkoMain* right) {
     Difference difference;
     CHtmlViewExt* views[2] = {left ? left->GetHtmlView() : nullptr,

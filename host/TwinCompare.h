@@ -8,7 +8,8 @@
 // text blocks and paragraph marks (fresh GUID texts) differ by design; they are compared as the
 // order in which they first appear. Item ids travel with the commands and are compared as
 // they are. The stored form of a web page is its address, its title and its ink's stored
-// form; the web page shown is also compared as the two overlays over it are drawn.
+// form; the address each side's browser shows is compared for every web page, and the web
+// page shown also as the two overlays over it are drawn.
 #pragma once
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ struct Difference {
     QImage right;
 };
 Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right);
+// The addresses the browsers of two web frames show, without the place in the page (the scroll
+// positions compare that). Empty when they are the same or either frame holds no web page.
+Difference CompareWebAddresses(CIkoMain* left, CIkoMain* right);
 // The web pages two frames show: their scroll positions, and their ink overlays pixel for
 // pixel. Empty when either frame shows no web page.
 Difference CompareWebViews(CIkoMain* left, CIkoMain* right);

@@ -994,8 +994,10 @@ bool CTwinScript::ExpectSame() {
                         .arg(lists[1]->GetCount()));
     }
     for (int i = 0; i < lists[0]->GetCount(); ++i) {
-        const twin::Difference difference = twin::CompareDocuments(
-            lists[0]->GetAt(i)->GetDocument(), lists[1]->GetAt(i)->GetDocument());
+        twin::Difference difference = twin::CompareDocuments(lists[0]->GetAt(i)->GetDocument(),
+                                                             lists[1]->GetAt(i)->GetDocument());
+        if (difference.what.isEmpty())
+            difference = twin::CompareWebAddresses(lists[0]->GetAt(i), lists[1]->GetAt(i));
         if (difference.what.isEmpty())
             continue;
         if (difference.page >= 0) {

@@ -1,10 +1,13 @@
 #include "host/TwinWebServer.h"
 
+#include "platform/WebAddress.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QUrl>
 
 namespace {
 
@@ -29,9 +32,14 @@ QByteArray TypeOf(const QString& name) {
 
 } // namespace
 
+// The host trusts its own server by its exact origin: a peer may name its pages, while every
+// other address on this machine stays refused to a peer.
 bool CTwinWebServer::Serve(const QString& folder) {
     m_strFolder = QDir(folder).absolutePath();
-    return listen(QHostAddress::LocalHost, 0);
+    if (!listen(QHostAddress::LocalHost, 0))
+        return false;
+    TrustLocalWebOrigin(QUrl(Address()));
+    return true;
 }
 
 QString CTwinWebServer::Address() const {
@@ -72,7 +80,11 @@ QByteArray CTwinWebServer::Response(const QByteArray& requestLine) {
     if (name.endsWith(QLatin1String(".download")))
         return Reply("200 OK", "application/octet-stream", QByteArray(4096, 'x'),
                      "Content-Disposition: attachment; filename=\"" + name.toUtf8() + "\"\r\n");
-    QFile file(QDir(m_strFolder).filePath(name));
+    // A page that changes between loads: the n-th request of NAME gets NAME.n where it exists.
+    const int nth = ++m_requestsOf[name];
+    QFile file(QDir(m_strFolder).filePath(QStringLiteral("%1.%2").arg(name).arg(nth)));
+    if (!file.exists())
+        file.setFileName(QDir(m_strFolder).filePath(name));
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.startsWith(QLatin1Char('.')) || !file.open(QIODevice::ReadOnly))
         return Reply("404 Not Found", "text/html; charset=utf-8",

@@ -2,9 +2,12 @@
 // listens on 127.0.0.1 only, on a port the system picks, and answers GET requests with the
 // files of one folder (no subfolders, no names outside it); a name ending in ".download" is
 // sent as an attachment, as a site offers a file to save, and every other unknown name gets
-// 404. Pages of our own, so the tests need no network.
+// 404; the n-th request of a name gets the file NAME.n instead where it exists (a page that
+// differs from one load to the next). Pages of our own, so the tests need no network. Its origin is the one address on this
+// machine that the host lets a peer name.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QTcpServer>
 
@@ -29,4 +32,5 @@ private:
 
     QString m_strFolder;
     int m_nRequests = 0;
+    QHash<QString, int> m_requestsOf;
 };

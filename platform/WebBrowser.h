@@ -50,6 +50,9 @@ public:
     // The page's scroll position changed, whatever moved it: ScrollWindowTo, or the page itself
     // (its keys, a link to a place in it, a script).
     std::function<void()> onScrolled;
+    // Every request the page makes (its own address, redirects, frames, pictures, scripts, a
+    // script's own requests); false blocks it. Unset: every request goes.
+    std::function<bool(const QUrl& url)> onRequest;
 
 protected:
     explicit CWebBrowser(QWidget* parent) : QWidget(parent) {}

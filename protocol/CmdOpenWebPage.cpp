@@ -26,9 +26,10 @@ void CCmdOpenWebPage::Store(CArchive& ar) {
 // one on both sides, as the sender's click reaches this side's page too, and the sender's open
 // command for that window runs here only after this side's own page has loaded (commands wait
 // while a page loads). An address other than http or https is refused by OpenWebPage: the
-// peer may not make this side's browser open local files or run scripts.
+// peer may not make this side's browser open local files or run scripts, nor reach this
+// machine or its local network.
 int CCmdOpenWebPage::Execute(CVornaZxCtrl* ctrl) {
     if (!ctrl->ShowOpenWebPage(m_strAddress))
-        ctrl->OpenWebPage(m_strAddress);
+        ctrl->OpenWebPage(m_strAddress, TRUE);
     return 1;
 }

@@ -5,10 +5,12 @@
 #include "documents/views/HtmlInkWnd.h"
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
+#include "platform/WebAddress.h"
 #include "platform/WebBrowser.h"
 #include "protocol/CmdOpenWebPage.h"
 #include "protocol/CmdWeb.h"
 
+#include <QHash>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -99,6 +101,7 @@ CHtmlInkWnd* CHtmlViewExt::GetInkWnd() const {
 }
 
 void CHtmlViewExt::Navigate(const CString& url) {
+    m_bLanded = false;
     m_pBrowser->Navigate(QUrl(url.ToQString()));
 }
 
@@ -133,6 +136,7 @@ void CHtmlViewExt::RefreshPage() {
 }
 
 void CHtmlViewExt::Refresh2(int level) {
+    m_bLanded = false;
     m_pBrowser->Reload(level != 0);
 }
 
@@ -238,29 +242,44 @@ BOOL CHtmlViewExt::IsBlockedDownload(const CString& url) {
     });
 }
 
+// Blocked files are never followed and make no page. Until the page's own load has finished,
+// its navigations (redirects, a script moving on while the page loads) are part of that load.
+// After that the page stays where it is: see MoveElsewhere.
 BOOL CHtmlViewExt::OnBeforeNavigate2(const CString& url) {
-    StopReadyPoll();
-    BOOL cancel = IsBlockedDownload(url);
+    if (IsBlockedDownload(url))
+        return TRUE;
     CHtmlDoc* document = GetDocument();
     CIkoMain* frame = GetMainFrame();
     CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
-    if (!ctrl || !document || ctrl->m_nLastOpenKind == kKindRefreshing || url == u"about:blank")
-        return cancel;
-    if (ctrl->m_nLastOpenKind == kKindNewWindow && document->GetUrl().IsEmpty()) {
+    if (ctrl && document && m_bLanded)
+        return MoveElsewhere(url);
+    if (ctrl && document && url != u"about:blank" && ctrl->m_nLastOpenKind == kKindNewWindow &&
+        document->GetUrl().IsEmpty()) {
         document->SetUrl(url);
-        if (IsOpenElsewhere(url)) {
-            cancel = TRUE;
-        } else if (!document->GetTitle().IsEmpty()) {
+        if (IsOpenElsewhere(url))
+            return TRUE;
+        if (!document->GetTitle().IsEmpty()) {
             NameDocument();
             ctrl->m_nLastOpenKind = kKindLoaded;
         }
-    } else if (ctrl->m_nLastOpenKind == kKindClickedThrough) {
-        // A link clicked through the overlay becomes a page of its own.
-        cancel = TRUE;
+    }
+    StopReadyPoll();
+    return FALSE;
+}
+
+// A loaded page would move to another address (a link clicked or taken with the keyboard, a
+// form sent, a script): each side would go where its own page leads, which differs as soon as
+// the pages differ. So the page stays, and on the side that holds the operating right the
+// address becomes a page of its own, opened on the peer too by its address (kOpenLinkId). The
+// other side's pages never move by themselves: they follow the holder's.
+BOOL CHtmlViewExt::MoveElsewhere(const CString& url) {
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame->GetOwnerCtrl();
+    if (ctrl->GetEnableMode() && ctrl->GetActiveFrame() == frame && IsPeerWebAddress(url)) {
         ctrl->m_strPendingLink = url;
         PostControlCommand(ctrl, kOpenLinkId);
     }
-    return cancel;
+    return TRUE;
 }
 
 void CHtmlViewExt::OnTitleChange(const CString& text) {
@@ -293,15 +312,18 @@ void CHtmlViewExt::TakeTitle(const CString& text) {
     if (document->GetUrl().IsEmpty())
         return;
     NameDocument();
-    if (ctrl->m_nLastOpenKind == kKindNewWindow && !IsOpenElsewhere(document->GetUrl()))
+    if (ctrl->m_nLastOpenKind == kKindNewWindow && !IsOpenElsewhere(document->GetUrl())) {
+        ctrl->m_bPeerPageLoading = ctrl->CanSend();
         ctrl->SendCommand(new CCmdOpenWebPage(document->GetUrl()));
+    }
     ctrl->m_nLastOpenKind = kKindLoaded;
 }
 
 CWebBrowser* CHtmlViewExt::OnNewWindow2() {
     CIkoMain* current = GetMainFrame();
     CVornaZxCtrl* ctrl = current ? current->GetOwnerCtrl() : nullptr;
-    if (!ctrl || !ctrl->GetContainerFrame() || !ctrl->CanAddPage())
+    // The side without the operating right opens the holder's new pages by their addresses.
+    if (!ctrl || !ctrl->GetEnableMode() || !ctrl->GetContainerFrame() || !ctrl->CanAddPage())
         return nullptr;
     if (CIkoMain* shown = ctrl->GetActiveFrame()) {
         shown->LeavePenMode();
@@ -310,7 +332,8 @@ CWebBrowser* CHtmlViewExt::OnNewWindow2() {
     }
     ctrl->m_nLastOpenKind = kKindNewWindow;
     ctrl->m_bLocalPageLoading = 1;
-    ctrl->m_bPeerPageLoading = 1;
+    // The peer's load is waited for once the page's address has gone to it (TakeTitle).
+    ctrl->m_bPeerPageLoading = 0;
     CIkoMain* frame = CIkoMain::CreateWebFrame(ctrl, new CHtmlDoc);
     if (!frame) {
         if (ctrl->GetActiveFrame())
@@ -324,11 +347,44 @@ CWebBrowser* CHtmlViewExt::OnNewWindow2() {
     return view->GetBrowser();
 }
 
-// A page without a title of its own is named after its address once it has loaded.
+// A page without a title of its own is named after its address once it has loaded. The page
+// is shown as soon as the engine has drawn it, while the ready poll still decides when work
+// goes on.
 void CHtmlViewExt::OnDocumentComplete(bool) {
-    if (CHtmlDoc* document = GetDocument(); document && document->GetTitle().IsEmpty())
+    const QUrl shown = m_pBrowser->GetUrl();
+    if (!shown.isEmpty() && shown != QUrl(QStringLiteral("about:blank")))
+        m_bLanded = true;
+    CHtmlDoc* document = GetDocument();
+    if (document && document->GetTitle().IsEmpty())
         TakeTitle(CString::FromQString(m_pBrowser->GetTitle()));
     m_pPoll->Restart();
+    CIkoMain* frame = GetMainFrame();
+    CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
+    if (ctrl && document && m_bLanded && ctrl->GetActiveFrame() == frame && !frame->isVisible() &&
+        !document->GetUrl().IsEmpty() && !IsOpenElsewhere(document->GetUrl()))
+        ctrl->ShowWebFrame(frame);
+}
+
+// A page the peer named requests nothing on this machine or its local network: its address was
+// checked before the page was made, and so are its redirects, frames, pictures, scripts and a
+// script's own requests, host by host. Other schemes (inline data, blobs) stay in the browser.
+void CHtmlViewExt::KeepOffLocalNetwork() {
+    auto decided = std::make_shared<QHash<QString, bool>>();
+    m_pBrowser->onRequest = [decided](const QUrl& url) {
+        QUrl origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                   QUrl::RemoveFragment);
+        const QString scheme = origin.scheme().toLower();
+        if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss"))
+            origin.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http")
+                                                           : QStringLiteral("https"));
+        else if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return true;
+        const QString key = origin.toString();
+        auto found = decided->constFind(key);
+        if (found == decided->constEnd())
+            found = decided->insert(key, IsPeerReachable(origin) != FALSE);
+        return *found;
+    };
 }
 
 BOOL CHtmlViewExt::OnMouseWheel(UINT, short, CPoint) {

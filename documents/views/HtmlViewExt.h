@@ -47,6 +47,9 @@ public:
 
     // Loads an address in the browser (no flags, target, post data or headers).
     void Navigate(const CString& url);
+    // The page was named by the peer: it may request nothing on this machine or its local
+    // network, apart from the origins the host application trusts.
+    void KeepOffLocalNetwork();
     // The frame command "刷新网页" and its repetition from the peer: reload, wait for the
     // control's load wait, show the page from the top again.
     void RefreshPage();
@@ -98,6 +101,8 @@ private:
     void OnReadyPoll(CSize size);
     // The page's scroll position once it has stopped moving: see the definition.
     void OnScrollSettled();
+    // A loaded page asks to move to another address; TRUE cancels that.
+    BOOL MoveElsewhere(const CString& url);
     // Another open web page (not the current one) already shows the address.
     BOOL IsOpenElsewhere(const CString& url) const;
     // The document has its address and title: it is named after them.
@@ -111,6 +116,9 @@ private:
     CPoint m_ptLastOverlay;
     int m_nScrollY = 0;
     CSize m_szExpected;
+    // The page's own load (the address navigated to, or a reload) has finished: a navigation
+    // now would move it elsewhere.
+    bool m_bLanded = false;
     std::unique_ptr<CWebReadyPoll> m_pPoll;
     // Restarted by every scroll of the page; OnScrollSettled when it runs out.
     QTimer m_scrollSettle;

@@ -11,6 +11,7 @@ CEngineBrowser::CEngineBrowser(QWidget* parent)
     setFocusProxy(m_pView);
     m_pPage->onNavigate = [this](const QUrl& url) { return !onNavigate || onNavigate(url); };
     m_pPage->onNewWindow = [this]() -> QWebEnginePage* { return TakeNewWindow(); };
+    m_pPage->onRequest = [this](const QUrl& url) { return !onRequest || onRequest(url); };
     connect(m_pPage, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
         if (onTitleChanged)
             onTitleChanged(title);
@@ -34,6 +35,7 @@ CEngineBrowser::~CEngineBrowser() {
     disconnect(m_pPage, nullptr, this, nullptr);
     m_pPage->onNavigate = nullptr;
     m_pPage->onNewWindow = nullptr;
+    m_pPage->onRequest = nullptr;
     delete m_pView;
 }
 

@@ -4,6 +4,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace {
 
@@ -17,10 +18,27 @@ int ListEntry(const QVariantList& list, int index) {
 
 } // namespace
 
-CWebBrowserPage::CWebBrowserPage(QObject* parent) : QWebEnginePage(Profile(), parent) {}
+// The engine asks it, on the user interface thread, before each request of the page leaves.
+class CWebBrowserPage::CRequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit CRequestFilter(CWebBrowserPage* page) : m_pPage(page) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (m_pPage->onRequest && !m_pPage->onRequest(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    CWebBrowserPage* m_pPage;
+};
+
+CWebBrowserPage::CWebBrowserPage(QObject* parent)
+    : QWebEnginePage(Profile(), parent), m_pFilter(std::make_unique<CRequestFilter>(this)) {
+    setUrlRequestInterceptor(m_pFilter.get());
+}
 
 CWebBrowserPage::~CWebBrowserPage() {
     *m_pAlive = false;
+    setUrlRequestInterceptor(nullptr);
 }
 
 QWebEngineProfile* CWebBrowserPage::Profile() {

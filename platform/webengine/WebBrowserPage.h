@@ -24,6 +24,8 @@ public:
     std::function<bool(const QUrl& url)> onNavigate;
     // A request of the page for a new window: the page that takes it, or null to refuse.
     std::function<QWebEnginePage*()> onNewWindow;
+    // Every request the page makes; FALSE blocks it. Unset: every request goes.
+    std::function<bool(const QUrl& url)> onRequest;
 
     // Runs a script; done, when set, gets its result later, unless the page is gone by then.
     void RunJavaScript(const QString& script, std::function<void(const QVariant& result)> done);
@@ -38,6 +40,9 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
+    class CRequestFilter;
+
+    std::unique_ptr<CRequestFilter> m_pFilter;
     // Cleared when the page goes: the engine answers pending scripts while it is destroyed.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -1,13 +1,18 @@
 #include "LocalWebServer.h"
 
+#include "platform/WebAddress.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 namespace vzxtest {
 
 LocalWebServer::LocalWebServer() : m_pServer(new QTcpServer(this)) {
     m_pServer->listen(QHostAddress::LocalHost, 0);
+    // The tests' peers name its pages too, as the twin host's server is trusted.
+    TrustLocalWebOrigin(QUrl(Url(QString())));
     connect(m_pServer, &QTcpServer::newConnection, this, [this] { OnConnection(); });
 }
 

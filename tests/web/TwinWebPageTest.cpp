@@ -139,4 +139,26 @@ TEST_F(WebPage, DownloadsAreRefused) {
     }
 }
 
+// Links to files the board never opens, one in the page and one that asks for a new window:
+// no page is made for either, on either side, and the holder waits for nothing.
+TEST_F(WebPage, ALinkToAFileMakesNoPage) {
+    CTwinScript runner(m_window);
+    ASSERT_TRUE(runner.Run(QStringLiteral("menu left 35004\n"
+                                          "answer left 341=%1/blocked-link.html 345\n"
+                                          "button left 35000 arrow\nrelay\nexpect-same\n"
+                                          "mouse left down 150 50\nmouse left up 150 50\n"
+                                          "relay\nexpect-same\n"
+                                          "mouse left down 150 150\nmouse left up 150 150\n"
+                                          "relay\nexpect-same\n")
+                               .arg(m_server.Address()),
+                           m_out.path()))
+        << runner.GetError().toStdString();
+    for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(Ctrl(side)->GetFrameList()->GetCount(), 3);
+        ASSERT_TRUE(Page(side));
+        EXPECT_TRUE(Page(side)->GetUrl().ToQString().endsWith(QLatin1String("/blocked-link.html")));
+    }
+}
+
 } // namespace

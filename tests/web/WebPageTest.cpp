@@ -15,11 +15,13 @@
 #include "frame/FrameList.h"
 #include "frame/IkoMain.h"
 #include "objects/ink/InkStrokeList.h"
+#include "platform/WebAddress.h"
 #include "platform/WebBrowser.h"
 #include "protocol/CmdMenuCommand.h"
 #include "protocol/CmdOpenWebPage.h"
 #include "protocol/CmdWeb.h"
 #include "protocol/CommandQueue.h"
+#include "protocol/MessageFrame.h"
 
 #include "QueuedCommands.h"
 #include "TestSupport.h"
@@ -32,6 +34,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEngineDownloadRequest>
@@ -63,6 +67,8 @@ protected:
         Drain();
         m_ctrl.SetEnable(1);
         m_ctrl.SetPageLoadWait(3000);
+        // No peer answers here: the holder's waits end at their limit, and the user is told.
+        m_ctrl.SetMessageBoxHandler([this](const CString& text) { m_messages.push_back(text); });
         Drain();
     }
     void TearDown() override {
@@ -137,6 +143,7 @@ protected:
     vzxtest::LocalWebServer m_server;
     CVornaZxCtrl m_ctrl;
     int m_nFirst = 0;
+    std::vector<CString> m_messages;
 };
 
 TEST(WebNavigation, RefusesTheEndingsOfFilesItNeverOpens) {
@@ -404,7 +411,8 @@ TEST_F(WebView, TheWebToolbarFollowsTheRightAndFullScreen) {
 
 TEST_F(WebView, RefreshReloadsWithoutInkAndAsksTheUserToWaitForThePeer) {
     Open("/");
-    // The message box itself, with its own caption: its caption and text, then closed.
+    m_ctrl.SetMessageBoxHandler(nullptr);
+    // The message boxes themselves, with their own captions: caption and text, then closed.
     std::vector<QString> messages;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -426,8 +434,11 @@ TEST_F(WebView, RefreshReloadsWithoutInkAndAsksTheUserToWaitForThePeer) {
     EXPECT_EQ(View()->GetScrollY(), 0);
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(Overlay()->isVisible());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], QStringLiteral("等待提示|请确认对方的刷新已经完成后再继续操作。"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].endsWith(
+        QStringLiteral("|对方的网页没有按时打开完毕，双方看到的网页可能不一样。")))
+        << "no peer reported its load: " << messages[0].toStdString();
+    EXPECT_EQ(messages[1], QStringLiteral("等待提示|请确认对方的刷新已经完成后再继续操作。"));
 }
 
 // The peer's refresh: the page reloads here too, from the top and without ink, and the load
@@ -449,6 +460,67 @@ TEST_F(WebView, APeersRefreshReloadsThePageAndReportsTheLoad) {
     EXPECT_EQ(View()->GetScrollY(), 0);
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_EQ(SentOf<CCmdWebLoaded>().size(), 1u);
+}
+
+// A peer may not make this side's browser reach this machine or its local network. The page
+// it names there is made, so that both sides keep the same pages in the same order, but not
+// loaded; its load is reported at once and the user is told. Decided on the address, a name
+// through a stub resolver: nothing is contacted.
+TEST_F(WebView, APeersAddressOnThisMachineOrItsNetworkIsNotLoaded) {
+    SetWebHostResolver([](const QString&) { return std::vector<QString>{"192.168.7.7"}; });
+    m_ctrl.SetEnable(0);
+    int pages = m_ctrl.GetFrameList()->GetCount();
+    // Loopback first: code that loads what it is given stops the test there, before any other
+    // address.
+    for (const char* address :
+         {"http://127.0.0.1:9/", "http://[::1]:9/", "http://10.1.2.3/", "http://[fe80::1]:8080/",
+          "http://169.254.169.254/latest/", "http://router.example/admin"}) {
+        SCOPED_TRACE(address);
+        MarkSent();
+        m_messages.clear();
+        CCmdOpenWebPage open(CString::FromQString(QString::fromLatin1(address)));
+        EXPECT_EQ(m_ctrl.PutMessage(EncodeCommandText(open, 1)), -1);
+        ASSERT_TRUE(WaitFor([&] { return !m_messages.empty(); }));
+        EXPECT_EQ(m_ctrl.GetFrameList()->GetCount(), ++pages);
+        EXPECT_EQ(Doc()->GetUrl(), open.m_strAddress);
+        EXPECT_TRUE(View()->GetBrowser()->GetUrl().isEmpty()) << "nothing was loaded";
+        EXPECT_EQ(SentOf<CCmdWebLoaded>().size(), 1u);
+        EXPECT_TRUE(m_messages.front().ToQString().contains(QString::fromLatin1(address)));
+    }
+    SetWebHostResolver({});
+}
+
+// Nor may a page the peer named request anything else on this machine: its picture, frame and
+// script's request to another local port are blocked, which this side's own page makes.
+TEST_F(WebView, APeersPageRequestsNothingElseOnThisMachine) {
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    int contacts = 0;
+    QObject::connect(&other, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = other.nextPendingConnection()) {
+            ++contacts;
+            socket->close();
+        }
+    });
+    const QByteArray page =
+        QStringLiteral("<html><head><title>Embeds</title></head><body>"
+                       "<img src='http://127.0.0.1:%1/a.png'>"
+                       "<iframe src='http://127.0.0.1:%1/frame'></iframe>"
+                       "<script>fetch('http://127.0.0.1:%1/data')</script></body></html>")
+            .arg(other.serverPort())
+            .toUtf8();
+    m_server.Serve("/own.html", page);
+    m_server.Serve("/named.html", page);
+    Open("/own.html");
+    EXPECT_TRUE(WaitFor([&] { return contacts > 0; })) << "this side's own page reaches it";
+    m_ctrl.SetEnable(0);
+    contacts = 0;
+    CCmdOpenWebPage open(Url("/named.html"));
+    EXPECT_EQ(m_ctrl.PutMessage(EncodeCommandText(open, 1)), -1);
+    ASSERT_TRUE(WaitFor([&] { return Doc()->GetUrl() == open.m_strAddress; }));
+    ASSERT_TRUE(WaitFor([&] { return m_server.Hits("/named.html") == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !m_ctrl.m_bLocalPageLoading; }));
+    EXPECT_EQ(contacts, 0);
 }
 
 class OpenWebPageDialog : public WebView {
