@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 CVornaZxCtrl* Ctrl(VornaZxControl* control) {
@@ -40,6 +42,12 @@ int VornaZx_Initialize(void) {
         static int argc = 1;
         static char name[] = "VornaZx";
         static char* argv[] = {name, nullptr};
+        // The browser engine of the web pages shares its drawing contexts with the
+        // application's, which must be asked for before the application exists; as root the
+        // engine cannot use its process sandbox.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        if (::geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         g_ownApplication = new QApplication(argc, argv);
     }
     return TheVornaZxApp().InitInstance();

@@ -1,5 +1,6 @@
 #include "platform/WebBrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +130,11 @@ private:
 } // namespace
 
 CWebBrowser* CWebBrowser::Create(QWidget* parent) {
+    // The engine needs contexts shared with the application's, asked for before the
+    // application was made; without them it crashes as its first page is drawn.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return new CUnavailableBrowser(
+            parent, QStringLiteral("the application was made without Qt::AA_ShareOpenGLContexts"));
     const EngineModule& module = Module();
     if (module.create)
         if (CWebBrowser* browser = module.create(parent))

@@ -1,12 +1,15 @@
 /* Two controls through the shared library's C interface: granting the right on one side
- * queues a handshake, the other side accepts it and answers. Exits non-zero on a failure.
+ * queues a handshake, the other side accepts it and answers; with --web the peer then opens a
+ * web page. Exits non-zero on a failure.
  * With --exit the host ends by exit() with its controls alive and without VornaZx_Shutdown,
  * as a host that forgets them does; that must not crash either. */
 #include "control/VornaZxApi.h"
+#include "tests/capi/PeerWebPage.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static int messages[2];
 
@@ -27,6 +30,26 @@ static int SameText(const VornaZxChar* a, const char* b) {
         ++b;
     }
     return *a == 0 && *b == 0;
+}
+
+/* The peer opens a web page here: the browser engine starts inside the application the library
+ * made, and the page's load report goes back. */
+static int OpenPeerWebPage(VornaZxControl* follower) {
+    const char* site = vzxcheck_serve_page();
+    if (!site)
+        return Check(0, "serving the page");
+    while (VornaZx_HasNextMessage(follower) == -1)
+        VornaZx_FreeString(VornaZx_GetNextMessage(follower));
+    const int before = messages[1];
+    VornaZxChar* open = vzxcheck_open_page_message(site);
+    int failures = Check(VornaZx_PutMessage(follower, open) == -1, "the peer's web page command");
+    VornaZx_FreeString(open);
+    const time_t start = time(0);
+    while (messages[1] == before && time(0) - start < 30)
+        VornaZx_ProcessEvents();
+    failures += Check(messages[1] > before && VornaZx_HasNextMessage(follower) == -1,
+                      "the web page's load report");
+    return failures;
 }
 
 int main(int argc, char** argv) {
@@ -54,6 +77,8 @@ int main(int argc, char** argv) {
     failures += Check(messages[1] == 1 && VornaZx_HasNextMessage(right) == -1, "the answer");
     if (argc > 1 && strcmp(argv[1], "--exit") == 0)
         exit(failures);
+    if (argc > 1 && strcmp(argv[1], "--web") == 0)
+        failures += OpenPeerWebPage(right);
 
     VornaZx_Destroy(left);
     VornaZx_Destroy(right);
