@@ -51,6 +51,7 @@ CString FormatListNumber(int format, int n) {
     case 4:
         return CString(static_cast<char16_t>((format == 3 ? u'A' : u'a') + std::min(n, 26)));
     case 11:
+    case 35:
     case 39:
         if (shown <= 10)
             return CString(kChineseDigits[shown - 1]);

@@ -7,8 +7,8 @@
 #include <string_view>
 
 // The number n + 1 (at most 99 where tens are composed) in Word's number format: 1 upper Roman,
-// 2 lower Roman, 3 upper letter, 4 lower letter, 11 and 39 Chinese numerals, anything else
-// decimal.
+// 2 lower Roman, 3 upper letter, 4 lower letter, 11, 35 (LibreOffice's Chinese counting) and 39
+// Chinese numerals, anything else decimal.
 CString FormatListNumber(int format, int n);
 // A level text split at its first level placeholder (a character below 9): the prefix before
 // it, and as suffix the rest when that is at most one character, else ".".

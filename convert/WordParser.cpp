@@ -41,6 +41,7 @@ int RunWordParser(const char* path, int fd) {
     CWordParser parser(&ps, fd, info.version);
     parser.Emit(info);
     parser.Install();
+    parser.LoadParagraphProperties();
     parser.Decode();
     parser.EmitEnd();
     // The parser's memory goes with the process; only the records matter.
@@ -114,6 +115,7 @@ int CWordParser::ElementHandler(wvParseStruct* ps, wvTag tag, void* props, int /
         self->Paragraph(static_cast<const PAP*>(props));
         break;
     case PARAEND:
+        self->m_nParagraphStart = ps->currentcp + 1;
         self->Emit(WordParagraphEnd{ps->currentcp});
         break;
     case CHARPROPBEGIN:
@@ -156,6 +158,7 @@ void CWordParser::Paragraph(const PAP* pap) {
     p.left = pap->dxaLeft;
     p.firstLine = pap->dxaLeft1;
     p.right = pap->dxaRight;
+    Indents(pap, &p);
     p.inTable = pap->fInTable ? 1 : 0;
     // The parser marks a cell's end; the import keeps the mark until it uses it.
     p.cellEnded = m_ps->endcell ? 1 : 0;
@@ -222,16 +225,12 @@ void CWordParser::ListLevel(const PAP* pap, WordListLevel* out) const {
         out->text = CString(text);
         return;
     }
-    const int ilfo = pap->ilfo;
-    if (ilfo <= 0 || static_cast<U32>(ilfo) > m_ps->nolfo || !m_ps->lfo || !m_ps->lst)
+    const LVL* found = ListLevelOf(pap);
+    if (!found)
         return;
-    const LST* list = wvSearchLST(m_ps->lfo[ilfo - 1].lsid, m_ps->lst, m_ps->noofLST);
-    const int levels = list && list->lstf.fSimpleList ? 1 : kWordLevels;
-    if (!list || !list->lvl || pap->ilvl >= levels)
-        return;
-    const LVL& lvl = list->lvl[pap->ilvl];
+    const LVL& lvl = *found;
     out->present = 1;
-    out->id = m_ps->lfo[ilfo - 1].lsid;
+    out->id = m_ps->lfo[pap->ilfo - 1].lsid;
     out->level = pap->ilvl;
     out->format = lvl.lvlf.nfc;
     out->start = static_cast<int>(std::min<U32>(lvl.lvlf.iStartAt, 0x7FFF));
@@ -241,6 +240,17 @@ void CWordParser::ListLevel(const PAP* pap, WordListLevel* out) const {
             text += static_cast<char16_t>(lvl.numbertext[i]);
         out->text = CString(text);
     }
+}
+
+const LVL* CWordParser::ListLevelOf(const PAP* pap) const {
+    const int ilfo = pap->ilfo;
+    if (ilfo <= 0 || static_cast<U32>(ilfo) > m_ps->nolfo || !m_ps->lfo || !m_ps->lst)
+        return nullptr;
+    const LST* list = wvSearchLST(m_ps->lfo[ilfo - 1].lsid, m_ps->lst, m_ps->noofLST);
+    const int levels = list && list->lstf.fSimpleList ? 1 : kWordLevels;
+    if (!list || !list->lvl || pap->ilvl >= levels)
+        return nullptr;
+    return &list->lvl[pap->ilvl];
 }
 
 void CWordParser::Special(U16 ch, const CHP* chp) {

@@ -4,6 +4,7 @@
 // inline pictures (libwv's gives up on those LibreOffice writes); drawn objects go through
 // libwv's anchor and blip lookup. Every length is checked against the bytes there.
 #include "convert/WordParserState.h"
+#include "convert/WordSprms.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,12 +23,11 @@ constexpr int kShapeFile = 0x66;
 constexpr int kMaxRecordDepth = 8;
 
 U16 Get16(const BYTE* p) {
-    return static_cast<U16>(p[0] | p[1] << 8);
+    return static_cast<U16>(WordGet16(p));
 }
 
 U32 Get32(const BYTE* p) {
-    return static_cast<U32>(p[0]) | static_cast<U32>(p[1]) << 8 | static_cast<U32>(p[2]) << 16 |
-           static_cast<U32>(p[3]) << 24;
+    return WordGet32(p);
 }
 
 BlipKind KindOf(U16 fbt) {
@@ -51,21 +51,6 @@ BlipKind KindOf(U16 fbt) {
 
 bool IsMetafile(BYTE kind) {
     return kind == kindEmf || kind == kindWmf || kind == kindPict;
-}
-
-// Bytes [offset, offset + size) of a libwv stream, when the stream holds them.
-bool ReadStream(wvStream* stream, size_t offset, size_t size, std::vector<BYTE>* out) {
-    if (!stream)
-        return false;
-    const size_t total = wvStream_size(stream);
-    if (offset > total || size > total - offset || size > WordPicture::kMaxBytes)
-        return false;
-    out->assign(size, 0);
-    const long saved = static_cast<long>(wvStream_tell(stream));
-    wvStream_goto(stream, static_cast<long>(offset));
-    const size_t read = size == 0 ? 0 : wvStream_read(out->data(), 1, size, stream);
-    wvStream_goto(stream, saved);
-    return read == size;
 }
 
 // A blip record's content (after its header).
@@ -102,6 +87,20 @@ bool ParseBlip(U16 fbt, U16 instance, const BYTE* p, size_t size, WordPicture* o
 
 } // namespace
 
+bool ReadWordStream(wvStream* stream, size_t offset, size_t size, std::vector<BYTE>* out) {
+    if (!stream)
+        return false;
+    const size_t total = wvStream_size(stream);
+    if (offset > total || size > total - offset || size > WordPicture::kMaxBytes)
+        return false;
+    out->assign(size, 0);
+    const long saved = static_cast<long>(wvStream_tell(stream));
+    wvStream_goto(stream, static_cast<long>(offset));
+    const size_t read = size == 0 ? 0 : wvStream_read(out->data(), 1, size, stream);
+    wvStream_goto(stream, saved);
+    return read == size;
+}
+
 bool CWordParser::FindBlip(const BYTE* data, size_t size, int level, WordPicture* out) const {
     if (level > kMaxRecordDepth)
         return false;
@@ -133,13 +132,13 @@ bool CWordParser::FindBlip(const BYTE* data, size_t size, int level, WordPicture
 
 bool CWordParser::ReadDelayedBlip(size_t offset, WordPicture* out) const {
     std::vector<BYTE> header;
-    if (!ReadStream(m_ps->mainfd, offset, kRecordHeader, &header))
+    if (!ReadWordStream(m_ps->mainfd, offset, kRecordHeader, &header))
         return false;
     const U16 fbt = Get16(header.data() + 2);
     if (fbt < kFirstBlip || fbt > kLastBlip)
         return false;
     std::vector<BYTE> content;
-    if (!ReadStream(m_ps->mainfd, offset + kRecordHeader, Get32(header.data() + 4), &content))
+    if (!ReadWordStream(m_ps->mainfd, offset + kRecordHeader, Get32(header.data() + 4), &content))
         return false;
     return ParseBlip(fbt, static_cast<U16>(Get16(header.data()) >> 4), content.data(),
                      content.size(), out);
@@ -148,15 +147,15 @@ bool CWordParser::ReadDelayedBlip(size_t offset, WordPicture* out) const {
 bool CWordParser::InlinePicture(const CHP* chp, WordSpecial* out) const {
     const long long offset = chp->fcPic_fcObj_lTagObj;
     std::vector<BYTE> header;
-    if (offset < 0 || !ReadStream(m_ps->data, static_cast<size_t>(offset), kPicfSize, &header))
+    if (offset < 0 || !ReadWordStream(m_ps->data, static_cast<size_t>(offset), kPicfSize, &header))
         return false;
     const size_t total = Get32(header.data());
     const size_t headerSize = Get16(header.data() + 4);
     if (headerSize < kPicfSize || total < headerSize)
         return false;
     std::vector<BYTE> body;
-    if (!ReadStream(m_ps->data, static_cast<size_t>(offset) + headerSize, total - headerSize,
-                    &body))
+    if (!ReadWordStream(m_ps->data, static_cast<size_t>(offset) + headerSize, total - headerSize,
+                        &body))
         return false;
     size_t skip = 0;
     // A shape file's picture starts with the file's name.
@@ -185,7 +184,7 @@ bool CWordParser::DrawnObject(WordSpecial* out) {
         return false;
     WordPicture& picture = out->picture;
     const auto readBits = [&picture](wvStream* bits) {
-        return bits && ReadStream(bits, 0, wvStream_size(bits), &picture.data);
+        return bits && ReadWordStream(bits, 0, wvStream_size(bits), &picture.data);
     };
     bool found = false;
     switch (blip.type) {

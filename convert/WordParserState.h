@@ -4,10 +4,15 @@
 #pragma once
 
 #include "convert/WordRecords.h"
+#include "convert/WordSprms.h"
 
 #include <wv.h>
 
 #include <vector>
+
+// Bytes [offset, offset + size) of a libwv stream, when the stream holds them (at most a
+// picture's limit).
+bool ReadWordStream(wvStream* stream, size_t offset, size_t size, std::vector<BYTE>* out);
 
 class CWordParser {
 public:
@@ -20,6 +25,9 @@ public:
     template <typename Record>
     void Emit(const Record& record);
     void EmitEnd();
+
+    // Reads what the paragraph indents need before the document is decoded.
+    void LoadParagraphProperties();
 
     static int ElementHandler(wvParseStruct* ps, wvTag tag, void* props, int dirty);
     static int DocumentHandler(wvParseStruct* ps, wvTag tag);
@@ -34,6 +42,21 @@ private:
     void Special(U16 ch, const CHP* chp);
     CString FontName(int code) const;
     void ListLevel(const PAP* pap, WordListLevel* out) const;
+    // The list level a Word 97 paragraph is numbered by; null when there is none.
+    const LVL* ListLevelOf(const PAP* pap) const;
+
+    // Indents (WordParserIndents.cpp): the paragraph's indents replace libwv's when a newer
+    // indent sprm set them.
+    struct StyleProperties {
+        unsigned base = 0x0FFF;
+        std::vector<BYTE> grpprl;
+    };
+    void LoadStyles();
+    static StyleProperties ReadStyle(const BYTE* p, size_t size, size_t baseSize);
+    void Indents(const PAP* pap, WordParagraph* out);
+    void ApplyStyleIndents(unsigned istd, int depth, WordIndents* indents) const;
+    void ApplyListIndents(const PAP* pap, WordIndents* indents) const;
+    void ApplyDirectIndents(U32 fc, WordIndents* indents);
 
     // Pictures (WordParserPictures.cpp): an inline picture from the data stream, a drawn
     // object's picture through its anchor. Every length read from the file is checked against
@@ -47,5 +70,14 @@ private:
     int m_fd;
     int m_nVersion;
     std::vector<BYTE> m_pending;
+    std::vector<StyleProperties> m_styles;
+    // The paragraph property pages: the file position each starts at (one more, the end) and
+    // its page number; the page read last.
+    std::vector<U32> m_papxPageStarts;
+    std::vector<U32> m_papxPages;
+    U32 m_nLoadedPage = 0xFFFFFFFF;
+    // Where the next paragraph starts: after the last paragraph mark.
+    U32 m_nParagraphStart = 0;
+    std::vector<BYTE> m_loadedPage;
     bool m_bFailed = false;
 };

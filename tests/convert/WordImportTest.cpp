@@ -5,6 +5,7 @@
 
 #include "TableGrid.h"
 #include "convert/WordImportText.h"
+#include "convert/WordSprms.h"
 #include "objects/pictures/ImageStore.h"
 #include "richtext/elements/InlineGroup.h"
 #include "richtext/elements/ParagraphMark.h"
@@ -52,6 +53,65 @@ TEST(WordImport, FormattedParagraphsKeepTheirFormats) {
     EXPECT_EQ(mark(u"words.").m_nAlign, CParaFormat::alignJustify);
     EXPECT_EQ(mark(u"smaller.").m_nAlign, CParaFormat::alignRight);
     EXPECT_EQ(b.At(b.Find(u"smaller"))->m_format.m_nSize, 210);
+}
+
+// LibreOffice writes indents only with the newer sprms (left 0x845E, first line 0x8460, right
+// 0x845D), which libwv leaves at zero; lists take theirs from the list level.
+TEST(WordImport, IndentsOfNewerWritersArrive) {
+    struct Case {
+        const char* fixture;
+        std::u16string_view word; // the paragraph's last word
+        int first, left, right;
+    } cases[] = {
+        {"import/formatted.doc", u"words.", 420, 0, 0},
+        {"import/formatted.doc", u"蓝色。", 720, 720, 0},
+        {"import/formatted.doc", u"smaller.", 0, 0, 0},
+        {"import/notes.doc", u"First item", 360, 720, 0},
+        {"import/notes.doc", u"A bullet", 360, 720, 0},
+        {"import/notes.doc", u"Done.", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ImportBoard b;
+        ASSERT_TRUE(b.ReadWordFixture(c.fixture));
+        const int at = b.Find(c.word);
+        ASSERT_GE(at, 0) << c.fixture;
+        const CParaFormat& p =
+            static_cast<CParagraphMark*>(b.At(at + static_cast<int>(c.word.size())))->m_paraFormat;
+        EXPECT_EQ(p.m_nFirstIndent, c.first) << c.fixture << " " << CString(c.word).ToUtf8();
+        EXPECT_EQ(p.m_nLeftIndent, c.left) << c.fixture << " " << CString(c.word).ToUtf8();
+        EXPECT_EQ(p.m_nRightIndent, c.right) << c.fixture << " " << CString(c.word).ToUtf8();
+    }
+}
+
+// Property lists as the parser walks them: every operand skipped by its size, the newer indent
+// forms and the Word 97 ones in their order, a list cut short ending the walk.
+TEST(WordImport, IndentSprmsAreWalkedByTheirOperandSizes) {
+    struct Case {
+        std::vector<BYTE> grpprl;
+        WordIndents expected;
+    } cases[] = {
+        {{0x5E, 0x84, 0xD0, 0x02, 0x60, 0x84, 0x98, 0xFE, 0x5D, 0x84, 0x2C, 0x01},
+         {720, -360, 300, true}},
+        // Word 97 forms only: libwv reads these itself.
+        {{0x0F, 0x84, 0x68, 0x01, 0x11, 0x84, 0x10, 0x00}, {360, 16, 0, false}},
+        // A later Word 97 form overrides an earlier newer one.
+        {{0x5E, 0x84, 0xD0, 0x02, 0x0F, 0x84, 0x68, 0x01}, {360, 0, 0, true}},
+        // Operands of 1, 3 and 4 bytes and a variable one (sprmPChgTabsPapx) before the indent.
+        {{0x03, 0x24, 0x01, 0x2E, 0xC6, 0x02, 0x00, 0x00, 0x07, 0x64, 0x01, 0x02,
+          0x03, 0x04, 0x0D, 0xE4, 0x01, 0x02, 0x03, 0x5E, 0x84, 0x64, 0x00},
+         {100, 0, 0, true}},
+        // Cut short: the last sprm's operand is missing.
+        {{0x5E, 0x84, 0x64, 0x00, 0x60, 0x84, 0x10}, {100, 0, 0, true}},
+        {{}, {0, 0, 0, false}},
+    };
+    for (const Case& c : cases) {
+        WordIndents indents;
+        ApplyIndentSprms(c.grpprl.data(), c.grpprl.size(), &indents);
+        EXPECT_EQ(indents.left, c.expected.left);
+        EXPECT_EQ(indents.firstLine, c.expected.firstLine);
+        EXPECT_EQ(indents.right, c.expected.right);
+        EXPECT_EQ(indents.newForm, c.expected.newForm);
+    }
 }
 
 TEST(WordImport, TablesKeepTheirMergedCells) {
@@ -132,6 +192,7 @@ TEST(WordImport, ListNumbersInEveryFormat) {
         {1, 12, u"ⅩⅢ"},    {2, 1, u"ⅱ"},      {2, 9, u"ⅹ"},        {2, 14, u"ⅹⅴ"},
         {3, 0, u"A"},      {4, 25, u"z"},     {11, 0, u"一"},      {11, 9, u"十"},
         {11, 10, u"十一"}, {39, 19, u"二十"}, {39, 20, u"二十一"}, {11, 500, u"九十九"},
+        {35, 0, u"一"},    {35, 2, u"三"},    {35, 10, u"十一"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatListNumber(c.format, c.n).Str(), c.label) << c.format << " " << c.n;
