@@ -3,7 +3,9 @@
 #include "convert/ImportSink.h"
 #include "convert/RtfCharsets.h"
 #include "platform/Codepage936.h"
+#include "richtext/elements/CharClass.h"
 #include "richtext/elements/FontSize.h"
+#include "richtext/elements/InlineElement.h"
 
 #include <QFile>
 
@@ -73,6 +75,12 @@ enum class Kw {
     footnote,
     skip,
     bin,
+    dbch,
+    otherChars,
+    af,
+    afs,
+    ab,
+    ai,
 };
 
 const std::unordered_map<std::string_view, Kw>& Keywords() {
@@ -171,12 +179,71 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
         {"pntxta", Kw::skip},
         {"pntxtb", Kw::skip},
         {"bin", Kw::bin},
+        {"dbch", Kw::dbch},
+        {"loch", Kw::otherChars},
+        {"hich", Kw::otherChars},
+        {"rtlch", Kw::otherChars},
+        {"ltrch", Kw::otherChars},
+        {"af", Kw::af},
+        {"afs", Kw::afs},
+        {"ab", Kw::ab},
+        {"ai", Kw::ai},
     };
     return words;
 }
 
 bool IsLetter(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Words that give characters, or change nothing the text shows: the text run goes on.
+bool KeepsTextRun(Kw kw) {
+    switch (kw) {
+    case Kw::hex:
+    case Kw::literal:
+    case Kw::underscore:
+    case Kw::nothing:
+    case Kw::tab:
+    case Kw::emdash:
+    case Kw::endash:
+    case Kw::space:
+    case Kw::lquote:
+    case Kw::rquote:
+    case Kw::ldblquote:
+    case Kw::rdblquote:
+    case Kw::bullet:
+    case Kw::uc:
+    case Kw::u:
+    case Kw::dn:
+    case Kw::bin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The character set of text that no font names, by the document's code page.
+int CharsetOfCodePage(int codePage) {
+    switch (codePage) {
+    case 936:
+        return charsetSimplifiedChinese;
+    case 950:
+        return charsetTraditionalChinese;
+    case 932:
+        return charsetJapanese;
+    case 949:
+        return charsetKorean;
+    default:
+        return charsetWestern;
+    }
+}
+
+bool IsEastAsianChar(char16_t c) {
+    WORD code = c;
+    int fontClass = 0;
+    WORD kind = 0;
+    ClassifyChar(&code, &fontClass, &kind);
+    return kind >= kElemCjk && kind <= kElemCjkClosing;
 }
 
 } // namespace
@@ -191,7 +258,9 @@ int CRtfReader::HexDigit(int c) {
     return -1;
 }
 
-CRtfReader::CRtfReader() = default;
+CRtfReader::CRtfReader() {
+    m_defaultFont.face = kDefaultFace;
+}
 CRtfReader::~CRtfReader() = default;
 
 // ---- Entry points -----------------------------------------------------------------------
@@ -209,7 +278,9 @@ BOOL CRtfReader::ReadFile(const CString& path) {
     m_data = m_fileBytes.data();
     m_size = m_fileBytes.size();
     m_pos = 0;
-    if (!Parse())
+    const BOOL parsed = Parse();
+    FlushText();
+    if (!parsed)
         return FALSE;
     return EmitFootnotes();
 }
@@ -218,7 +289,9 @@ BOOL CRtfReader::ReadMemory(const BYTE* data, size_t size) {
     m_data = data;
     m_size = data ? size : 0;
     m_pos = 0;
-    if (!Parse())
+    const BOOL parsed = Parse();
+    FlushText();
+    if (!parsed)
         return FALSE;
     return EmitFootnotes();
 }
@@ -271,11 +344,13 @@ BOOL CRtfReader::Step(int c) {
     case '\\':
         return ParseControl();
     case '{':
+        FlushText();
         if (!PushGroup())
             return FALSE;
         ResetCharacterState();
         return TRUE;
     case '}':
+        FlushText();
         PopGroup();
         return TRUE;
     default:
@@ -415,6 +490,7 @@ void CRtfReader::ResetCharacterState() {
     m_italic = 0;
     m_underline = 0;
     m_color = 0;
+    m_eastAsian = EastAsianFormat();
     CImportSink::SetFontSize(kDefaultSize);
 }
 
@@ -437,6 +513,8 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
     const auto found = Keywords().find(word.name);
     if (found == Keywords().end())
         return TRUE;
+    if (!KeepsTextRun(found->second))
+        FlushText();
     const int n = word.parameter;
     switch (found->second) {
     case Kw::hex:
@@ -456,6 +534,10 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
         Word next;
         if (!ReadControlWord(&next))
             return FALSE;
+        // Footnotes are read whatever the writer marked them with; other starred
+        // destinations are skipped.
+        if (next.name == "footnote")
+            return ReadFootnote();
         if (next.name == "bin")
             SkipBinary(next.parameter);
         SkipGroup(false);
@@ -464,6 +546,7 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
     case Kw::ansicpg:
         // A code page the reader has no table for leaves the text to its Unicode forms
         // (\u), which most writers give; the document is read all the same.
+        m_defaultFont.charset = CharsetOfCodePage(n);
         return TRUE;
     case Kw::nothing:
         return TRUE;
@@ -492,17 +575,11 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
         m_color =
             n >= 0 && n < static_cast<int>(m_colors.size()) ? m_colors[static_cast<size_t>(n)] : 0;
         return TRUE;
-    case Kw::font: {
-        m_nCurrentFont = -1;
-        for (size_t i = 0; i < m_fonts.size(); ++i) {
-            if (m_fonts[i].number == n) {
-                m_nCurrentFont = static_cast<int>(i);
-                CImportSink::SetFontFace(m_fonts[i].face);
-                break;
-            }
-        }
+    case Kw::font:
+        m_nCurrentFont = FindFontIndex(n);
+        if (m_nCurrentFont >= 0)
+            CImportSink::SetFontFace(m_fonts[static_cast<size_t>(m_nCurrentFont)].face);
         return TRUE;
-    }
     case Kw::fs:
         CImportSink::SetFontSize(SnapFontSize(std::clamp(n, 0, 0xFFFF) * 10));
         return TRUE;
@@ -510,6 +587,7 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
         CImportSink::SetFont(kDefaultFace, kDefaultSize, 0, 0, 0, 0);
         m_bold = m_italic = m_underline = 0;
         m_color = 0;
+        m_eastAsian = EastAsianFormat();
         return TRUE;
     case Kw::fi:
         m_firstIndent = n;
@@ -524,21 +602,20 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
         m_formatChanged = true;
         return TRUE;
     case Kw::ql:
-        m_alignment = 1;
-        return TRUE;
     case Kw::qr:
-        m_alignment = 2;
-        return TRUE;
     case Kw::qc:
-        m_alignment = 3;
-        return TRUE;
     case Kw::qj:
-        m_alignment = 4;
+        m_alignment = 1 + static_cast<int>(found->second) - static_cast<int>(Kw::ql);
+        m_formatChanged = true;
         return TRUE;
     case Kw::pard:
+        // The paragraph's own format starts from the default: what it does not set is not
+        // taken over from the paragraph before.
         m_firstIndent = 0;
         m_leftIndent = 0;
-        m_formatChanged = false;
+        m_rightIndent = 0;
+        m_alignment = 1;
+        m_formatChanged = true;
         return TRUE;
     case Kw::par:
         EndParagraph();
@@ -648,31 +725,48 @@ BOOL CRtfReader::DispatchKeyword(const Word& word) {
     case Kw::bin:
         SkipBinary(n);
         return TRUE;
+    case Kw::dbch:
+    case Kw::otherChars:
+        m_dbch = found->second == Kw::dbch;
+        return TRUE;
+    case Kw::af:
+        if (m_dbch)
+            m_eastAsian.font = FindFontIndex(n);
+        return TRUE;
+    case Kw::afs:
+        if (m_dbch)
+            m_eastAsian.size = std::clamp(n, 0, 0xFFFF);
+        return TRUE;
+    case Kw::ab:
+        if (m_dbch)
+            m_eastAsian.bold = word.hasParameter ? (n != 0 ? 1 : 0) : 1;
+        return TRUE;
+    case Kw::ai:
+        if (m_dbch)
+            m_eastAsian.italic = word.hasParameter ? (n != 0 ? 1 : 0) : 1;
+        return TRUE;
     }
     return TRUE;
 }
 
 // ---- Text output ------------------------------------------------------------------------
 
-const CRtfReader::FontDef* CRtfReader::FindFont(int number) const {
-    for (const FontDef& font : m_fonts) {
-        if (font.number == number)
-            return &font;
+int CRtfReader::FindFontIndex(int number) const {
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i].number == number)
+            return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 const CRtfReader::FontDef* CRtfReader::CurrentFont() {
     if (m_nCurrentFont < 0) {
-        for (size_t i = 0; i < m_fonts.size(); ++i) {
-            if (m_fonts[i].number == 0) {
-                m_nCurrentFont = static_cast<int>(i);
-                CImportSink::SetFontFace(m_fonts[i].face);
-                break;
-            }
-        }
+        m_nCurrentFont = FindFontIndex(0);
+        if (m_nCurrentFont < 0)
+            return &m_defaultFont;
+        CImportSink::SetFontFace(m_fonts[static_cast<size_t>(m_nCurrentFont)].face);
     }
-    return m_nCurrentFont >= 0 ? &m_fonts[static_cast<size_t>(m_nCurrentFont)] : nullptr;
+    return &m_fonts[static_cast<size_t>(m_nCurrentFont)];
 }
 
 BOOL CRtfReader::OutputChar(int byte) {
@@ -682,18 +776,13 @@ BOOL CRtfReader::OutputChar(int byte) {
     }
     if (byte < 32 && byte != 8 && byte != 9 && byte != 10 && byte != 13)
         return TRUE;
-    PushCharacterState();
     const FontDef* font = CurrentFont();
-    if (!font)
-        return TRUE;
-    const CString face =
-        font->face.CompareNoCase(u"Wingdings") == 0 ? CString(kDefaultFace) : font->face;
     const unsigned char b = static_cast<unsigned char>(byte);
     const int codePage = DoubleByteCodePage(font->charset);
     if (codePage == 0) {
         const WORD code = MapSingleByte(font->charset, b);
         if (code != 0)
-            CImportSink::AddText(face, face, CString(static_cast<char16_t>(code)));
+            AppendText(std::u16string(1, static_cast<char16_t>(code)), false);
         return TRUE;
     }
     if (m_expectLead) {
@@ -703,11 +792,11 @@ BOOL CRtfReader::OutputChar(int byte) {
             return TRUE;
         }
         const char single = static_cast<char>(b);
-        CImportSink::AddText(face, face, Cp936ToUtf16(&single, 1));
+        AppendText(Cp936ToUtf16(&single, 1).Str(), false);
         return TRUE;
     }
     const char pair[2] = {static_cast<char>(m_leadByte), static_cast<char>(b)};
-    CImportSink::AddText(face, face, DecodeCodePage(codePage, pair, 2));
+    AppendText(DecodeCodePage(codePage, pair, 2).Str(), false);
     m_expectLead = true;
     return TRUE;
 }
@@ -721,14 +810,67 @@ void CRtfReader::PushCharacterState() {
 
 // Characters given by \u and the named ones take the character formats in effect, as bytes do.
 void CRtfReader::OutputString(const CString& text) {
-    PushCharacterState();
-    const FontDef* font = CurrentFont();
-    if (font)
-        CImportSink::AddText(font->face, font->face, text);
+    AppendText(text.Str(), true);
+}
+
+void CRtfReader::OutputReference(const CString& text) {
+    OutputString(text);
+    FlushText();
 }
 
 void CRtfReader::OutputUnicode(int parameter) {
     OutputString(CString(static_cast<char16_t>(parameter & 0xFFFF)));
     // \uc0 gives no fallback characters; without \uc one follows.
     m_escape.skip = m_escape.ucCount < 0 ? 1 : m_escape.ucCount;
+}
+
+void CRtfReader::AppendText(const std::u16string& text, bool rawFace) {
+    if (!m_pending.empty() && rawFace != m_pendingRawFace)
+        FlushText();
+    m_pendingRawFace = rawFace;
+    m_pending += text;
+}
+
+void CRtfReader::FlushText() {
+    if (m_pending.empty())
+        return;
+    std::u16string text;
+    text.swap(m_pending);
+    PushCharacterState();
+    const FontDef* font = CurrentFont();
+    const CString face = !m_pendingRawFace && font->face.CompareNoCase(u"Wingdings") == 0
+                             ? CString(kDefaultFace)
+                             : font->face;
+    if (!m_eastAsian.IsSet()) {
+        CImportSink::AddText(face, face, CString(text));
+        return;
+    }
+    // Double-byte text takes the associated formats, the rest its own.
+    for (size_t start = 0; start < text.size();) {
+        const bool eastAsian = IsEastAsianChar(text[start]);
+        size_t end = start + 1;
+        while (end < text.size() && IsEastAsianChar(text[end]) == eastAsian)
+            ++end;
+        const std::u16string part = text.substr(start, end - start);
+        if (eastAsian)
+            AddEastAsianText(face, part);
+        else
+            CImportSink::AddText(face, face, CString(part));
+        start = end;
+    }
+}
+
+void CRtfReader::AddEastAsianText(const CString& face, const std::u16string& text) {
+    const EastAsianFormat& ea = m_eastAsian;
+    const int size = CImportSink::GetFontSize();
+    if (ea.size >= 0)
+        CImportSink::SetFontSize(SnapFontSize(ea.size * 10));
+    if (ea.bold >= 0)
+        CImportSink::SetBold(static_cast<BYTE>(ea.bold));
+    if (ea.italic >= 0)
+        CImportSink::SetItalic(static_cast<BYTE>(ea.italic));
+    const CString eastAsianFace = ea.font >= 0 ? m_fonts[static_cast<size_t>(ea.font)].face : face;
+    CImportSink::AddText(eastAsianFace, face, CString(text));
+    CImportSink::SetFontSize(size);
+    PushCharacterState();
 }

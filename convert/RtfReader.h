@@ -99,6 +99,16 @@ private:
         size_t end = 0;
         int size = 180;
     };
+    // The formats that \dbch text takes from the associated words (\af, \afs, \ab, \ai):
+    // its East-Asian face (a font index), size in half points, bold and italic; -1 where the
+    // text's own format applies.
+    struct EastAsianFormat {
+        int font = -1;
+        int size = -1;
+        int bold = -1;
+        int italic = -1;
+        bool IsSet() const { return font >= 0 || size >= 0 || bold >= 0 || italic >= 0; }
+    };
     // A control word as read: letters, parameter.
     struct Word {
         std::string name;
@@ -134,12 +144,23 @@ private:
     void ResetCharacterState();
     void EndParagraph();
     void PushCharacterState();
+    // Text is gathered into a run while only characters follow each other, and goes to the
+    // sink as one piece at the next control word that is not a character, brace or paragraph.
     BOOL OutputChar(int byte);
     void OutputString(const CString& text);
     void OutputUnicode(int parameter);
-    // The current font, font 0 when none is current (its face then goes to the sink).
+    // A footnote's number, at once with the formats in effect.
+    void OutputReference(const CString& text);
+    // rawFace: the text is shown in the font's own face even when that is Wingdings (named
+    // characters and \u); otherwise Wingdings text is shown in the default face.
+    void AppendText(const std::u16string& text, bool rawFace);
+    void FlushText();
+    void AddEastAsianText(const CString& face, const std::u16string& text);
+    // The current font, font 0 when none is current (its face then goes to the sink), the
+    // document's default when there is no font table.
     const FontDef* CurrentFont();
-    const FontDef* FindFont(int number) const;
+    // The index in the font table of font number, -1 when there is none.
+    int FindFontIndex(int number) const;
 
     // ---- Font and colour tables (RtfReaderTables.cpp) ----
     BOOL ReadFontTableGroup();
@@ -176,6 +197,14 @@ private:
     std::vector<FontDef> m_fonts;
     std::vector<COLORREF> m_colors;
     int m_nCurrentFont = -1; // index into m_fonts
+    // Text with no font table: Times New Roman in the character set of \ansicpg.
+    FontDef m_defaultFont;
+    std::u16string m_pending;
+    bool m_pendingRawFace = false;
+    // \dbch came after the last \loch, \hich, \rtlch or \ltrch: the associated words describe
+    // double-byte text.
+    bool m_dbch = false;
+    EastAsianFormat m_eastAsian;
     int m_bold = 0;
     int m_italic = 0;
     int m_underline = 0;

@@ -41,7 +41,7 @@ BOOL CRtfReader::ReadFootnote() {
                 UngetChar();
                 note.end = Tell();
                 m_footnotes.push_back(note);
-                OutputString(Reference(static_cast<int>(m_footnotes.size())));
+                OutputReference(Reference(static_cast<int>(m_footnotes.size())));
                 return TRUE;
             }
             PopGroup();
@@ -80,6 +80,7 @@ BOOL CRtfReader::EmitFootnote(int index) {
         if (c < 0)
             break;
         if (c == '{' && !m_escape.hexPending) {
+            FlushText();
             if (!PushGroup())
                 return FALSE;
             m_bold = m_italic = m_underline = 0;
@@ -87,7 +88,7 @@ BOOL CRtfReader::EmitFootnote(int index) {
             if (!numbered) {
                 numbered = true;
                 CImportSink::SetFontSize(kNumberSize);
-                OutputString(Reference(index + 1));
+                OutputReference(Reference(index + 1));
             }
             CImportSink::SetFontSize(note.size);
             continue;
@@ -97,5 +98,6 @@ BOOL CRtfReader::EmitFootnote(int index) {
         if (c == '\\')
             CImportSink::SetFontSize(note.size);
     }
+    FlushText();
     return TRUE;
 }

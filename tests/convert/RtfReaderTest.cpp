@@ -119,18 +119,66 @@ TEST(RtfReader, ColourEntriesNeedRedGreenAndBlue) {
 
 TEST(RtfReader, ParagraphFormatsReachTheMarkThatEndsTheParagraph) {
     ImportBoard b;
-    ASSERT_TRUE(b.PasteRtf(Doc("one\\qc\\par two\\li0\\qc\\par three\\pard\\qr\\li360\\fi-120"
-                               "\\par")));
+    ASSERT_TRUE(b.PasteRtf(Doc("zero\\par one\\qc\\par two\\li0\\qc\\par three\\pard\\qr\\li360"
+                               "\\ri90\\fi-120\\par four\\par\\pard five\\par")));
     const auto format = [&b](std::u16string_view word) {
         const int at = b.Find(word) + static_cast<int>(word.size());
         return static_cast<CParagraphMark*>(b.At(at))->m_paraFormat;
     };
-    // \qc alone does not mark the format changed; with \li it does.
-    EXPECT_EQ(format(u"one").m_nAlign, CParaFormat::alignUnset);
+    // Without any paragraph word the format stays unset.
+    EXPECT_EQ(format(u"zero").m_nAlign, CParaFormat::alignUnset);
+    // An alignment alone is the paragraph's format, as with an indent.
+    EXPECT_EQ(format(u"one").m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(format(u"two").m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(format(u"three").m_nAlign, CParaFormat::alignRight);
     EXPECT_EQ(format(u"three").m_nLeftIndent, 360);
     EXPECT_EQ(format(u"three").m_nFirstIndent, 240);
+    EXPECT_EQ(format(u"three").m_nRightIndent, 90);
+    // Without \pard a paragraph keeps the format before it; after \pard it starts from the
+    // default (left, no indents).
+    EXPECT_EQ(format(u"four").m_nLeftIndent, 360);
+    EXPECT_EQ(format(u"five").m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(format(u"five").m_nLeftIndent, 0);
+    EXPECT_EQ(format(u"five").m_nFirstIndent, 0);
+    EXPECT_EQ(format(u"five").m_nRightIndent, 0);
+}
+
+// Text in a document without a font table is read in the character set of its code page.
+TEST(RtfReader, TextWithoutAFontTableArrives) {
+    struct Case {
+        const char* rtf;
+        std::u16string text;
+    } cases[] = {
+        {"{\\rtf1\\ansi Hello\\par world}", u"Hello\nworld"},
+        {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4 text}", u"中文 text"},
+        {"{\\rtf1\\ansi\\f3 \\u20013?\\u25991?}", u"中文"},
+    };
+    for (const Case& c : cases) {
+        ImportBoard b;
+        ASSERT_TRUE(b.PasteRtf(c.rtf)) << c.rtf;
+        EXPECT_EQ(b.Text(), c.text) << c.rtf;
+    }
+}
+
+// \dbch text takes the associated size, bold and italic (\afs, \ab, \ai) and face (\af); the
+// Latin text of the same run keeps its own.
+TEST(RtfReader, DoubleByteTextTakesTheAssociatedFormats) {
+    ImportBoard b;
+    ASSERT_TRUE(b.PasteRtf(Doc("{\\loch\\f0\\fs24\\dbch\\af1\\afs36\\ab\\ai x\\u20013?y}"
+                               "{\\rtlch\\afs48\\ab \\ltrch\\loch\\f0 \\u25991?z}")));
+    EXPECT_EQ(b.Text(), u"x中y文z");
+    const CCharFormat& latin = b.At(b.Find(u"x"))->m_format;
+    EXPECT_EQ(latin.m_nSize, 240);
+    EXPECT_EQ(latin.m_bBold, 0);
+    const CCharFormat& chinese = b.At(b.Find(u"中"))->m_format;
+    EXPECT_EQ(chinese.m_nSize, 360);
+    EXPECT_EQ(chinese.m_bBold, 1);
+    EXPECT_EQ(chinese.m_bItalic, 1);
+    EXPECT_EQ(chinese.m_strFace, CString(u"SimSun"));
+    EXPECT_EQ(b.At(b.Find(u"y"))->m_format.m_nSize, 240);
+    // Associated words after \rtlch are for right-to-left text.
+    EXPECT_EQ(b.At(b.Find(u"文"))->m_format.m_nSize, 210);
+    EXPECT_EQ(b.At(b.Find(u"文"))->m_format.m_bBold, 0);
 }
 
 TEST(RtfReader, BinaryDataAndDestinationsAreSkipped) {
@@ -375,6 +423,10 @@ TEST(RtfReader, FootnotesFollowTheBodyNumbered) {
     // The number after the body is small; the note's text takes its own size.
     EXPECT_EQ(b.At(b.Find(u"(2) two"))->m_format.m_nSize, 158);
     EXPECT_EQ(b.At(b.Find(u"two"))->m_format.m_nSize, 360);
+    // Footnotes marked as destinations to skip are footnotes all the same.
+    ImportBoard starred;
+    ASSERT_TRUE(starred.PasteRtf(Doc("x{\\super\\chftn{\\*\\footnote\\chftn\\pard{ one}}}y")));
+    EXPECT_EQ(starred.Text(), u"x(1)y\n(1) one");
 }
 
 TEST(RtfReader, TheHundredAndFirstFootnoteIsDropped) {

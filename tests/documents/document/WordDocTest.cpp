@@ -82,6 +82,11 @@ TEST(WordDoc, OpensFilesByTheirLastFourCharacters) {
         {"SHOUT.TXT", "x", u"x", u"SHOUT.TXT"},
         {"wide.txt", Utf16(u"\u4e2d\u6587 and latin"), u"\u4e2d\u6587 and latin", u"wide.txt"},
         {"gbk.txt", "\xd6\xd0\xce\xc4", u"\u4e2d\u6587", u"gbk.txt"},
+        // UTF-8, with and without its byte-order mark; GBK bytes that are not UTF-8 stay GBK.
+        {"utf8.txt", "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\n", u"\u4e2d\u6587 caf\u00e9\n",
+         u"utf8.txt"},
+        {"bom.txt", "\xef\xbb\xbf\xe4\xb8\xad\xe6\x96\x87", u"\u4e2d\u6587", u"bom.txt"},
+        {"gbk2.txt", "\xc4\xe3\xba\xc3 x", u"\u4f60\u597d x", u"gbk2.txt"},
         {"empty.txt", Utf16(u""), u"", u"empty.txt"},
         {"picture.jpeg", "not read", u"", u""},
         {"letter.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 hello}", u"hello", u"letter.rtf"},
