@@ -1,5 +1,8 @@
 #include "platform/TextFile.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -74,4 +77,17 @@ std::FILE* OpenTextBufferForWriting(std::string* out) {
     cookie_io_functions_t functions{};
     functions.write = AppendTranslated;
     return fopencookie(out, "w", functions);
+}
+
+BOOL DecodeUtf8Text(const BYTE* bytes, size_t size, std::u16string* text) {
+    static constexpr BYTE kMark[] = {0xEF, 0xBB, 0xBF};
+    const bool marked = size >= 3 && std::equal(kMark, kMark + 3, bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded =
+        decoder.decode(QByteArrayView(bytes, static_cast<qsizetype>(size)).sliced(marked ? 3 : 0));
+    if (!marked && decoder.hasError())
+        return FALSE;
+    text->assign(reinterpret_cast<const char16_t*>(decoded.utf16()),
+                 static_cast<size_t>(decoded.size()));
+    return TRUE;
 }

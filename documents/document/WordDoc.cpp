@@ -16,6 +16,7 @@
 #include "objects/pictures/PictureObject.h"
 #include "platform/DC.h"
 #include "platform/File.h"
+#include "platform/TextFile.h"
 #include "richtext/elements/DateField.h"
 #include "richtext/elements/Gbk.h"
 #include "richtext/elements/PictureElement.h"
@@ -59,6 +60,21 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
+
+// Wide text in chunks of at most kChunkLimit characters; a CR LF pair stays in one chunk.
+template <typename Insert>
+void InsertTextChunks(const std::u16string& text, Insert&& insert) {
+    std::u16string chunk;
+    for (size_t k = 0; k < text.size(); ++k) {
+        chunk += text[k];
+        if (text[k] == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+            chunk += text[++k];
+        if (chunk.size() > kChunkFlush || k + 1 >= text.size()) {
+            insert(CString(chunk));
+            chunk.clear();
+        }
+    }
+}
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>* bytes) {
     CFile file;
@@ -265,22 +281,16 @@ BOOL CWordDoc::ImportTextFile(const CString& path) {
                                     attributes->m_strEastAsianFace, attributes->m_charFormat);
     };
     m_pPageSet->BeginTextInsert(FALSE);
+    std::u16string wide;
     if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        // Little-endian UTF-16 after its byte-order mark; a CR LF pair stays in one chunk.
+        // Little-endian UTF-16 after its byte-order mark.
         const size_t units = (length - 2) / 2;
-        auto unit = [&](size_t k) {
-            return static_cast<char16_t>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8));
-        };
-        std::u16string chunk;
-        for (size_t k = 0; k < units; ++k) {
-            chunk += unit(k);
-            if (unit(k) == u'\r' && k + 1 < units && unit(k + 1) == u'\n')
-                chunk += unit(++k);
-            if (chunk.size() > kChunkFlush || k + 1 >= units) {
-                insert(CString(chunk));
-                chunk.clear();
-            }
-        }
+        wide.resize(units);
+        for (size_t k = 0; k < units; ++k)
+            wide[k] = static_cast<char16_t>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8));
+        InsertTextChunks(wide, insert);
+    } else if (DecodeUtf8Text(bytes.data(), length, &wide)) {
+        InsertTextChunks(wide, insert);
     } else {
         // Code page 936: a lead byte keeps its trail byte, a CR its LF, in one chunk.
         std::string chunk;
