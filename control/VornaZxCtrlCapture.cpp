@@ -99,7 +99,8 @@ void CVornaZxCtrl::OpenCapture(CString (CVornaZxCtrl::*capture)()) {
     const BOOL opened = OpenBoardFile(path, path);
     m_pFrameList->DropNumber();
     if (opened)
-        SendCommandAsPackage(new CCmdOpenFile(path, FileNameOf(path), path, m_strIdPrefix));
+        SendCommandAsPackage(
+            new CCmdOpenFile(path, FileNameOf(path), FileNameOf(path), m_strIdPrefix));
     else
         ShowCurrentFrameAgain();
     DeleteFileForce(path);

@@ -174,7 +174,7 @@ BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& docum
     m_bCreatingFrame = 1;
     std::unique_ptr<CIkoMain> frame(CreateBoardFrame());
     auto* document = frame ? dynamic_cast<CWordDoc*>(frame->GetDocument()) : nullptr;
-    if (!document || !document->OpenFile(importPath)) {
+    if (!document || !document->OpenFile(importPath, documentPath)) {
         if (frame)
             frame->OnDestroy();
         m_bCreatingFrame = 0;
@@ -239,7 +239,7 @@ void CVornaZxCtrl::OnFileOpen() {
         ShowCurrentFrameAgain();
         return;
     }
-    SendCommandAsPackage(new CCmdOpenFile(path, FileNameOf(path), path, m_strIdPrefix));
+    SendCommandAsPackage(new CCmdOpenFile(path, FileNameOf(path), FileNameOf(path), m_strIdPrefix));
 }
 
 void CVornaZxCtrl::OnFileClose() {

@@ -5,7 +5,7 @@
 #include "convert/RtfCharsets.h"
 #include "convert/WordImportState.h"
 #include "convert/WordParser.h"
-#include "documents/document/IkoDoc.h"
+#include "documents/document/WordDoc.h"
 #include "platform/ChildProcess.h"
 #include "platform/MemFile.h"
 #include "richtext/elements/FontSize.h"
@@ -88,12 +88,8 @@ int ClampToInt(long long v) {
 }
 
 void ShowMessage(CIkoDoc* document, const char16_t* format, const CString& path) {
-    CVornaZxCtrl* ctrl = document ? document->GetControl() : nullptr;
-    if (!ctrl)
-        return;
-    CString message;
-    message.Format(format, path.GetString());
-    ctrl->ShowMessage(message);
+    if (auto* board = dynamic_cast<CWordDoc*>(document))
+        board->ShowOpenFailure(format, path);
 }
 
 // The child: no core file, no more processor time than the parent waits, bounded memory (not

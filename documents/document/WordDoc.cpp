@@ -76,6 +76,11 @@ void InsertTextChunks(const std::u16string& text, Insert&& insert) {
     }
 }
 
+bool IsPictureExtension(const CString& ext) {
+    return ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" || ext == u".JPG" ||
+           ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG";
+}
+
 bool ReadWholeFile(const CString& path, std::vector<BYTE>* bytes) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
@@ -194,7 +199,8 @@ void CWordDoc::DrawHeaderFooter(CDC* dc, int page, double zoom, int dx, int dy) 
     dc->SetBkMode(oldMode);
 }
 
-BOOL CWordDoc::OpenFile(const CString& path) {
+BOOL CWordDoc::OpenFile(const CString& path, const CString& shownName) {
+    m_strShownName = FileNameOf(shownName.IsEmpty() ? path : shownName);
     CString ext = path.Right(4);
     ext.MakeUpper();
     BOOL read = FALSE;
@@ -204,16 +210,18 @@ BOOL CWordDoc::OpenFile(const CString& path) {
         read = ImportRtfFile(path);
     else if (ext == u".TXT")
         read = ImportTextFile(path);
-    else if (ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" ||
-             ext == u".JPG" || ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG")
+    else if (IsPictureExtension(ext))
         read = ImportImageFile(path);
     if (read) {
         SetPathAndTitle(path, CString());
         return TRUE;
     }
     // The Word and RTF readers have said what they found.
-    if (ext != u".DOC" && ext != u".RTF")
-        ShowOpenFailure(u"%s was protected, open failure.", path);
+    if (IsPictureExtension(ext) && FileExists(path))
+        ShowOpenFailure(u"%s is damaged or too large to be shown as a picture, open failure.",
+                        path);
+    else if (ext != u".DOC" && ext != u".RTF")
+        ShowOpenFailure(u"%s cannot be read, open failure.", path);
     return FALSE;
 }
 
@@ -222,7 +230,7 @@ BOOL CWordDoc::OpenFile(const CString& path) {
 BOOL CWordDoc::ImportWordFile(const CString& path) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        ShowOpenFailure(u"%s was protected, open failure.", path);
+        ShowOpenFailure(u"%s cannot be read, open failure.", path);
         return FALSE;
     }
     BYTE head[5] = {};
@@ -247,8 +255,9 @@ BOOL CWordDoc::ImportRtfFile(const CString& path) {
 
 void CWordDoc::ShowOpenFailure(const char16_t* format, const CString& path) {
     if (CVornaZxCtrl* ctrl = GetControl()) {
+        const CString name = m_strShownName.IsEmpty() ? FileNameOf(path) : m_strShownName;
         CString message;
-        message.Format(format, path.GetString());
+        message.Format(format, name.GetString());
         ctrl->ShowMessage(message);
     }
 }

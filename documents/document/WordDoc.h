@@ -58,11 +58,13 @@ public:
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
     // ".TXT" or a picture. A reader that succeeds names the document after the file and TRUE
-    // is returned. Otherwise the user is told why (the Word and RTF readers say what they
-    // found; a missing file, an unknown extension or a text or picture file that cannot be
-    // read gives "%s was protected, open failure.") and the caller drops the document, which
-    // may hold part of the file.
-    BOOL OpenFile(const CString& path);
+    // is returned. Otherwise the user is told why, naming the file by the last part of
+    // shownName (of path when empty: a received file lies in the private folder under another
+    // name): the Word and RTF readers say what they found, a missing file, an unknown
+    // extension or an unreadable text file "cannot be read", a picture that cannot be decoded
+    // or drawn is "damaged or too large"; the caller drops the document, which may hold part
+    // of the file.
+    BOOL OpenFile(const CString& path, const CString& shownName = CString());
     BOOL ImportWordFile(const CString& path);
     BOOL ImportRtfFile(const CString& path);
     BOOL ImportTextFile(const CString& path);
@@ -70,6 +72,9 @@ public:
     // After an import: items that stick out at the right of the canvas or lie left of the page
     // move back onto it; then the text flows again.
     void FitItemsToPage();
+    // Tells the user why the file did not open: format holds one %s for the file's name (the
+    // name OpenFile was given, else the last part of path).
+    void ShowOpenFailure(const char16_t* format, const CString& path);
 
     // The largest paper side in millimetres: a picture page of the largest picture fits.
     static constexpr int kMaxPaperMm = 5000;
@@ -106,12 +111,12 @@ private:
     // After a Word or RTF import: items fitted to the page, caret at the start, page shown.
     void AfterDocumentImport();
     void UpdateViewAfterImport();
-    // Tells the user why the file did not open: format holds one %s for the path.
-    void ShowOpenFailure(const char16_t* format, const CString& path);
+
     // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from
     // 001); *pictures gets, in page order, every path a picture may have been written to.
     // FALSE when a page could not be rendered or written.
     BOOL SavePageImages(const CString& stem, std::vector<CString>* pictures);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;
+    CString m_strShownName;
 };

@@ -374,8 +374,7 @@ TEST_F(FrameCommands, AnOpenedFileBecomesAPageOnBothSides) {
         EXPECT_FALSE(Frame(kLeft)->isHidden());
     }
     ASSERT_EQ(messages.size(), 1u) << "an unknown type opens nothing and says nothing";
-    EXPECT_EQ(messages[0],
-              CString::FromQString(dir.filePath("gone.txt")) + u" was protected, open failure.");
+    EXPECT_EQ(messages[0], CString(u"gone.txt cannot be read, open failure."));
     ExpectSame();
 }
 

@@ -100,6 +100,54 @@ TEST_F(ImportReplay, AFileThatCannotBeReadAddsNoPageAndSaysWhy) {
     DeleteFileForce(doc);
 }
 
+// The peer hears the opened file's name, never where it lies on this side; a message about a
+// file names the file itself (on the receiver too, whose copy lies in its private folder under
+// another name) and says what went wrong.
+TEST_F(ImportReplay, FilesAreNamedByTheirOwnNames) {
+    CVornaZxCtrl* left = m_window.Ctrl(kLeft);
+    CVornaZxCtrl* right = m_window.Ctrl(kRight);
+    std::vector<CString> received;
+    right->SetMessageBoxHandler([&received](const CString& text) { received.push_back(text); });
+    const CString notes = Fixture("import/notes.rtf");
+    left->SetOpenFileHandler([&notes](const CVornaZxCtrl::OpenFileRequest&, CString* path) {
+        *path = notes;
+        return TRUE;
+    });
+    left->OnCommand(CVornaZxCtrl::kFileOpenId, nullptr);
+    ExpectSame();
+    EXPECT_EQ(left->GetActiveDocument()->GetPathName(), notes);
+    EXPECT_EQ(right->GetActiveDocument()->GetPathName(), CString(u"notes.rtf"));
+
+    // A file the receiver cannot read (sent here without the sender's own open).
+    const CString broken = MakeTempPath() + u".rtf";
+    {
+        QFile file(broken.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1{\\fonttbl{\\f0 Arial");
+    }
+    left->SendCommandAsPackage(
+        new CCmdOpenFile(broken, u"broken.rtf", u"broken.rtf", CString(u"9f1c-2e")));
+    EXPECT_TRUE(m_window.Relay()->RunUntilIdle());
+    EXPECT_EQ(received,
+              std::vector<CString>{u"broken.rtf is not an RTF document that can be read, open "
+                                   u"failure."});
+
+    // A metafile the player refuses is neither protected nor unreadable.
+    const CString picture = MakeTempPath() + u".wmf";
+    {
+        QFile file(picture.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, '\x7f'));
+    }
+    m_messages.clear();
+    EXPECT_FALSE(Open(picture));
+    EXPECT_EQ(m_messages, std::vector<CString>{FileNameOf(picture) +
+                                               u" is damaged or too large to be shown as a "
+                                               u"picture, open failure."});
+    DeleteFileForce(broken);
+    DeleteFileForce(picture);
+}
+
 // Line colour on selected framed text: the text-frame colour saves the undo step on both sides,
 // so undoing it and the typing before it leaves the pages alike.
 TEST_F(ImportReplay, FramedTextColourSavesOneUndoStepOnEachSide) {
