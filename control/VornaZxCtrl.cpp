@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 const auto kExecuteEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -219,7 +221,14 @@ BOOL CVornaZxCtrl::OnCommand(UINT id, CPeerCommand* command) {
         return FALSE;
     std::unique_ptr<CPeerCommand> owned(command);
     ++m_nReplayDepth;
-    owned->Execute(this);
+    try {
+        owned->Execute(this);
+    } catch (const std::bad_alloc&) {
+        // What the peer sent needs more memory than this side has: the command is given up,
+        // the program goes on.
+        qWarning("VornaZx: a received command needs more memory than there is; it is not done");
+        ShowMessage(u"内存不足，对方的这一操作没有完成。");
+    }
     --m_nReplayDepth;
     return TRUE;
 }

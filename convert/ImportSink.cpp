@@ -3,6 +3,7 @@
 #include "control/VornaZxCtrl.h"
 #include "convert/RtfReader.h"
 #include "convert/WordImport.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 CImportSink::State CImportSink::s;
+bool CImportSink::s_bLastTooLarge = false;
 
 namespace {
 
@@ -93,6 +95,7 @@ CImportSink::Session::~Session() {
     if (s.mode == modeFile)
         FixPageSetup(m_before);
     DiscardTable();
+    s_bLastTooLarge = s.full;
     s = State();
 }
 
@@ -115,7 +118,7 @@ BOOL CImportSink::ReadRtfFile(CIkoDoc* document, const CString& path) {
     if (!session.IsOpen())
         return FALSE;
     CRtfReader reader;
-    return reader.ReadFile(path);
+    return reader.ReadFile(path) && !s.full;
 }
 
 // The parser runs before the import is set up: while it runs, the program goes on with other
@@ -136,7 +139,7 @@ BOOL CImportSink::ReadRtfText(CIkoDoc* document, const BYTE* data, size_t size,
     if (!session.IsOpen())
         return FALSE;
     CRtfReader reader;
-    const BOOL read = reader.ReadMemory(data, size);
+    const BOOL read = reader.ReadMemory(data, size) && !s.full;
     if (target) {
         const CTextPosition at(s.targetPos, target->GetName());
         target->SetSelection(at, at);
@@ -279,9 +282,17 @@ void CImportSink::Insert(CElementBlock* block, int* position,
     block->InsertAt((*position)++, std::move(element));
 }
 
+bool CImportSink::TakeChars(int count) {
+    s.chars += count;
+    s.full = s.full || s.chars > kMaxContentChars;
+    return !s.full;
+}
+
 void CImportSink::AddText(const CString& eastAsianFace, const CString& latinFace,
                           const CString& text) {
     int* position = nullptr;
+    if (!TakeChars(text.GetLength()))
+        return;
     if (CElementBlock* block = Receiver(&position)) {
         *position = std::clamp(*position, 0, block->GetCount() - 1);
         block->InsertText(position, text.GetString(), s.charFormat, eastAsianFace, latinFace);
@@ -290,6 +301,8 @@ void CImportSink::AddText(const CString& eastAsianFace, const CString& latinFace
 
 void CImportSink::AddChar(const CString& eastAsianFace, const CString& latinFace, WORD code) {
     int* position = nullptr;
+    if (!TakeChars(1))
+        return;
     if (CElementBlock* block = Receiver(&position)) {
         *position = std::clamp(*position, 0, block->GetCount() - 1);
         const char16_t text[] = {static_cast<char16_t>(code), 0};

@@ -50,6 +50,11 @@ public:
     // was pasted. FALSE when the reader failed or another import is under way.
     static BOOL ReadRtfText(CIkoDoc* document, const BYTE* data, size_t size, CTextBlock* target);
     static BOOL IsBusy() { return s.mode != modeIdle; }
+    // Text beyond kMaxContentChars characters (ContentLimits.h) is not taken: the import is
+    // full, its reader stops and the entry point fails.
+    static BOOL IsFull() { return s.full; }
+    // Whether the last import that ended failed because its text was more than a page shows.
+    static BOOL LastImportWasTooLarge() { return s_bLastTooLarge; }
 
     // Page setup in twips, in file imports of a board document only. A paper side outside 1 to
     // 22 inches or a margin outside 0 to 11 inches is ignored; margins that leave less than half
@@ -112,7 +117,11 @@ private:
         CElementBlock* cell = nullptr;
         int cellPos = 0;
         int lastBottom = 0;
+        long long chars = 0;
+        bool full = false;
     };
+    // Counts characters about to be added; FALSE once the import is full.
+    static bool TakeChars(int count);
 
     static CCharFormat DefaultCharFormat();
     // The block that receives content and its insertion index; null when there is none.
@@ -128,4 +137,5 @@ private:
     static int TargetElementBottom();
 
     static State s;
+    static bool s_bLastTooLarge;
 };

@@ -2,6 +2,7 @@
 
 #include "convert/ImportSink.h"
 #include "convert/RtfCharsets.h"
+#include "documents/document/ContentLimits.h"
 #include "platform/Codepage936.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/FontSize.h"
@@ -267,7 +268,7 @@ CRtfReader::~CRtfReader() = default;
 
 BOOL CRtfReader::ReadFile(const CString& path) {
     QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly) || static_cast<size_t>(file.size()) > kMaxFileSize)
+    if (!file.open(QIODevice::ReadOnly) || static_cast<size_t>(file.size()) > kMaxDocumentFileBytes)
         return FALSE;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -321,6 +322,8 @@ BOOL CRtfReader::Parse() {
     const size_t base = m_groups.size();
     BOOL result = TRUE;
     while (m_groups.size() >= base && !AtEnd()) {
+        if (CImportSink::IsFull())
+            return FALSE;
         const int c = ReadChar();
         if (c < 0)
             break;

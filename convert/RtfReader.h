@@ -24,8 +24,6 @@ public:
     static constexpr int kMaxGroupDepth = 2048;
     static constexpr int kMaxWordLetters = 254;
     static constexpr int kMaxParameterDigits = 256;
-    // Files above this size are refused instead of read into memory.
-    static constexpr size_t kMaxFileSize = size_t{256} << 20;
     static constexpr int kMaxTableRows = 100;
     static constexpr int kMaxTableCells = 100;
     static constexpr int kMaxBoundaries = 99;
@@ -36,9 +34,10 @@ public:
     CRtfReader(const CRtfReader&) = delete;
     CRtfReader& operator=(const CRtfReader&) = delete;
 
-    // The whole file: a page setup of 12240 x 15840 twips with margins of 1800 left and right
-    // and 1440 top and bottom goes to the sink first, the file's own follows. The footnotes
-    // are appended after the body. FALSE when the file cannot be read or the parse fails.
+    // The whole file (at most kMaxDocumentFileBytes, ContentLimits.h): a page setup of 12240 x
+    // 15840 twips with margins of 1800 left and right and 1440 top and bottom goes to the sink
+    // first, the file's own follows. The footnotes are appended after the body. FALSE when the file
+    // cannot be read or the parse fails.
     BOOL ReadFile(const CString& path);
     // Exactly size bytes; no page setup.
     BOOL ReadMemory(const BYTE* data, size_t size);

@@ -5,6 +5,7 @@
 #include "convert/RtfCharsets.h"
 #include "convert/WordImportState.h"
 #include "convert/WordParser.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/document/WordDoc.h"
 #include "platform/ChildProcess.h"
 #include "platform/MemFile.h"
@@ -40,9 +41,11 @@ constexpr int kColumnTolerance = 6;
 constexpr int kWord95 = 6;
 constexpr int kWord97 = 7;
 
-// The parser runs at most this long and may write at most this many bytes of records.
+// The parser runs at most this long and may write at most this many bytes of records: those of
+// the largest document a page holds (ContentLimits.h), its pictures and a few bytes for each
+// of its characters.
 constexpr int kParseSeconds = 60;
-constexpr size_t kMaxRecordBytes = size_t{512} << 20;
+constexpr size_t kMaxRecordBytes = size_t{128} << 20;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -215,6 +218,8 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
         }
         CWordImport import(info);
         for (;;) {
+            if (CImportSink::IsFull())
+                return FALSE;
             BYTE kind = 0;
             ar >> kind;
             switch (kind) {
@@ -255,7 +260,7 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
                 break;
             }
             case wordEnd:
-                return TRUE;
+                return !CImportSink::IsFull();
             default:
                 AfxThrowArchiveException(CArchiveException::badClass);
             }
@@ -282,8 +287,10 @@ BOOL ImportWordRecords(CIkoDoc* document, const CString& path, const std::vector
     if (ReadWordRecords(records.data(), records.size(), &encrypted))
         return TRUE;
     ShowMessage(document,
-                encrypted ? u"%s was protected, open failure."
-                          : u"%s is not a Word document that can be read, open failure.",
+                encrypted               ? u"%s was protected, open failure."
+                : CImportSink::IsFull() ? kTooMuchTextMessage
+                                        : u"%s is not a Word document that can be read, open "
+                                          u"failure.",
                 path);
     return FALSE;
 }

@@ -42,6 +42,24 @@ QByteArray RtfDocument() {
         "9c63f8cfc0f01f0418fe33fc07000f1f03fd7de1b4b50000000049454e44ae426082}}\\par}");
 }
 
+// A document as LibreOffice writes RTF: a centred paragraph with nothing but its alignment,
+// Chinese text whose size and bold are double-byte associated formats, a starred footnote, an
+// indented paragraph and one after \pard with no format of its own.
+QByteArray LibreOfficeRtf() {
+    return QByteArrayLiteral(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+        "{\\f1\\fnil\\fprq2\\fcharset0 SimSun;}}\\pard\\plain \\s0\\ql\\qc\\ltrpar"
+        "{\\hich\\af1\\loch\\f1\\dbch\\afs36\\ab\\dbch \\u20250\\'3f\\u35758\\'3f}\\par "
+        "\\pard\\plain \\s0\\ql\\li720\\ri360\\fi-360{\\loch\\f0\\fs24 Indented}"
+        "{{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain {\\loch\\fs20 A note.}}}}\\par "
+        "\\pard\\plain \\s0{\\loch\\f0\\fs24 Plain}\\par }");
+}
+
+// A text file as Linux programs write it: UTF-8 without a byte-order mark.
+QByteArray Utf8Text() {
+    return QStringLiteral("UTF-8 文本\nsecond line\n").toUtf8();
+}
+
 QByteArray Metafile() {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -54,7 +72,9 @@ QByteArray Metafile() {
 
 const std::vector<RandomDocument>& RandomDocuments() {
     static const std::vector<RandomDocument> documents = {{"document.rtf", RtfDocument},
-                                                          {"picture.emf", Metafile}};
+                                                          {"picture.emf", Metafile},
+                                                          {"libreoffice.rtf", LibreOfficeRtf},
+                                                          {"notes.txt", Utf8Text}};
     return documents;
 }
 

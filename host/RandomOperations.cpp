@@ -636,12 +636,15 @@ QStringList Pages(CRandomDraw& draw) {
     case 2:
         return lines + DocumentMenu(side, kFirstPageSwitch + draw.Below(4));
     case 3: {
-        // A picture, or the RTF document the clipboard operations also use.
+        // A picture, or one of the documents (RTF as this program and as LibreOffice write it,
+        // a UTF-8 text file).
         const std::vector<RandomPicture>& pictures = RandomPictures();
-        const int pick = draw.Below(static_cast<int>(pictures.size()) + 1);
-        const char* name = pick < static_cast<int>(pictures.size())
-                               ? pictures[pick].name
-                               : RandomDocuments().front().name;
+        const std::vector<RandomDocument>& documents = RandomDocuments();
+        const int count = static_cast<int>(pictures.size() + documents.size());
+        const int pick = draw.Below(count);
+        const int picture = static_cast<int>(pictures.size());
+        const char* name = pick < picture ? pictures[pick].name
+                                          : documents[static_cast<size_t>(pick - picture)].name;
         lines << Statement("file", side, QString::fromUtf8(name));
         return lines + DocumentMenu(side, kFileOpen);
     }

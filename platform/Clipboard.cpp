@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -105,6 +106,17 @@ BOOL CClipboard::SetData(UINT format, std::vector<BYTE> data) {
         return FALSE;
     m_pPending->setData(type, QByteArray(reinterpret_cast<const char*>(data.data()),
                                          static_cast<qsizetype>(data.size())));
+    return TRUE;
+}
+
+BOOL CClipboard::SetPicture(const QImage& image) {
+    if (!m_bOpen || !m_pPending || image.isNull())
+        return FALSE;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return FALSE;
+    m_pPending->setData(QStringLiteral("image/png"), png);
     return TRUE;
 }
 

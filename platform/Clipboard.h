@@ -2,7 +2,8 @@
 // the same name for the life of the process; on the desktop's clipboard a registered format
 // travels as a MIME type of its own ("Rich Text Format" as text/rtf). The standard formats map
 // to the desktop's: Unicode text to text/plain, code page 936 text to text/plain;charset=GBK,
-// a bitmap to the desktop's image, an enhanced metafile to image/x-emf.
+// a bitmap to the desktop's image, an enhanced metafile to image/x-emf (offered with the same
+// picture as image/png, which most programs of the desktop paste).
 #pragma once
 
 #include "platform/String.h"
@@ -40,6 +41,8 @@ public:
     // The bytes of a format as a program puts them: Unicode text as zero-terminated UTF-16LE,
     // code page 936 text zero-terminated, metafiles and registered formats as they are.
     BOOL SetData(UINT format, std::vector<BYTE> data);
+    // A picture as image/png, the form in which most programs of the desktop paste one.
+    BOOL SetPicture(const QImage& image);
     // Publishes what was set since Empty; TRUE when the clipboard now holds it.
     BOOL Close();
 

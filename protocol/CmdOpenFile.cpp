@@ -1,6 +1,7 @@
 #include "protocol/CmdOpenFile.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/document/ContentLimits.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/pictures/ImageStore.h"
 #include "platform/Archive.h"
@@ -37,8 +38,10 @@ void CCmdOpenFile::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     // empty page; a file that announces content but cannot be unpacked or written opens none.
     DWORD announced = 0;
     BOOL written = FALSE;
+    // A file larger than a page holds is not unpacked at all.
+    const DWORD limit = static_cast<DWORD>(MaxOpenFileBytes(name));
     try {
-        written = ReadPackedFile(ar, path, &announced);
+        written = ReadPackedFile(ar, path, &announced, limit);
     } catch (const CFileException&) {
         // No staging file could be written (a full disk): the block is the last field.
         announced = 1;
@@ -47,7 +50,8 @@ void CCmdOpenFile::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
         DeleteFileForce(m_strPath);
     m_strPath = path;
     m_bReceived = TRUE;
-    m_bLost = !written && announced > 0;
+    m_bTooLarge = announced > limit;
+    m_bLost = !written && announced > 0 && !m_bTooLarge;
     m_strName = name;
     m_strTitle = title;
     m_strIdPrefix = prefix;
@@ -62,9 +66,11 @@ void CCmdOpenFile::Store(CArchive& ar) {
 int CCmdOpenFile::Execute(CVornaZxCtrl* ctrl) {
     if (!m_bReceived)
         return 1;
-    if (m_bLost) {
+    if (m_bLost || m_bTooLarge) {
         CString text;
-        text.Format(u"收到的文件<%s>无法保存，没有打开。", m_strTitle.GetString());
+        text.Format(m_bTooLarge ? u"收到的文件<%s>超过一页能容纳的大小，没有打开。"
+                                : u"收到的文件<%s>无法保存，没有打开。",
+                    m_strTitle.GetString());
         ctrl->ShowMessage(text);
         return 1;
     }

@@ -19,8 +19,8 @@ public:
     // can neither leave the private folder nor replace a file in it.
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;
-    // Opens the received file as a new page; a file that could not be written opens none and
-    // the user is told.
+    // Opens the received file as a new page; a file that could not be written, or one larger
+    // than a page holds (never unpacked), opens none and the user is told.
     int Execute(CVornaZxCtrl* ctrl) override;
 
     // The longest prefix that still leaves room for "-<number>" in a picture id.
@@ -37,4 +37,5 @@ public:
 private:
     BOOL m_bReceived = FALSE; // m_strPath is a received file this command owns
     BOOL m_bLost = FALSE;     // the received file announced content that was not written
+    BOOL m_bTooLarge = FALSE; // it announced more than a page holds (ContentLimits.h)
 };

@@ -1,6 +1,7 @@
 #include "protocol/CmdPaste.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/pageset/WordPageSet.h"
 #include "platform/Archive.h"
 #include "protocol/CommandTypes.h"
@@ -26,7 +27,8 @@ void CCmdPaste::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     int format = 0;
     ar >> format;
     std::vector<BYTE> data;
-    if (!ReadPackedBuffer(ar, data))
+    DWORD announced = 0;
+    if (!ReadPackedBuffer(ar, data, &announced, MaxBytes(format)))
         data.clear();
     CString name;
     CString copyId;
@@ -34,6 +36,7 @@ void CCmdPaste::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     ar >> name >> copyId >> offset.cx >> offset.cy;
     m_nFormat = format;
     m_data = std::move(data);
+    m_bTooLarge = announced > MaxBytes(format);
     m_strPageSetName = name;
     m_strCopyId = copyId;
     m_szOffset = offset;
@@ -46,7 +49,23 @@ void CCmdPaste::Store(CArchive& ar) {
     ar << m_strPageSetName << m_strCopyId << m_szOffset.cx << m_szOffset.cy;
 }
 
+// Plain text: its characters (two bytes each in UTF-16, at most two in code page 936) and the
+// zero; the other forms as large as a document file.
+DWORD CCmdPaste::MaxBytes(int format) {
+    switch (format) {
+    case formatUnicodeText:
+    case formatAnsiText:
+        return 2 * (kMaxContentChars + 1);
+    default:
+        return static_cast<DWORD>(kMaxDocumentFileBytes);
+    }
+}
+
 int CCmdPaste::Execute(CVornaZxCtrl* ctrl) {
+    if (m_bTooLarge) {
+        ctrl->ShowMessage(kTooMuchToPasteMessage);
+        return 1;
+    }
     auto* pageSet = dynamic_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
     if (!pageSet || m_data.empty())
         return 1;

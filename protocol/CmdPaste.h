@@ -27,7 +27,9 @@ public:
     CCmdPaste(int format, const BYTE* data, int length, const CString& pageSetName,
               const CString& copyId, CSize offset);
     // Format, unpacked length, the packed bytes, name, copy id, offset. Data that do not
-    // unpack to exactly the announced length are dropped (nothing is pasted).
+    // unpack to exactly the announced length are dropped (nothing is pasted); data larger
+    // than a page takes in that format (ContentLimits.h) are not unpacked, and Execute tells
+    // the user instead of pasting.
     void Load(CArchive& ar, CVornaZxCtrl* ctrl) override;
     void Store(CArchive& ar) override;
     int Execute(CVornaZxCtrl* ctrl) override;
@@ -37,4 +39,10 @@ public:
     CString m_strPageSetName;
     CString m_strCopyId;
     CSize m_szOffset;
+
+    // The most bytes a paste of the format may bring.
+    static DWORD MaxBytes(int format);
+
+private:
+    BOOL m_bTooLarge = FALSE;
 };

@@ -153,19 +153,22 @@ void WritePackedBuffer(CArchive& ar, const BYTE* data, DWORD length) {
     WriteFileBytes(ar, staging.path);
 }
 
-BOOL ReadPackedFile(CArchive& ar, const CString& target, DWORD* announced) {
+BOOL ReadPackedFile(CArchive& ar, const CString& target, DWORD* announced, DWORD maxBytes) {
     StagingFile staging;
     const DWORD unpacked = ReadIntoStaging(ar, staging.path);
     if (announced)
         *announced = unpacked;
-    return unpacked ? ExpandGzipToFile(staging.path, target, unpacked) : FALSE;
+    return unpacked && unpacked <= maxBytes ? ExpandGzipToFile(staging.path, target, unpacked)
+                                            : FALSE;
 }
 
-BOOL ReadPackedBuffer(CArchive& ar, std::vector<BYTE>& out) {
+BOOL ReadPackedBuffer(CArchive& ar, std::vector<BYTE>& out, DWORD* announced, DWORD maxBytes) {
     StagingFile staging;
     const DWORD unpacked = ReadIntoStaging(ar, staging.path);
+    if (announced)
+        *announced = unpacked;
     out.clear();
-    if (!unpacked)
+    if (!unpacked || unpacked > maxBytes)
         return FALSE;
     // Grows with what really inflates, so a false announcement allocates nothing up front.
     GzPtr gz = OpenGz(staging.path, "rb");

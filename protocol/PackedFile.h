@@ -29,8 +29,10 @@ CString NewStagingFileName();
 void WritePackedFile(CArchive& ar, const CString& source);
 void WritePackedBuffer(CArchive& ar, const BYTE* data, DWORD length);
 // Reads a packed block and expands it into target; FALSE when it does not expand to the
-// announced size, which goes to *announced when asked. Raises the archive exception when the
-// block is cut short or announces more than kMaxUnpackedBytes, and the file exception when no
-// staging file can be made.
-BOOL ReadPackedFile(CArchive& ar, const CString& target, DWORD* announced = nullptr);
-BOOL ReadPackedBuffer(CArchive& ar, std::vector<BYTE>& out);
+// announced size, which goes to *announced when asked, or announces more than maxBytes, which
+// is then not expanded. Raises the archive exception when the block is cut short or announces
+// more than kMaxUnpackedBytes, and the file exception when no staging file can be made.
+BOOL ReadPackedFile(CArchive& ar, const CString& target, DWORD* announced = nullptr,
+                    DWORD maxBytes = kMaxUnpackedBytes);
+BOOL ReadPackedBuffer(CArchive& ar, std::vector<BYTE>& out, DWORD* announced = nullptr,
+                      DWORD maxBytes = kMaxUnpackedBytes);

@@ -2,6 +2,7 @@
 
 #include "control/VornaZxCtrl.h"
 #include "convert/ImportSink.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
@@ -79,6 +80,14 @@ void InsertTextChunks(const std::u16string& text, Insert&& insert) {
 bool IsPictureExtension(const CString& ext) {
     return ext == u".BMP" || ext == u".GIF" || ext == u".EMF" || ext == u".WMF" || ext == u".JPG" ||
            ext == u".TIF" || ext == u".TGA" || ext == u".PCX" || ext == u".PNG";
+}
+
+// Characters of code page 936 text: a byte of 0x80 or more leads a pair.
+size_t CountGbkChars(const BYTE* bytes, size_t length) {
+    size_t count = 0;
+    for (size_t i = 0; i < length; i += bytes[i] >= 0x80 ? 2 : 1)
+        ++count;
+    return count;
 }
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>* bytes) {
@@ -203,6 +212,14 @@ BOOL CWordDoc::OpenFile(const CString& path, const CString& shownName) {
     m_strShownName = FileNameOf(shownName.IsEmpty() ? path : shownName);
     CString ext = path.Right(4);
     ext.MakeUpper();
+    if (FileExists(path) && FileSizeOf(path) > MaxOpenFileBytes(path)) {
+        ShowOpenFailure(ext == u".TXT" ? u"%s is larger than a page can hold (a text file of at "
+                                         u"most 4 MB), open failure."
+                                       : u"%s is larger than a page can hold (at most 64 MB), "
+                                         u"open failure.",
+                        path);
+        return FALSE;
+    }
     BOOL read = FALSE;
     if (ext == u".DOC")
         read = ImportWordFile(path);
@@ -216,11 +233,8 @@ BOOL CWordDoc::OpenFile(const CString& path, const CString& shownName) {
         SetPathAndTitle(path, CString());
         return TRUE;
     }
-    // The Word and RTF readers have said what they found.
-    if (IsPictureExtension(ext) && FileExists(path))
-        ShowOpenFailure(u"%s is damaged or too large to be shown as a picture, open failure.",
-                        path);
-    else if (ext != u".DOC" && ext != u".RTF")
+    // The readers have said what they found.
+    if (ext != u".DOC" && ext != u".RTF" && ext != u".TXT" && !IsPictureExtension(ext))
         ShowOpenFailure(u"%s cannot be read, open failure.", path);
     return FALSE;
 }
@@ -240,17 +254,18 @@ BOOL CWordDoc::ImportWordFile(const CString& path) {
         return ImportRtfFile(path);
     if (!CImportSink::ReadWordFile(this, path))
         return FALSE;
-    AfterDocumentImport();
-    return TRUE;
+    return AfterDocumentImport(path);
 }
 
 BOOL CWordDoc::ImportRtfFile(const CString& path) {
     if (!CImportSink::ReadRtfFile(this, path)) {
-        ShowOpenFailure(u"%s is not an RTF document that can be read, open failure.", path);
+        ShowOpenFailure(CImportSink::LastImportWasTooLarge()
+                            ? kTooMuchTextMessage
+                            : u"%s is not an RTF document that can be read, open failure.",
+                        path);
         return FALSE;
     }
-    AfterDocumentImport();
-    return TRUE;
+    return AfterDocumentImport(path);
 }
 
 void CWordDoc::ShowOpenFailure(const char16_t* format, const CString& path) {
@@ -262,11 +277,21 @@ void CWordDoc::ShowOpenFailure(const char16_t* format, const CString& path) {
     }
 }
 
-void CWordDoc::AfterDocumentImport() {
+BOOL CWordDoc::AfterDocumentImport(const CString& path) {
     FitItemsToPage();
+    if (!AllTextShown(path))
+        return FALSE;
     CaretToStart();
     if (CPageWnd* wnd = GetPageWnd())
         wnd->Refresh();
+    return TRUE;
+}
+
+BOOL CWordDoc::AllTextShown(const CString& path) {
+    if (!m_pPageSet->HasTextPastThePages())
+        return TRUE;
+    ShowOpenFailure(kLongerThanThePagesMessage, path);
+    return FALSE;
 }
 
 bool CWordDoc::IsPageSetupValid(int width, int height, const int margins[4], int columns,
@@ -280,25 +305,35 @@ bool CWordDoc::IsPageSetupValid(int width, int height, const int margins[4], int
 
 BOOL CWordDoc::ImportTextFile(const CString& path) {
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (!ReadWholeFile(path, &bytes)) {
+        ShowOpenFailure(u"%s cannot be read, open failure.", path);
         return FALSE;
+    }
     CWaitCursor wait;
     const size_t length = bytes.size() - 2;
-    CPageAttributes* attributes = m_pPageSet->GetPageAttributes();
-    auto insert = [&](const CString& chunk) {
-        m_pPageSet->InsertTextChunk(chunk, attributes->m_strLatinFace,
-                                    attributes->m_strEastAsianFace, attributes->m_charFormat);
-    };
-    m_pPageSet->BeginTextInsert(FALSE);
     std::u16string wide;
+    bool isWide = true;
     if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         // Little-endian UTF-16 after its byte-order mark.
         const size_t units = (length - 2) / 2;
         wide.resize(units);
         for (size_t k = 0; k < units; ++k)
             wide[k] = static_cast<char16_t>(bytes[2 + 2 * k] | (bytes[3 + 2 * k] << 8));
-        InsertTextChunks(wide, insert);
-    } else if (DecodeUtf8Text(bytes.data(), length, &wide)) {
+    } else {
+        isWide = DecodeUtf8Text(bytes.data(), length, &wide);
+    }
+    const size_t chars = isWide ? wide.size() : CountGbkChars(bytes.data(), length);
+    if (chars > static_cast<size_t>(kMaxContentChars)) {
+        ShowOpenFailure(kTooMuchTextMessage, path);
+        return FALSE;
+    }
+    CPageAttributes* attributes = m_pPageSet->GetPageAttributes();
+    auto insert = [&](const CString& chunk) {
+        m_pPageSet->InsertTextChunk(chunk, attributes->m_strLatinFace,
+                                    attributes->m_strEastAsianFace, attributes->m_charFormat);
+    };
+    m_pPageSet->BeginTextInsert(FALSE);
+    if (isWide) {
         InsertTextChunks(wide, insert);
     } else {
         // Code page 936: a lead byte keeps its trail byte, a CR its LF, in one chunk.
@@ -318,6 +353,8 @@ BOOL CWordDoc::ImportTextFile(const CString& path) {
     m_pPageSet->EndTextInsert();
     CaretToStart();
     m_pPageSet->Layout(TRUE);
+    if (!AllTextShown(path))
+        return FALSE;
     UpdateViewAfterImport();
     if (CPageWnd* wnd = GetPageWnd())
         wnd->EnsureCaretVisible();
@@ -337,6 +374,10 @@ BOOL CWordDoc::ImportImageFile(const CString& path) {
     if (!picture->IsLoaded()) {
         if (copy != path)
             DeleteFileForce(copy);
+        ShowOpenFailure(FileExists(path) ? u"%s is damaged or too large to be shown as a "
+                                           u"picture, open failure."
+                                         : u"%s cannot be read, open failure.",
+                        path);
         return FALSE;
     }
     const CSize pixels = picture->GetSize();

@@ -108,8 +108,10 @@ public:
 private:
     // Caret and anchor to the first element, then the page shows the new content.
     void CaretToStart();
-    // After a Word or RTF import: items fitted to the page, caret at the start, page shown.
-    void AfterDocumentImport();
+    // After a Word or RTF import: items fitted to the page, caret at the start, page shown;
+    // FALSE, with the user told, when the text runs past the pages the layout covers.
+    BOOL AfterDocumentImport(const CString& path);
+    BOOL AllTextShown(const CString& path);
     void UpdateViewAfterImport();
 
     // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from

@@ -101,7 +101,8 @@ public:
     // Pastes from clipboard bytes (the peer's paste command runs them with the sender's
     // bytes), each one undo step: items of the block form, cells of the unit form, the own
     // rich-text form, RTF, UTF-16 text and code page 936 text (text up to a zero or the end).
-    // Damaged data paste nothing and leave the page and the undo list as they were (FALSE).
+    // Damaged data paste nothing and leave the page and the undo list as they were (FALSE);
+    // so does text beyond what a page shows (ContentLimits.h), which the user is told of.
     BOOL PasteBlockData(const BYTE* data, int length);
     BOOL PasteUnitData(const BYTE* data, int length);
     BOOL PasteTextNativeData(const BYTE* data, int length);
@@ -135,6 +136,9 @@ public:
     int GetPageCount() const { return m_nPageCount; }
     // TRUE when the page count differs from the one at the previous call.
     BOOL PageCountChanged();
+    // Whether the last layout left text past the last page the layout covers (kBoundPages),
+    // where it cannot be shown.
+    BOOL HasTextPastThePages() const { return m_bTextPastRegions ? TRUE : FALSE; }
     CSize* GetTotalSize(CSize* out);
     CRect* GetPageRect(CRect* out, int page);
     CRect* GetPageTextRect(CRect* out, int page);
@@ -182,6 +186,11 @@ public:
                    BOOL drawInk);
 
 private:
+    // Pastes beyond what a page shows (ContentLimits.h) are refused and the user is told.
+    void ShowTooMuchToPaste();
+    BOOL FitsAPaste(int code, const std::vector<BYTE>& data);
+    BOOL AllTextShown();
+
     using RegionList = std::list<CFlowRegion>;
 
     // Bytes an archive wrote into a memory file, taken over from it without a copy: the items

@@ -235,6 +235,7 @@ void CWordPageSet::CopyItemsAsPicture(CClipboard& clipboard) {
     std::vector<BYTE> metafile = MakeEnhMetaFile(bitmap->Image(), CString(description));
     if (!metafile.empty())
         clipboard.SetData(CF_ENHMETAFILE, std::move(metafile));
+    clipboard.SetPicture(bitmap->Image());
 }
 
 void CWordPageSet::CopyItemAsUnit(CClipboard& clipboard, CBoardItem* item) {

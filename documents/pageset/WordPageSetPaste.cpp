@@ -7,6 +7,7 @@
 #include "control/VornaZxCtrl.h"
 #include "control/WaitCursor.h"
 #include "convert/ImportSink.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/document/IkoDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
@@ -106,7 +107,7 @@ BOOL CWordPageSet::SendPaste(int format, const std::vector<BYTE>& data) {
 BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
                               BOOL (CWordPageSet::*paste)(const BYTE*, int)) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(format, &data))
+    if (!clipboard.GetData(format, &data) || !FitsAPaste(code, data))
         return FALSE;
     if (!(this->*paste)(data.data(), Length(data)))
         return FALSE;
@@ -119,7 +120,7 @@ BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
 
 BOOL CWordPageSet::PasteTextNative(CClipboard& clipboard) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(TextFormat(), &data))
+    if (!clipboard.GetData(TextFormat(), &data) || !FitsAPaste(CCmdPaste::formatText, data))
         return FALSE;
     CVornaZxCtrl* ctrl = GetControl();
     if (ctrl)
@@ -141,7 +142,7 @@ BOOL CWordPageSet::PasteUnit(CClipboard& clipboard) {
 
 BOOL CWordPageSet::PasteBlock(CClipboard& clipboard) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(BlockFormat(), &data))
+    if (!clipboard.GetData(BlockFormat(), &data) || !FitsAPaste(CCmdPaste::formatBlock, data))
         return FALSE;
     CVornaZxCtrl* ctrl = GetControl();
     const bool send = ctrl && ctrl->CanSend();
@@ -193,6 +194,29 @@ BOOL CWordPageSet::PastePicture(CClipboard& clipboard, BOOL bitmap) {
 
 // ---- Text data ----------------------------------------------------------------------------
 
+void CWordPageSet::ShowTooMuchToPaste() {
+    if (CVornaZxCtrl* ctrl = GetControl())
+        ctrl->ShowMessage(kTooMuchToPasteMessage);
+}
+
+// A paste whose text runs past the last page the layout covers is taken back.
+BOOL CWordPageSet::AllTextShown() {
+    if (!HasTextPastThePages())
+        return TRUE;
+    RevertLastStep();
+    Layout(TRUE);
+    ShowTooMuchToPaste();
+    return FALSE;
+}
+
+// Clipboard data larger than the peer takes in its paste command are refused before any work.
+BOOL CWordPageSet::FitsAPaste(int code, const std::vector<BYTE>& data) {
+    if (data.size() <= CCmdPaste::MaxBytes(code))
+        return TRUE;
+    ShowTooMuchToPaste();
+    return FALSE;
+}
+
 BOOL CWordPageSet::PasteTextNativeData(const BYTE* data, int length) {
     return InsertSerializedText(data, length, 3);
 }
@@ -212,7 +236,10 @@ BOOL CWordPageSet::PasteRtfData(const BYTE* data, int length) {
     const BYTE* end = static_cast<const BYTE*>(std::memchr(data, 0, static_cast<size_t>(length)));
     const size_t size = end ? static_cast<size_t>(end - data) : static_cast<size_t>(length);
     if (!CImportSink::ReadRtfText(m_pDocument, data, size, text)) {
-        qWarning("VornaZx: the pasted RTF cannot be read; nothing is pasted");
+        if (CImportSink::LastImportWasTooLarge())
+            ShowTooMuchToPaste();
+        else
+            qWarning("VornaZx: the pasted RTF cannot be read; nothing is pasted");
         RevertLastStep();
         return FALSE;
     }
@@ -221,6 +248,8 @@ BOOL CWordPageSet::PasteRtfData(const BYTE* data, int length) {
     RelayoutTextOwner(text, TRUE);
     Reflow();
     Layout(TRUE);
+    if (!AllTextShown())
+        return FALSE;
     RefreshPageWnd();
     m_pDocument->SetModifiedFlag();
     return TRUE;
@@ -229,6 +258,13 @@ BOOL CWordPageSet::PasteRtfData(const BYTE* data, int length) {
 BOOL CWordPageSet::PasteUnicodeTextData(const BYTE* data, int length) {
     if (!HasActiveTextBlock())
         return FALSE;
+    int chars = 0;
+    while (chars < length / 2 && (data[2 * chars] | data[2 * chars + 1]) != 0)
+        ++chars;
+    if (chars > kMaxContentChars) {
+        ShowTooMuchToPaste();
+        return FALSE;
+    }
     BeginTextInsert(TRUE);
     CPageAttributes* attributes = GetPageAttributes();
     const auto insert = [&](const std::u16string& chunk) {
@@ -254,12 +290,19 @@ BOOL CWordPageSet::PasteUnicodeTextData(const BYTE* data, int length) {
     if (!chunk.empty())
         insert(chunk);
     EndTextInsert();
-    return TRUE;
+    return AllTextShown();
 }
 
 BOOL CWordPageSet::PasteAnsiTextData(const BYTE* data, int length) {
     if (!HasActiveTextBlock())
         return FALSE;
+    int chars = 0;
+    for (int i = 0; i < length && data[i] != 0 && chars <= kMaxContentChars; ++chars)
+        i += data[i] >= 0x80 ? 2 : 1;
+    if (chars > kMaxContentChars) {
+        ShowTooMuchToPaste();
+        return FALSE;
+    }
     BeginTextInsert(TRUE);
     CPageAttributes* attributes = GetPageAttributes();
     const auto insert = [&](const std::string& chunk) {
@@ -281,5 +324,5 @@ BOOL CWordPageSet::PasteAnsiTextData(const BYTE* data, int length) {
     if (!chunk.empty())
         insert(chunk);
     EndTextInsert();
-    return TRUE;
+    return AllTextShown();
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "TwinSides.h"
 #include "control/VornaZxCtrl.h"
+#include "documents/document/ContentLimits.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "frame/FrameList.h"
@@ -13,10 +14,13 @@
 #include "host/TwinWindow.h"
 #include "objects/gdi/FileUtils.h"
 #include "protocol/CmdOpenFile.h"
+#include "protocol/CmdPaste.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -146,6 +150,81 @@ TEST_F(ImportReplay, FilesAreNamedByTheirOwnNames) {
                                                u"picture, open failure."});
     DeleteFileForce(broken);
     DeleteFileForce(picture);
+}
+
+// What a page cannot show is refused before it is read, on the side that opens or pastes it
+// (which then sends nothing) and on the side that receives it, and the user is told.
+TEST_F(ImportReplay, ContentBeyondWhatAPageShowsIsRefusedOnBothSides) {
+    CVornaZxCtrl* left = m_window.Ctrl(kLeft);
+    CVornaZxCtrl* right = m_window.Ctrl(kRight);
+    std::vector<CString> received;
+    right->SetMessageBoxHandler([&received](const CString& text) { received.push_back(text); });
+    const auto write = [](const char16_t* extension, const QByteArray& bytes) {
+        const CString path = MakeTempPath() + extension;
+        QFile file(path.ToQString());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    const QByteArray tooManyChars(kMaxContentChars + 1, 'x');
+    // Paper of an inch with lines of 72 points: one line a page, 600 pages.
+    const QByteArray tooManyPages = "{\\rtf1\\paperw2880\\paperh1440\\margl360\\margr360"
+                                    "\\margt360\\margb360\\fs144 " +
+                                    QByteArray("x\\par ").repeated(600) + "}";
+    struct Case {
+        CString path;
+        const char16_t* message;
+    } cases[] = {
+        {write(u".txt", tooManyChars), kTooMuchTextMessage},
+        {write(u".rtf", "{\\rtf1 " + tooManyChars + "}"), kTooMuchTextMessage},
+        {write(u".rtf", tooManyPages), kLongerThanThePagesMessage},
+        {write(u".txt", QByteArray(static_cast<qsizetype>(kMaxTextFileBytes) + 1, ' ')),
+         u"%s is larger than a page can hold (a text file of at most 4 MB), open failure."},
+    };
+    for (const Case& c : cases) {
+        m_messages.clear();
+        EXPECT_FALSE(Open(c.path));
+        CString expected;
+        expected.Format(c.message, FileNameOf(c.path).GetString());
+        EXPECT_EQ(m_messages, std::vector<CString>{expected}) << c.path.ToUtf8();
+        DeleteFileForce(c.path);
+    }
+    EXPECT_EQ(Pages(kLeft), 1);
+    ExpectSame();
+
+    // Sent by a peer that did not refuse them: a file too large is not even unpacked, text
+    // beyond the limit is not pasted.
+    const CString big =
+        write(u".txt", QByteArray(static_cast<qsizetype>(kMaxTextFileBytes) + 1, ' '));
+    left->SendCommandAsPackage(new CCmdOpenFile(big, u"big.txt", u"big.txt", CString(u"9f1c-2e")));
+    std::u16string text(kMaxContentChars + 1, u'x');
+    text += u'\0';
+    left->SendCommandAsPackage(new CCmdPaste(CCmdPaste::formatUnicodeText,
+                                             reinterpret_cast<const BYTE*>(text.data()),
+                                             static_cast<int>(text.size() * 2)));
+    EXPECT_TRUE(m_window.Relay()->RunUntilIdle());
+    EXPECT_EQ(received,
+              (std::vector<CString>{u"收到的文件<big.txt>超过一页能容纳的大小，没有打开。",
+                                    kTooMuchToPasteMessage}));
+    EXPECT_EQ(Pages(kRight), 1);
+    EXPECT_EQ(right->GetBoardPageSet()->GetCount(), 1);
+    DeleteFileForce(big);
+
+    // Another program's text on the clipboard: refused before the paste, nothing sent.
+    m_messages.clear();
+    QGuiApplication::clipboard()->setText(QString(kMaxContentChars + 1, QLatin1Char('y')));
+    left->GetBoardPageSet()->Paste();
+    EXPECT_EQ(m_messages, std::vector<CString>{kTooMuchToPasteMessage});
+    EXPECT_EQ(left->GetBoardPageSet()->GetCount(), 1);
+    // Lines that run past the last page: the paste is taken back.
+    m_messages.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\n").repeated(30000));
+    left->GetBoardPageSet()->Paste();
+    EXPECT_EQ(m_messages, std::vector<CString>{kTooMuchToPasteMessage});
+    EXPECT_EQ(left->GetBoardPageSet()->GetCount(), 1);
+    EXPECT_TRUE(m_window.Relay()->RunUntilIdle());
+    EXPECT_EQ(received.size(), 2u);
+    ExpectSame();
 }
 
 // Line colour on selected framed text: the text-frame colour saves the undo step on both sides,

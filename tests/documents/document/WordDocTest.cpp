@@ -275,7 +275,8 @@ TEST(WordDoc, AWordFileThatCannotBeReadIsReported) {
     const CString path = files.Write("report.doc", QByteArray("\xD0\xCF\x11\xE0 ole", 8));
     doc->OpenFile(path);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], path + u" is not a Word document that can be read, open failure.");
+    EXPECT_EQ(shown[0],
+              CString(u"report.doc is not a Word document that can be read, open failure."));
     EXPECT_EQ(doc->GetName(), CString(u"文档文件1"));
 }
 

@@ -165,6 +165,17 @@ TEST(Clipboard, ABlockPastedAgainStepsOnUntilItLeavesTheCanvas) {
     EXPECT_EQ(u32(48), emf.size());
     EXPECT_EQ(u32(52), 3u);
     EXPECT_EQ(u32(emf.size() - 20), 14u);
+    // The same picture as PNG, which most programs of the desktop paste: the picture's 40 x 20
+    // pixels with the border around them.
+    const QImage png = QImage::fromData(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(static_cast<int>(u32(16) - u32(8) + 1),
+                                static_cast<int>(u32(20) - u32(12) + 1)));
+    const QColor middle = png.pixelColor(png.width() / 2, png.height() / 2);
+    EXPECT_LT(middle.red() + middle.green(), 16) << "the picture (a JPEG inside) is blue";
+    EXPECT_GT(middle.blue(), 240);
+    EXPECT_EQ(png.pixelColor(0, 0), QColor(Qt::white));
 
     const CRect original = picture->GetRect();
     // The copy is pasted with the original still selected: below it, centred.
