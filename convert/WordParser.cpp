@@ -1,13 +1,18 @@
 #include "convert/WordParser.h"
 
 #include "convert/WordParserState.h"
+#include "documents/document/ContentLimits.h"
 #include "platform/MemFile.h"
+#include "platform/ProcessConfinement.h"
+
+#include <gsf/gsf-input-memory.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -16,13 +21,37 @@ namespace {
 constexpr size_t kFlushAt = size_t{1} << 20;
 constexpr int kWordLevels = 9;
 
+// The file whole: the parser then needs no file of its own.
+bool ReadInput(const char* path, std::vector<BYTE>* bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    BYTE chunk[1 << 16];
+    size_t got = 0;
+    while (bytes->size() <= kMaxDocumentFileBytes &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    const bool read = !std::ferror(file) && bytes->size() <= kMaxDocumentFileBytes;
+    std::fclose(file);
+    return read;
+}
+
 } // namespace
 
 int RunWordParser(const char* path, int fd) {
+    std::vector<BYTE> bytes;
+    const bool read = ReadInput(path, &bytes);
     wvInit();
+    // From here on libwv, which a hostile document may take over, reaches nothing but the
+    // bytes in memory and the pipe.
+    if (!ConfineProcess(fd))
+        return 1;
     wvParseStruct ps;
     std::memset(&ps, 0, sizeof ps);
-    const int result = wvInitParser(&ps, const_cast<char*>(path));
+    GsfInput* input =
+        read ? gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE)
+             : nullptr;
+    const int result = input ? wvInitParser_gsf(&ps, input) : -1;
     WordDocumentInfo info;
     // The parser flags an encrypted document in the high bit of its result.
     if (result != 0 || ps.fib.fEncrypted) {

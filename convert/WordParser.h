@@ -4,6 +4,7 @@
 // import reads the records as hostile bytes.
 #pragma once
 
-// Parses the file and writes the records to fd, ending with the end record; the child's exit
-// status (0 when the records are complete).
+// Reads the file into memory, confines the process (ConfineProcess: nothing but its memory and
+// fd), parses and writes the records to fd, ending with the end record; the child's exit status
+// (0 when the records are complete, 1 when it could not be confined or could not write).
 int RunWordParser(const char* path, int fd);
