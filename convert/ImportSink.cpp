@@ -389,6 +389,18 @@ void CImportSink::AddPicture(const CString& path, int lowering, int width, int h
     DeleteFileForce(path);
 }
 
+// A file import adds everything below what it added before, so only the text added since the
+// last table or picture needs a place: laying the whole text out again for every one would
+// cost the square of the document. A paste may go anywhere, and lays out everything.
+void CImportSink::LayoutAddedText(CWordPageSet* pageSet) {
+    if (s.mode != modeFile || s.target != pageSet) {
+        pageSet->Relayout();
+        return;
+    }
+    pageSet->LayoutAppended(s.laidOut);
+    s.laidOut = s.targetPos;
+}
+
 int CImportSink::TargetElementBottom() {
     if (!s.target)
         return 0;
@@ -404,11 +416,12 @@ void CImportSink::AddPictureItem(const CString& path, int width, int height, BYT
         DeleteFileForce(path);
         return;
     }
-    pageSet->Relayout();
+    const bool pasteElsewhere = s.mode == modePaste && s.target != pageSet;
+    if (pasteElsewhere)
+        pageSet->Relayout();
     auto item = std::make_unique<CImageItem>(s.document, pageSet->GetItems(), path, name);
     item->m_nWrap = std::min<BYTE>(wrap, 3);
     CRect bound;
-    const bool pasteElsewhere = s.mode == modePaste && s.target != pageSet;
     if (pasteElsewhere) {
         const CSize natural = item->GetNaturalSize();
         const CSize twips = PixelsToTwipsSizeWnd(nullptr, 1.0, natural.cx, natural.cy);
@@ -438,8 +451,7 @@ void CImportSink::AddPictureItem(const CString& path, int width, int height, BYT
         item->SetRect(region.left + kPictureIndent, y, region.left + kPictureIndent + fitted.cx,
                       y + fitted.cy);
     } else {
-        pageSet->Reflow();
-        pageSet->Layout(TRUE);
+        LayoutAddedText(pageSet);
         const int w = std::max(ClampExtent(width), 1);
         const int h = std::max(ClampExtent(height), 1);
         const int y = std::max(TargetElementBottom() + kTableGap, s.lastBottom);
@@ -515,7 +527,7 @@ void CImportSink::EndTable() {
     CWordPageSet* pageSet = PageSetOf(s.document);
     if (!s.table || !pageSet)
         return;
-    pageSet->Relayout();
+    LayoutAddedText(pageSet);
     CTableModel* model = s.table->GetModel();
     model->Relayout(TRUE);
     s.table->TakeModelSize();

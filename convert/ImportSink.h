@@ -19,6 +19,7 @@ class CElementBlock;
 class CIkoDoc;
 class CTableItem;
 class CTextBlock;
+class CWordPageSet;
 
 class CImportSink {
 public:
@@ -119,6 +120,8 @@ private:
         int lastBottom = 0;
         long long chars = 0;
         bool full = false;
+        // The page text before this element was laid out by the import (file imports).
+        int laidOut = 0;
     };
     // Counts characters about to be added; FALSE once the import is full.
     static bool TakeChars(int count);
@@ -135,6 +138,7 @@ private:
     // Margins that leave too little text area return to the values the import started with.
     static void FixPageSetup(const int (&before)[4]);
     static int TargetElementBottom();
+    static void LayoutAddedText(CWordPageSet* pageSet);
 
     static State s;
     static bool s_bLastTooLarge;

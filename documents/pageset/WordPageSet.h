@@ -173,6 +173,10 @@ public:
     // at the top of the first of them to the first paragraph below them found in place. The
     // text comes out as a layout from the start lays it out.
     void RelayoutItems();
+    // After text was added at the end of the page text from element first on (an import
+    // that fills the page from its start): the regions follow the items and the text flows
+    // from the paragraph before first on; what lies before it keeps its place.
+    void LayoutAppended(int first);
     void ClearRegions();
     const CFlowRegion* GetFirstRegion();
     const CFlowRegion* GetNextRegion();

@@ -149,6 +149,16 @@ int CWordPageSet::ParagraphsEnd(int end) {
     return end;
 }
 
+void CWordPageSet::LayoutAppended(int first) {
+    Reflow();
+    // The flow starts in the region of the last paragraph laid out before: the added
+    // elements have no place yet.
+    int start = std::clamp(first - 1, 0, GetCount());
+    while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
+        --start;
+    LayoutElements(start, GetCount(), start == 0);
+}
+
 void CWordPageSet::RelayoutItems() {
     const TextMove move = ReflowForItems();
     if (move.fromStart)
