@@ -2,6 +2,7 @@
 // command the factory builds is either produced by a row or named as one nothing sends, a seed
 // always gives the same session, and the carried command types are read from commands and
 // packages alike.
+#include "host/RandomClipboard.h"
 #include "host/RandomOperations.h"
 #include "host/TwinRandomSession.h"
 #include "protocol/CmdHandshake.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -65,7 +67,9 @@ TEST(RandomOperations, ThePlantedOperationRunsOnOneSideOnly) {
 // The session writes RandomPictures() and the RTF document beside its scripts; a file statement
 // naming anything else would fail every session that draws it.
 TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
-    std::set<QString> written = {QStringLiteral("document.rtf")};
+    std::set<QString> written;
+    for (const RandomDocument& document : RandomDocuments())
+        written.insert(QString::fromUtf8(document.name));
     for (const RandomPicture& picture : RandomPictures())
         written.insert(QString::fromUtf8(picture.name));
     std::set<QString> named;
@@ -78,7 +82,8 @@ TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
             }
         }
     }
-    EXPECT_EQ(named, written);
+    EXPECT_TRUE(std::includes(written.begin(), written.end(), named.begin(), named.end()));
+    EXPECT_TRUE(named.count(QStringLiteral("document.rtf")));
 }
 
 TEST(RandomSession, CarriedTypesComeFromCommandsAndPackages) {
