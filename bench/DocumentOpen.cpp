@@ -66,8 +66,10 @@ void Open(benchmark::State& state, const QString& path) {
             vzxbench::Paused paused(state, count);
             doc = std::make_unique<CWordDoc>();
         }
-        if (!doc->OpenFile(CString::FromQString(path)))
+        if (!doc->OpenFile(CString::FromQString(path))) {
             state.SkipWithError("the document did not open");
+            break;
+        }
         benchmark::DoNotOptimize(doc->GetWordPageSet()->GetCount());
         vzxbench::Paused paused(state, count);
         doc.reset();

@@ -1,5 +1,7 @@
 #include "platform/ProcessConfinement.h"
 
+#include <QtGlobal>
+
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -108,5 +110,12 @@ bool CloseOthers(int keep) {
 } // namespace
 
 bool ConfineProcess(int keep) {
-    return CloseOthers(keep) && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && InstallFilter();
+    if (!CloseOthers(keep) || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return false;
+    // Where filters cannot be installed (another architecture, a kernel without seccomp, a
+    // process run under valgrind), the process goes on with its descriptors closed and no way
+    // to gain privileges.
+    if (!InstallFilter())
+        qWarning("VornaZx: the parser process runs without its system call filter");
+    return true;
 }
