@@ -13,6 +13,7 @@
 #include "richtext/text/TextMeasure.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -366,7 +367,14 @@ bool ShowsIn(const CRect& item, const CRect& visible) {
 void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
                              BOOL drawInk) {
     CTextMeasure measure(m_pDocument, dc);
-    DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom);
+    // The text runs page after page, but on one page a later column or the side of an item
+    // can stand higher than the lines before it: only a line past the page that holds the
+    // visible bottom ends the walk.
+    const int page = PageIndexFromY(visible.left, visible.bottom);
+    CRect last;
+    GetPageRect(&last, page);
+    DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom,
+              page < 0 ? INT_MAX : std::max(last.bottom, visible.bottom));
     for (int layer = 0; layer <= CBoardItem::kMaxLayer; ++layer) {
         for (int i = 0; i < m_itemList.GetCount(); ++i) {
             CBoardItem* item = m_itemList.GetAt(i);

@@ -36,10 +36,12 @@ public:
     virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
                       CTextMeasure* measure);
     // Draws only the lines that reach into top..bottom (block twips): elements whose line ends
-    // above top are passed over, and the first element that starts below bottom ends it. The
-    // elements before the first whose line reaches top are skipped without a walk.
+    // above top or that start below bottom are passed over, and the first element whose line
+    // starts below end (end >= bottom) ends the walk: a text whose later lines can stand higher
+    // (a second column, the side of an item) names where none of them can reach bottom any
+    // more. The elements before the first whose line reaches top are skipped without a walk.
     void DrawLines(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure,
-                   int top, int bottom);
+                   int top, int bottom, int end);
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,

@@ -80,7 +80,7 @@ void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int o
 
 void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mode,
                          CTextMeasure* measure) {
-    DrawLines(dc, scale, originX, originY, mode, measure, INT_MIN, INT_MAX);
+    DrawLines(dc, scale, originX, originY, mode, measure, INT_MIN, INT_MAX, INT_MAX);
 }
 
 void CElementBlock::LinesMoved(int index) {
@@ -113,7 +113,7 @@ int CElementBlock::FirstLineReaching(int top) {
 }
 
 void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, int mode,
-                              CTextMeasure* measure, int top, int bottom) {
+                              CTextMeasure* measure, int top, int bottom, int end) {
     // A caller that brings no text context (an item drawn on its own) gets one for this paint.
     std::optional<CTextMeasure> own;
     if (!measure)
@@ -124,8 +124,10 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
         CInlineElement* e = GetElement(i);
         if (static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight < top)
             continue;
-        if (e->m_y > bottom)
+        if (e->m_nLineTop > end)
             break;
+        if (e->m_y > bottom)
+            continue;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);
             if (run.text.IsEmpty()) {

@@ -256,7 +256,8 @@ TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
         Canvas full(300, 200);
         {
             CTextMeasure measure(nullptr, &window.dc);
-            block.DrawLines(&window.dc, 1.0, 0, -top / 15, 0, &measure, top, top + 200 * 15);
+            block.DrawLines(&window.dc, 1.0, 0, -top / 15, 0, &measure, top, top + 200 * 15,
+                            top + 200 * 15);
             measure.Restore(&window.dc);
         }
         block.Draw(&full.dc, 1.0, 0, -top / 15, 0, nullptr);
