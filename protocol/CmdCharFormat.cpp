@@ -35,6 +35,8 @@ void CCmdCharFormat::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
         CheckColor(read.m_crColor);
         break;
     case CCharFormatChange::kindSize:
+        CheckFontSize(read.m_nSize);
+        break;
     case CCharFormatChange::kindLetterItalic:
     case CCharFormatChange::kindBold:
     case CCharFormatChange::kindItalic:

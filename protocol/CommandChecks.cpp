@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "platform/GdiDefs.h"
+#include "richtext/elements/FontSize.h"
 
 namespace commandchecks {
 
@@ -22,6 +23,10 @@ void CheckFace(const CString& face) {
 
 void CheckUnderline(int kind) {
     Require(kind >= 0 && kind <= 3);
+}
+
+void CheckFontSize(int size) {
+    Require(SnapFontSize(size) == size);
 }
 
 void CheckColor(COLORREF color) {

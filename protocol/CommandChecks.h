@@ -15,6 +15,8 @@ namespace commandchecks {
 void CheckFace(const CString& face);
 // Underline kinds 0 none, 1 single, 2 double, 3 dotted.
 void CheckUnderline(int kind);
+// A font size (twips) that the font dialog's size list offers.
+void CheckFontSize(int size);
 // An RGB value (0x00BBGGRR).
 void CheckColor(COLORREF color);
 // Paragraph alignment 1 left, 2 right, 3 centre, 4 justify.

@@ -75,6 +75,17 @@ TEST(EditingCommands, GoldenPayloadsAndTheirDecode) {
              EXPECT_EQ(c.m_change.m_nKind, CCharFormatChange::kindBold);
              EXPECT_EQ(c.m_change.m_bBold, 1);
          })},
+        {"size",
+         [] {
+             CCharFormatChange change = Change(CCharFormatChange::kindSize);
+             change.m_nSize = 105;
+             return std::make_unique<CCmdCharFormat>(change);
+         },
+         "0200 FFFEFF00 6900 00000000 00000000 00000000 00000000 00000000",
+         Fields<CCmdCharFormat>([](CCmdCharFormat& c) {
+             EXPECT_EQ(c.m_change.m_nKind, CCharFormatChange::kindSize);
+             EXPECT_EQ(c.m_change.m_nSize, 105);
+         })},
         {"character colour",
          [] {
              CCharFormatChange change = Change(CCharFormatChange::kindColor);
@@ -195,6 +206,12 @@ TEST(EditingCommands, MalformedCommandsAreRefused) {
          "0000 FFFEFF00 0000 00000000 00000000 00000000 00000000 00000000"},
         {"character attribute kind 8", cmdCharFormat,
          "0800 FFFEFF00 0000 00000000 00000000 00000000 00000000 00000000"},
+        {"size below the size list's (1 point)", cmdCharFormat,
+         "0200 FFFEFF00 1400 00000000 00000000 00000000 00000000 00000000"},
+        {"size between two of the size list's", cmdCharFormat,
+         "0200 FFFEFF00 C800 00000000 00000000 00000000 00000000 00000000"},
+        {"size above the size list's", cmdCharFormat,
+         "0200 FFFEFF00 8116 00000000 00000000 00000000 00000000 00000000"},
         {"underline kind 7", cmdCharFormat,
          "0600 FFFEFF00 0000 00000000 00000000 00000000 07000000 00000000"},
         {"colour above RGB", cmdCharFormat,
