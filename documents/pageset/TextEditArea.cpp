@@ -1,6 +1,7 @@
 #include "documents/pageset/TextEditArea.h"
 
 #include "documents/pageset/PageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
 #include "richtext/elements/InlineElement.h"
@@ -8,6 +9,7 @@
 #include "richtext/text/TableCell.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -23,8 +25,10 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
         return;
     CItemList* items = pageSet->GetItemList();
     if (text == pageSet) {
-        if (!items || items->GetSelectedCount() == 0)
-            m_paragraph = CaretParagraph(text);
+        if (!items || items->GetSelectedCount() == 0) {
+            const int caret = CaretIndex(text);
+            m_paragraph = Around(text, caret, caret, caret);
+        }
         return;
     }
     auto* cell = dynamic_cast<CTableCell*>(text);
@@ -38,7 +42,7 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
     : m_pPageSet(pageSet), m_pText(text) {
     if (pageSet && text)
-        m_paragraph = Paragraphs(text, first, last);
+        m_paragraph = Around(text, first, last, first);
 }
 
 std::optional<CRect> CTextEditArea::Changed() const {
@@ -52,10 +56,25 @@ std::optional<CRect> CTextEditArea::Changed() const {
     return std::nullopt;
 }
 
-std::optional<CTextEditArea::Paragraph> CTextEditArea::CaretParagraph(CTextBlock* text) {
+int CTextEditArea::CaretIndex(CTextBlock* text) {
     CTextPosition caret = text->m_caret;
     text->LiftToTopLevel(&caret);
-    return Paragraphs(text, caret.m_nIndex, caret.m_nIndex);
+    return caret.m_nIndex;
+}
+
+std::optional<CTextEditArea::Paragraph> CTextEditArea::Around(CTextBlock* text, int first, int last,
+                                                              int from) {
+    const int count = text->GetCount();
+    if (first < 0 || first > last || last >= count)
+        return std::nullopt;
+    int before = first;
+    while (before > 0 && !IsParagraphEnd(text->GetElement(before - 1)->GetKind()))
+        --before;
+    int after = last;
+    while (after < count - 1 && !IsBreakMark(text->GetElement(after)->GetKind()))
+        ++after;
+    return Paragraphs(text, std::clamp(std::min(before - 1, from), 0, count - 1),
+                      std::min(after + 1, count - 1));
 }
 
 std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* text, int from,
@@ -69,17 +88,16 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
     int last = to;
     while (last < count - 1 && !IsBreakMark(text->GetElement(last)->GetKind()))
         ++last;
-    long long top = text->GetElement(first)->m_nLineTop;
-    long long bottom = top;
-    for (int i = first; i <= last; ++i) {
-        const CInlineElement* e = text->GetElement(i);
-        top = std::min<long long>({top, e->m_nLineTop, e->m_y});
-        bottom =
-            std::max<long long>({bottom, static_cast<long long>(e->m_nLineTop) + e->m_nLineHeight,
-                                 static_cast<long long>(e->m_y) + e->m_nHeight});
+    auto [top, bottom] = CElementBlock::PaintedRows(text->GetElement(first));
+    for (int i = first + 1; i <= last; ++i) {
+        const auto [elementTop, elementBottom] = CElementBlock::PaintedRows(text->GetElement(i));
+        top = std::min(top, elementTop);
+        bottom = std::max(bottom, elementBottom);
     }
     Paragraph paragraph;
-    paragraph.lines.SetRect(0, static_cast<int>(top), 0, static_cast<int>(bottom));
+    paragraph.lines.SetRect(0, static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX)), 0,
+                            static_cast<int>(std::clamp<long long>(bottom, INT_MIN, INT_MAX)));
+    paragraph.first = first;
     paragraph.restCount = count - last - 1;
     if (last + 1 < count) {
         const CInlineElement* next = text->GetElement(last + 1);
@@ -89,13 +107,14 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraph() const {
-    return AreaBetween(CaretParagraph(m_pText));
+    const int caret = CaretIndex(m_pText);
+    return AreaBetween(Around(m_pText, caret, caret, m_paragraph->first));
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {
     if (!m_paragraph || m_pPageSet->GetActiveTextBlock() != m_pText)
         return std::nullopt;
-    return AreaBetween(Paragraphs(m_pText, first, last));
+    return AreaBetween(Around(m_pText, first, last, m_paragraph->first));
 }
 
 std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& after) const {
@@ -106,10 +125,22 @@ std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& 
     const Paragraph& before = *m_paragraph;
     CRect area(bounds.left, std::min(before.lines.top, after->lines.top), bounds.right,
                std::max(before.lines.bottom, after->lines.bottom));
-    // The text after the paragraph keeps its layout only where it starts where it did.
-    if (after->restCount != before.restCount || after->restStart != before.restStart)
+    // The text after the paragraphs keeps its layout only where it starts where it did.
+    if (after->restCount != before.restCount || after->restStart != before.restStart) {
+        area.top = std::max(PageTop(area.top), bounds.top);
         area.bottom = bounds.bottom;
+    }
     return area;
+}
+
+int CTextEditArea::PageTop(int y) const {
+    auto* board = dynamic_cast<CWordPageSet*>(m_pPageSet);
+    const int page = board ? board->PageIndexFromY(0, y) : -1;
+    if (page < 0)
+        return INT_MIN;
+    CRect rect;
+    board->GetPageRect(&rect, page);
+    return std::min(rect.top, y);
 }
 
 std::optional<CTextEditArea::TableShape> CTextEditArea::ShapeOf(CTableCell* cell) {

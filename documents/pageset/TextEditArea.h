@@ -1,10 +1,13 @@
 // CTextEditArea: the part of the page (twips) that one text edit at the caret may change, so
 // that the page window paints only that part again. Taken before the edit and asked after it:
-// in the page's own text, the caret's paragraph before and after the edit across the page,
-// down to the end of the pages when the text after that paragraph moved; in a table cell, the
-// cell, when the table kept its place and every row and column its size. An edit that starts
-// with a selection, or in any other text, has no area: the whole view is painted. An edit that
-// replaces elements of the page text away from the caret (an undo) names them instead.
+// in the page's own text, the rows that the caret's paragraph and its neighbours paint before
+// and after the edit (a Backspace or Delete joins a neighbour, a new paragraph mark leaves the
+// first part of the paragraph behind), across the page; when the text after them moved, from
+// the top of their page down to the end of the pages (on one page a later column or the side
+// of an item can stand higher); in a table cell, the cell, when the table kept its place and
+// every row and column its size. An edit that starts with a selection, or in any other text,
+// has no area: the whole view is painted. An edit that replaces elements of the page text away
+// from the caret (an undo) names them instead.
 #pragma once
 
 #include "platform/Rect.h"
@@ -29,10 +32,11 @@ public:
     std::optional<CRect> ChangedParagraphs(int first, int last) const;
 
 private:
-    // The lines of the caret's paragraph in the page text (twips) and where the text after
-    // it begins.
+    // The rows some paragraphs of the page text paint (twips), their first element and where
+    // the text after them begins.
     struct Paragraph {
         CRect lines;
+        int first = 0;
         int restCount = 0;
         CPoint restStart;
     };
@@ -43,12 +47,18 @@ private:
         std::vector<int> heights;
         bool operator==(const TableShape&) const = default;
     };
-    static std::optional<Paragraph> CaretParagraph(CTextBlock* text);
+    static int CaretIndex(CTextBlock* text);
+    // The paragraphs from the one before the paragraph holding element first to the one after
+    // the paragraph holding element last, starting no later than element from.
+    static std::optional<Paragraph> Around(CTextBlock* text, int first, int last, int from);
     // The paragraphs from the one holding element first to the one holding element last.
     static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last);
     static std::optional<TableShape> ShapeOf(CTableCell* cell);
     std::optional<CRect> ChangedParagraph() const;
     std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
+    // The top (twips) of the page that holds y on a board page, no lower than y; the top of all
+    // else.
+    int PageTop(int y) const;
     std::optional<CRect> ChangedCell() const;
 
     CPageSet* m_pPageSet;

@@ -235,7 +235,9 @@ CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
     if (m_bBufferDirty) {
         if (!blank)
             buffer->FillSolidRect(0, 0, w, h, kBackground);
-        DrawPage(nullptr, buffer, 0, 0, w, h, TRUE);
+        // The lines and items just past the window reach into it as they do into a partial
+        // repaint near its edge.
+        DrawPage(nullptr, buffer, -kLineReach, -kLineReach, w + kLineReach, h + kLineReach, TRUE);
         m_bBufferDirty = false;
         m_rcDirty.SetRectEmpty();
         // A repaint in the middle of the peer's stroke keeps what the stroke has drawn so far.

@@ -78,6 +78,8 @@ public:
     virtual void WriteHtml(CHtmlWriter* writer, int* pictureCounter);
     virtual void WriteRtf(CRtfContext& context);
     virtual void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure);
+    // The top (block twips) of what Draw may paint: the element's box, unless it draws above.
+    virtual int GetPaintedTop() const { return m_y; }
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     // Sets one attribute (1 face, 2 size, 3 letter italic, 4 bold, 5 italic, 6 underline,

@@ -7,6 +7,8 @@
 #include "richtext/elements/FontMetrics.h"
 #include "richtext/text/ElementBlock.h"
 
+#include <algorithm>
+
 // The rich-text bitmaps are compiled into the core library; referencing their initialiser
 // keeps them when the library is linked statically.
 static void InitTextBitmaps() {
@@ -89,6 +91,13 @@ void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CText
     const int left = TwipsToPixels(dc, scale, m_x) + dx;
     const int top = TwipsToPixels(dc, scale, m_y + m_nAscent) + dy - h;
     dib->DrawMask(dc, left, top, w, h);
+}
+
+int CParagraphMark::GetPaintedTop() const {
+    const CDib* dib = EndParBitmap();
+    // The picture is drawn at the page's scale, so its pixels are screen pixels: 15 twips each.
+    const int height = dib ? dib->GetHeight() * 15 : 0;
+    return std::min(m_y, m_y + m_nAscent - height);
 }
 
 void CParagraphMark::Measure() {

@@ -17,6 +17,9 @@ public:
     void StoreWithKind(CArchive& ar, int schema) override;
     const CString* GetMarkName() const override { return &m_strName; }
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
+    // The mark's picture stands on the baseline whatever the font's size: it reaches higher
+    // than a box of a small font.
+    int GetPaintedTop() const override;
     void Measure() override;
 
     CString m_strName;

@@ -8,6 +8,7 @@
 #include "richtext/elements/TextPosition.h"
 #include "richtext/text/ElementContainer.h"
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -42,6 +43,9 @@ public:
     // more. The elements before the first whose line reaches top are skipped without a walk.
     void DrawLines(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure,
                    int top, int bottom, int end);
+    // The rows (block twips, top and bottom) that drawing the laid-out element may paint: its
+    // line, its box and what reaches past them (a mark's picture, an underline).
+    static std::pair<long long, long long> PaintedRows(const CInlineElement* e);
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     virtual void ApplyFormat(WORD attribute, const CString& face, WORD size, BYTE letterItalic,

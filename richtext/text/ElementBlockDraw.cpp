@@ -76,7 +76,22 @@ void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int o
                            TwipsToPixels(dc, scale, e->m_nSelWidth), e->m_format.m_crColor);
 }
 
+// How far below the baseline an underline may paint: 4 screen pixels down, a double line 3
+// more, a pixel's pen and a pixel for rounding; 15 twips a screen pixel at any scale.
+constexpr int kUnderlineReach = 9 * 15;
+
 } // namespace
+
+std::pair<long long, long long> CElementBlock::PaintedRows(const CInlineElement* e) {
+    const long long lineTop = e->m_nLineTop;
+    const long long top = std::min<long long>(lineTop, e->GetPaintedTop());
+    long long bottom = std::max<long long>(lineTop + e->m_nLineHeight,
+                                           static_cast<long long>(e->m_y) + e->m_nHeight);
+    if (HasUnderline(e))
+        bottom = std::max<long long>(bottom, static_cast<long long>(e->m_y) + e->m_nAscent +
+                                                 kUnderlineReach);
+    return {top, bottom};
+}
 
 void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mode,
                          CTextMeasure* measure) {

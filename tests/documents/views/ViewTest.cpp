@@ -291,6 +291,41 @@ void PutText(CWordPageSet* page, const char16_t* text) {
     page->Relayout();
 }
 
+// Paints the window whole, makes the edit, and expects the part it paints again to leave every
+// pixel as a whole repaint then paints it.
+void ExpectEditPaintsAsAWholeRepaint(CWordPageWnd* wnd, const std::function<void()>& edit) {
+    wnd->Refresh();
+    Shown(wnd);
+    edit();
+    const QImage edited = Shown(wnd);
+    wnd->Refresh();
+    const QImage whole = Shown(wnd);
+    ASSERT_EQ(edited.size(), whole.size());
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            if (edited.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ, the first at " << first.x() << "," << first.y();
+}
+
+// The caret alone at element index of the page text, which holds the keyboard.
+void PutCaret(CWordPageSet* page, int index) {
+    page->GetItems()->ClearSelection();
+    page->GetPageAttributes()->SetActiveText(page);
+    page->m_caret.m_nIndex = index;
+    page->m_anchor = page->m_caret;
+    page->SetCaret(page->m_caret);
+}
+
+void SetSize(CWordPageSet* page, int first, int end, WORD size) {
+    for (int i = first; i < end; ++i)
+        page->GetElement(i)->m_format.m_nSize = size;
+}
+
 // A page with text, an ellipse the text flows around and a picture, painted by the page
 // window; compared with tests/data/board-page.png pixel for pixel.
 TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
@@ -429,17 +464,85 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.place();
-        Wnd()->Refresh();
-        Shown(Wnd());
-        c.edit();
-        const QImage edited = Shown(Wnd());
-        Wnd()->Refresh();
-        const QImage whole = Shown(Wnd());
-        ASSERT_EQ(edited.size(), whole.size());
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x)
-                ASSERT_EQ(edited.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
-        }
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
+    }
+}
+
+// A paragraph mark typed before a large word beside a table lets the words before it move up
+// beside the table, above the paragraph they were in; undoing and redoing it, and joining the
+// paragraphs again, move them back and forth. Text on the table's right (wrap 2) or on both
+// sides (wrap 3).
+TEST_F(View, TextThatMovesUpBesideATableIsPaintedAgain) {
+    CWordPageSet* page = Page();
+    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
+    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
+    item->m_ptOrigin = CPoint(1500, 1200);
+    item->TakeModelSize();
+    CTableItem* table = item.get();
+    page->GetItems()->Add(std::move(item));
+    for (const BYTE wrap : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "wrap " << int{wrap});
+        table->m_nWrap = wrap;
+        page->SelectAll();
+        page->Delete();
+        PutText(page, u"first\nsmall words BIG\nlast line");
+        const int big = 18;
+        SetSize(page, big, big + 3, 720);
+        page->Relayout();
+        PutCaret(page, big);
+        const int wordsTop = page->GetElement(6)->m_nLineTop;
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
+            page->InsertText(u"\r", u"Times New Roman", u"SimSun",
+                             page->GetPageAttributes()->m_charFormat);
+        });
+        ASSERT_LT(page->GetElement(6)->m_nLineTop, wordsTop);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Undo(); });
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Redo(); });
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Backspace(); });
+    }
+}
+
+// A paragraph set in a size below the smallest the size list offers (1 to 3 points, as an
+// imported text or a peer may bring): its mark, which takes the size of the letter before it,
+// has a picture that stands higher than the line. Joining the paragraph to the next with
+// Backspace, and undoing that, paint the picture away and back.
+TEST_F(View, AMarkSmallerThanItsPictureIsPaintedAwayAndBack) {
+    CWordPageSet* page = Page();
+    for (const WORD size : {20, 40, 60}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        page->SelectAll();
+        page->Delete();
+        PutText(page, u"first line\nx\nlast line");
+        SetSize(page, 11, 13, size);
+        page->Relayout();
+        PutCaret(page, 13);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Backspace(); });
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Undo(); });
+    }
+}
+
+// Whatever line lies just below the window's bottom edge (here, every other one a letter in 1
+// point, whose mark's picture reaches above the line) shows in the window alike after a whole
+// repaint and after a partial one that reaches the bottom (a new paragraph moves the text
+// below it).
+TEST_F(View, ALineJustBelowTheWindowReachesIntoItAlike) {
+    CWordPageSet* page = Page();
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += u"a line of the page\nx\n";
+    PutText(page, text.c_str());
+    for (int i = 19; i < page->GetCount(); i += 21)
+        SetSize(page, i, i + 2, 20);
+    page->Relayout();
+    for (int offset = 0; offset < 36; offset += 3) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << offset);
+        PutCaret(page, 5 * 21 + 6);
+        View_()->ScrollTo(0, page->GetElement(5 * 21)->m_nLineTop / 15 - 150 + offset);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
+            page->InsertText(u"\r", u"Times New Roman", u"SimSun",
+                             page->GetPageAttributes()->m_charFormat);
+        });
+        page->Undo();
     }
 }
 
