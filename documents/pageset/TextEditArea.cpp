@@ -67,14 +67,21 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Around(CTextBlock* text, 
     const int count = text->GetCount();
     if (first < 0 || first > last || last >= count)
         return std::nullopt;
-    int before = first;
-    while (before > 0 && !IsParagraphEnd(text->GetElement(before - 1)->GetKind()))
-        --before;
-    int after = last;
-    while (after < count - 1 && !IsBreakMark(text->GetElement(after)->GetKind()))
-        ++after;
-    return Paragraphs(text, std::clamp(std::min(before - 1, from), 0, count - 1),
-                      std::min(after + 1, count - 1));
+    return Paragraphs(text,
+                      std::clamp(std::min(ParagraphStart(text, first) - 1, from), 0, count - 1),
+                      std::min(ParagraphEnd(text, last) + 1, count - 1));
+}
+
+int CTextEditArea::ParagraphStart(CTextBlock* text, int index) {
+    while (index > 0 && !IsParagraphEnd(text->GetElement(index - 1)->GetKind()))
+        --index;
+    return index;
+}
+
+int CTextEditArea::ParagraphEnd(CTextBlock* text, int index) {
+    while (index < text->GetCount() - 1 && !IsBreakMark(text->GetElement(index)->GetKind()))
+        ++index;
+    return index;
 }
 
 std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* text, int from,
@@ -82,12 +89,8 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
     const int count = text->GetCount();
     if (from < 0 || from > to || to >= count)
         return std::nullopt;
-    int first = from;
-    while (first > 0 && !IsParagraphEnd(text->GetElement(first - 1)->GetKind()))
-        --first;
-    int last = to;
-    while (last < count - 1 && !IsBreakMark(text->GetElement(last)->GetKind()))
-        ++last;
+    const int first = ParagraphStart(text, from);
+    const int last = ParagraphEnd(text, to);
     auto [top, bottom] = CElementBlock::PaintedRows(text->GetElement(first));
     for (int i = first + 1; i <= last; ++i) {
         const auto [elementTop, elementBottom] = CElementBlock::PaintedRows(text->GetElement(i));

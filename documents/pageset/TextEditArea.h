@@ -51,6 +51,9 @@ private:
     // The paragraphs from the one before the paragraph holding element first to the one after
     // the paragraph holding element last, starting no later than element from.
     static std::optional<Paragraph> Around(CTextBlock* text, int first, int last, int from);
+    // The first and the last element of the paragraph that holds element index.
+    static int ParagraphStart(CTextBlock* text, int index);
+    static int ParagraphEnd(CTextBlock* text, int index);
     // The paragraphs from the one holding element first to the one holding element last.
     static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last);
     static std::optional<TableShape> ShapeOf(CTableCell* cell);
