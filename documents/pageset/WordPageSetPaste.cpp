@@ -244,7 +244,10 @@ BOOL CWordPageSet::PasteRtfData(const BYTE* data, int length) {
         return FALSE;
     }
     text->SetCaret(text->GetCaret());
-    text->Layout(FALSE);
+    // The page text is laid out from the start below: a partial layout first would look for
+    // the new paragraphs' places, which they do not have yet.
+    if (text != this)
+        text->Layout(FALSE);
     RelayoutTextOwner(text, TRUE);
     Reflow();
     Layout(TRUE);

@@ -4,6 +4,7 @@
 #include "../BoardFixture.h"
 
 #include "TestSupport.h"
+#include "control/VornaZxCtrl.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/items/PageAttributes.h"
@@ -308,6 +309,36 @@ TEST(Clipboard, RtfPastesAtTheCaretInOneUndoStep) {
     EXPECT_EQ(UndoDepth(b), depth + 1);
     b.Page().Undo();
     EXPECT_EQ(Text(b), u"<>");
+}
+
+// RTF with paragraph breaks pasted into an empty paragraph after the first: the page is laid
+// out as from the start, and no "内容溢出!" box shows for the new paragraphs, which have no
+// places yet.
+TEST(Clipboard, RtfParagraphsPastedIntoALaterParagraphShowNoOverflow) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    ctrl.SetEnable(1);
+    std::vector<CString> boxes;
+    ctrl.SetMessageBoxHandler([&boxes](const CString& text) { boxes.push_back(text); });
+    auto* page = dynamic_cast<CWordPageSet*>(ctrl.GetBoardPageSet());
+    ASSERT_TRUE(page);
+    page->InsertText(u"Hello world\r", u"Times New Roman", u"SimSun", CCharFormat());
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one\\par two\\par}";
+    ASSERT_TRUE(page->PasteRtfData(reinterpret_cast<const BYTE*>(rtf.data()),
+                                   static_cast<int>(rtf.size())));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? CString() : boxes[0]).ToQString().toStdString();
+    EXPECT_EQ(page->GetText(0, page->GetCount() - 1).Str(), u"Hello world\none\ntwo\n");
+
+    std::vector<CPoint> places;
+    for (int i = 0; i < page->GetCount(); ++i)
+        places.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
+    page->ClearRegions();
+    page->Reflow();
+    page->Layout(TRUE);
+    for (int i = 0; i < page->GetCount(); ++i)
+        EXPECT_EQ(places[static_cast<size_t>(i)],
+                  CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y))
+            << i;
 }
 
 TEST(Clipboard, CutCopiesAndDeletesButItsReplayOnlyDeletes) {
