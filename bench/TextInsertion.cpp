@@ -2,9 +2,13 @@
 // it: one line of N letters without a break point (each line of the page is cut out of one
 // long word), and N characters of ordinary words; and a text file of one 1 MB line opened. Doubling
 // N should about double the time: the insertion and the line scan must not walk the text before the
-// caret again for every chunk or every line.
+// caret again for every chunk or every line. And a typed text of N characters (an input method's
+// long commit, the peer's merged keystrokes) into one paragraph: each benchmark types 16,000
+// characters in all, as texts of N into fresh pages, so its time is 16,000 times the cost of one
+// character, which must not grow with N.
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
+#include "objects/items/PageAttributes.h"
 
 #include "BenchRatio.h"
 
@@ -97,6 +101,41 @@ void BM_ImportTextFileOfOneWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportTextFileOfOneWord)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// 16,000 characters typed as texts of N characters, each into a page of its own.
+void BM_TypeTextIntoOneParagraph(benchmark::State& state) {
+    EnsureApplication();
+    constexpr int kTotal = 16000;
+    const int length = static_cast<int>(state.range(0));
+    std::u16string text;
+    for (int i = 0; i < length; ++i)
+        text += i % 6 == 5 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
+    const CString typed(text.c_str());
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        for (int done = 0; done < kTotal; done += length) {
+            std::unique_ptr<CWordDoc> doc;
+            {
+                vzxbench::Paused paused(state, count);
+                doc = std::make_unique<CWordDoc>();
+            }
+            CPageSet* page = doc->GetWordPageSet();
+            const CPageAttributes* attributes = page->GetPageAttributes();
+            page->InsertText(typed, attributes->m_strLatinFace, attributes->m_strEastAsianFace,
+                             attributes->m_charFormat);
+            benchmark::DoNotOptimize(page->GetCount());
+            vzxbench::Paused paused(state, count);
+            doc.reset();
+        }
+    }
+}
+BENCHMARK(BM_TypeTextIntoOneParagraph)
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+VZX_RATIO("typing, per character: texts of 16,000 over texts of 1,000",
+          "BM_TypeTextIntoOneParagraph/16000", "BM_TypeTextIntoOneParagraph/1000", 1.5);
 VZX_RATIO("one word: 200k over 100k characters", "BM_PasteOneWord/200000", "BM_PasteOneWord/100000",
           2.5);
 VZX_RATIO("one word: 100k over 50k characters", "BM_PasteOneWord/100000", "BM_PasteOneWord/50000",

@@ -292,6 +292,9 @@ public:
     void InsertTextChunk(const CString& chunk, const CString& latinFace,
                          const CString& eastAsianFace, const CCharFormat& format);
     void EndTextInsert();
+    // Lays the text out once over the paragraphs from where an insertion began to the caret,
+    // then its owner.
+    void LayOutInsertion(CTextBlock* text, const CTextPosition& start);
 
     // Pictures (PageSetPicture.cpp). A picture file becomes a picture item placed by
     // PlaceNewImageItem and added by AddItemSelected; with the operating right it goes to the

@@ -15,6 +15,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 void CPageSet::FinishTextEdit() {
     if (!m_pDocument)
         return;
@@ -36,12 +38,14 @@ void CPageSet::FinishTextEdit(const CTextEditArea& edit) {
         wnd->EnsureCaretVisible();
 }
 
-// Characters typed together (keystrokes merged into one command while the messenger was busy)
-// go in one by one, each followed by what a single keystroke does, as they went in on the side
-// that typed them: each takes the format the one before it left (a paragraph mark typed after
-// Chinese takes the Chinese face), and the text's owner is laid out after each (a table's row
-// grows to the text of every step and does not shrink back). A CR LF pair is one paragraph mark,
-// as in a single insertion.
+// Characters typed together (keystrokes merged into one command while the messenger was busy,
+// an input method's commit) go in one by one, as they went in on the side that typed them: each
+// takes the format the one before it left (a paragraph mark typed after Chinese takes the
+// Chinese face). A table cell is laid out with its table after each (its row grows to the text
+// of every step and does not shrink back); any other text lays out the same whatever the steps,
+// so it is laid out once, over the paragraphs the text went into: a layout per character would
+// walk the paragraph again for every one. A CR LF pair is one paragraph mark, as in a single
+// insertion.
 void CPageSet::InsertText(const CString& text, const CString& latinFace,
                           const CString& eastAsianFace, const CCharFormat& format) {
     CTextBlock* active = GetActiveTextBlock();
@@ -51,19 +55,29 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
     if (!ctrl || ctrl->SendTypedText(text))
         SaveUndo();
     const CTextEditArea edit(this, active);
+    const bool stepwise = dynamic_cast<CTableCell*>(active) != nullptr;
+    std::optional<CTextPosition> start;
     // The first character takes the format as given: a selection it replaces may set it.
     const CCharFormat* typing = &format;
     for (const char16_t* p = text.GetString(); *p && active;) {
         const int units = p[0] == 13 && p[1] == 10 ? 2 : 1;
-        active->InsertText(CString(p, units).GetString(), *typing, eastAsianFace, latinFace);
+        const int inserted = active->InsertText(CString(p, units).GetString(), *typing,
+                                                eastAsianFace, latinFace, stepwise ? TRUE : FALSE);
+        if (!start) {
+            start = active->m_caret;
+            start->m_nIndex -= inserted;
+        }
         active->SetCaret(active->m_caret);
         m_pageAttributes.m_charFormat = active->m_charFormat;
         m_pageAttributes.m_paraFormat = active->m_paraFormat;
-        RelayoutTextOwner(active, FALSE);
+        if (stepwise)
+            RelayoutTextOwner(active, FALSE);
         typing = &m_pageAttributes.m_charFormat;
         p += units;
         active = GetActiveTextBlock();
     }
+    if (!stepwise && active && start)
+        LayOutInsertion(active, *start);
     FinishTextEdit(edit);
 }
 
@@ -195,13 +209,17 @@ void CPageSet::EndTextInsert() {
         return;
     m_pageAttributes.m_charFormat = text->m_charFormat;
     m_pageAttributes.m_paraFormat = text->m_paraFormat;
+    LayOutInsertion(text, m_textInsertStart);
+    FinishTextEdit();
+}
+
+void CPageSet::LayOutInsertion(CTextBlock* text, const CTextPosition& start) {
     // The layout covers the paragraphs from the anchor's to the caret's.
-    if (text->FindBlock(m_textInsertStart) == text->FindBlock(text->m_caret) &&
-        m_textInsertStart.m_nIndex <= text->m_caret.m_nIndex)
-        text->m_anchor = m_textInsertStart;
+    if (text->FindBlock(start) == text->FindBlock(text->m_caret) &&
+        start.m_nIndex <= text->m_caret.m_nIndex)
+        text->m_anchor = start;
     text->Layout(0);
     text->m_anchor = text->m_caret;
     text->SetCaret(text->m_caret);
     RelayoutTextOwner(text, FALSE);
-    FinishTextEdit();
 }

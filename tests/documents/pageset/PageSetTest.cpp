@@ -2,10 +2,15 @@
 // of the caret and of selected items, and the batch text insertion.
 #include "../BoardFixture.h"
 
+#include "TableGrid.h"
+#include "objects/boxes/TableItem.h"
 #include "richtext/elements/TextFrameElement.h"
+#include "richtext/tables/TableModel.h"
+#include "richtext/text/TableCell.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +171,13 @@ TEST(PageSet, TextSelectionWithAFrame) {
     EXPECT_FALSE(b.Page().HasTextSelection());
 }
 
+// Typing as the frame types: in the page's current formats.
+void TypeAsTheFrame(Board& b, const std::u16string& typed) {
+    CPageAttributes* attributes = b.Page().GetPageAttributes();
+    b.Page().InsertText(CString(typed.c_str()), attributes->m_strLatinFace,
+                        attributes->m_strEastAsianFace, attributes->m_charFormat);
+}
+
 // Keystrokes merged into one typed-text command (the messenger was busy) reach the peer as one
 // string; it must end as the typist's side, where each character went in alone, in the format
 // the character before it left: a paragraph mark typed after Chinese takes the Chinese face.
@@ -173,17 +185,12 @@ TEST(PageSet, TextTypedAtOnceEndsAsTheSameCharactersTypedOneByOne) {
     for (const std::u16string text : {u"中文\r", u"ab中\rx\r", u"中\r\n中\t\r", u"x𠀀\r"}) {
         Board oneByOne;
         Board atOnce;
-        const auto type = [](Board& b, const std::u16string& typed) {
-            CPageAttributes* attributes = b.Page().GetPageAttributes();
-            b.Page().InsertText(CString(typed.c_str()), attributes->m_strLatinFace,
-                                attributes->m_strEastAsianFace, attributes->m_charFormat);
-        };
         for (size_t i = 0; i < text.size(); ++i) {
             const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-            type(oneByOne, text.substr(i, crlf ? 2 : 1));
+            TypeAsTheFrame(oneByOne, text.substr(i, crlf ? 2 : 1));
             i += crlf ? 1 : 0;
         }
-        type(atOnce, text);
+        TypeAsTheFrame(atOnce, text);
         ASSERT_EQ(atOnce.Count(), oneByOne.Count());
         const std::string typed = CString(text.c_str()).ToUtf8();
         for (int e = 0; e < atOnce.Count(); ++e) {
@@ -196,6 +203,68 @@ TEST(PageSet, TextTypedAtOnceEndsAsTheSameCharactersTypedOneByOne) {
         EXPECT_TRUE(atOnce.Page().GetPageAttributes()->m_charFormat ==
                     oneByOne.Page().GetPageAttributes()->m_charFormat)
             << typed;
+    }
+}
+
+// A long text typed at once (an input method's commit, the peer's merged keystrokes) is laid
+// out once, not after every character: it ends where the same characters typed one by one end,
+// in the page text beside an item, in a text box and in a table cell (whose row grows with
+// every step and does not shrink back).
+TEST(PageSet, ALongTextTypedAtOnceLiesWhereItsKeysOneByOnePutIt) {
+    struct Target {
+        const char* name;
+        std::function<void(Board&)> prepare;
+    };
+    const Target targets[] = {
+        {"page text beside an item",
+         [](Board& b) {
+             b.Type(u"before\n\nafter");
+             b.AddItem(CRect(4000, 1200, 6000, 3000), 3);
+             b.Flow();
+             b.Page().SetCaret(CTextPosition(7, b.Page().GetName()));
+         }},
+        {"text box",
+         [](Board& b) {
+             CTextBoxItem* box = vzxtest::AddTextBox(b.Doc(), u"boxed");
+             b.Flow();
+             b.Page().GetPageAttributes()->SetActiveText(box->GetText());
+         }},
+        {"table cell",
+         [](Board& b) {
+             auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
+             vzxtest::BuildGrid(*table->GetModel(), "AB/CD");
+             table->m_ptOrigin = CPoint(2000, 2000);
+             table->TakeModelSize();
+             CTableCell* cell = table->GetModel()->GetCellAt(0, 1);
+             b.Page().GetItems()->Add(std::move(table));
+             b.Flow();
+             b.Page().GetPageAttributes()->SetActiveText(cell);
+         }},
+    };
+    std::u16string text;
+    for (int i = 0; i < 300; ++i)
+        text += i % 40 == 39 ? u"\r" : i % 7 == 6 ? u"中 " : u"word ";
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        Board oneByOne;
+        Board atOnce;
+        target.prepare(oneByOne);
+        target.prepare(atOnce);
+        for (const char16_t c : text)
+            TypeAsTheFrame(oneByOne, std::u16string(1, c));
+        TypeAsTheFrame(atOnce, text);
+        for (int i = 0; i < atOnce.Page().GetItems()->GetCount(); ++i)
+            EXPECT_EQ(atOnce.Page().GetItems()->GetAt(i)->GetRect(),
+                      oneByOne.Page().GetItems()->GetAt(i)->GetRect());
+        const CTextBlock* typed = atOnce.Page().GetActiveTextBlock();
+        const CTextBlock* keys = oneByOne.Page().GetActiveTextBlock();
+        ASSERT_TRUE(typed && keys);
+        ASSERT_EQ(typed->GetCount(), keys->GetCount());
+        for (int i = 0; i < typed->GetCount(); ++i) {
+            ASSERT_EQ(CPoint(typed->GetElement(i)->m_x, typed->GetElement(i)->m_y),
+                      CPoint(keys->GetElement(i)->m_x, keys->GetElement(i)->m_y))
+                << i;
+        }
     }
 }
 
