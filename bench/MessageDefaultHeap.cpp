@@ -1,7 +1,8 @@
-// Message framing and unframing as a host process runs them: glibc's allocator with its
-// default settings (this program leaves out the entry point's mallopt), against the same
-// reference codec as bench_MessageBench, with the page faults per message counted. Messages
-// follow one another, so in steady state a message should not fault in fresh pages.
+// Message framing and unframing as a host process runs them, with glibc's allocator settings
+// (as every benchmark program), against the same reference codec as bench_MessageBench, with
+// the page faults per message counted. Messages follow one another, so in steady state a
+// message should not fault in fresh pages. Under valgrind, whose own allocator replaces
+// glibc's, the heap's behaviour is not measured: the program says so and measures nothing.
 #include "BenchRatio.h"
 #include "MessageBenchSupport.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 using namespace vzxbench;
 
-VZX_DEFAULT_ALLOCATOR();
-
 long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -27,6 +26,10 @@ long MinorFaults() {
 // reports the page faults per message.
 template <typename Work>
 void Messages(benchmark::State& state, Work work) {
+    if (UnderValgrind()) {
+        state.SkipWithError("valgrind's allocator replaces glibc's: run this program natively");
+        return;
+    }
     for (int i = 0; i < 3; ++i)
         work();
     const long faults = MinorFaults();

@@ -5,6 +5,8 @@
 # With VZX_CALLGRIND_KEEP=DIR the dumps are kept in DIR for callgrind_annotate (one per measured
 # region, numbered in order). VZX_BENCH_CPU picks the processor (default 7). Only the regions that the benchmarks mark
 # (vzxbench::CountInstructions) are instrumented and counted, so the set-up runs faster.
+# Valgrind's own allocator replaces glibc's, so what the heap does (bench_MessageDefaultHeap)
+# is not measured here: that program says so and runs nothing under valgrind.
 set -euo pipefail
 program=$(realpath "$1")
 shift

@@ -29,7 +29,7 @@ struct Ratio {
 
 constexpr const char* kInstructions = "instructions";
 
-bool g_defaultAllocator = false;
+bool g_keepFreedMemory = false;
 
 std::vector<Ratio>& Ratios() {
     static std::vector<Ratio> ratios;
@@ -224,8 +224,8 @@ int Iterations(int n) {
     return UnderValgrind() ? std::max(1, n / 10) : n;
 }
 
-void KeepDefaultAllocator() {
-    g_defaultAllocator = true;
+void KeepFreedMemory() {
+    g_keepFreedMemory = true;
 }
 
 void AddRatio(const std::string& label, const std::string& numerator,
@@ -246,12 +246,12 @@ void AddCounterRatio(const std::string& label, const std::string& benchmark,
 } // namespace vzxbench
 
 int main(int argc, char** argv) {
-    // A benchmark repeats one call many times: with the allocator's defaults, large blocks
-    // freed by one call go back to the system and are faulted in again by the next, and the
-    // figure measures page faults (expensive on a virtual machine) more than the code. The
-    // heap keeps what it frees, for our code and the references alike, as in a running
-    // control whose heap is warm. VZX_BENCH_DEFAULT_MALLOC=1 keeps the defaults.
-    if (!vzxbench::g_defaultAllocator && qEnvironmentVariableIsEmpty("VZX_BENCH_DEFAULT_MALLOC")) {
+    // The benchmarks run with glibc's allocator settings, as the shipped program does: large
+    // blocks freed go back to the system and are faulted in again, and that is part of what a
+    // person waits for. A program that measures the code apart from the allocator keeps what
+    // the heap frees, for our code and its reference alike; VZX_BENCH_KEEP_FREED=1 does that
+    // for any program, to compare.
+    if (vzxbench::g_keepFreedMemory || !qEnvironmentVariableIsEmpty("VZX_BENCH_KEEP_FREED")) {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     }

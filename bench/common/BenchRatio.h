@@ -66,9 +66,10 @@ bool UnderValgrind();
 // (nor "/real_time" or "/manual_time").
 int Iterations(int n);
 
-// Keeps glibc's allocator settings for this program: the entry point then leaves out the
-// mallopt calls that make the heap keep what it frees.
-void KeepDefaultAllocator();
+// Makes the heap keep what it frees for this program (mallopt), instead of glibc's defaults
+// that the shipped program runs with: only for a figure that measures the code apart from the
+// allocator, which the program says.
+void KeepFreedMemory();
 
 } // namespace vzxbench
 
@@ -84,6 +85,6 @@ void KeepDefaultAllocator();
 #define VZX_COUNTER_RATIO(...)                                                                     \
     [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_counter_ratio_, __LINE__) =             \
         (vzxbench::AddCounterRatio(__VA_ARGS__), 0)
-// Makes the program keep glibc's allocator defaults (see KeepDefaultAllocator).
-#define VZX_DEFAULT_ALLOCATOR()                                                                    \
-    [[maybe_unused]] static const int vzx_default_allocator = (vzxbench::KeepDefaultAllocator(), 0)
+// Makes the program's heap keep what it frees (see KeepFreedMemory).
+#define VZX_KEEP_FREED_MEMORY()                                                                    \
+    [[maybe_unused]] static const int vzx_keep_freed_memory = (vzxbench::KeepFreedMemory(), 0)

@@ -10,6 +10,23 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Three bytes as four characters at out.
+inline void EncodeGroup(const BYTE* in, char* out) {
+    out[0] = kAlphabet[in[0] >> 2];
+    out[1] = kAlphabet[((in[0] & 3) << 4) | (in[1] >> 4)];
+    out[2] = kAlphabet[((in[1] & 15) << 2) | (in[2] >> 6)];
+    out[3] = kAlphabet[in[2] & 63];
+}
+
+// The last one or two bytes with their padding.
+void EncodeTail(const BYTE* in, size_t count, char* out) {
+    const unsigned b1 = count > 1 ? in[1] : 0;
+    out[0] = kAlphabet[in[0] >> 2];
+    out[1] = kAlphabet[((in[0] & 3) << 4) | (b1 >> 4)];
+    out[2] = count > 1 ? kAlphabet[(b1 & 15) << 2] : '=';
+    out[3] = '=';
+}
+
 } // namespace
 
 void CBlobCommand::Store(CArchive& ar) {
@@ -29,32 +46,29 @@ std::vector<BYTE> Payload(size_t size) {
 
 std::string ReferenceEncode(const BYTE* data, size_t size) {
     std::string out((size + 2) / 3 * 4, '=');
-    size_t o = 0;
     size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        out[o++] = kAlphabet[data[i] >> 2];
-        out[o++] = kAlphabet[((data[i] & 3) << 4) | (data[i + 1] >> 4)];
-        out[o++] = kAlphabet[((data[i + 1] & 15) << 2) | (data[i + 2] >> 6)];
-        out[o++] = kAlphabet[data[i + 2] & 63];
-    }
-    if (i < size) {
-        const unsigned b1 = i + 1 < size ? data[i + 1] : 0;
-        out[o++] = kAlphabet[data[i] >> 2];
-        out[o++] = kAlphabet[((data[i] & 3) << 4) | (b1 >> 4)];
-        if (i + 1 < size)
-            out[o++] = kAlphabet[(b1 & 15) << 2];
-    }
+    for (; i + 3 <= size; i += 3)
+        EncodeGroup(data + i, &out[i / 3 * 4]);
+    if (i < size)
+        EncodeTail(data + i, size - i, &out[i / 3 * 4]);
     return out;
 }
 
 std::string ReferenceEncodeLines(const BYTE* data, size_t size) {
-    const std::string encoded = ReferenceEncode(data, size);
-    std::string out;
-    out.reserve(encoded.size() + encoded.size() / 76 + 1);
-    for (size_t i = 0; i < encoded.size(); i += 76) {
-        out.append(encoded, i, 76);
-        out.push_back('\n');
+    // One pass: each 57 bytes make a line of 76 characters and its newline.
+    constexpr size_t kLineBytes = 57;
+    const size_t chars = (size + 2) / 3 * 4;
+    std::string out(chars + (chars + 75) / 76, '\n');
+    char* o = out.data();
+    size_t i = 0;
+    for (; i + kLineBytes <= size; i += kLineBytes, o += 77) {
+        for (size_t g = 0; g < kLineBytes; g += 3)
+            EncodeGroup(data + i + g, o + g / 3 * 4);
     }
+    for (; i + 3 <= size; i += 3, o += 4)
+        EncodeGroup(data + i, o);
+    if (i < size)
+        EncodeTail(data + i, size - i, o);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // What the message benchmarks share: a command carrying a block of bytes, the payloads, and
-// the reference codec, written the way coreutils' base64 works (a table encoder, output
-// broken into lines of 76 characters and a newline; a table decoder that skips newlines).
+// the reference codec: a table encoder that writes its lines of 76 characters and their
+// newlines in one pass over the bytes (as `base64 -w 76` gives them), and a table decoder that
+// skips newlines.
 #pragma once
 
 #include "protocol/PeerCommand.h"
