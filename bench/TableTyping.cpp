@@ -17,39 +17,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int kInsertTable = 50505;
-
-void SendMouse(QWidget* wnd, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const QPointF local(at);
-    QMouseEvent event(type, local, wnd->mapToGlobal(local),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(wnd, &event);
-}
-
-// A press, moves through the points and a release at the last, the rest delivered from a
-// timer as a person's would arrive inside the loop that the press may start.
-void Drag(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points) {
-    QWidget* wnd = ctrl->GetActiveFrame()->GetActivePageWnd();
-    bool done = false;
-    QTimer::singleShot(0, ctrl, [&] {
-        for (size_t i = 1; i < points.size(); ++i)
-            SendMouse(wnd, QEvent::MouseMove, points[i], Qt::LeftButton);
-        SendMouse(wnd, QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
-        done = true;
-    });
-    SendMouse(wnd, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 void TableKeystroke(benchmark::State& state, QPoint dragTo) {
     auto sender = MakeFilledControl(0, 0);

@@ -2,6 +2,8 @@
 
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
+#include "frame/IkoMain.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/ink/InkStrokeList.h"
 #include "objects/items/ItemFactory.h"
@@ -13,9 +15,23 @@
 #include "richtext/text/BoxTextBlock.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <memory>
 #include <string>
+
+namespace {
+
+void SendMouse(QWidget* wnd, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const QPointF local(at);
+    QMouseEvent event(type, local, wnd->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(wnd, &event);
+}
+
+} // namespace
 
 void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes, int spread) {
     std::u16string text;
@@ -96,17 +112,20 @@ size_t UndoStretchBytes(CWordPageSet* page) {
     return static_cast<size_t>(file.GetLength());
 }
 
-std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items) {
+std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items,
+                                                int spread) {
     auto ctrl = std::make_unique<CVornaZxCtrl>();
     ctrl->resize(710, 500);
     ctrl->show();
     ctrl->OnCreate();
     ctrl->SetEnable(1);
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
-    FillBoardPage(page, paragraphs, strokes);
+    FillBoardPage(page, paragraphs, strokes, spread);
     if (items > 0)
-        AddBoardItems(page, items);
+        AddBoardItems(page, items, spread);
     page->UpdatePageCount();
+    // Shown with its pages, as after the edit that made them.
+    ctrl->GetActivePageWnd()->Refresh();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     DrainMessages(ctrl.get());
@@ -122,5 +141,22 @@ void RelayMessages(CVornaZxCtrl* sender, CVornaZxCtrl* receiver) {
     QCoreApplication::processEvents();
     while (sender->HasNextMessage())
         receiver->PutMessage(sender->GetNextMessage());
+    // The received commands run from posted events, and the repaints they ask for are posted
+    // while those run: a second pass paints.
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void Drag(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points) {
+    QWidget* wnd = ctrl->GetActiveFrame()->GetActivePageWnd();
+    bool done = false;
+    QTimer::singleShot(0, ctrl, [&] {
+        for (size_t i = 1; i < points.size(); ++i)
+            SendMouse(wnd, QEvent::MouseMove, points[i], Qt::LeftButton);
+        SendMouse(wnd, QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
+        done = true;
+    });
+    SendMouse(wnd, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

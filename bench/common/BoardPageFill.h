@@ -2,8 +2,11 @@
 // and ink strokes spread down the page, laid out with the caret in the text.
 #pragma once
 
+#include <QPoint>
+
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 class CVornaZxCtrl;
 class CWordPageSet;
@@ -21,9 +24,15 @@ void AddBoardItems(CWordPageSet* page, int items, int spread = 60000);
 size_t UndoStretchBytes(CWordPageSet* page);
 
 // A shown control of 710 x 500 pixels with the operating right, whose board page holds the
-// paragraphs, strokes and items, with the caret at the end of the text.
-std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items = 0);
+// paragraphs, strokes and items (spread as FillBoardPage spreads them), with the caret at the
+// end of the text.
+std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int items = 0,
+                                                int spread = 60000);
 // Takes the control's waiting messages as a host does.
 void DrainMessages(CVornaZxCtrl* ctrl);
 // Carries the sender's messages to the receiver as the host does, and lets both repaint.
 void RelayMessages(CVornaZxCtrl* sender, CVornaZxCtrl* receiver);
+// A press at the first point, moves through the others and a release at the last, on the
+// control's page window; all but the press come from a timer, as a person's would arrive inside
+// the loop that the press may start (the pen's capture).
+void Drag(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points);
