@@ -1,16 +1,27 @@
 // A page heavily inked with 5,000 three-pixel pen strokes of 20 points each: the full repaint
 // beside QPainter drawing the same polylines, the repaint of a 100 x 100 box of it, and an
-// eraser event on that page beside one on a page of 50 strokes.
+// eraser event on that page beside one on a page of 50 strokes. And the peer's eraser command
+// across a zig-zag stroke of 2,000 and of 20,000 segments, each of which it cuts, with the
+// receiver's repaint: the work should grow about as the segments do, and 20,000 take well under
+// a second.
 #include "BenchRatio.h"
 
+#include "BoardPageFill.h"
+#include "control/VornaZxCtrl.h"
+#include "documents/pageset/WordPageSet.h"
+#include "documents/views/PageWnd.h"
 #include "objects/gdi/Units.h"
 #include "objects/ink/InkStrokeList.h"
 #include "platform/DC.h"
+#include "protocol/CmdInk.h"
+#include "protocol/MessageFrame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,14 +126,70 @@ void EraserEvent(benchmark::State& state) {
     const int x = (24 + 16) * kTwipsPerPixel;
     const int y = 52;
     const int size = 4 * kTwipsPerPixel;
-    if (list.EraseAt(x, y, size, size)) {
+    if (list.EraseAll(x, y, size, size)) {
         state.SkipWithError("the eraser touches a stroke");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(list.EraseAt(x, y, size, size));
+        benchmark::DoNotOptimize(list.EraseAll(x, y, size, size));
 }
 BENCHMARK(EraserEvent)->Name("InkEraser")->Arg(50)->Arg(5000);
 VZX_RATIO("eraser event: 5,000 strokes / 50 strokes", "InkEraser/5000", "InkEraser/50", 1.5);
+
+// A pen stroke going right and left across a band of the page, one twip lower at each turn:
+// each of its segments crosses the band's middle.
+std::unique_ptr<CInkStroke> ZigZag(int segments) {
+    auto stroke = CreateInkStroke(INK_STROKE_PEN, 2, RGB(0, 0, 200));
+    for (int i = 0; i <= segments; ++i)
+        stroke->AddPoint(CPointEntry(i % 2 ? 6000 : 1000, 2000 + i));
+    return stroke;
+}
+
+// Each iteration puts the peer's eraser command, over the middle of the zig-zag from its top to
+// its bottom, into a follower and lets it run and repaint. The zig-zag is put back before the
+// next (not measured).
+void EraserAcrossSegments(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    auto ctrl = MakeFilledControl(0, 0);
+    ctrl->SetEnable(0);
+    auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
+    CCmdInkErase command(CRect(3400, 1990, 3600, 2010 + segments));
+    const CString message = EncodeCommandText(command, 1);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    bool cut = true;
+    vzxbench::CountInstructions count(state);
+    for (auto _ : state) {
+        {
+            vzxbench::Paused paused(state, count);
+            CInkStrokeList zigzag;
+            zigzag.Add(ZigZag(segments));
+            page->GetInkStrokes()->Swap(zigzag);
+            page->UpdatePageCount();
+            ctrl->GetActivePageWnd()->Refresh();
+            settle();
+        }
+        ctrl->PutMessage(message);
+        settle();
+        cut = cut && page->GetInkStrokes()->GetCount() >= segments;
+    }
+    if (!cut)
+        state.SkipWithError("the eraser did not cut every segment");
+    state.counters["seconds"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EraserAcrossSegments)
+    ->Name("EraserAcross")
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(vzxbench::Iterations(20))
+    ->Unit(benchmark::kMillisecond);
+VZX_RATIO("eraser across a zig-zag, with the repaint: 20,000 segments / 2,000",
+          "EraserAcross/20000", "EraserAcross/2000", 15);
+VZX_COUNTER_RATIO("eraser across a zig-zag of 20,000 segments, seconds", "EraserAcross/20000",
+                  "seconds", 0.25);
 
 } // namespace

@@ -54,11 +54,11 @@ void CVornaZxCtrl::AddRemoteStrokePoint(int x, int y) {
 }
 
 void CVornaZxCtrl::EndRemoteStroke() {
-    if (!m_pRemoteStroke)
+    const std::unique_ptr<CInkStroke> stroke = std::move(m_pRemoteStroke);
+    if (!stroke)
         return;
-    m_pRemoteStroke.reset();
     if (m_pRemoteStrokeWnd)
-        m_pRemoteStrokeWnd->EndLiveStroke();
+        m_pRemoteStrokeWnd->EndLiveStroke(*stroke);
     m_pRemoteStrokeWnd = nullptr;
 }
 

@@ -64,6 +64,11 @@ void CPageSet::RefreshPageWnd() {
         wnd->Refresh();
 }
 
+void CPageSet::RefreshPageWnd(const CRect& area) {
+    if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
+        wnd->RefreshArea(area);
+}
+
 BOOL CPageSet::CanTypeText() {
     CItemList* items = GetItemList();
     const int selected = items ? items->GetSelectedCount() : 0;

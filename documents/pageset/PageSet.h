@@ -329,7 +329,8 @@ public:
 
     // Ink (PageSetInk.cpp), as the pen, the eraser and the peer's ink commands change it:
     // each records an undo step, then the page count follows the strokes on a board page, the
-    // document is modified and the page window refreshed.
+    // document is modified and the page window refreshed (for a stroke added, only where the
+    // stroke lies).
     void AddInkStroke(std::unique_ptr<CInkStroke> stroke);
     // Erases under the rectangle (twips, normalised) until nothing more is erased.
     void EraseInk(const CRect& eraser);
@@ -392,8 +393,10 @@ protected:
     CTableItem* GetSelectedTableItem();
     // A table item selects its whole grid; other items nothing.
     static void SelectWholeTable(CBoardItem* item);
-    // Refreshes the document's page window, when it has one.
+    // Refreshes the document's page window, when it has one: all of it, or what the area
+    // (twips) covers.
     void RefreshPageWnd();
+    void RefreshPageWnd(const CRect& area);
     // Modified flag and a visible caret, the end of most edits; after an edit at the caret
     // whose area is known, only that area is painted again.
     void FinishTextEdit();
@@ -430,7 +433,8 @@ private:
     // After an operation that changed items alone: the text flows around them again when
     // relayout is set, the document is modified and the window repainted.
     void AfterItemsChanged(BOOL relayout);
-    void AfterInkChanged();
+    // With the area the change covered (twips), only that part of the window is repainted.
+    void AfterInkChanged(const CRect* area = nullptr);
     // FALSE, nothing changed, when no page can be added or its file cannot go to the peer.
     BOOL OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path);
     int PictureTopBelow();

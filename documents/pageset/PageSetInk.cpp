@@ -7,8 +7,9 @@ void CPageSet::AddInkStroke(std::unique_ptr<CInkStroke> stroke) {
     if (!stroke)
         return;
     SaveUndo();
+    const CRect reach = stroke->GetReachRect();
     m_inkStrokes.Add(std::move(stroke));
-    AfterInkChanged();
+    AfterInkChanged(&reach);
 }
 
 void CPageSet::EraseInk(const CRect& eraser) {
@@ -17,15 +18,17 @@ void CPageSet::EraseInk(const CRect& eraser) {
     // differences overflow.
     const int x = (eraser.left + eraser.right) / 2;
     const int y = (eraser.top + eraser.bottom) / 2;
-    while (m_inkStrokes.EraseAt(x, y, eraser.Width(), eraser.Height())) {
-    }
+    m_inkStrokes.EraseAll(x, y, eraser.Width(), eraser.Height());
     AfterInkChanged();
 }
 
-void CPageSet::AfterInkChanged() {
+void CPageSet::AfterInkChanged(const CRect* area) {
     if (auto* board = dynamic_cast<CWordPageSet*>(this))
         board->UpdatePageCount();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
-    RefreshPageWnd();
+    if (area)
+        RefreshPageWnd(*area);
+    else
+        RefreshPageWnd();
 }

@@ -242,17 +242,24 @@ void CWordPageSet::UpdatePageCount() {
         raise(bound);
     }
     // Every layout ends here, typing included: the strokes' share is walked again only when
-    // the strokes or the count they start from changed.
+    // the strokes or the count they start from changed, and strokes added since the last walk
+    // go on from the count it left (raising only ever raises it).
     CInkStrokeList* ink = GetInkStrokes();
     const InkPageCount key{ink->GetRevision(), count, GetPageSetup().height, 0};
-    if (key.revision != m_inkPages.revision || key.countBefore != m_inkPages.countBefore ||
-        key.pageHeight != m_inkPages.pageHeight) {
-        for (int i = 0; i < ink->GetCount(); ++i)
-            raise(ink->GetAt(i)->GetBoundingRect());
-        m_inkPages = key;
-        m_inkPages.countAfter = count;
+    int first = 0;
+    if (key.countBefore == m_inkPages.countBefore && key.pageHeight == m_inkPages.pageHeight) {
+        const int added = ink->AppendedSince(m_inkPages.revision);
+        if (added >= 0) {
+            first = ink->GetCount() - added;
+            count = m_inkPages.countAfter;
+            GetPageRect(&last, count - 1);
+        }
     }
-    m_nPageCount = static_cast<WORD>(m_inkPages.countAfter);
+    for (int i = first; i < ink->GetCount(); ++i)
+        raise(ink->GetAt(i)->GetBoundingRect());
+    m_inkPages = key;
+    m_inkPages.countAfter = count;
+    m_nPageCount = static_cast<WORD>(count);
 }
 
 void CWordPageSet::ShowOverflow() {

@@ -104,7 +104,7 @@ void CHtmlInkWnd::DrawLiveStroke(CInkStroke& stroke, BOOL whole) {
     update();
 }
 
-void CHtmlInkWnd::EndLiveStroke() {
+void CHtmlInkWnd::EndLiveStroke(const CInkStroke&) {
     DrawInk();
     update();
 }

@@ -56,7 +56,7 @@ public:
 
     // The peer's stroke while it is being drawn, over the page at the scroll position.
     void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
-    void EndLiveStroke() override;
+    void EndLiveStroke(const CInkStroke& stroke) override;
 
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;

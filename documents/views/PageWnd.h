@@ -54,6 +54,8 @@ public:
     virtual void ShowEditedText(const CRect&) { EnsureCaretVisible(); }
     // Asks for a repaint; the base only lets the frame give the control its focus back.
     virtual void Refresh();
+    // Asks for a repaint of what the area (page twips) covers; the base repaints everything.
+    virtual void RefreshArea(const CRect& /*twips*/) { Refresh(); }
     // Refresh and then the caret made visible, for an edit that changed only the area (page
     // twips): only that area is painted again, unless the view scrolls or the peer's pointer
     // mark, which a refresh takes away, is shown.
@@ -71,7 +73,7 @@ public:
     // the whole stroke or its newest segment; EndLiveStroke shows the page without it again.
     // The base draws nothing.
     virtual void DrawLiveStroke(CInkStroke&, BOOL /*whole*/) {}
-    virtual void EndLiveStroke() {}
+    virtual void EndLiveStroke(const CInkStroke&) {}
     // After a rubber-band selection and after item edits.
     virtual void OnSelectionChanged() {}
     // Draws the visible part of the pages into target; the base draws nothing.

@@ -104,12 +104,16 @@ void CPageWnd::CaptureInkStroke(const CPoint& start) {
         Refresh();
         return;
     }
+    // What the live drawing covered is drawn again with the stroke as the page keeps it (a
+    // recognised figure may lie elsewhere).
+    CRect drawn = stroke->GetReachRect();
     RecognizeStroke(stroke.get());
+    drawn.UnionRect(drawn, stroke->GetReachRect());
     auto command = std::make_unique<CCmdInkStroke>(type, width, color, *stroke);
     pageSet->AddInkStroke(std::move(stroke));
     if (board)
         SendViewState();
-    Refresh();
+    RefreshArea(drawn);
     SendCommand(command.release());
 }
 

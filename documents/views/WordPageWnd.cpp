@@ -157,16 +157,27 @@ void CWordPageWnd::ShowEditedText(const CRect& changed) {
 }
 
 void CWordPageWnd::RefreshArea(const CRect& twips) {
+    if (!GetWordPageSet())
+        return;
+    MarkDirty(twips);
+    // As with a whole refresh, the peer's pointer mark goes.
+    const CRect overlay = GetOverlayRect();
+    CPageWnd::Refresh();
+    if (!overlay.IsRectEmpty())
+        update(overlay.left, overlay.top, overlay.Width(), overlay.Height());
+}
+
+void CWordPageWnd::MarkDirty(const CRect& twips) {
     CWordPageSet* pageSet = GetWordPageSet();
     CWordView* view = GetWordView();
     CIkoDoc* document = GetDocument();
-    if (!pageSet || !view || !document || m_bBufferDirty) {
-        Refresh();
-        return;
-    }
-    if (pageSet->PageCountChanged()) {
+    const bool pagesChanged = pageSet && pageSet->PageCountChanged();
+    if (pagesChanged && view)
         view->KeepScrollPosition();
-        Refresh();
+    if (!pageSet || !view || !document || m_bBufferDirty || pagesChanged) {
+        m_bBufferDirty = true;
+        m_rcDirty.SetRectEmpty();
+        update();
         return;
     }
     CPoint scroll;
@@ -192,11 +203,6 @@ void CWordPageWnd::RefreshArea(const CRect& twips) {
             update(pixels.left, pixels.top, pixels.Width(), pixels.Height());
         }
     }
-    // As with a whole refresh, the peer's pointer mark goes.
-    const CRect overlay = GetOverlayRect();
-    CPageWnd::Refresh();
-    if (!overlay.IsRectEmpty())
-        update(overlay.left, overlay.top, overlay.Width(), overlay.Height());
 }
 
 void CWordPageWnd::Refresh() {
@@ -323,9 +329,8 @@ void CWordPageWnd::DrawLiveStroke(CInkStroke& stroke, BOOL whole) {
     update();
 }
 
-void CWordPageWnd::EndLiveStroke() {
-    m_bBufferDirty = true;
-    update();
+void CWordPageWnd::EndLiveStroke(const CInkStroke& stroke) {
+    MarkDirty(stroke.GetReachRect());
 }
 
 void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int bottom,

@@ -29,9 +29,10 @@ public:
     void Refresh() override;
     // Paints again only the part of the view that the area (page twips) covers; the whole view
     // when the page count changed.
-    void RefreshArea(const CRect& twips);
+    void RefreshArea(const CRect& twips) override;
     void DrawLiveStroke(CInkStroke& stroke, BOOL whole) override;
-    void EndLiveStroke() override;
+    // Paints again what the stroke covered.
+    void EndLiveStroke(const CInkStroke& stroke) override;
     void DrawPage(CDC* paintDC, CDC* target, int left, int top, int right, int bottom,
                   BOOL full) override;
 
@@ -50,6 +51,9 @@ private:
     CMemoryDC* PrepareBackBuffer();
     // Draws the area of the buffer (pixels) again, and nothing outside it.
     void RepaintArea(CMemoryDC* buffer, const CRect& area);
+    // Has the next paint draw again what the area (page twips) covers: only that part of the
+    // buffer, or all of it when the page count changed.
+    void MarkDirty(const CRect& twips);
     // Scrolls the view to show a document-pixel point; FALSE when this window does not scroll
     // (no view, or a follower in asynchronous mode).
     BOOL ScrollToShow(int x, int y);

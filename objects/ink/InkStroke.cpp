@@ -10,10 +10,13 @@
 
 namespace {
 
+// Ink widths are in 1/96 inch.
+constexpr int kTwipsPerScreenPixel = 1440 / 96;
+
 // An erased position covers a segment's end when PointDistance between them is at most 1, that
 // is when their squared distance is below 4; computed in 64 bits, since coordinates from
 // damaged data may lie farther apart than an int distance can say.
-bool CoversEnd(const CPointEntry& a, const CPointEntry& b) {
+bool CoversEnd(const CPoint& a, const CPoint& b) {
     const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
     const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
     return dx * dx + dy * dy < 4;
@@ -176,19 +179,40 @@ CRect CInkStroke::GetBoundingRect() const {
     return r;
 }
 
+CRect CInkStroke::GetReachRect() const {
+    CRect reach = GetBoundingRect();
+    const int pen = m_width * kTwipsPerScreenPixel;
+    reach.InflateRect(pen, pen);
+    return reach;
+}
+
+std::optional<LineRun> SegmentUnderEraser(const CPoint& a, const CPoint& b, const CRect& eraser,
+                                          int width, int height) {
+    CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    box.InflateRect(width / 2, height / 2);
+    CRect meet;
+    if (!meet.IntersectRect(box, eraser))
+        return std::nullopt;
+    return LineDDARunInRect(a, b, eraser);
+}
+
+SegmentCut CutOfSegment(const CPoint& start, const CPoint& end, const LineRun& run, int i) {
+    const bool coversStart = CoversEnd(start, run.first);
+    const bool coversEnd = CoversEnd(end, run.last);
+    // When the run reaches the segment's end, that end lies under the eraser and is dropped.
+    return {!coversStart || i > 1, !coversStart && coversEnd ? i + 1 : i};
+}
+
 int CInkStroke::FindCutSegment() {
     const CRect eraser = EraserRectangle(m_eraserX, m_eraserY, m_eraserWidth, m_eraserHeight);
+    const CPoint* points = m_points.GetData();
     for (int i = 1; i < m_points.GetCount(); ++i) {
-        const CPointEntry a = m_points.GetEntry(i - 1);
-        const CPointEntry b = m_points.GetEntry(i);
-        CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-        box.InflateRect(m_eraserWidth / 2, m_eraserHeight / 2);
-        CRect meet;
-        if (!meet.IntersectRect(box, eraser))
-            continue;
-        m_eraserRun = LineDDARunInRect(CPoint(a.x, a.y), CPoint(b.x, b.y), eraser);
-        if (m_eraserRun.count > 1)
+        const std::optional<LineRun> run =
+            SegmentUnderEraser(points[i - 1], points[i], eraser, m_eraserWidth, m_eraserHeight);
+        if (run && run->count > 1) {
+            m_eraserRun = *run;
             return i;
+        }
     }
     return 0;
 }
@@ -215,18 +239,17 @@ void CInkStroke::CutSegment(int i, CInkStrokeList* list, int index) const {
     const int n = m_points.GetCount();
     const CPointEntry e0(m_eraserRun.first.x, m_eraserRun.first.y);
     const CPointEntry eL(m_eraserRun.last.x, m_eraserRun.last.y);
-    const bool coversStart = CoversEnd(m_points.GetEntry(i - 1), e0);
-    const bool coversEnd = CoversEnd(m_points.GetEntry(i), eL);
+    const SegmentCut cut =
+        CutOfSegment(m_points.GetData()[i - 1], m_points.GetData()[i], m_eraserRun, i);
 
     int pos = index + 1;
-    if (!coversStart || i > 1) {
+    if (cut.firstPiece) {
         auto first = Piece(*this);
         CopyPoints(m_points, 0, i - 1, *first);
         first->AddPoint(e0);
         list->InsertAt(std::move(first), pos++);
     }
-    // When the run reaches the segment's end, that end lies under the eraser and is dropped.
-    const int rest = !coversStart && coversEnd ? i + 1 : i;
+    const int rest = cut.rest;
     if (rest <= n - 1) {
         auto second = Piece(*this);
         second->AddPoint(eL);

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <optional>
 
 class CArchive;
 class CDC;
@@ -46,6 +47,21 @@ struct LineRun {
 };
 LineRun LineDDARunInRect(const CPoint& a, const CPoint& b, const CRect& r);
 
+// The positions of the segment from a to b under the eraser rectangle (of the given width and
+// height), when the segment's box widened by half the eraser meets the rectangle; nothing
+// otherwise. The eraser cuts the segment when there is more than one.
+std::optional<LineRun> SegmentUnderEraser(const CPoint& a, const CPoint& b, const CRect& eraser,
+                                          int width, int height);
+
+// What cutting segment i (from point i - 1 to point i) of a stroke of n points at its run
+// leaves: a first piece (points 0 to i - 1, then the run's first position) when firstPiece,
+// and a second (the run's last position, then points rest to n - 1) when rest < n.
+struct SegmentCut {
+    bool firstPiece;
+    int rest;
+};
+SegmentCut CutOfSegment(const CPoint& start, const CPoint& end, const LineRun& run, int i);
+
 class CInkStroke {
 public:
     virtual ~CInkStroke();
@@ -77,6 +93,9 @@ public:
     // points (which only damaged data can give). Kept from one call to the next while the
     // points stay the same.
     CRect GetBoundingRect() const;
+    // The bounds widened on every side by the pen's width (twips): all that drawing the stroke
+    // may cover, at any zoom.
+    CRect GetReachRect() const;
     // Whether the stroke drawn at the zoom and origin may touch the logical rectangle r.
     bool MayTouch(CDC* dc, double zoom, int originX, int originY, const CRect& r) const;
     // Cuts the part of one segment under the eraser out of this stroke, which sits at index in

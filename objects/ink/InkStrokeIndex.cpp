@@ -12,6 +12,8 @@ constexpr std::int64_t kMaxCellsPerStroke = 16;
 // A query covering more cells than this (or than there are strokes) takes every stroke.
 constexpr std::int64_t kMaxQueryCells = 4096;
 constexpr std::int64_t kMinCellSize = 64;
+// Strokes appended to an index built over few strokes before it is built again.
+constexpr int kAppendsBeforeRebuild = 64;
 
 } // namespace
 
@@ -30,6 +32,7 @@ void CInkStrokeIndex::Build(const std::vector<std::unique_ptr<CInkStroke>>& stro
     m_cells.clear();
     m_wide.clear();
     m_count = static_cast<int>(strokes.size());
+    m_builtCount = m_count;
 
     // Cells of about twice the side of the area each stroke would have if the strokes shared
     // their common bounds evenly: a handful of strokes per cell however dense the page.
@@ -38,7 +41,7 @@ void CInkStrokeIndex::Build(const std::vector<std::unique_ptr<CInkStroke>>& stro
     for (const auto& stroke : strokes) {
         if (stroke->GetPoints().GetCount() == 0)
             continue;
-        const CRect box = stroke->GetBoundingRect();
+        const CRect box = stroke->GetReachRect();
         all = inked++ == 0
                   ? box
                   : CRect(std::min(all.left, box.left), std::min(all.top, box.top),
@@ -49,21 +52,32 @@ void CInkStrokeIndex::Build(const std::vector<std::unique_ptr<CInkStroke>>& stro
     m_cellSize = std::max<std::int64_t>(
         kMinCellSize, static_cast<std::int64_t>(2 * std::sqrt(area / std::max(inked, 1))));
 
-    for (int index = 0; index < m_count; ++index) {
-        const CInkStroke& stroke = *strokes[static_cast<size_t>(index)];
-        if (stroke.GetPoints().GetCount() == 0)
-            continue;
-        const CRect box = stroke.GetBoundingRect();
-        const std::int64_t c0 = CellOf(box.left), c1 = CellOf(box.right);
-        const std::int64_t r0 = CellOf(box.top), r1 = CellOf(box.bottom);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerStroke) {
-            m_wide.push_back(index);
-            continue;
-        }
-        for (std::int64_t r = r0; r <= r1; ++r)
-            for (std::int64_t c = c0; c <= c1; ++c)
-                m_cells[Key(c, r)].push_back(index);
+    for (int index = 0; index < m_count; ++index)
+        Insert(index, *strokes[static_cast<size_t>(index)]);
+}
+
+bool CInkStrokeIndex::Append(int index, const CInkStroke& stroke) {
+    // Built again when the strokes have doubled: the cells are sized for the strokes' number.
+    if (index > 2 * m_builtCount + kAppendsBeforeRebuild)
+        return false;
+    m_count = index + 1;
+    Insert(index, stroke);
+    return true;
+}
+
+void CInkStrokeIndex::Insert(int index, const CInkStroke& stroke) {
+    if (stroke.GetPoints().GetCount() == 0)
+        return;
+    const CRect box = stroke.GetReachRect();
+    const std::int64_t c0 = CellOf(box.left), c1 = CellOf(box.right);
+    const std::int64_t r0 = CellOf(box.top), r1 = CellOf(box.bottom);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerStroke) {
+        m_wide.push_back(index);
+        return;
     }
+    for (std::int64_t r = r0; r <= r1; ++r)
+        for (std::int64_t c = c0; c <= c1; ++c)
+            m_cells[Key(c, r)].push_back(index);
 }
 
 void CInkStrokeIndex::Query(std::int64_t left, std::int64_t top, std::int64_t right,

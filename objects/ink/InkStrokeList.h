@@ -28,12 +28,19 @@ public:
     // loading, swapping), so that what is derived from all strokes can be kept until it
     // changes. Strokes are changed only through the list once they are in it.
     unsigned long long GetRevision() const { return m_nRevision; }
+    // How many strokes were added at the end since the revision, when nothing else changed
+    // since; -1 otherwise.
+    int AppendedSince(unsigned long long revision) const;
 
     void DrawAll(CDC* dc, double zoom, int originX, int originY) const;
     // Removes the first stroke lying wholly under the eraser, or cuts the first one that it
     // crosses; TRUE when the list changed. Callers repeat it until FALSE to clear everything
     // under one eraser position.
     BOOL EraseAt(int x, int y, int eraserWidth, int eraserHeight);
+    // What calling EraseAt until it returns FALSE leaves, the same strokes in the same order,
+    // worked out stroke by stroke without cutting and copying one stroke again for every piece
+    // of it the eraser takes; TRUE when the list changed.
+    BOOL EraseAll(int x, int y, int eraserWidth, int eraserHeight);
 
     // int count, then per stroke its int type and the stroke's own stored form.
     void Store(CArchive& ar) const;
@@ -43,10 +50,18 @@ public:
     void Load(CArchive& ar);
 
 private:
+    // The grid over the strokes, current: strokes added are indexed as they come, and any
+    // other change builds it again when it is next needed.
+    const CInkStrokeIndex& Index() const;
+
+    // A change other than adding a stroke at the end.
+    void Reshaped();
+
     std::vector<std::unique_ptr<CInkStroke>> m_strokes;
     unsigned long long m_nRevision = 0;
-    // The eraser's grid, rebuilt on the first erase after the strokes changed.
-    CInkStrokeIndex m_index;
-    unsigned long long m_indexRevision = ~0ULL;
-    std::vector<int> m_candidates;
+    // The revision of the last change that was not an addition at the end.
+    unsigned long long m_reshapedRevision = 0;
+    mutable CInkStrokeIndex m_index;
+    mutable unsigned long long m_indexRevision = ~0ULL;
+    mutable std::vector<int> m_candidates;
 };

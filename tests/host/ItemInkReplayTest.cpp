@@ -4,6 +4,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
+#include "frame/CommandIds.h"
 #include "frame/IkoMain.h"
 #include "host/TwinCompare.h"
 #include "host/TwinWindow.h"
@@ -18,9 +19,17 @@
 #include "protocol/MessageFrame.h"
 #include "richtext/text/BoxTextBlock.h"
 
+#include "TestSupport.h"
 #include "TwinSides.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -244,6 +253,123 @@ TEST_F(ItemInkReplay, TheLiveStrokeShowsOnTheWindowOnlyAndEndsWithTheEnd) {
     Relay();
     EXPECT_EQ(Ctrl(kRight)->GetRemoteStroke(wnd), nullptr);
     EXPECT_EQ(twin::StoredForm(Ctrl(kRight)->GetActiveDocument()), before);
+}
+
+// What a side's page window shows once its pending repaints are done.
+QImage Shown(CVornaZxCtrl* ctrl) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return ctrl->GetActivePageWnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A pen stroke through the left page window's mouse handling: the press at the first point
+// starts the capture, the moves and the release at the last arrive inside its loop.
+void PenStroke(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points) {
+    QWidget* wnd = ctrl->GetActivePageWnd();
+    vzxtest::RunGesture(ctrl, points.size() + 1, [&](size_t i) {
+        const bool last = i == points.size();
+        const QPointF at(points[last ? i - 1 : i]);
+        const QEvent::Type type = i == 0 ? QEvent::MouseButtonPress
+                                  : last ? QEvent::MouseButtonRelease
+                                         : QEvent::MouseMove;
+        QMouseEvent event(type, at, wnd->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          last ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wnd, &event);
+    });
+}
+
+// The end of a stroke repaints only what the stroke covers, on the side that drew it and on
+// the side that replayed it; both must then show what a whole repaint shows: pens and
+// highlighters of several widths over text and over other strokes, a stroke crossing itself, a
+// stroke leaving the window, one the recogniser replaces by a figure elsewhere, and the peer's
+// live stroke ended without the stroke (the right gone before its end).
+TEST_F(ItemInkReplay, AStrokesEndPaintsWhatAWholeRepaintShows) {
+    m_window.show();
+    for (const QChar ch : QStringLiteral("Ink over a line of text, \u767d\u677f\u4e0a\u7684\u5b57."
+                                         "\rAnd a second line under it."))
+        Ctrl(kLeft)->OnChar(ch.unicode());
+    Relay();
+    CIkoMain* frame = Ctrl(kLeft)->GetActiveFrame();
+    frame->OnCommand(kPenModeCommand);
+    const auto zigzag = [](int x, int y, int width, int height) {
+        std::vector<QPoint> points;
+        for (int i = 0; i <= 12; ++i)
+            points.emplace_back(x + width * i / 12, y + (i % 2) * height);
+        return points;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const auto pen = [&](UINT tool, int width) {
+        frame->OnCommand(tool);
+        frame->SetPenWidth(width);
+    };
+    const Case cases[] = {
+        {"a pen over the text",
+         [&] {
+             pen(ID_PEN_PENCIL, 3);
+             PenStroke(Ctrl(kLeft), zigzag(60, 20, 300, 30));
+         }},
+        {"a highlighter crossing itself over text and the pen",
+         [&] {
+             pen(ID_PEN_TRANSPARENT, 12);
+             PenStroke(Ctrl(kLeft), {{50, 30}, {250, 40}, {150, 10}, {140, 60}, {300, 35}});
+         }},
+        {"a wide pen",
+         [&] {
+             pen(ID_PEN_PENCIL, 20);
+             PenStroke(Ctrl(kLeft), zigzag(100, 15, 120, 40));
+         }},
+        {"a thin pen leaving the window and coming back",
+         [&] {
+             pen(ID_PEN_PENCIL, 1);
+             PenStroke(Ctrl(kLeft), {{600, 100}, {800, 120}, {900, -40}, {650, 60}});
+         }},
+        {"a figure the recogniser draws",
+         [&] {
+             pen(ID_PEN_PENCIL, 4);
+             frame->OnCommand(ID_PEN_RECOGNIZE);
+             std::vector<QPoint> circle;
+             for (int a = 0; a <= 360; a += 15)
+                 circle.emplace_back(qRound(300 + 60 * std::cos(a * M_PI / 180)),
+                                     qRound(200 + 50 * std::sin(a * M_PI / 180)));
+             PenStroke(Ctrl(kLeft), circle);
+             frame->OnCommand(ID_PEN_RECOGNIZE);
+         }},
+        {"the peer's live stroke ended without its stroke",
+         [&] {
+             auto stroke = CreateInkStroke(INK_STROKE_HIGHLIGHTER, 8, 0x40C0C0);
+             stroke->AddPoint(CPointEntry(1500, 300));
+             Ctrl(kLeft)->SendCommand(new CCmdInkBegin(*stroke));
+             Ctrl(kLeft)->SendCommand(new CCmdInkPoint(3000, 900));
+             Ctrl(kLeft)->SendCommand(new CCmdInkPoint(4500, 400));
+             Relay();
+             Shown(Ctrl(kRight));
+             Ctrl(kLeft)->SendCommand(new CCmdInkEnd);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Side side : {kLeft, kRight})
+            Shown(Ctrl(side));
+        c.draw();
+        Relay();
+        ExpectSame();
+        for (const Side side : {kLeft, kRight}) {
+            SCOPED_TRACE(side == kLeft ? "left" : "right");
+            const QImage edited = Shown(Ctrl(side));
+            Ctrl(side)->GetActivePageWnd()->Refresh();
+            const QImage whole = Shown(Ctrl(side));
+            ASSERT_EQ(edited.size(), whole.size());
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x)
+                    ASSERT_EQ(edited.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(Page(kLeft)->GetInkStrokes()->GetCount(), 5);
 }
 
 // A drag cut off by losing the right is taken back on the left together with the undo step its

@@ -443,6 +443,31 @@ TEST(WordPageSetLayout, InkPageCountFollowsEveryChangeOfTheStrokes) {
     EXPECT_EQ(b.Page().GetPageCount(), 1);
 }
 
+// Strokes added one after another count from where the earlier ones left the page count: one
+// further down raises it, one higher up keeps it, and after a removal all are counted again.
+TEST(WordPageSetLayout, AddedStrokesRaiseThePageCountFromTheLastCount) {
+    Board b;
+    b.Type(u"a");
+    const auto addStrokeOnPage = [&](int page) {
+        CRect rect;
+        b.Page().GetPageRect(&rect, page);
+        auto stroke = CreateInkStroke(1, 2, 0);
+        stroke->AddPoint(CPointEntry(1000, rect.top + 300));
+        stroke->AddPoint(CPointEntry(2000, rect.top + 900));
+        b.Page().GetInkStrokes()->Add(std::move(stroke));
+        b.Page().UpdatePageCount();
+        return b.Page().GetPageCount();
+    };
+    EXPECT_EQ(addStrokeOnPage(2), 3);
+    EXPECT_EQ(addStrokeOnPage(4), 5);
+    EXPECT_EQ(addStrokeOnPage(0), 5);
+    b.Type(u"b");
+    EXPECT_EQ(addStrokeOnPage(5), 6) << "typing between the strokes";
+    b.Page().GetInkStrokes()->RemoveAt(3);
+    b.Page().UpdatePageCount();
+    EXPECT_EQ(b.Page().GetPageCount(), 5);
+}
+
 TEST(WordPageSetLayout, PartialLayoutGivesTheFullLayoutsPositions) {
     Board b;
     b.Type(Words(300) + u"\n" + Words(300) + u"\n" + Words(300));

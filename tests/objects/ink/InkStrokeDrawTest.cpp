@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <random>
+
 namespace {
 
 constexpr COLORREF kYellow = RGB(255, 255, 0);
@@ -195,6 +197,55 @@ TEST(InkDrawing, BoxRepaintDrawsWhatTheWholeRepaintDrawsInTheBox) {
                 list.DrawAll(&part.dc, zoom, origin.x, origin.y);
                 const QRect r(box.left, box.top, box.Width(), box.Height());
                 EXPECT_EQ(part.image.copy(r), whole.image.copy(r));
+            }
+        }
+    }
+}
+
+// A repaint of part of a page of many strokes finds them through the list's grid: inside the
+// box it draws exactly what the whole repaint draws there, with strokes added after the grid
+// was made (and so many that it is made again), at several zooms and origins.
+TEST(InkDrawing, BoxRepaintsOfAManyStrokePageMatchTheWholeRepaint) {
+    std::mt19937 random(60);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    CInkStrokeList list;
+    const auto addStrokes = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const bool highlighter = pick(0, 5) == 0;
+            auto stroke = CreateInkStroke(highlighter ? INK_STROKE_HIGHLIGHTER : INK_STROKE_PEN,
+                                          pick(0, 8) == 0 ? pick(10, 40) : pick(0, 4),
+                                          RGB(pick(0, 255), pick(0, 255), pick(0, 255)));
+            CPoint at(pick(-20, 220), pick(-20, 220));
+            const int step = pick(0, 10) == 0 ? 120 : 12;
+            for (int n = pick(1, 8); n > 0; --n) {
+                stroke->AddPoint(CPointEntry(Tw(at.x), Tw(at.y)));
+                at.Offset(pick(-step, step), pick(-step, step));
+            }
+            list.Add(std::move(stroke));
+        }
+    };
+    addStrokes(300);
+    for (const int added : {0, 40, 700}) {
+        addStrokes(added);
+        for (const double zoom : {1.0, 0.5, 1.7}) {
+            for (const CPoint origin : {CPoint(0, 0), CPoint(-37, 12)}) {
+                Page whole;
+                list.DrawAll(&whole.dc, zoom, origin.x, origin.y);
+                for (int n = 0; n < 6; ++n) {
+                    CRect box(pick(0, 190), pick(0, 190), 0, 0);
+                    box.right = box.left + pick(1, 60);
+                    box.bottom = box.top + pick(1, 60);
+                    SCOPED_TRACE(testing::Message() << "added " << added << ", zoom " << zoom
+                                                    << ", box " << box.left << "," << box.top);
+                    Page part;
+                    part.dc.IntersectClipRect(&box);
+                    list.DrawAll(&part.dc, zoom, origin.x, origin.y);
+                    const QRect r =
+                        QRect(box.left, box.top, box.Width(), box.Height()) & part.image.rect();
+                    ASSERT_EQ(part.image.copy(r), whole.image.copy(r));
+                }
             }
         }
     }

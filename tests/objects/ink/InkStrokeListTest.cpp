@@ -398,6 +398,62 @@ TEST(InkStrokeList, IndexedEraserMatchesAScanOfEveryStroke) {
     }
 }
 
+// The eraser of a whole position at once leaves byte for byte what calling EraseAt until it
+// returns FALSE leaves: pages of random walks, zig-zags across the eraser and long strokes
+// mostly under it (long enough for the eraser's range tree), strokes with repeated points,
+// single points and no points, pens and highlighters, at negative coordinates; erasers small,
+// large, empty and negative.
+TEST(InkStrokeList, EraseAllLeavesWhatRepeatedErasingLeaves) {
+    std::mt19937 random(4020);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const auto stored = [](const CInkStrokeList& list) {
+        return Hex(StoreBytes([&](CArchive& ar) { list.Store(ar); }));
+    };
+    int cut = 0;
+    for (int page = 0; page < 120; ++page) {
+        SCOPED_TRACE(page);
+        const int x = pick(-3000, 3000), y = pick(-3000, 3000);
+        const int w = pick(0, 10) == 0 ? pick(-200, 0) : pick(0, 2500);
+        const int h = pick(0, 10) == 0 ? pick(-200, 0) : pick(0, 2500);
+        CInkStrokeList once, repeated;
+        for (int n = pick(1, 6); n > 0; --n) {
+            Line line;
+            const int kind = pick(0, 4);
+            if (kind == 0) {
+                // Across the eraser and back, every segment crossing it.
+                const int points = page % 40 == 0 ? 200 : pick(2, 60);
+                for (int k = 0; k < points; ++k)
+                    line.push_back({x + (k % 2 ? 1 : -1) * pick(0, 4000), y + pick(-1500, 1500)});
+            } else if (kind == 1) {
+                // Mostly under the eraser, leaving it now and then.
+                const int reachX = std::abs(w) / 2 + 1, reachY = std::abs(h) / 2 + 1;
+                for (int k = pick(33, 150); k > 0; --k) {
+                    const int out = pick(0, 12) == 0 ? 3000 : 0;
+                    line.push_back({x + pick(-reachX, reachX) + out, y + pick(-reachY, reachY)});
+                }
+            } else {
+                XY at{x + pick(-4000, 4000), y + pick(-4000, 4000)};
+                for (int k = pick(0, 40); k > 0; --k) {
+                    line.push_back(at);
+                    if (pick(0, 4) > 0)
+                        at = {at.x + pick(-900, 900), at.y + pick(-900, 900)};
+                }
+            }
+            const int type = pick(0, 1) ? INK_STROKE_PEN : INK_STROKE_HIGHLIGHTER;
+            once.Add(MakeStroke(line, type, pick(0, 20), RGB(pick(0, 255), 0, 99)));
+            repeated.Add(MakeStroke(line, type, once.GetAt(once.GetCount() - 1)->GetWidth(),
+                                    once.GetAt(once.GetCount() - 1)->GetColor()));
+        }
+        BOOL changed = FALSE;
+        while (repeated.EraseAt(x, y, w, h))
+            changed = TRUE;
+        ASSERT_EQ(once.EraseAll(x, y, w, h), changed) << x << "," << y << " " << w << "x" << h;
+        ASSERT_EQ(stored(once), stored(repeated)) << x << "," << y << " " << w << "x" << h;
+        cut += repeated.GetCount() > 6 ? 1 : 0;
+    }
+    EXPECT_GT(cut, 40) << "many pages are cut into more strokes than they had";
+}
+
 TEST(InkStrokeList, EraserOnAHugeSegmentIsQuick) {
     // Coordinates at the ink bounds: the cut is found without walking the segment.
     CInkStrokeList list;
