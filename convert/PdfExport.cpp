@@ -1,6 +1,5 @@
 #include "convert/PdfExport.h"
 
-#include <QFile>
 #include <QtGlobal>
 #include <hpdf.h>
 #include <unistd.h>
@@ -21,18 +20,14 @@ void CPdfExport::OnError(unsigned long error, unsigned long detail, void* self) 
     static_cast<CPdfExport*>(self)->m_bFailed = TRUE;
 }
 
-BOOL CPdfExport::AddJpegPage(int widthMm, int heightMm, const CString& jpegPath, int) {
+BOOL CPdfExport::AddJpegPage(int widthMm, int heightMm, const QByteArray& jpeg, int) {
     if (!m_pDoc || m_bFailed)
         return FALSE;
-    // The picture is read in one piece: the library's own file reader reads a few kilobytes
-    // at a time, one system call each.
-    QFile file(jpegPath.ToQString());
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const HPDF_Image image =
-        bytes.isEmpty() || bytes.size() > std::numeric_limits<HPDF_UINT>::max()
+        jpeg.isEmpty() || jpeg.size() > std::numeric_limits<HPDF_UINT>::max()
             ? nullptr
-            : HPDF_LoadJpegImageFromMem(m_pDoc, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-                                        static_cast<HPDF_UINT>(bytes.size()));
+            : HPDF_LoadJpegImageFromMem(m_pDoc, reinterpret_cast<const HPDF_BYTE*>(jpeg.data()),
+                                        static_cast<HPDF_UINT>(jpeg.size()));
     const HPDF_Page page = image ? HPDF_AddPage(m_pDoc) : nullptr;
     if (!page) {
         m_bFailed = TRUE;
@@ -58,4 +53,9 @@ BOOL CPdfExport::Close() {
     HPDF_Free(m_pDoc);
     m_pDoc = nullptr;
     return !m_bFailed;
+}
+
+void CPdfExport::Abandon() {
+    m_bFailed = TRUE;
+    Close();
 }

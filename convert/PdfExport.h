@@ -6,6 +6,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <QByteArray>
+
 struct _HPDF_Doc_Rec;
 
 class CPdfExport {
@@ -19,12 +21,14 @@ public:
     CPdfExport& operator=(const CPdfExport&) = delete;
     virtual ~CPdfExport();
 
-    // Adds a page of width by height millimetres that the JPEG file fills. FALSE when the
-    // document failed or the picture cannot be read.
-    BOOL AddJpegPage(int widthMm, int heightMm, const CString& jpegPath, int pageNumber);
+    // Adds a page of width by height millimetres that the JPEG picture fills. FALSE when the
+    // document failed or the bytes are no JPEG picture.
+    BOOL AddJpegPage(int widthMm, int heightMm, const QByteArray& jpeg, int pageNumber);
     // Writes the file and releases the document; does nothing once closed. FALSE when any
     // step failed or the file could not be written (no file is left then).
     BOOL Close();
+    // Releases the document without writing the file (an export that could not make a page).
+    void Abandon();
 
 private:
     static void OnError(unsigned long error, unsigned long detail, void* self);

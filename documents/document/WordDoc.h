@@ -39,9 +39,9 @@ public:
     // that cannot be rendered is left out and makes the result FALSE. The web page is UTF-16
     // with its pictures in "<name>.files": only pictures an earlier export of the same name
     // wrote there ("<name><8 digits>.jpg") are deleted first. The PDF has one page per
-    // printed page, each the page's picture at its paper size; its page pictures are made in
-    // the private temporary folder and deleted afterwards, and the PDF is only written once
-    // all of them exist.
+    // printed page, each the page's JPEG picture at its paper size; each picture goes into the
+    // document as soon as it is encoded (no picture goes through a file), and the file is
+    // written once every page is in, or not at all.
     BOOL ExportRtf(const CString& path) override;
     BOOL ExportHtml(const CString& path, const CString& title) override;
     BOOL ExportPdf(const CString& path) override;
@@ -50,10 +50,10 @@ public:
     std::unique_ptr<CMemoryDC> RenderPrintedPage(CDC* reference, int page);
     // The threads a PDF export runs on besides this one, which renders the pages one after
     // another (only it may: rendering shares the document, fonts and drawing objects): one
-    // writer encodes and writes each page's picture while the next page renders. A page
-    // encodes in less time than it renders (and a picture that finds the writer busy is
-    // written by the rendering thread), so more writers would not shorten the export; they
-    // would only hold more page pictures.
+    // encodes each page's picture while the next page renders. A page encodes in less time
+    // than it renders (and a picture that finds the encoder busy is encoded by the rendering
+    // thread), so more encoders would not shorten the export; they would only hold more page
+    // pictures.
     static constexpr int kPdfPictureWriters = 1;
 
     // Fills the new document from a file chosen by its last four characters: ".DOC", ".RTF",
@@ -113,11 +113,6 @@ private:
     BOOL AfterDocumentImport(const CString& path);
     BOOL AllTextShown(const CString& path);
     void UpdateViewAfterImport();
-
-    // Renders every printed page and writes it as a JPEG file "<stem>-<nnn>.jpg" (nnn from
-    // 001); *pictures gets, in page order, every path a picture may have been written to.
-    // FALSE when a page could not be rendered or written.
-    BOOL SavePageImages(const CString& stem, std::vector<CString>* pictures);
 
     std::unique_ptr<CWordPageSet> m_pPageSet;
     CString m_strShownName;

@@ -8,7 +8,7 @@
 #include "objects/gdi/FileUtils.h"
 #include "objects/gdi/MemoryDC.h"
 #include "objects/gdi/Units.h"
-#include "objects/pictures/ImageWriteQueue.h"
+#include "objects/pictures/JpegEncodeQueue.h"
 #include "objects/pictures/codecs/ImageLimits.h"
 #include "platform/Archive.h"
 #include "platform/DC.h"
@@ -133,17 +133,28 @@ std::unique_ptr<CMemoryDC> CWordDoc::RenderPrintedPage(CDC* reference, int page)
     return surface;
 }
 
-BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* pictures) {
+BOOL CWordDoc::ExportPdf(const CString& path) {
+    if (!m_pPageSet)
+        return FALSE;
     CDC desktop;
     desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
-    // Pages are rendered here, one after another; the writer encodes and writes each picture
-    // while the next pages render (or this thread does, when the writer is still busy with one
-    // more waiting), so at most three page pictures are held at a time.
-    CImageWriteQueue writer(kPdfPictureWriters);
+    // Pages are rendered here, one after another; the encoder makes each page's JPEG picture
+    // while the next pages render (or this thread does, when it is still busy with one more
+    // waiting), and each picture goes into the document as soon as the pages before it have:
+    // no picture waits for the last page, and none goes through a file.
+    CPdfExport pdf(path);
+    CJpegEncodeQueue encoder(kPdfPictureWriters);
+    int placed = 0;
     BOOL complete = TRUE;
+    const auto place = [&](bool wait) {
+        while (complete) {
+            const std::optional<QByteArray> jpeg = encoder.Next(wait);
+            if (!jpeg)
+                return;
+            complete = pdf.AddJpegPage(m_nPageWidth, m_nPageHeight, *jpeg, ++placed);
+        }
+    };
     for (int i = 0; complete && i < m_pPageSet->GetPageCount(); ++i) {
-        CString picture;
-        picture.Format(u"%s-%03d.jpg", stem.GetString(), i + 1);
         std::unique_ptr<CMemoryDC> surface = RenderPrintedPage(&desktop, i);
         if (!surface) {
             complete = FALSE;
@@ -153,29 +164,13 @@ BOOL CWordDoc::SavePageImages(const CString& stem, std::vector<CString>* picture
         // nothing paints on them once they are handed over.
         QImage pixels = surface->GetBitmap()->Image().convertToFormat(QImage::Format_RGB32);
         surface.reset();
-        // Listed before the write, so that what a failed write left is deleted as well.
-        pictures->push_back(picture);
-        complete = writer.Add(std::move(pixels), picture);
+        encoder.Add(std::move(pixels));
+        place(false);
     }
-    return writer.Finish() && complete;
-}
-
-BOOL CWordDoc::ExportPdf(const CString& path) {
-    if (!m_pPageSet)
+    place(true);
+    if (!complete) {
+        pdf.Abandon();
         return FALSE;
-    // Page pictures under a fresh name in the private folder.
-    const CString stem = GetTempFolder() + NewGuidName();
-    std::vector<CString> pictures;
-    BOOL complete = SavePageImages(stem, &pictures);
-    // The file is written only when every page picture exists, its pages in page order.
-    if (complete) {
-        CPdfExport pdf(path);
-        for (size_t n = 0; complete && n < pictures.size(); ++n)
-            complete =
-                pdf.AddJpegPage(m_nPageWidth, m_nPageHeight, pictures[n], static_cast<int>(n + 1));
-        complete = pdf.Close() && complete;
     }
-    for (const CString& picture : pictures)
-        DeleteFileForce(picture);
-    return complete;
+    return pdf.Close();
 }

@@ -16,3 +16,8 @@ BOOL CImageFileWriter::EncodeJpeg(CBitmap* bitmap, QByteArray* out) {
     CRasterImage image;
     return image.CreateFromBitmap(bitmap) && image.Encode(CRasterImage::typeJpeg, out);
 }
+
+BOOL CImageFileWriter::EncodeJpeg(const QImage& pixels, QByteArray* out) {
+    CRasterImage image;
+    return image.CreateFromImage(pixels) && image.Encode(CRasterImage::typeJpeg, out);
+}

@@ -17,6 +17,7 @@ public:
     // FALSE when the bitmap cannot be taken over or the extension has no writable format.
     static BOOL SaveBitmap(CBitmap* bitmap, const CString& path);
     static BOOL SaveImage(const QImage& pixels, const CString& path);
-    // The bytes of the JPEG file SaveBitmap would write, without writing a file.
+    // The bytes of the JPEG file SaveBitmap (or SaveImage) would write, without writing a file.
     static BOOL EncodeJpeg(CBitmap* bitmap, QByteArray* out);
+    static BOOL EncodeJpeg(const QImage& pixels, QByteArray* out);
 };

@@ -1,5 +1,5 @@
-// The PDF writer: a page's JPEG goes into the file byte for byte, and a picture that cannot be
-// read fails the document, which then writes no file.
+// The PDF writer: a page's JPEG goes into the file byte for byte, and bytes that are no JPEG
+// picture fail the document, which then writes no file.
 #include "convert/PdfExport.h"
 
 #include <QFile>
@@ -18,7 +18,7 @@ QByteArray ReadAll(const QString& path) {
 
 } // namespace
 
-TEST(PdfExport, APageEmbedsItsJpegAsItIsAndAnUnreadablePictureWritesNoFile) {
+TEST(PdfExport, APageEmbedsItsJpegAsItIsAndBytesThatAreNoJpegWriteNoFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QImage page(200, 280, QImage::Format_RGB32);
@@ -30,20 +30,24 @@ TEST(PdfExport, APageEmbedsItsJpegAsItIsAndAnUnreadablePictureWritesNoFile) {
 
     const QString path = dir.filePath(QStringLiteral("board.pdf"));
     CPdfExport pdf(CString::FromQString(path));
-    ASSERT_TRUE(pdf.AddJpegPage(210, 297, CString::FromQString(picture), 1));
+    ASSERT_TRUE(pdf.AddJpegPage(210, 297, jpeg, 1));
     ASSERT_TRUE(pdf.Close());
     const QByteArray file = ReadAll(path);
     EXPECT_TRUE(file.startsWith("%PDF-"));
     EXPECT_TRUE(file.contains("/DCTDecode"));
     EXPECT_EQ(file.count(jpeg), 1);
 
-    for (const QString& unreadable :
-         {dir.filePath(QStringLiteral("missing.jpg")), dir.path(), QString()}) {
-        SCOPED_TRACE(unreadable.toStdString());
-        const QString broken = dir.filePath(QStringLiteral("broken.pdf"));
-        CPdfExport failing(CString::FromQString(broken));
-        EXPECT_FALSE(failing.AddJpegPage(210, 297, CString::FromQString(unreadable), 1));
+    for (const QByteArray& broken : {QByteArray(), QByteArray("no picture"), jpeg.left(20)}) {
+        SCOPED_TRACE(broken.size());
+        const QString failed = dir.filePath(QStringLiteral("broken.pdf"));
+        CPdfExport failing(CString::FromQString(failed));
+        EXPECT_FALSE(failing.AddJpegPage(210, 297, broken, 1));
         EXPECT_FALSE(failing.Close());
-        EXPECT_FALSE(QFileInfo::exists(broken));
+        EXPECT_FALSE(QFileInfo::exists(failed));
     }
+    // An export that gives up writes no file either.
+    CPdfExport abandoned(CString::FromQString(path + QStringLiteral(".2")));
+    ASSERT_TRUE(abandoned.AddJpegPage(210, 297, jpeg, 1));
+    abandoned.Abandon();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".2")));
 }

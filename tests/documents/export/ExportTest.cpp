@@ -574,8 +574,9 @@ TEST(PdfExport, PopplerReadsOnePagePerBoardPageAtThePaperSizeShowingOurRender) {
     EXPECT_GT(MeanDifference(first, second), 1.0);
 }
 
-// The page pictures are encoded on other threads while later pages render: the file is still
-// the one made page by page, each picture written and placed in page order.
+// The page pictures are encoded on another thread while later pages render, and each goes into
+// the document as soon as it is encoded: the file is still the one made page by page, each
+// picture encoded and placed in page order.
 TEST(PdfExport, TheFileEqualsOneMadePageByPageInOrder) {
     ExportBoard board;
     for (int page = 2; page <= 10; ++page) {
@@ -594,13 +595,12 @@ TEST(PdfExport, TheFileEqualsOneMadePageByPageInOrder) {
         desktop.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
         CPdfExport serial(serialPath);
         for (int page = 0; page < 10; ++page) {
-            const CString picture =
-                PathIn(dir, QStringLiteral("page%1.jpg").arg(page).toUtf8().constData());
             const std::unique_ptr<CMemoryDC> surface =
                 board.Doc().RenderPrintedPage(&desktop, page);
             ASSERT_NE(surface, nullptr);
-            ASSERT_TRUE(CImageFileWriter::SaveBitmap(surface->GetBitmap(), picture));
-            ASSERT_TRUE(serial.AddJpegPage(200, 287, picture, page + 1));
+            QByteArray jpeg;
+            ASSERT_TRUE(CImageFileWriter::EncodeJpeg(surface->GetBitmap(), &jpeg));
+            ASSERT_TRUE(serial.AddJpegPage(200, 287, jpeg, page + 1));
         }
         ASSERT_TRUE(serial.Close());
     }
