@@ -255,11 +255,14 @@ TEST_F(ItemInkReplay, TheLiveStrokeShowsOnTheWindowOnlyAndEndsWithTheEnd) {
     EXPECT_EQ(twin::StoredForm(Ctrl(kRight)->GetActiveDocument()), before);
 }
 
-// What a side's page window shows once its pending repaints are done.
+// What a side's page window shows once its pending repaints are done, without the caret, which
+// blinks on a timer of its own.
 QImage Shown(CVornaZxCtrl* ctrl) {
+    CPageWnd* wnd = ctrl->GetActivePageWnd();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    return ctrl->GetActivePageWnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    wnd->GetCaret().Hide();
+    return wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A pen stroke through the left page window's mouse handling: the press at the first point
@@ -331,11 +334,17 @@ TEST_F(ItemInkReplay, AStrokesEndPaintsWhatAWholeRepaintShows) {
          [&] {
              pen(ID_PEN_PENCIL, 4);
              frame->OnCommand(ID_PEN_RECOGNIZE);
+             // A wobbly circle: its live pixels lie well off the ellipse that replaces it.
              std::vector<QPoint> circle;
-             for (int a = 0; a <= 360; a += 15)
-                 circle.emplace_back(qRound(300 + 60 * std::cos(a * M_PI / 180)),
-                                     qRound(200 + 50 * std::sin(a * M_PI / 180)));
+             for (int a = 0; a <= 360; a += 15) {
+                 const double r = a % 30 ? 1.25 : 0.8;
+                 circle.emplace_back(qRound(300 + 60 * r * std::cos(a * M_PI / 180)),
+                                     qRound(200 + 50 * r * std::sin(a * M_PI / 180)));
+             }
              PenStroke(Ctrl(kLeft), circle);
+             EXPECT_NE(Page(kLeft)->GetInkStrokes()->GetAt(4)->GetPoints().GetCount(),
+                       static_cast<int>(circle.size()))
+                 << "the recogniser replaced the points";
              frame->OnCommand(ID_PEN_RECOGNIZE);
          }},
         {"the peer's live stroke ended without its stroke",
