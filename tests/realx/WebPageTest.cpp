@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
