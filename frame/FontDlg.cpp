@@ -77,7 +77,6 @@ CFontDlg::CFontDlg(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CDrawExtDialog::AddGroup(this, "字体", CDrawExtDialog::Place10(5, 4, 202, 71));
     CDrawExtDialog::AddGroup(this, "字体预览", CDrawExtDialog::Place10(5, 83, 202, 92));
-    m_pFaceList->lower();
     const struct {
         int id;
         const char* text;
@@ -116,8 +115,9 @@ void CFontDlg::OnInitDialog() {
     m_bInitialized = true;
     m_pFaceList->clear();
     m_pFaceList->addItems(OfferedFaces());
-    m_pFaceList->setCurrentIndex(m_pFaceList->findText(m_cf.m_strFace.ToQString(),
-                                                       Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // Face names match without regard to case, as the fonts they name do.
+    m_pFaceList->setCurrentIndex(
+        m_pFaceList->findText(m_cf.m_strFace.ToQString(), Qt::MatchFixedString));
     m_pSizeList->clear();
     const int snapped = SnapFontSize(m_cf.m_nSize);
     int selected = 0;

@@ -1,8 +1,8 @@
 // The font dialog: its texts and lists, the format it starts from, the underline boxes as one
 // choice, the preview, and the font command that runs it on the board page.
 #include "frame/FontDlg.h"
-#include "documents/pageset/PageSet.h"
 #include "FrameFixture.h"
+#include "documents/pageset/PageSet.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/DC.h"
 #include "richtext/elements/FontList.h"
@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,33 @@ TEST_F(FontDialog, TextsListsAndTheFormatItStartsFrom) {
     EXPECT_TRUE(Box(CFontDlg::kBold)->isChecked());
     EXPECT_FALSE(Box(CFontDlg::kItalic)->isChecked());
     EXPECT_TRUE(Box(CFontDlg::kSingleUnderline + 1)->isChecked());
+}
+
+// A face given in another case ("arial") names the same font: the list selects it.
+TEST_F(FontDialog, AFaceInAnotherCaseSelectsItsEntry) {
+    for (const char16_t* face : {u"arial", u"ARIAL", u"times new roman"}) {
+        m_dialog.m_cf.m_strFace = face;
+        m_dialog.OnInitDialog();
+        EXPECT_EQ(m_dialog.GetFaceList()->currentText().compare(CString(face).ToQString(),
+                                                                Qt::CaseInsensitive),
+                  0)
+            << CString(face).ToUtf8();
+    }
+}
+
+// Every list and box lies on top where the mouse meets it: the group boxes around them take no
+// click meant for them.
+TEST_F(FontDialog, TheListsAndBoxesTakeTheMouseOverTheirGroupBoxes) {
+    std::vector<QWidget*> controls{m_dialog.GetFaceList(), m_dialog.GetSizeList()};
+    for (int id = CFontDlg::kBold; id <= CFontDlg::kDottedUnderline; ++id)
+        controls.push_back(Box(id));
+    for (QWidget* control : controls) {
+        const QPoint centre = control->geometry().center();
+        QWidget* hit = m_dialog.childAt(centre);
+        EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+            << control->objectName().toStdString() << " lies under "
+            << (hit ? hit->metaObject()->className() : "nothing");
+    }
 }
 
 TEST_F(FontDialog, AFaceNotInstalledSelectsNoneAndStays) {
