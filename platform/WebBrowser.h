@@ -39,8 +39,10 @@ public:
     // The page's scroll position, in page pixels.
     virtual QPointF GetScrollPosition() const = 0;
 
-    // A navigation of the main frame to an address; false cancels it. Unset: accepted.
-    std::function<bool(const QUrl& url)> onNavigate;
+    // A navigation of the main frame to an address; false cancels it. followed: a link taken
+    // or a form sent (by a click, a key or a script), not the load of an address the browser
+    // was given, a reload or a redirect. Unset: accepted.
+    std::function<bool(const QUrl& url, bool followed)> onNavigate;
     // A request of the page for a new window: the browser whose page takes it, or null to refuse.
     std::function<CWebBrowser*()> onNewWindow;
     std::function<void(const QString& title)> onTitleChanged;

@@ -6,7 +6,7 @@
 
 CHtmlPreviewBrowser::CHtmlPreviewBrowser(QWidget* parent) : QWidget(parent) {
     m_pBrowser = CWebBrowser::Create(this);
-    m_pBrowser->onNavigate = [this](const QUrl& url) {
+    m_pBrowser->onNavigate = [this](const QUrl& url, bool) {
         OnBeforeNavigate2(CString::FromQString(url.toString()));
         return true;
     };

@@ -43,8 +43,8 @@ CHtmlViewExt::CHtmlViewExt(CIkoMain* frame, QWidget* parent) : CIkoView(frame, p
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pBrowser = CWebBrowser::Create(viewport());
     m_pBrowser->setGeometry(viewport()->rect());
-    m_pBrowser->onNavigate = [this](const QUrl& url) {
-        return !OnBeforeNavigate2(CString::FromQString(url.toString()));
+    m_pBrowser->onNavigate = [this](const QUrl& url, bool followed) {
+        return !OnBeforeNavigate2(CString::FromQString(url.toString()), followed);
     };
     m_pBrowser->onNewWindow = [this] { return OnNewWindow2(); };
     m_pBrowser->onTitleChanged = [this](const QString& title) {
@@ -242,17 +242,17 @@ BOOL CHtmlViewExt::IsBlockedDownload(const CString& url) {
     });
 }
 
-// Blocked files are never followed and make no page. Until the page's own load has finished,
-// its navigations (redirects, a script moving on while the page loads) are part of that load.
-// After that the page stays where it is: see MoveElsewhere.
-BOOL CHtmlViewExt::OnBeforeNavigate2(const CString& url) {
+// Blocked files are never followed and make no page. A page that asked for a new window
+// takes its first address. Until the page's own load has finished, its navigations (redirects,
+// a script moving on while the page loads) are part of that load; a link taken or a form sent
+// never is (a key that took a link just before a reload is handled after the reload began).
+// Otherwise the page stays where it is: see MoveElsewhere.
+BOOL CHtmlViewExt::OnBeforeNavigate2(const CString& url, bool followed) {
     if (IsBlockedDownload(url))
         return TRUE;
     CHtmlDoc* document = GetDocument();
     CIkoMain* frame = GetMainFrame();
     CVornaZxCtrl* ctrl = frame ? frame->GetOwnerCtrl() : nullptr;
-    if (ctrl && document && m_bLanded)
-        return MoveElsewhere(url);
     if (ctrl && document && url != u"about:blank" && ctrl->m_nLastOpenKind == kKindNewWindow &&
         document->GetUrl().IsEmpty()) {
         document->SetUrl(url);
@@ -262,6 +262,8 @@ BOOL CHtmlViewExt::OnBeforeNavigate2(const CString& url) {
             NameDocument();
             ctrl->m_nLastOpenKind = kKindLoaded;
         }
+    } else if (ctrl && document && (m_bLanded || followed)) {
+        return MoveElsewhere(url);
     }
     StopReadyPoll();
     return FALSE;

@@ -83,7 +83,7 @@ public:
 
     // The browser's events. OnBeforeNavigate2 returns TRUE to cancel the navigation;
     // OnNewWindow2 returns the browser of the new frame that takes the new window, or null.
-    BOOL OnBeforeNavigate2(const CString& url);
+    BOOL OnBeforeNavigate2(const CString& url, bool followed);
     void OnTitleChange(const CString& text);
     CWebBrowser* OnNewWindow2();
     void OnDocumentComplete(bool ok);

@@ -9,7 +9,9 @@ CEngineBrowser::CEngineBrowser(QWidget* parent)
       m_pPage(new CWebBrowserPage(m_pView)) {
     m_pView->setPage(m_pPage);
     setFocusProxy(m_pView);
-    m_pPage->onNavigate = [this](const QUrl& url) { return !onNavigate || onNavigate(url); };
+    m_pPage->onNavigate = [this](const QUrl& url, bool followed) {
+        return !onNavigate || onNavigate(url, followed);
+    };
     m_pPage->onNewWindow = [this]() -> QWebEnginePage* { return TakeNewWindow(); };
     m_pPage->onRequest = [this](const QUrl& url) { return !onRequest || onRequest(url); };
     connect(m_pPage, &QWebEnginePage::titleChanged, this, [this](const QString& title) {

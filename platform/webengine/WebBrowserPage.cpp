@@ -78,10 +78,12 @@ void CWebBrowserPage::ScrollWindowTo(int x, int y) {
     runJavaScript(QStringLiteral("window.scrollTo(%1,%2)").arg(x).arg(y));
 }
 
-bool CWebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool CWebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                              bool isMainFrame) {
     if (!isMainFrame || !onNavigate)
         return true;
-    return onNavigate(url);
+    return onNavigate(url,
+                      type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted);
 }
 
 QWebEnginePage* CWebBrowserPage::createWindow(WebWindowType) {

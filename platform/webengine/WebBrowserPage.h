@@ -21,7 +21,7 @@ public:
     static QWebEngineProfile* Profile();
 
     // A navigation of the main frame to an address; FALSE cancels it. Unset: accepted.
-    std::function<bool(const QUrl& url)> onNavigate;
+    std::function<bool(const QUrl& url, bool followed)> onNavigate;
     // A request of the page for a new window: the page that takes it, or null to refuse.
     std::function<QWebEnginePage*()> onNewWindow;
     // Every request the page makes; FALSE blocks it. Unset: every request goes.
