@@ -112,18 +112,22 @@ void CHtmlViewExt::RefreshPage() {
         return;
     ctrl->m_nLastOpenKind = kKindRefreshing;
     m_szExpected = CSize(0, 0);
+    // The page goes to the top before it reloads, where the engine then puts the reloaded
+    // page back. It stays on screen while it reloads, and the engine shows the reloaded page
+    // as soon as it has drawn it. The wait below ends on these flags: the own page when its
+    // reload settles, the peer's when its load report for its own refresh arrives.
     m_nScrollY = 0;
-    frame->ShowFrame(SW_HIDE);
-    // The wait below ends on these flags: the own page when its reload settles, the peer's
-    // when its load report for its own refresh arrives.
+    m_pBrowser->ScrollWindowTo(0, 0);
     ctrl->m_bLocalPageLoading = 1;
     ctrl->m_bPeerPageLoading = 1;
     Refresh2(0);
     ctrl->WaitForPageLoad();
+    m_pBrowser->ScrollWindowTo(0, 0);
+    // A page opened over this one meanwhile (a link taken just before the refresh) stays shown.
+    if (ctrl->GetActiveFrame() != frame)
+        return;
     if (ctrl->GetEnableMode() && !ctrl->m_bPeerPageLoading)
         m_szExpected = CSize(ctrl->m_ptPeerWeb.x, ctrl->m_ptPeerWeb.y);
-    m_pBrowser->ScrollWindowTo(0, 0);
-    frame->ShowFrame(SW_SHOW);
     SyncInkWnd(TRUE);
     if (ctrl->GetEnableMode()) {
         CHtmlInkWnd* overlay = GetInkWnd();
@@ -179,6 +183,12 @@ BOOL CHtmlViewExt::IsScrollAtRest() const {
     return !m_scrollSettle.isActive() && qRound(m_pBrowser->GetScrollPosition().y()) == m_nScrollY
                ? TRUE
                : FALSE;
+}
+
+BOOL CHtmlViewExt::IsLoading() const {
+    const QUrl url = m_pBrowser->GetUrl();
+    return !m_bLanded && !url.isEmpty() && url != QUrl(QStringLiteral("about:blank")) ? TRUE
+                                                                                      : FALSE;
 }
 
 // The upper bound first, then the lower one: a page shorter than the view stays at the top.

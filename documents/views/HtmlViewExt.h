@@ -60,6 +60,8 @@ public:
     int GetScrollY() const { return m_nScrollY; }
     // No scroll of the page is under way and the page stands where the view keeps it.
     BOOL IsScrollAtRest() const;
+    // The browser goes to an address (or reloads it) whose load has not finished yet.
+    BOOL IsLoading() const;
     // A vertical position the page can show: between 0 and the expected page height less the
     // view's height, once the page size is known (before that, only raised to 0).
     int ClampScrollY(int y) const;

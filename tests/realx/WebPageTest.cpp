@@ -1,6 +1,6 @@
 // Web pages driven with the mouse and keys: a link that asks for a new window, the refresh
 // button of the web toolbar and a key that scrolls the page leave both sides with the same
-// pages, shown alike.
+// pages, shown alike; and a page shows on the screen as soon as its engine has loaded it.
 #include "RealTwin.h"
 
 #include "TestSupport.h"
@@ -19,14 +19,23 @@
 #include "objects/ink/InkStrokeList.h"
 #include "platform/WebBrowser.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 
+#include <array>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vzxtest {
@@ -55,12 +64,13 @@ protected:
     }
 
     // The holder opens a test page through the web-page dialog; the peer opens it too.
-    void OpenPage(const QString& name) {
+    void OpenPage(const QString& name) { OpenAddress(m_server.Address() + u'/' + name); }
+    void OpenAddress(const QString& address) {
         CTwinScript runner(Window());
         ASSERT_TRUE(runner.Run(QStringLiteral("grant left\nrelay\nmenu left 35004\n"
-                                              "answer left 341=%1/%2 345\n"
+                                              "answer left 341=%1 345\n"
                                               "button left 35000 arrow\nrelay\nexpect-same\n")
-                                   .arg(m_server.Address(), name),
+                                   .arg(address),
                                m_out.path()))
             << runner.GetError().toStdString();
     }
@@ -244,6 +254,287 @@ TEST_F(WebPage, LeavingTheFirstPagesFullScreenKeepsTheWindowInPlace) {
     SavePicture(QStringLiteral("web-full-screen-left"),
                 QRect(QPoint(0, 0), Window().screen()->size()));
     EXPECT_EQ(placeOf(), place) << "the twin window moved";
+}
+
+// ---- What a person sees while the control waits for a page.
+
+// Colours of the pages the watch looks for (0xRRGGBB); none for no page before.
+constexpr QRgb kNoPage = 0;
+constexpr QRgb kGreen = 0x2e8b57;
+constexpr QRgb kOrange = 0xe07020;
+constexpr QRgb kBlue = 0x3060c0;
+// The longest a step waits for both sides' pages and waits (three of the product's polls and
+// more, on a loaded machine).
+constexpr int kPageStepMs = 30000;
+// The goal is a page on screen within a second of its engine's load finish; the bound
+// leaves room for a loaded machine and stays well below the product's ready poll, after which
+// the page used to be shown.
+constexpr qint64 kShownWithinMs = 2000;
+// How often the watch reads the screen.
+constexpr int kLookMs = 5;
+
+// A page of one colour, a few screens long, with a white link block at its top left.
+QByteArray ColouredPage(QRgb colour, const char* link) {
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "</head><body style=\"margin:0;background:#%2\"><a href=\"%3\" "
+                          "style=\"display:block;width:300px;height:100px;background:#fff\">%3</a>"
+                          "<div style=\"height:3000px\"></div></body></html>")
+        .arg(QString::number(colour, 16), QString::number(colour, 16).rightJustified(6, u'0'),
+             QString::fromLatin1(link))
+        .toUtf8();
+}
+
+// Watches both sides from a timer, which also runs inside the control's waits: when each
+// side's engine finishes a load (its browsers' load-finished events, taken before the views
+// get them), when the screen first shows the page's colour over the side's shown web view (read
+// back from the X server), and when the side's own wait for the page is over. It counts the
+// looks that showed neither that colour nor the page shown before (a black or grey screen).
+class LoadWatch : public QObject {
+public:
+    struct Times {
+        qint64 loaded = -1;
+        qint64 shown = -1;
+        qint64 waitOver = -1;
+        int blank = 0;
+        // The page's scroll position when it first showed.
+        int scrolledTo = -1;
+    };
+
+    // shown runs when a side first shows the page (for a picture of that moment).
+    LoadWatch(const RealDisplay& display, std::array<CVornaZxCtrl*, 2> ctrls, QRgb colour,
+              QRgb before, std::function<void(int side)> shown)
+        : m_display(display), m_ctrls(ctrls), m_colour(colour), m_before(before),
+          m_shown(std::move(shown)) {
+        m_clock.start();
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        m_timer.start(0);
+    }
+    // The views get their events straight again.
+    ~LoadWatch() override {
+        for (auto& [browser, previous] : m_wrapped) {
+            if (browser)
+                browser->onLoadFinished = previous;
+        }
+    }
+
+    const Times& Of(int side) const { return m_times[side]; }
+    // The times so far and what each side's view showed at the last look.
+    std::string Describe() const {
+        std::string text;
+        for (int side : {0, 1}) {
+            const Times& times = m_times[side];
+            text += QStringLiteral("%1: loaded %2, shown %3, wait over %4, last seen #%5; ")
+                        .arg(CTwinRelay::SideName(static_cast<CTwinRelay::Side>(side)))
+                        .arg(times.loaded)
+                        .arg(times.shown)
+                        .arg(times.waitOver)
+                        .arg(QString::number(m_lastSeen[side] & 0xFFFFFF, 16))
+                        .toStdString();
+        }
+        return text;
+    }
+    // Both sides show the page, and their waits, the holder's for its peer too, are over.
+    bool Done() const {
+        for (int side : {0, 1}) {
+            if (m_times[side].shown < 0 || m_times[side].waitOver < 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void Tick() {
+        for (int side : {0, 1}) {
+            WrapNewBrowsers(side);
+            Look(side);
+        }
+    }
+
+    void WrapNewBrowsers(int side) {
+        CFrameList* frames = m_ctrls[side]->GetFrameList();
+        for (int i = 0; i < frames->GetCount(); ++i) {
+            CHtmlViewExt* view = frames->GetAt(i)->GetHtmlView();
+            CWebBrowser* browser = view ? view->GetBrowser() : nullptr;
+            if (!browser || m_loaded.count(browser))
+                continue;
+            m_loaded[browser] = -1;
+            m_wrapped.emplace_back(browser, browser->onLoadFinished);
+            browser->onLoadFinished = [this, browser, previous = browser->onLoadFinished](bool ok) {
+                // A navigation the view refused ends too, failed.
+                if (ok)
+                    m_loaded[browser] = m_clock.elapsed();
+                if (previous)
+                    previous(ok);
+            };
+        }
+    }
+
+    void Look(int side) {
+        Times& times = m_times[side];
+        CVornaZxCtrl* ctrl = m_ctrls[side];
+        CHtmlViewExt* view = ctrl->GetActiveHtmlView();
+        if (!view)
+            return;
+        const qint64 now = m_clock.elapsed();
+        const auto found = m_loaded.find(view->GetBrowser());
+        times.loaded = found == m_loaded.end() ? -1 : found->second;
+        if (times.loaded >= 0 && times.waitOver < 0 && !ctrl->m_bLocalPageLoading &&
+            !(ctrl->GetEnableMode() && ctrl->m_bPeerPageLoading))
+            times.waitOver = now;
+        if (times.shown >= 0 || now - m_lastLook[side] < kLookMs)
+            return;
+        m_lastLook[side] = now;
+        const QRgb shows = Shows(view->GetBrowser(), &m_lastSeen[side]);
+        if (shows == m_colour) {
+            times.shown = now;
+            times.scrolledTo = qRound(view->GetBrowser()->GetScrollPosition().y());
+            m_shown(side);
+        } else if (shows != m_before)
+            ++times.blank;
+    }
+
+    // The colour all the looked-at spots of the browser show on the screen, or kNoPage when
+    // they differ. The spots lie off the link block and off the wait window at the middle.
+    QRgb Shows(const QWidget* browser, QRgb* first) const {
+        const int w = browser->width();
+        const int h = browser->height();
+        QRgb seen = kNoPage;
+        for (const QPoint& spot :
+             {QPoint(w - 40, h - 40), QPoint(40, h - 40), QPoint(w - 40, 160)}) {
+            const QImage picture = m_display.Grab(QRect(browser->mapToGlobal(spot), QSize(2, 2)));
+            if (!picture.isNull() && seen == kNoPage)
+                *first = picture.pixel(0, 0);
+            const QRgb here = picture.isNull() ? kNoPage : Close(picture.pixel(0, 0));
+            if (here == kNoPage || (seen != kNoPage && here != seen))
+                return kNoPage;
+            seen = here;
+        }
+        return seen;
+    }
+
+    // The watched colour or the one before it, where a pixel is near one as it shows under
+    // the ink overlay (white at a quarter of full opacity); else kNoPage.
+    QRgb Close(QRgb pixel) const {
+        const auto near = [](int shown, int page) {
+            return std::abs(shown - (page + (255 - page) * 64 / 255)) <= 6;
+        };
+        for (QRgb colour : {m_colour, m_before}) {
+            if (colour != kNoPage && near(qRed(pixel), qRed(colour)) &&
+                near(qGreen(pixel), qGreen(colour)) && near(qBlue(pixel), qBlue(colour)))
+                return colour;
+        }
+        return kNoPage;
+    }
+
+    const RealDisplay& m_display;
+    std::array<CVornaZxCtrl*, 2> m_ctrls;
+    QRgb m_colour;
+    QRgb m_before;
+    std::function<void(int side)> m_shown;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    std::map<const CWebBrowser*, qint64> m_loaded;
+    std::vector<std::pair<QPointer<CWebBrowser>, std::function<void(bool)>>> m_wrapped;
+    std::array<Times, 2> m_times;
+    std::array<qint64, 2> m_lastLook = {-kLookMs, -kLookMs};
+    std::array<QRgb, 2> m_lastSeen = {0, 0};
+};
+
+// Pages of the test's own, in a folder it may change, served with the product's ready poll.
+class WebPageShown : public WebPage {
+protected:
+    void SetUp() override {
+        WebPage::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_pages.isValid());
+        WritePage("warm-up.html", kOrange, "first.html");
+        WritePage("first.html", kGreen, "second.html");
+        WritePage("second.html", kOrange, "first.html");
+        ASSERT_TRUE(m_pageServer.Serve(m_pages.path()));
+    }
+
+    void WritePage(const char* name, QRgb colour, const char* link) {
+        QFile file(QDir(m_pages.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ColouredPage(colour, link));
+    }
+
+    QString Address(const char* name) const {
+        return m_pageServer.Address() + u'/' + QString::fromLatin1(name);
+    }
+
+    // Both sides showed the page soon after their engines had loaded it; the figures go to the
+    // test's output and its XML report.
+    void Report(const char* what, const LoadWatch& watch) {
+        for (Side side : {kLeft, kRight}) {
+            const LoadWatch::Times& times = watch.Of(side);
+            const std::string name = CTwinRelay::SideName(side).toStdString();
+            ASSERT_GE(times.loaded, 0) << what << ", " << name << ": the engine finished no load";
+            ASSERT_GE(times.shown, 0) << what << ", " << name << ": the page never showed";
+            const qint64 shown = std::max<qint64>(times.shown - times.loaded, 0);
+            std::printf("%s, %s: load finished %lld ms after the step; page on screen %lld ms "
+                        "later; the side's wait over %lld ms after the load; %d looks at a "
+                        "blank screen\n",
+                        what, name.c_str(), static_cast<long long>(times.loaded),
+                        static_cast<long long>(shown),
+                        static_cast<long long>(times.waitOver - times.loaded), times.blank);
+            RecordProperty(std::string(what) + "-" + name + "-shown-ms", static_cast<int>(shown));
+            EXPECT_LT(shown, kShownWithinMs)
+                << what << ", " << name << ": the page showed only after the wait for it";
+        }
+    }
+
+    // Runs a step and watches both sides until they show the page and have stopped waiting.
+    std::array<LoadWatch::Times, 2> Watch(const char* what, QRgb colour, QRgb before,
+                                          const std::function<void()>& step) {
+        const QRect screen(QPoint(0, 0), Window().screen()->size());
+        LoadWatch watch(Display(), {Ctrl(kLeft), Ctrl(kRight)}, colour, before, [&](int side) {
+            SavePicture(
+                QStringLiteral("web-shown-%1-first-%2")
+                    .arg(QString::fromLatin1(what), CTwinRelay::SideName(static_cast<Side>(side))),
+                screen);
+        });
+        step();
+        EXPECT_TRUE(WaitUntil([&] { return watch.Done(); }, kPageStepMs))
+            << what
+            << ": the page did not show on both sides, or a wait did not end: " << watch.Describe();
+        Settle();
+        Report(what, watch);
+        return {watch.Of(kLeft), watch.Of(kRight)};
+    }
+
+    QTemporaryDir m_pages;
+    CTwinWebServer m_pageServer;
+};
+
+// A page opened, a link followed and a reload: each side shows the page as soon as its engine
+// has loaded it, while the ready poll (the product's 3 seconds, again until the page's size
+// settles) still decides when work goes on. A reload keeps the page on screen until the
+// reloaded page replaces it, shown from the top.
+TEST_F(WebPageShown, APageShowsAsSoonAsItsEngineHasLoadedIt) {
+    // The figures are for an engine already running: the first page starts it.
+    OpenAddress(Address("warm-up.html"));
+    CHtmlViewExt::SetReadyPollPeriod(CWebReadyPoll::kDefaultMilliseconds);
+    Watch("open", kGreen, kNoPage, [&] { OpenAddress(Address("first.html")); });
+    Watch("link", kOrange, kGreen, [&] { Display().Click(OnPage(kLeft, 150, 50)); });
+    // The page scrolled down, then reloaded: the reloaded page comes from the top.
+    Display().MoveTo(OnPage(kLeft, 400, 300));
+    for (int notch = 0; notch < 3; ++notch) {
+        Display().Press(5);
+        Display().Release(5);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return View(kRight)->GetScrollY() > 0; }));
+    WritePage("second.html", kBlue, "first.html");
+    const std::array<LoadWatch::Times, 2> reload =
+        Watch("reload", kBlue, kOrange, [&] { ClickButton(kLeft, ID_WEB_REFRESH); });
+    for (Side side : {kLeft, kRight}) {
+        const std::string name = CTwinRelay::SideName(side).toStdString();
+        EXPECT_EQ(reload[side].blank, 0)
+            << name << ": the reloading page gave way to an empty screen";
+        EXPECT_EQ(reload[side].scrolledTo, 0) << name << ": the reloaded page came scrolled";
+    }
+    EXPECT_TRUE(BothSidesAlike());
 }
 
 } // namespace
