@@ -699,9 +699,24 @@ QStringList WebPage(CRandomDraw& draw) {
                            .arg(QString::fromUtf8(
                                pages[draw.Below(static_cast<int>(pages.size()))].name)))
           << Statement("command", side, QString::number(kWebPageList));
+    int closes = 1;
+    // Tab goes to the link at the page's top until a click on the page moves the place the
+    // keyboard goes on from.
+    bool clicked = false;
     for (int steps = draw.Between(1, 3); steps > 0; --steps) {
         if (draw.Chance(10)) {
             lines << Statement("command", side, QString::number(kWebRefresh));
+            continue;
+        }
+        // The keyboard takes the link: on the holder it opens as a page of its own on both
+        // sides (closed again at the end), on the other side nothing moves. Often enough that
+        // the test suite's short sessions draw it too.
+        if (draw.Chance(20)) {
+            const bool holder = closes == 1 && !clicked && draw.Chance(50);
+            const QString keys = holder ? side : draw.OtherName();
+            lines << Statement("key", keys, QStringLiteral("Tab"))
+                  << Statement("key", keys, QStringLiteral("Return"));
+            closes += holder ? 1 : 0;
             continue;
         }
         switch (draw.Below(4)) {
@@ -715,6 +730,7 @@ QStringList WebPage(CRandomDraw& draw) {
         case 1: {
             const QPoint at = OffTheLink(draw);
             lines << Mouse(side, "down", at) << Mouse(side, "up", at);
+            clicked = true;
             break;
         }
         case 2:
@@ -730,7 +746,9 @@ QStringList WebPage(CRandomDraw& draw) {
         }
         }
     }
-    return lines << Statement("command", side, QString::number(kFileClose));
+    while (closes-- > 0)
+        lines << Statement("command", side, QString::number(kFileClose));
+    return lines;
 }
 
 // A format command as the toolbar, the context menu or an accelerator posts it.

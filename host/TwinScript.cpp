@@ -541,8 +541,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     }
     if (verb == QLatin1String("wheel") && words.size() == 5)
         return Wheel(side, words);
-    if (verb == QLatin1String("key") && words.size() >= 3 && words.size() <= 5)
+    if (verb == QLatin1String("key") && words.size() >= 3 && words.size() <= 5) {
+        WaitForWebPagesDrawn();
         return Key(side, words);
+    }
     if (verb == QLatin1String("type") && words.size() >= 3) {
         // The text is the rest of the line after the side, spaces included.
         const qsizetype start = line.indexOf(words[1]) + words[1].size() + 1;

@@ -167,10 +167,11 @@ private:
     bool Gesture(const QStringList& lines, int first, int last);
     bool Execute(const QStringList& words, const QString& line, int lineNumber);
     bool CallMethod(int side, const QString& method, const QString& argument);
-    // A person clicks a web page once it shows: the engine drops the input that reaches a
-    // page shown anew before it has drawn. Both sides' web pages are waited for (a few
-    // seconds at most), since the peer replays the click (TwinScriptPages.cpp). FALSE when
-    // neither side shows a web page.
+    // A person clicks a web page, or takes a link with the keyboard, once it shows: the
+    // engine drops the input that reaches a page shown anew before it has drawn, and a page
+    // shown before its load has finished (its wait ran out) has no links yet. Both sides' web
+    // pages are waited for (a few seconds at most), since the peer replays the click
+    // (TwinScriptPages.cpp). FALSE when neither side shows a web page.
     bool WaitForWebPagesDrawn();
     bool Mouse(int side, const QStringList& words);
     bool Wheel(int side, const QStringList& words);

@@ -112,6 +112,24 @@ bool CTwinScript::OpenWindow(const QString& title) {
 
 bool CTwinScript::WaitForWebPagesDrawn() {
     constexpr int kDrawnLimitMs = 5000;
+    const auto anyShown = [this](const std::function<bool(CHtmlViewExt*)>& test) {
+        for (int side : {CTwinRelay::left, CTwinRelay::right}) {
+            CIkoMain* frame = Frame(side);
+            CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr;
+            if (view && view->isVisible() && test(view))
+                return true;
+        }
+        return false;
+    };
+    const auto waitWhile = [](const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (condition() && clock.elapsed() < kDrawnLimitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    // A page shown before its load has finished (its wait ran out) draws its own document
+    // only once it has loaded.
+    waitWhile([&] { return anyShown([](CHtmlViewExt* view) { return view->IsLoading(); }); });
     // Two animation frames after the question: the page has drawn since it was shown.
     static const QString kMark =
         QStringLiteral("window.twinDrawn=0;requestAnimationFrame(function(){requestAnimationFrame("
@@ -146,25 +164,11 @@ bool CTwinScript::WaitForWebPagesDrawn() {
         polls.push_back(poll);
         (*poll)();
     }
-    QElapsedTimer clock;
-    clock.start();
     const bool shown = !polls.empty();
-    while (*pending > 0 && clock.elapsed() < kDrawnLimitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitWhile([&] { return *pending > 0; });
     // A page scrolled by itself (a key) comes to rest a little later, and its view then takes
     // the position over.
-    const auto atRest = [this] {
-        for (int side : {CTwinRelay::left, CTwinRelay::right}) {
-            CIkoMain* frame = Frame(side);
-            CHtmlViewExt* view = frame ? frame->GetHtmlView() : nullptr;
-            if (view && view->isVisible() && !view->IsScrollAtRest())
-                return false;
-        }
-        return true;
-    };
-    clock.restart();
-    while (!atRest() && clock.elapsed() < kDrawnLimitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitWhile([&] { return anyShown([](CHtmlViewExt* view) { return !view->IsScrollAtRest(); }); });
     return shown;
 }
 
