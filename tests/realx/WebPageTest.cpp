@@ -266,9 +266,9 @@ constexpr QRgb kBlue = 0x3060c0;
 // The longest a step waits for both sides' pages and waits (three of the product's polls and
 // more, on a loaded machine).
 constexpr int kPageStepMs = 30000;
-// The goal is a page on screen within a second of its engine's load finish; the bound
-// leaves room for a loaded machine and stays well below the product's ready poll, after which
-// the page used to be shown.
+// A person should see the page within a second of its engine's load finish; the bound leaves
+// room for a loaded machine and stays well below the product's ready poll, at whose end the
+// page used to be shown.
 constexpr qint64 kShownWithinMs = 2000;
 // How often the watch reads the screen.
 constexpr int kLookMs = 5;
