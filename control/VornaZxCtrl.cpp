@@ -58,6 +58,9 @@ CVornaZxCtrl::CVornaZxCtrl(QWidget* parent)
     m_receiveTimer.setSingleShot(true);
     m_receiveTimer.setInterval(kPackageWaitMs);
     connect(&m_receiveTimer, &QTimer::timeout, this, [this] { OnPackageStalled(); });
+    m_handoverTimer.setSingleShot(true);
+    m_handoverTimer.setInterval(kHandoverWaitMs);
+    connect(&m_handoverTimer, &QTimer::timeout, this, [this] { OnHandoverTimeout(); });
     MapControlCommands();
     ModuleObjectCreated();
 }

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class CCmdHandshake;
 class CCommandQueue;
 class CContainerFrame;
 class CElementBlock;
@@ -277,9 +278,11 @@ public:
     // web-page load report); the side that holds the right refuses every other received one
     // once the hand-over is complete.
     static BOOL IsFollowerCommand(WORD type);
-    // A handshake of the peer has run here (the peer's own grant or its answer); the one that
-    // answered this side's grant completes the hand-over.
-    void OnPeerHandshake(BOOL endsHandover);
+    // A handshake of the peer has run here. The peer's grant is answered, at once or, while
+    // this side still holds the right, once it lets the right go; the answer to this side's
+    // current grant completes the hand-over. A version other than this side's is reported to
+    // the user of the side with the right, once.
+    void OnPeerHandshake(const CCmdHandshake& handshake);
     // Pumps events until the control has a current frame; FALSE when none appears within
     // kFrameWaitMilliseconds or the application quits.
     BOOL WaitForFrame();
@@ -290,7 +293,11 @@ public:
     // held the right may still be on its way, so the peer's commands are still taken, and
     // this side's user cannot act yet. The peer answers only once it no longer holds the
     // right, so everything it did with the right comes before its answer, and both sides
-    // apply it before anything this side does. IsEnableMode says what the host granted.
+    // apply it before anything this side does. An answer that does not come within
+    // kHandoverWaitMs of the grant ends the wait: this side then acts alone, refuses what the
+    // peer sends from then on, and tells its user. IsEnableMode says what the host granted.
+    static constexpr int kHandoverWaitMs = 30000;
+    void SetHandoverWait(int milliseconds) { m_handoverTimer.setInterval(milliseconds); }
     BOOL SetEnable(long bEnable);
     short IsEnableMode() const { return m_bEnableMode ? -1 : 0; }
     short HasNextMessage() const;
@@ -517,6 +524,10 @@ private:
         return !m_bEnableMode || m_eHandover == Handover::awaitingAnswer;
     }
     BOOL RunSaveFileDialog(const SaveFileRequest& request, CString* path);
+    // Queues the answer to the peer's grant with that tick.
+    void AnswerHandshake(DWORD grantTick);
+    void ReportPeerVersion(const CString& version);
+    void OnHandoverTimeout();
 
     std::unique_ptr<CFrameList> m_pFrameList;
     BOOL m_bEnableMode = 0;
@@ -526,6 +537,13 @@ private:
     Handover m_eHandover = Handover::done;
     // A handshake of the peer has run here: there is a peer that answers this side's.
     bool m_bPeerAnswers = false;
+    // The tick of this side's latest grant's handshake, which its answer names.
+    DWORD m_dwGrantTick = 0;
+    QTimer m_handoverTimer;
+    // The peer's grant that came while this side held the right, answered when it goes.
+    bool m_bAnswerDue = false;
+    DWORD m_dwPeerGrantTick = 0;
+    bool m_bVersionReported = false;
     int m_cxFullScreen = 0;
     int m_cyFullScreen = 0;
     int m_bFullScreen = 0;

@@ -48,7 +48,7 @@ void CVornaZxCtrl::ForgetVideoDevice() {
 }
 
 void CVornaZxCtrl::OnUpdateCameraCapture(CCmdUI* ui) {
-    ui->Enable(m_bEnableMode && HasVideoDevice());
+    ui->Enable(GetEnableMode() && HasVideoDevice());
 }
 
 CString CVornaZxCtrl::CaptureCamera() {

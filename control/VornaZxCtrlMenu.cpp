@@ -86,11 +86,12 @@ std::unique_ptr<QMenu> CVornaZxCtrl::BuildDocumentMenu() {
     return menu;
 }
 
-// The menu and every entry in it change the pages, so all need the operating right; the
+// The menu and every entry in it change the pages, so all need the operating right with its
+// hand-over complete (the peer's last commands must run on the pages they were made on); the
 // camera also needs a camera. The web view's own two commands (a link to open, a new window's
 // page to finish) run on either side: each side's view follows the same links.
 void CVornaZxCtrl::MapControlCommands() {
-    const auto withRight = [this](CCmdUI* ui) { ui->Enable(m_bEnableMode); };
+    const auto withRight = [this](CCmdUI* ui) { ui->Enable(GetEnableMode()); };
     MapCommand(kNewBoardId, [this](UINT) { OnNewBoard(); });
     MapCommand(kDocumentMenuId, [this](UINT) { OnDocumentMenu(); });
     MapCommand(kFileOpenId, [this](UINT) { OnFileOpen(); });
@@ -108,7 +109,7 @@ void CVornaZxCtrl::MapControlCommands() {
     MapUpdateCommandUI(kFileOpenId, withRight);
     MapUpdateCommandUI(kWebPageListId, withRight);
     MapUpdateCommandUI(kFileCloseId, [this](CCmdUI* ui) {
-        ui->Enable(m_bEnableMode && m_pFrameList && m_pFrameList->HasSeveral());
+        ui->Enable(GetEnableMode() && m_pFrameList && m_pFrameList->HasSeveral());
     });
     MapUpdateCommandUIRange(kSwitchDocumentFirst, kSwitchDocumentLast, withRight);
     MapUpdateCommandUIRange(kExportWordId, kExportHtmlId,

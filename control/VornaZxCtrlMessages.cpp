@@ -60,8 +60,12 @@ short CVornaZxCtrl::AcceptMessage(const CString& message, bool takeEdits) {
         return 0;
     if (m_bEnableMode && m_eHandover == Handover::awaitingAnswer &&
         command->GetType() == cmdHandshake) {
-        static_cast<CCmdHandshake&>(*command).m_bEndsHandover = TRUE;
-        m_eHandover = Handover::answerArrived;
+        auto& handshake = static_cast<CCmdHandshake&>(*command);
+        if (handshake.Answers(m_dwGrantTick)) {
+            handshake.m_bEndsHandover = TRUE;
+            m_eHandover = Handover::answerArrived;
+            m_handoverTimer.stop();
+        }
     }
     PostCommand(std::move(command));
     return -1;

@@ -1,6 +1,8 @@
 // The operating right, the handshake it starts, and the shared full screen.
 #include "control/VornaZxCtrl.h"
 
+#include "control/VornaZxModule.h"
+
 #include "documents/document/WordDoc.h"
 #include "documents/views/PageWnd.h"
 #include "frame/ContainerFrame.h"
@@ -28,30 +30,79 @@ BOOL CVornaZxCtrl::SetEnable(long bEnable) {
     m_bEnableMode = value;
     ForgetPeerPointer();
     if (value) {
+        m_dwGrantTick = CCmdHandshake::NextGrantTick(m_dwGrantTick);
         m_eHandover = m_bPeerAnswers ? Handover::awaitingAnswer : Handover::done;
+        if (m_eHandover == Handover::awaitingAnswer)
+            m_handoverTimer.start();
         // Queued whatever the hand-over's state: it is what the peer answers.
-        m_pQueue->Append(new CCmdHandshake(GetScreenAreaSize()));
+        m_pQueue->Append(new CCmdHandshake(GetScreenAreaSize(), m_dwGrantTick));
         emit Message();
         return TRUE;
     }
     m_eHandover = Handover::done;
+    m_handoverTimer.stop();
     CancelDragTrack();
     for (int i = 0; i < m_pFrameList->GetCount(); ++i) {
         CIkoMain* frame = m_pFrameList->GetAt(i);
         frame->HideResourceDir();
         frame->HidePenPanel();
     }
+    // The peer's grant that came while this side still held the right is answered now, after
+    // everything this side did with it.
+    if (m_bAnswerDue) {
+        m_bAnswerDue = false;
+        AnswerHandshake(m_dwPeerGrantTick);
+    }
     return TRUE;
 }
 
-void CVornaZxCtrl::OnPeerHandshake(BOOL endsHandover) {
+void CVornaZxCtrl::OnPeerHandshake(const CCmdHandshake& handshake) {
     m_bPeerAnswers = true;
-    if (endsHandover && m_eHandover == Handover::answerArrived) {
-        m_eHandover = Handover::done;
-        // The peer's pointer came up to its answer.
-        ForgetPeerPointer();
-        Activate();
+    if (handshake.IsAnswer()) {
+        if (!m_bEnableMode)
+            return;
+        ReportPeerVersion(handshake.m_strVersion);
+        if (handshake.m_bEndsHandover && m_eHandover == Handover::answerArrived) {
+            m_eHandover = Handover::done;
+            // The peer's pointer came up to its answer.
+            ForgetPeerPointer();
+            Activate();
+        }
+        return;
     }
+    // The peer was granted the right. A side that still holds it (the host has not taken it
+    // yet) answers once it lets it go: the answer must come after all it did with the right.
+    if (m_bEnableMode) {
+        ReportPeerVersion(handshake.m_strVersion);
+        m_dwPeerGrantTick = handshake.GetTick();
+        m_bAnswerDue = true;
+        return;
+    }
+    AnswerHandshake(handshake.GetTick());
+}
+
+// The answer bypasses the operating right: this side does not hold it.
+void CVornaZxCtrl::AnswerHandshake(DWORD grantTick) {
+    m_pQueue->Append(new CCmdHandshake(GetScreenAreaSize(), CCmdHandshake::AnswerTo(grantTick)));
+    FireMessageAndActivate();
+}
+
+void CVornaZxCtrl::ReportPeerVersion(const CString& version) {
+    const CString own = GetVersionString();
+    if (version == own || m_bVersionReported)
+        return;
+    m_bVersionReported = true;
+    ShowMessage(CCmdHandshake::MismatchText(own, version));
+    Activate();
+}
+
+void CVornaZxCtrl::OnHandoverTimeout() {
+    if (!m_bEnableMode || m_eHandover != Handover::awaitingAnswer)
+        return;
+    m_eHandover = Handover::done;
+    ForgetPeerPointer();
+    ShowMessage(u"对方没有回应操作权的交接：现在由您操作，对方此后发来的改动不再接收。");
+    Activate();
 }
 
 void CVornaZxCtrl::RequestControlSwitch() {

@@ -3,14 +3,33 @@
 #include "control/VornaZxCtrl.h"
 #include "control/VornaZxModule.h"
 #include "platform/Archive.h"
-#include "protocol/CommandQueue.h"
 #include "protocol/CommandTypes.h"
 
-CCmdHandshake::CCmdHandshake() : CCmdHandshake(CVornaZxCtrl::GetScreenSize()) {}
+#include <QtGlobal>
 
-CCmdHandshake::CCmdHandshake(CSize screen)
+#include <cstdint>
+
+// A grant's handshake, as the factory and tests make it.
+CCmdHandshake::CCmdHandshake()
+    : CCmdHandshake(CVornaZxCtrl::GetScreenSize(), CurrentTick() & ~1u) {}
+
+CCmdHandshake::CCmdHandshake(CSize screen, DWORD tick)
     : m_strVersion(GetVersionString()), m_nScreenWidth(screen.cx), m_nScreenHeight(screen.cy) {
     m_nType = cmdHandshake;
+    m_dwTick = tick;
+}
+
+DWORD CCmdHandshake::NextGrantTick(DWORD previous) {
+    const DWORD now = CurrentTick() & ~1u;
+    // Two grants within a millisecond, or a clock that wrapped: the next even tick after.
+    return static_cast<int32_t>(now - previous) > 0 ? now : previous + 2;
+}
+
+BOOL CCmdHandshake::HasScreenSize() const {
+    const auto side = [](int length) {
+        return length >= kMinScreenSide && length <= kMaxScreenSide;
+    };
+    return side(m_nScreenWidth) && side(m_nScreenHeight);
 }
 
 void CCmdHandshake::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
@@ -31,19 +50,12 @@ void CCmdHandshake::Store(CArchive& ar) {
 }
 
 int CCmdHandshake::Execute(CVornaZxCtrl* ctrl) {
-    ctrl->ClampScreenSize(m_nScreenWidth, m_nScreenHeight);
-    ctrl->OnPeerHandshake(m_bEndsHandover);
-    if (!ctrl->IsEnableMode()) {
-        // The answer bypasses the operating right: this side does not hold it.
-        ctrl->GetCommandQueue()->Append(new CCmdHandshake(ctrl->GetScreenAreaSize()));
-        ctrl->FireMessageAndActivate();
-        return 1;
-    }
-    const CString own = GetVersionString();
-    if (own != m_strVersion) {
-        ctrl->ShowMessage(MismatchText(own, m_strVersion));
-        ctrl->Activate();
-    }
+    if (HasScreenSize())
+        ctrl->ClampScreenSize(m_nScreenWidth, m_nScreenHeight);
+    else
+        qWarning("VornaZx: a handshake carried a screen of %d x %d pixels; it is not used",
+                 m_nScreenWidth, m_nScreenHeight);
+    ctrl->OnPeerHandshake(*this);
     return 1;
 }
 

@@ -209,16 +209,20 @@ TEST(Package, AHandOverTakesThePackagesAnnouncedBeforeThePeersAnswer) {
     CCmdFullScreenOn on;
     const QString text = EncodeCommandText(on, 0).ToQString();
     const CString length = Announcement(text);
-    CCmdHandshake handshake;
-    const CString answer = EncodeCommandText(handshake, 0);
+    CCmdHandshake peerGrant;
     CVornaZxCtrl ctrl;
     ASSERT_EQ(ctrl.OnCreate(), 0);
-    EXPECT_EQ(ctrl.PutMessage(answer), -1) << "the peer answers handshakes";
+    EXPECT_EQ(ctrl.PutMessage(EncodeCommandText(peerGrant, 0)), -1)
+        << "the peer answers handshakes";
     Drain();
     while (ctrl.HasNextMessage())
         ctrl.GetNextMessage();
     ctrl.SetEnable(1);
     ASSERT_FALSE(ctrl.GetEnableMode()) << "awaiting the peer's answer";
+    const auto grant = DecodeCommandText(ctrl.GetNextMessage(), nullptr);
+    ASSERT_TRUE(grant);
+    CCmdHandshake handshake(CSize(800, 600), CCmdHandshake::AnswerTo(grant->GetTick()));
+    const CString answer = EncodeCommandText(handshake, 0);
     ctrl.PutPackageLength(length);
     EXPECT_TRUE(ctrl.IsPackageBusy());
     EXPECT_EQ(ctrl.PutPackage(CString::FromQString("IKOZXPAK00000000" + text.left(10))), 0);

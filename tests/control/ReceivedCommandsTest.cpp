@@ -142,10 +142,12 @@ TEST_F(ReceivedCommands, AHandOverTakesThePeersCommandsUntilItsAnswer) {
     EXPECT_EQ(m_ctrl.IsEnableMode(), -1);
     EXPECT_FALSE(m_ctrl.GetEnableMode());
     EXPECT_EQ(m_ctrl.HasNextMessage(), -1) << "this side's handshake";
-    m_ctrl.GetNextMessage();
+    const auto grant = DecodeCommandText(m_ctrl.GetNextMessage(), nullptr);
+    ASSERT_TRUE(grant);
     EXPECT_EQ(Put(CCmdTypeText(CString(u"ab"))), -1);
     EXPECT_EQ(Put(CCmdKeyDown(37, 0, 0)), -1);
-    EXPECT_EQ(Put(CCmdHandshake()), -1) << "the peer's answer";
+    EXPECT_EQ(Put(CCmdHandshake(CSize(800, 600), CCmdHandshake::AnswerTo(grant->GetTick()))), -1)
+        << "the peer's answer";
     EXPECT_EQ(Put(CCmdTypeText(CString(u"x"))), 0) << "sent after the answer";
     m_ctrl.OnChar(u'q');
     EXPECT_FALSE(m_ctrl.GetEnableMode()) << "until the answer has run";
