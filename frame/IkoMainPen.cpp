@@ -143,7 +143,8 @@ void CIkoMain::OnPenColor(CPenSetting* pen, CDrawExtToolBar& bar, UINT buttonId,
         return;
     }
     const QRect area(bar.mapToGlobal(QPoint(0, 0)), bar.size());
-    CColorGridDlg grid;
+    // The frame's dialog, as its other colour grids are: it opens above the frame's window.
+    CColorGridDlg grid(this);
     grid.m_nX = area.left() - kGridLeftOffset;
     grid.m_nY = area.bottom() + 1 + kGridTopOffset;
     if (grid.m_nX > CVornaZxCtrl::GetScreenSize().cx - kGridRoom)

@@ -34,6 +34,16 @@ void CTwinRelay::GrantRight(Side side) {
     m_ctrls[side]->SetEnable(1);
 }
 
+void CTwinRelay::SetLatency(bool on) {
+    m_bLatency = on;
+    if (on)
+        return;
+    Fetch(left);
+    Fetch(right);
+    if (!m_pending.empty())
+        SchedulePump();
+}
+
 // The host page fetches every waiting command as soon as the control says there is one.
 void CTwinRelay::OnMessage(Side from) {
     if (m_bLatency)

@@ -53,7 +53,8 @@ public:
     // control's queue, packages in the relay) until RunUntilIdle, which first lets the grants
     // and requests under way happen and only then carries them. A grant then overtakes the
     // texts sent before it, and typed texts merge in the sender's queue while three wait.
-    void SetLatency(bool on) { m_bLatency = on; }
+    // Switched off, it carries what waits as a messenger without latency would.
+    void SetLatency(bool on);
 
 signals:
     void TextCarried(int from, const QString& text);

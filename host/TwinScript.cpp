@@ -45,8 +45,12 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <map>
+#include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -372,6 +376,7 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     }
     InstallDialogAnswers();
     InstallMenuAnswers();
+    WatchUnansweredDialogs();
     m_strOutFolder = outputFolder;
     QString text = script;
     if (!ServeWebPages(&text))
@@ -394,6 +399,7 @@ bool CTwinScript::Run(const QString& script, const QString& outputFolder) {
     }
     m_answer.reset();
     ok = Relay() && ok;
+    m_unansweredWatch.reset();
     // The pictures and the log are written also when the script failed.
     const QString error = m_strError;
     const bool written = WriteOutputs(outputFolder);
@@ -1184,8 +1190,10 @@ bool CTwinScript::Answer(int side, const QStringList& words, bool lenient) {
         if (!dialog)
             return;
         m_answer.release()->deleteLater();
-        if (BelongsTo(dialog, m_window.Ctrl(static_cast<CTwinRelay::Side>(side))))
+        if (BelongsTo(dialog, m_window.Ctrl(static_cast<CTwinRelay::Side>(side)))) {
+            m_pAnswered = dialog;
             return AnswerDialog(dialog, items);
+        }
         // A dialog of the other side would wait for ever.
         m_strAnswerError = QStringLiteral("answer: the dialog opened on the other side");
         if (auto* modal = qobject_cast<QDialog*>(dialog))
@@ -1230,6 +1238,54 @@ void CTwinScript::AwaitDialogEnd(QDialog* dialog) {
         m_strAnswerError = QStringLiteral("answer: the dialog did not end by itself");
         open->reject();
     });
+}
+
+namespace {
+
+// A dialog by its title, or by its class where it has none (the colour grids).
+QString DialogName(const QWidget* dialog) {
+    if (!dialog->windowTitle().isEmpty())
+        return QStringLiteral("\"%1\"").arg(dialog->windowTitle());
+    const char* mangled = typeid(*dialog).name();
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), &std::free);
+    return QString::fromLatin1(name ? name.get() : mangled);
+}
+
+} // namespace
+
+void CTwinScript::WatchUnansweredDialogs() {
+    constexpr int kWatchIntervalMs = 50;
+    m_unansweredWatch = std::make_unique<QTimer>();
+    QObject::connect(m_unansweredWatch.get(), &QTimer::timeout, m_window.Relay(),
+                     [this] { CheckUnansweredDialog(); });
+    m_unansweredWatch->start(kWatchIntervalMs);
+}
+
+// A modal dialog (or popup) that no answer waits for, and that was not answered, is the
+// script's fault: it is cancelled after the limit, and the script fails once the statement
+// that opened it has returned.
+void CTwinScript::CheckUnansweredDialog() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || m_answer || dialog == m_pAnswered) {
+        m_pUnanswered = nullptr;
+        return;
+    }
+    if (dialog != m_pUnanswered) {
+        m_pUnanswered = dialog;
+        m_unansweredClock.start();
+        return;
+    }
+    if (!m_unansweredClock.hasExpired(m_nUnansweredLimitMs))
+        return;
+    m_pUnanswered = nullptr;
+    m_strAnswerError = QStringLiteral("a dialog opened with no answer for it (%1); a script "
+                                      "answers every dialog it opens")
+                           .arg(DialogName(dialog));
+    if (auto* modal = qobject_cast<QDialog*>(dialog))
+        modal->reject();
+    else
+        dialog->close();
 }
 
 bool CTwinScript::Camera(const QStringList& words) {

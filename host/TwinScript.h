@@ -45,7 +45,9 @@
 //                                     is written), and cancelled, failing the script, when
 //                                     it is still open after 10 seconds. The next statement
 //                                     must open the dialog; a dialog without such a control
-//                                     is cancelled and the script fails
+//                                     is cancelled and the script fails. A dialog that opens
+//                                     with no answer for it is cancelled after a time limit
+//                                     (10 s) and the script fails, naming the dialog
 //   maybe-answer left|right ITEM...   as answer, for generated scripts: when the next
 //                                     statement opens no dialog the answer lapses, an INDEX
 //                                     past a list's end takes its last entry, a control
@@ -121,6 +123,7 @@
 // into the output folder.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -146,9 +149,13 @@ public:
     CTwinScript& operator=(const CTwinScript&) = delete;
 
     // Runs the script and writes the outputs; false, with the reason in GetError, on a bad
-    // statement, a failed expectation, a relay that does not come to rest, or an output that
-    // cannot be written.
+    // statement, a failed expectation, a relay that does not come to rest, a dialog left
+    // without an answer, or an output that cannot be written.
     bool Run(const QString& script, const QString& outputFolder);
+    // How long a dialog no answer is for may stay open before the script fails (wall time: a
+    // dialog waiting for its user takes no processor time).
+    static constexpr int kUnansweredDialogLimitMs = 10000;
+    void SetUnansweredDialogLimit(int milliseconds) { m_nUnansweredLimitMs = milliseconds; }
     // The folder that relative file names of the script start from (the working folder when
     // not set).
     void SetScriptFolder(const QString& folder) { m_strScriptFolder = folder; }
@@ -202,6 +209,9 @@ private:
     bool ServeWebPages(QString* script);
     // A dialog without an OK button ends itself, or is cancelled after a while.
     void AwaitDialogEnd(QDialog* dialog);
+    // Watches for a dialog that opened with no answer for it: it would wait for ever.
+    void WatchUnansweredDialogs();
+    void CheckUnansweredDialog();
     bool CheckMenu();
     void KeepArmed();
     bool ExpectSame();
@@ -242,6 +252,11 @@ private:
     int m_nLine = 0;
     int m_heldButtons[2] = {0, 0};
     std::unique_ptr<QTimer> m_answer; // waits for the dialog an answer is for
+    std::unique_ptr<QTimer> m_unansweredWatch;
+    QPointer<QWidget> m_pUnanswered; // the dialog open with no answer, for m_unansweredClock
+    QElapsedTimer m_unansweredClock;
+    QPointer<QWidget> m_pAnswered; // the dialog an answer was given to
+    int m_nUnansweredLimitMs = kUnansweredDialogLimitMs;
     int m_nAnswerLine = 0;
     bool m_bAnswerLenient = false;
     QString m_strAnswerError;

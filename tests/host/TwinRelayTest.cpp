@@ -161,6 +161,21 @@ TEST_F(Twin, TypingMergedInTheQueueIsOneUndoStepOnBothSides) {
     EXPECT_FALSE(page(CTwinRelay::right)->CanUndo());
 }
 
+// Texts that wait behind a relay with latency travel as soon as the latency goes: the next
+// relay comes to rest with them carried.
+TEST_F(Twin, TextsWaitingWhenTheLatencyGoesAreCarried) {
+    Relay()->GrantRight(CTwinRelay::left);
+    ASSERT_TRUE(Relay()->RunUntilIdle());
+    Relay()->SetLatency(true);
+    Ctrl(CTwinRelay::left)->OnChar(u'a');
+    Relay()->SetLatency(false);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Relay()->RunUntilIdle(2000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(Ctrl(CTwinRelay::right)->GetBoardPageSet()->GetCount(), 2);
+}
+
 // A package of about 3 MB of message text travels in order and completes on the peer.
 TEST_F(Twin, ALargePackageTravelsInOrder) {
     Relay()->GrantRight(CTwinRelay::left);

@@ -52,6 +52,7 @@ protected:
     // Runs a script of its own on the same window; false with the reason in m_error.
     bool Run(const QString& script) {
         CTwinScript runner(m_window);
+        runner.SetUnansweredDialogLimit(m_nDialogLimitMs);
         const bool ok = runner.Run(script, m_out.path());
         m_error = runner.GetError();
         m_log = runner.GetLog();
@@ -70,6 +71,7 @@ protected:
     QTemporaryDir m_out;
     QString m_error;
     QStringList m_log;
+    int m_nDialogLimitMs = CTwinScript::kUnansweredDialogLimitMs;
 };
 
 TEST_F(Script, BothSidesStartWithTheSamePage) {
@@ -395,6 +397,32 @@ TEST_F(Script, MenuChoosesAnEntryOfTheNextMenuOfItsSide) {
         EXPECT_FALSE(Run(failure.script)) << failure.script;
         EXPECT_EQ(m_error.toStdString(), failure.error) << failure.script;
     }
+}
+
+// A dialog that opens with no answer for it would wait for its user for ever: it is cancelled
+// after the limit and the script fails, naming it. The pen's colour grid is its side's dialog
+// like the others, and takes an answer.
+TEST_F(Script, ADialogWithoutAnAnswerFailsTheScript) {
+    m_nDialogLimitMs = 100;
+    ASSERT_TRUE(Run("grant left\nrelay\ntype left ab\ncommand left 32785\nrelay\n"))
+        << m_error.toStdString();
+    const struct {
+        const char* script;
+        const char* dialog;
+    } cases[] = {
+        {"command left 34000\n", "\"字体\""},
+        {"command left 34040\n", "CColorGridDlg"},
+        {"command left 33014\ncommand left 33014\n", "CColorGridDlg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_NE(m_error.indexOf("a dialog opened with no answer for it"), -1)
+            << m_error.toStdString();
+        EXPECT_NE(m_error.indexOf(c.dialog), -1) << m_error.toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog is left open";
+    }
+    ASSERT_TRUE(Run("answer left 5003\ncommand left 33014\nrelay\n")) << m_error.toStdString();
+    EXPECT_NE(Ctrl(CTwinRelay::left)->m_aPenSettings[1].crColor2, 0x0000FFu);
 }
 
 // The lenient menu of generated scripts: no menu, a missing or a greyed entry let the script go
