@@ -28,8 +28,10 @@ uint64_t CRandomDraw::Next() {
 }
 
 void CRandomDraw::SetHolder(CTwinRelay::Side side) {
-    if (side != m_holder)
+    if (side != m_holder) {
         m_paneShown[m_holder] = false;
+        m_penShown[m_holder] = false;
+    }
     m_holder = side;
 }
 

@@ -32,7 +32,7 @@ public:
     CTwinRelay::Side Holder() const { return m_holder; }
     QString HolderName() const { return CTwinRelay::SideName(m_holder); }
     QString OtherName() const { return CTwinRelay::SideName(CTwinRelay::Other(m_holder)); }
-    // A side that loses the right closes its side pane.
+    // A side that loses the right closes its side pane and its pen panel.
     void SetHolder(CTwinRelay::Side side);
     bool PaneShown(CTwinRelay::Side side) const { return m_paneShown[side]; }
     void TogglePane(CTwinRelay::Side side) { m_paneShown[side] = !m_paneShown[side]; }

@@ -577,6 +577,146 @@ QStringList FollowerMenu(CRandomDraw& draw) {
            RightClickAt(side, Point(draw));
 }
 
+// ---- Hand-overs with a press or work under way.
+
+// Hides the holder's pen panel: a press then starts a drag, not a stroke, whose capture would
+// hold the script until its release.
+QStringList HidePen(CRandomDraw& draw) {
+    if (!draw.PenShown(draw.Holder()))
+        return {};
+    draw.TogglePen(draw.Holder());
+    return {Statement("command", draw.HolderName(), QString::number(kPenMode))};
+}
+
+// A press whose gesture the peer hears of only at its release: a Ctrl rubber band, a drag
+// along the last table's left strip, a drag of the last item, a text selection, or a click
+// after a format key (with nothing selected, Ctrl+B, I or U set the next text's format).
+struct PressGesture {
+    QStringList before;
+    QPoint from;
+    QPoint to;
+    QString modifiers;
+};
+
+PressGesture DrawPress(CRandomDraw& draw) {
+    PressGesture press;
+    press.from = Point(draw);
+    press.to = DragEnd(draw, press.from);
+    switch (draw.Below(5)) {
+    case 0:
+        press.modifiers = QStringLiteral("ctrl");
+        break;
+    case 1:
+        if (!draw.TableBox().isEmpty()) {
+            press.from = QPoint(draw.TableBox().left() + 2, draw.TablePoint().y());
+            press.to = QPoint(press.from.x(), draw.TablePoint().y());
+        }
+        break;
+    case 2:
+        if (!draw.ItemBox().isEmpty())
+            press.from = draw.ItemBox().center();
+        break;
+    case 3:
+        break;
+    default:
+        press.before << Statement("key", draw.HolderName(),
+                                  QStringLiteral("%1 ctrl").arg(draw.Pick({'B', 'I', 'U'})));
+        press.to = press.from;
+        break;
+    }
+    return press;
+}
+
+// The right passes while the holder's button is down: the holder asks to pass it just before
+// it presses (the host hands it over before the release), or the host grants it to the other
+// side between the press and the release. The side that pressed must end as its peer sees it;
+// the new holder then types and deletes where the press left its caret or selection.
+QStringList HandOverDuringPress(CRandomDraw& draw) {
+    const QString holder = draw.HolderName();
+    const QString other = draw.OtherName();
+    QStringList lines = HidePen(draw);
+    const PressGesture press = DrawPress(draw);
+    lines << press.before;
+    const QPoint middle = (press.from + press.to) / 2;
+    if (draw.Chance(50)) {
+        lines << Statement("switch", holder) << Mouse(draw, "down", press.from, press.modifiers)
+              << Mouse(draw, "move", middle, press.modifiers)
+              << Mouse(draw, "up", press.to, press.modifiers);
+    } else {
+        lines << Mouse(draw, "down", press.from, press.modifiers);
+        if (draw.Chance(50))
+            lines << Mouse(draw, "move", middle, press.modifiers);
+        lines << Statement("grant", other) << Mouse(draw, "up", press.to, press.modifiers);
+    }
+    draw.SetHolder(CTwinRelay::Other(draw.Holder()));
+    if (draw.Chance(60))
+        lines << Statement("type", other, draw.Text());
+    if (draw.Chance(30))
+        lines << Statement("key", other, QStringLiteral("Delete"));
+    return lines;
+}
+
+// What a side does while it holds the right for a moment: typing, a paragraph, and (once its
+// hand-over is surely complete) a pen stroke.
+QStringList BriefWork(CRandomDraw& draw, bool withStroke) {
+    const QString side = draw.HolderName();
+    QStringList lines;
+    if (withStroke && draw.Chance(50)) {
+        if (!draw.PenShown(draw.Holder())) {
+            lines << Statement("command", side, QString::number(kPenMode));
+            draw.TogglePen(draw.Holder());
+        }
+        lines << Statement("command", side, QStringLiteral("33010"));
+        const QPoint from = Point(draw);
+        lines << Drag(draw, from, DragEnd(draw, from));
+    }
+    lines << Statement("type", side, draw.Text());
+    if (draw.Chance(30))
+        lines << Statement("key", side, QStringLiteral("Return"));
+    return lines;
+}
+
+// Two grants close together: the host grants the right to the other side and back again, the
+// other side working in between (after a relay, or trying to before its hand-over is complete);
+// or the host's grant reaches the other side before the host has taken the right from the
+// holder, which works on meanwhile and then lets it go; or both sides ask at once to pass the
+// right (crossing requests), and the host hands it over and back.
+QStringList TwoGrants(CRandomDraw& draw) {
+    const QString holder = draw.HolderName();
+    const QString other = draw.OtherName();
+    const CTwinRelay::Side holderSide = draw.Holder();
+    QStringList lines;
+    switch (draw.Below(3)) {
+    case 0: {
+        lines << Statement("grant", other);
+        const bool relayed = draw.Chance(50);
+        if (relayed)
+            lines << QStringLiteral("relay");
+        draw.SetHolder(CTwinRelay::Other(holderSide));
+        lines << BriefWork(draw, relayed) << Statement("grant", holder);
+        draw.SetHolder(holderSide);
+        if (draw.Chance(50))
+            lines << BriefWork(draw, false);
+        return lines;
+    }
+    case 1:
+        lines << Statement("call", other, QStringLiteral("SetEnable 1"));
+        if (draw.Chance(50))
+            lines << QStringLiteral("relay");
+        lines << BriefWork(draw, false) << Statement("call", holder, QStringLiteral("SetEnable 0"));
+        draw.SetHolder(CTwinRelay::Other(holderSide));
+        return lines;
+    default:
+        lines << Statement("switch", holder) << Statement("grant", other)
+              << Statement("switch", other);
+        draw.SetHolder(CTwinRelay::Other(holderSide));
+        draw.SetHolder(holderSide);
+        if (draw.Chance(50))
+            lines << Statement("type", draw.Pick({holder, other}), draw.Text());
+        return lines;
+    }
+}
+
 // The planted divergence: a new text box dragged out (with the pen panel hidden first, as the
 // pen would take the drag) holds the caret whatever the page held before, so the typing always
 // changes the page.
@@ -823,6 +963,16 @@ const std::vector<RandomOperation>& RandomOperations() {
         {"side pane", 1, {}, SidePane},
         {"pass the right", 4, {cmdHandshake}, PassRight},
         {"hand over in flight", 3, {cmdHandshake, cmdTypeText, cmdKeyDown}, HandOverInFlight},
+        {"hand over during a press",
+         3,
+         {cmdHandshake, cmdSelectRect, cmdMouseDrag, cmdItemLayout, cmdPointer, cmdMenuCommand,
+          cmdCharFormat, cmdTypeText, cmdKeyDown},
+         HandOverDuringPress},
+        {"two grants close together",
+         2,
+         {cmdHandshake, cmdTypeText, cmdKeyDown, cmdInkBegin, cmdInkPoint, cmdInkEnd, cmdInkStroke,
+          cmdPointer},
+         TwoGrants},
         {"follower input", 3, {}, FollowerInput},
         // Tables.
         {"insert table", 2, {cmdAddItem, cmdPointer}, InsertTable},
