@@ -629,8 +629,9 @@ PressGesture DrawPress(CRandomDraw& draw) {
 
 // The right passes while the holder's button is down: the holder asks to pass it just before
 // it presses (the host hands it over before the release), or the host grants it to the other
-// side between the press and the release. The side that pressed must end as its peer sees it;
-// the new holder then types and deletes where the press left its caret or selection.
+// side between the press and the release. The side that pressed must end as its peer sees it
+// (checked at once: later operations may set the caret and the selection alike again); the new
+// holder then types and deletes where the press left the caret or the selection.
 QStringList HandOverDuringPress(CRandomDraw& draw) {
     const QString holder = draw.HolderName();
     const QString other = draw.OtherName();
@@ -649,9 +650,10 @@ QStringList HandOverDuringPress(CRandomDraw& draw) {
         lines << Statement("grant", other) << Mouse(draw, "up", press.to, press.modifiers);
     }
     draw.SetHolder(CTwinRelay::Other(draw.Holder()));
-    if (draw.Chance(60))
+    lines << QStringLiteral("expect-same");
+    if (draw.Chance(70))
         lines << Statement("type", other, draw.Text());
-    if (draw.Chance(30))
+    if (draw.Chance(40))
         lines << Statement("key", other, QStringLiteral("Delete"));
     return lines;
 }

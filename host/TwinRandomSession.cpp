@@ -144,7 +144,9 @@ CTwinRandomSession::Result CTwinRandomSession::Run() {
     }
     const QString log = ReadText(QDir(folder).filePath(QStringLiteral("relay.log")));
     const int checks = static_cast<int>(log.count(kExpectSameNote));
-    const int expected = (static_cast<int>(m_operations.size()) - 1) / kCheckpointEvery + 1;
+    // The checkpoints, and the checks some operations make of their own.
+    const int expected =
+        static_cast<int>(script.split(QLatin1Char('\n')).count(QStringLiteral("expect-same")));
     if (checks != expected) {
         m_strReport = QStringLiteral("%1 of %2 checkpoints were reached").arg(checks).arg(expected);
         return failedToRun;
