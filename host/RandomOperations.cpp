@@ -630,8 +630,10 @@ PressGesture DrawPress(CRandomDraw& draw) {
 // The right passes while the holder's button is down: the holder asks to pass it just before
 // it presses (the host hands it over before the release), or the host grants it to the other
 // side between the press and the release. The side that pressed must end as its peer sees it
-// (checked at once: later operations may set the caret and the selection alike again); the new
-// holder then types and deletes where the press left the caret or the selection.
+// (checked at once, on the stored forms: later operations may set the caret and the selection
+// alike again, and drawing every page after each such row would cost a long session more than
+// all its checkpoints); the new holder then types and deletes where the press left the caret or
+// the selection.
 QStringList HandOverDuringPress(CRandomDraw& draw) {
     const QString holder = draw.HolderName();
     const QString other = draw.OtherName();
@@ -650,7 +652,7 @@ QStringList HandOverDuringPress(CRandomDraw& draw) {
         lines << Statement("grant", other) << Mouse(draw, "up", press.to, press.modifiers);
     }
     draw.SetHolder(CTwinRelay::Other(draw.Holder()));
-    lines << QStringLiteral("expect-same");
+    lines << QStringLiteral("expect-same forms");
     if (draw.Chance(70))
         lines << Statement("type", other, draw.Text());
     if (draw.Chance(40))

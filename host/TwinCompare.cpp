@@ -199,7 +199,7 @@ Difference CompareWebViews(CIkoMain* left, CIkoMain* right) {
     return difference;
 }
 
-Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right) {
+Difference CompareStoredForms(CIkoDoc* left, CIkoDoc* right) {
     Difference difference;
     QSet<QString> ids = ItemIds(left);
     ids.unite(ItemIds(right));
@@ -213,8 +213,14 @@ Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right) {
                               .arg(at)
                               .arg(a.size())
                               .arg(b.size());
-        return difference;
     }
+    return difference;
+}
+
+Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right) {
+    Difference difference = CompareStoredForms(left, right);
+    if (!difference.what.isEmpty())
+        return difference;
     const int pages = PageCount(left);
     if (pages != PageCount(right)) {
         difference.what = QStringLiteral("%1 pages on the left, %2 on the right")

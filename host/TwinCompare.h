@@ -42,6 +42,8 @@ struct Difference {
     QImage right;
 };
 Difference CompareDocuments(CIkoDoc* left, CIkoDoc* right);
+// The stored forms only, without drawing a page: the first byte where they differ.
+Difference CompareStoredForms(CIkoDoc* left, CIkoDoc* right);
 // The addresses the browsers of two web frames show, without the place in the page (the scroll
 // positions compare that). Empty when they are the same or either frame holds no web page.
 Difference CompareWebAddresses(CIkoMain* left, CIkoMain* right);

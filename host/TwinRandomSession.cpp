@@ -144,7 +144,8 @@ CTwinRandomSession::Result CTwinRandomSession::Run() {
     }
     const QString log = ReadText(QDir(folder).filePath(QStringLiteral("relay.log")));
     const int checks = static_cast<int>(log.count(kExpectSameNote));
-    // The checkpoints, and the checks some operations make of their own.
+    // The checkpoints, and any whole check an operation makes of its own (a check of the
+    // stored forms only notes itself otherwise).
     const int expected =
         static_cast<int>(script.split(QLatin1Char('\n')).count(QStringLiteral("expect-same")));
     if (checks != expected) {

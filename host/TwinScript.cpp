@@ -488,7 +488,10 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
     if (verb == QLatin1String("relay") && words.size() == 1)
         return Relay();
     if (verb == QLatin1String("expect-same") && words.size() == 1)
-        return ExpectSame();
+        return ExpectSame(true);
+    if (verb == QLatin1String("expect-same") && words.size() == 2 &&
+        words[1] == QLatin1String("forms"))
+        return ExpectSame(false);
     if (verb == QLatin1String("unrelayed") && words.size() >= 3)
         return Unrelayed(words, line, lineNumber);
     if (verb == QLatin1String("latency") && words.size() == 2 &&
@@ -990,7 +993,9 @@ bool CTwinScript::Save(int side, const QString& file) {
     return true;
 }
 
-bool CTwinScript::ExpectSame() {
+// Drawing every page is what makes a check dear on a long session; the stored forms alone show
+// a caret, a selection or a format on one side only.
+bool CTwinScript::ExpectSame(bool drawPages) {
     if (!Relay())
         return false;
     CFrameList* lists[2] = {m_window.Ctrl(CTwinRelay::left)->GetFrameList(),
@@ -1002,8 +1007,10 @@ bool CTwinScript::ExpectSame() {
                         .arg(lists[1]->GetCount()));
     }
     for (int i = 0; i < lists[0]->GetCount(); ++i) {
-        twin::Difference difference = twin::CompareDocuments(lists[0]->GetAt(i)->GetDocument(),
-                                                             lists[1]->GetAt(i)->GetDocument());
+        CIkoDoc* left = lists[0]->GetAt(i)->GetDocument();
+        CIkoDoc* right = lists[1]->GetAt(i)->GetDocument();
+        twin::Difference difference =
+            drawPages ? twin::CompareDocuments(left, right) : twin::CompareStoredForms(left, right);
         if (difference.what.isEmpty())
             difference = twin::CompareWebAddresses(lists[0]->GetAt(i), lists[1]->GetAt(i));
         if (difference.what.isEmpty())
@@ -1017,6 +1024,10 @@ bool CTwinScript::ExpectSame() {
         }
         WriteStoredForms();
         return Fail(QStringLiteral("expect-same: document %1: %2").arg(i + 1).arg(difference.what));
+    }
+    if (!drawPages) {
+        Note(QStringLiteral("# expect-same forms: %1 documents alike").arg(lists[0]->GetCount()));
+        return true;
     }
     if (!ExpectSameView())
         return false;

@@ -105,6 +105,9 @@
 //                                     the script fails at the first
 //                                     difference and writes the two differing pages and both
 //                                     sides' stored forms (left-doc1.form, right-doc1.form...)
+//   expect-same forms                 as expect-same, but compares only the stored forms and
+//                                     the web addresses, drawing nothing: cheap enough for
+//                                     a random session to check after an operation
 //   clipboard KIND [ARG]              another program puts something on the clipboard both
 //                                     sides share: text TEXT, ansi TEXT (code page 936 only),
 //                                     rtf FILE, image FILE, emf FILE, or clear (see
@@ -214,7 +217,7 @@ private:
     void CheckUnansweredDialog();
     bool CheckMenu();
     void KeepArmed();
-    bool ExpectSame();
+    bool ExpectSame(bool drawPages);
     // Both sides show the same page, and a follower in full sync shows it scrolled as the
     // holder of the right does (TwinScriptPages.cpp).
     bool ExpectSameView();

@@ -178,9 +178,11 @@ TEST_F(Script, ExpectSameFindsRealDifferencesOnly) {
 
     AddItem(CTwinRelay::left, u"left-only");
     AddItem(CTwinRelay::right, u"00000000-0000-0000-0000-00000000000a");
-    EXPECT_FALSE(Run("expect-same\n")) << "item ids are compared as they are";
-    EXPECT_TRUE(m_error.contains("document 1: the stored forms differ at byte"))
-        << m_error.toStdString();
+    for (const char* check : {"expect-same\n", "expect-same forms\n"}) {
+        EXPECT_FALSE(Run(check)) << "item ids are compared as they are";
+        EXPECT_TRUE(m_error.contains("document 1: the stored forms differ at byte"))
+            << m_error.toStdString();
+    }
 
     // Text on one side only: the stored forms differ; the pictures are still written.
     Page(CTwinRelay::right)
@@ -206,6 +208,8 @@ TEST_F(Script, ExpectSameComparesThePagesPictures) {
                                                             u"picture-1", 450, 300));
         page->Relayout();
     }
+    ASSERT_TRUE(Run("expect-same forms\n")) << "draws no page: " << m_error.toStdString();
+    EXPECT_TRUE(m_log.contains("# expect-same forms: 1 documents alike"));
     EXPECT_FALSE(Run("expect-same\n"));
     EXPECT_TRUE(m_error.contains("document 1: page 1 differs at pixel")) << m_error.toStdString();
     EXPECT_TRUE(QFile::exists(m_out.filePath("left-doc1-page1.png")));
