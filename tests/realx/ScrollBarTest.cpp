@@ -4,6 +4,7 @@
 #include "RealTwin.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
 
 #include <QMenu>
