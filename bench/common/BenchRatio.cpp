@@ -20,7 +20,7 @@ namespace {
 struct Ratio {
     std::string label;
     std::string numerator;
-    std::string denominator; // empty for a counter ratio
+    std::string denominator; // empty for a counter of one benchmark
     std::string counter;
     double goal;
     Goal kind;
@@ -56,13 +56,15 @@ double NanosecondsPer(benchmark::TimeUnit unit) {
     return 1;
 }
 
-// "Name/iterations:N/real_time" without the parts that say how it runs: "/iterations:N" and
-// the clock ("/real_time", "/manual_time").
+// "Name/iterations:N/repeats:M/real_time" without the parts that say how it runs:
+// "/iterations:N", "/repeats:M" and the clock ("/real_time", "/manual_time").
 std::string WithoutRunOptions(std::string name) {
-    const size_t at = name.find("/iterations:");
-    if (at != std::string::npos) {
-        const size_t end = name.find('/', at + 1);
-        name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    for (const char* option : {"/iterations:", "/repeats:"}) {
+        const size_t at = name.find(option);
+        if (at != std::string::npos) {
+            const size_t end = name.find('/', at + 1);
+            name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+        }
     }
     for (const char* clock : {"/real_time", "/manual_time"}) {
         const size_t found = name.find(clock);
@@ -77,8 +79,10 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                skipped[WithoutRunOptions(run.run_name.str())] = run.error_message;
                 continue;
+            }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !single)
@@ -93,6 +97,8 @@ public:
     }
 
     std::map<std::string, Figures> figures;
+    // Why a benchmark gave no figures, by its name.
+    std::map<std::string, std::string> skipped;
 };
 
 const Figures* Find(const CollectingReporter& reporter, const std::string& name) {
@@ -114,18 +120,44 @@ void PrintValue(const char* label, const char* how, double value, const Ratio& r
                 met ? "met" : "NOT met");
 }
 
+// "(not run)", with the reason one of the benchmarks gave when it skipped.
+void PrintNotRun(const CollectingReporter& reporter, const Ratio& r) {
+    for (const std::string& name : {r.numerator, r.denominator}) {
+        const auto found = reporter.skipped.find(name);
+        if (found != reporter.skipped.end()) {
+            std::printf("  %-58s (not run: %s)\n", r.label.c_str(), found->second.c_str());
+            return;
+        }
+    }
+    std::printf("  %-58s (not run)\n", r.label.c_str());
+}
+
+void PrintCountersRatio(const CollectingReporter& reporter, const Ratio& r) {
+    const double* num = Counter(Find(reporter, r.numerator), r.counter);
+    const double* den = Counter(Find(reporter, r.denominator), r.counter);
+    if (!num || !den || *den <= 0) {
+        PrintNotRun(reporter, r);
+        return;
+    }
+    PrintValue(r.label.c_str(), r.counter.c_str(), *num / *den, r);
+}
+
 void PrintRatio(const CollectingReporter& reporter, const Ratio& r) {
     const Figures* num = Find(reporter, r.numerator);
     if (r.denominator.empty()) {
         if (const double* value = Counter(num, r.counter))
             PrintValue(r.label.c_str(), "", *value, r);
         else
-            std::printf("  %-58s (not run)\n", r.label.c_str());
+            PrintNotRun(reporter, r);
+        return;
+    }
+    if (!r.counter.empty()) {
+        PrintCountersRatio(reporter, r);
         return;
     }
     const Figures* den = Find(reporter, r.denominator);
     if (!num || !den || (r.realTime ? den->realNs : den->cpuNs) <= 0) {
-        std::printf("  %-58s (not run)\n", r.label.c_str());
+        PrintNotRun(reporter, r);
         return;
     }
     if (r.realTime) {
@@ -241,6 +273,12 @@ void AddRealTimeRatio(const std::string& label, const std::string& numerator,
 void AddCounterRatio(const std::string& label, const std::string& benchmark,
                      const std::string& counter, double goal, Goal kind) {
     Ratios().push_back({label, benchmark, {}, counter, goal, kind});
+}
+
+void AddCountersRatio(const std::string& label, const std::string& numerator,
+                      const std::string& denominator, const std::string& counter, double goal,
+                      Goal kind) {
+    Ratios().push_back({label, numerator, denominator, counter, goal, kind});
 }
 
 } // namespace vzxbench

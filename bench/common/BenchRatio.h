@@ -24,6 +24,11 @@ void AddRealTimeRatio(const std::string& label, const std::string& numerator,
 // A counter of one benchmark, printed as a ratio beside its goal.
 void AddCounterRatio(const std::string& label, const std::string& benchmark,
                      const std::string& counter, double goal, Goal kind = Goal::AtMost);
+// A counter that both benchmarks report (a time they measure themselves, say), numerator's
+// over denominator's.
+void AddCountersRatio(const std::string& label, const std::string& numerator,
+                      const std::string& denominator, const std::string& counter, double goal,
+                      Goal kind = Goal::AtMost);
 
 // Counts the instructions run from its construction to its destruction when the program runs
 // under callgrind (bench/callgrind.sh), and reports them per iteration as the benchmark's
@@ -85,6 +90,9 @@ void KeepFreedMemory();
 #define VZX_COUNTER_RATIO(...)                                                                     \
     [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_counter_ratio_, __LINE__) =             \
         (vzxbench::AddCounterRatio(__VA_ARGS__), 0)
+#define VZX_COUNTERS_RATIO(...)                                                                    \
+    [[maybe_unused]] static const int VZX_BENCH_CONCAT(vzx_counters_ratio_, __LINE__) =            \
+        (vzxbench::AddCountersRatio(__VA_ARGS__), 0)
 // Makes the program's heap keep what it frees (see KeepFreedMemory).
 #define VZX_KEEP_FREED_MEMORY()                                                                    \
     [[maybe_unused]] static const int vzx_keep_freed_memory = (vzxbench::KeepFreedMemory(), 0)
