@@ -299,17 +299,6 @@ void CImportSink::AddText(const CString& eastAsianFace, const CString& latinFace
     }
 }
 
-void CImportSink::AddChar(const CString& eastAsianFace, const CString& latinFace, WORD code) {
-    int* position = nullptr;
-    if (!TakeChars(1))
-        return;
-    if (CElementBlock* block = Receiver(&position)) {
-        *position = std::clamp(*position, 0, block->GetCount() - 1);
-        const char16_t text[] = {static_cast<char16_t>(code), 0};
-        block->InsertText(position, text, s.charFormat, eastAsianFace, latinFace);
-    }
-}
-
 void CImportSink::AddHyperlink(const CString& shownText, const CString& target) {
     int* position = nullptr;
     CElementBlock* block = Receiver(&position);

@@ -86,7 +86,6 @@ public:
     // nothing without one. The East-Asian face serves CJK characters, the Latin face the rest.
     static void AddText(const CString& eastAsianFace, const CString& latinFace,
                         const CString& text);
-    static void AddChar(const CString& eastAsianFace, const CString& latinFace, WORD code);
     static void AddHyperlink(const CString& shownText, const CString& target);
     static void AddDateField();
     // A picture file (the sink deletes it): inline in the receiving block, sized by the goal

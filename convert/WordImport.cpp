@@ -222,6 +222,8 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
                 return FALSE;
             BYTE kind = 0;
             ar >> kind;
+            if (kind != wordChar)
+                import.FlushText();
             switch (kind) {
             case wordSection: {
                 WordSection record;
@@ -381,11 +383,13 @@ void CWordImport::Character(const WordChar& record) {
     switch (ch) {
     case 11:
     case 12:
+        FlushText();
         CImportSink::NewParagraph();
         return;
     case 19:
     case 20:
     case 21:
+        FlushText();
         CollectFieldText(ch);
         return;
     default:
@@ -394,6 +398,7 @@ void CWordImport::Character(const WordChar& record) {
     if (ch <= 8 || ch == 10 || (ch >= 13 && ch <= 31))
         return;
     if (m_nFieldDepth > 0) {
+        FlushText();
         CollectFieldText(ch);
         return;
     }
@@ -414,7 +419,14 @@ void CWordImport::Character(const WordChar& record) {
     } else {
         ch = MapWindows1252(ch);
     }
-    CImportSink::AddChar(m_strEastAsianFace, m_strLatinFace, ch);
+    m_text.push_back(static_cast<char16_t>(ch));
+}
+
+void CWordImport::FlushText() {
+    if (m_text.empty())
+        return;
+    CImportSink::AddText(m_strEastAsianFace, m_strLatinFace, CString(m_text.c_str()));
+    m_text.clear();
 }
 
 void CWordImport::Special(const WordSpecial& s) {

@@ -29,6 +29,9 @@ public:
     void Run(const WordRun& run);
     void Character(const WordChar& ch);
     void Special(const WordSpecial& special);
+    // Sends the characters gathered since the last record of another kind as one text (the
+    // run's faces and format cannot change in between).
+    void FlushText();
 
 private:
     bool InTextArea() const;
@@ -62,6 +65,8 @@ private:
     CString m_strEastAsianFace;
     CString m_strLatinFace;
     int m_nFontSize = 210;
+    // Characters not yet sent to the sink.
+    std::u16string m_text;
     // Double-byte text of Word 95 documents.
     BYTE m_nLeadByte = 0;
     bool m_bExpectLead = true;

@@ -36,6 +36,36 @@ bool ReadInput(const char* path, std::vector<BYTE>* bytes) {
     return read;
 }
 
+// libwv reads its streams a byte or two at a time; through the compound file's stream every
+// read looks its block up again. Each stream is read once into an input of its own in memory,
+// which reads the same bytes from the same position, bounded as before.
+void ReadStreamIntoMemory(wvStream* stream) {
+    if (!stream || stream->kind != GSF_STREAM || GSF_IS_INPUT_MEMORY(stream->stream.gsf_stream))
+        return;
+    GsfInput* inner = stream->stream.gsf_stream;
+    const gsf_off_t position = gsf_input_tell(inner);
+    const gsf_off_t size = gsf_input_size(inner);
+    if (size <= 0 || static_cast<size_t>(size) > kMaxDocumentFileBytes ||
+        gsf_input_seek(inner, 0, G_SEEK_SET))
+        return;
+    auto* bytes = static_cast<guint8*>(g_try_malloc(static_cast<gsize>(size)));
+    if (!bytes || !gsf_input_read(inner, static_cast<size_t>(size), bytes)) {
+        g_free(bytes);
+        gsf_input_seek(inner, position, G_SEEK_SET);
+        return;
+    }
+    GsfInput* copy = gsf_input_memory_new(bytes, size, TRUE);
+    gsf_input_seek(copy, position, G_SEEK_SET);
+    // The compound file's stream stays referenced: another of libwv's streams may share it
+    // (the table stream is one of two), and the parser's memory goes with its process.
+    stream->stream.gsf_stream = copy;
+}
+
+void ReadStreamsIntoMemory(wvParseStruct* ps) {
+    for (wvStream* stream : {ps->mainfd, ps->tablefd, ps->tablefd0, ps->tablefd1, ps->data})
+        ReadStreamIntoMemory(stream);
+}
+
 } // namespace
 
 int RunWordParser(const char* path, int fd) {
@@ -67,6 +97,7 @@ int RunWordParser(const char* path, int fd) {
     info.version = static_cast<int>(wvQuerySupported(&ps.fib, nullptr));
     info.textLength = ps.fib.ccpText;
     info.footnoteLength = static_cast<DWORD>(std::max<S32>(ps.fib.ccpFtn, 0));
+    ReadStreamsIntoMemory(&ps);
     CWordParser parser(&ps, fd, info.version);
     parser.Emit(info);
     parser.Install();
@@ -78,30 +109,27 @@ int RunWordParser(const char* path, int fd) {
 }
 
 CWordParser::CWordParser(wvParseStruct* parser, int fd, int version)
-    : m_ps(parser), m_fd(fd), m_nVersion(version) {}
+    : m_ps(parser), m_fd(fd), m_nVersion(version), m_pending(static_cast<UINT>(kFlushAt)) {}
 
 template <typename Record>
 void CWordParser::Emit(const Record& record) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        StoreWordRecord(ar, record);
-        ar.Close();
-    }
-    const BYTE* bytes = file.GetBuffer();
-    m_pending.insert(m_pending.end(), bytes, bytes + file.GetLength());
-    if (m_pending.size() >= kFlushAt)
+    CArchive ar(&m_pending, CArchive::store);
+    StoreWordRecord(ar, record);
+    if (m_pending.GetLength() >= kFlushAt)
         Flush();
 }
 
 void CWordParser::EmitEnd() {
-    m_pending.push_back(wordEnd);
+    CArchive ar(&m_pending, CArchive::store);
+    ar << BYTE{wordEnd};
 }
 
 bool CWordParser::Flush() {
+    const BYTE* bytes = m_pending.GetBuffer();
+    const size_t size = static_cast<size_t>(m_pending.GetLength());
     size_t done = 0;
-    while (!m_bFailed && done < m_pending.size()) {
-        const ssize_t n = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
+    while (!m_bFailed && done < size) {
+        const ssize_t n = ::write(m_fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -109,7 +137,8 @@ bool CWordParser::Flush() {
         else
             done += static_cast<size_t>(n);
     }
-    m_pending.clear();
+    m_pending.SetLength(0);
+    m_pending.SeekToBegin();
     return !m_bFailed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "convert/WordRecords.h"
 #include "convert/WordSprms.h"
+#include "platform/MemFile.h"
 
 #include <wv.h>
 
@@ -69,7 +70,8 @@ private:
     wvParseStruct* m_ps;
     int m_fd;
     int m_nVersion;
-    std::vector<BYTE> m_pending;
+    // The records not yet written, stored straight into one growing file.
+    CMemFile m_pending;
     std::vector<StyleProperties> m_styles;
     // The paragraph property pages: the file position each starts at (one more, the end) and
     // its page number; the page read last.

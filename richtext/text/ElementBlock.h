@@ -78,9 +78,17 @@ public:
     // CR LF a paragraph mark; other control characters are left out.
     int InsertText(int* position, const char16_t* text, const CCharFormat& format,
                    const CString& eastAsianFace, const CString& latinFace);
+    // The faces a text's characters take, worked out once for the whole text: the Chinese
+    // face of ideographs (SimSun when the face given is not Chinese), the allowed Latin face of
+    // spaces and punctuation, and whether the text is in Wingdings.
+    struct TextFaces {
+        TextFaces(const CString& eastAsianFace, const CString& latinFace);
+        CString eastAsian;
+        CString latin;
+        bool wingdings;
+    };
     std::unique_ptr<CInlineElement> CreateCharElement(WORD code, const CCharFormat& format,
-                                                      const CString& eastAsianFace,
-                                                      const CString& latinFace);
+                                                      const TextFaces& faces);
     // The position under (or, in a top-level block, nearest to) a point in block twips.
     BOOL HitTestElements(int x, int y, CTextPosition* out);
     BOOL HitTestNearest(int x, int y, CTextPosition* out);
@@ -88,8 +96,7 @@ public:
 protected:
     // The elements of one character of a text, appended to out.
     void AppendCharElements(std::vector<std::unique_ptr<CBoardObject>>* out, WORD code,
-                            const CCharFormat& format, const CString& eastAsianFace,
-                            const CString& latinFace);
+                            const CCharFormat& format, const TextFaces& faces);
     // A block record read but not yet applied.
     struct BlockRecord {
         CString name;

@@ -20,17 +20,17 @@ namespace {
 const char16_t kSymbolFace[] = u"Lucida Sans Unicode";
 
 CString FaceForKind(WORD kind, int fontClass, const CCharFormat& format,
-                    const CString& eastAsianFace, const CString& latinFace) {
+                    const CElementBlock::TextFaces& faces) {
     if (kind >= kElemSpace && kind <= kElemFullStop)
-        return MapToAllowedFont(latinFace);
+        return faces.latin;
     if (kind >= kElemCjk && kind <= kElemCjkClosing)
-        return eastAsianFace;
+        return faces.eastAsian;
     if (kind == kElemPinyin) {
         if (fontClass == kFontClassSymbol)
             return kSymbolFace;
         if (fontClass == kFontClassChinese)
-            return eastAsianFace;
-        return MapToAllowedFont(latinFace);
+            return faces.eastAsian;
+        return faces.latin;
     }
     if (kind >= kElemSymbolFace && kind <= kElemUnused24)
         return kSymbolFace;
@@ -41,14 +41,15 @@ CString FaceForKind(WORD kind, int fontClass, const CCharFormat& format,
 
 // ---- Character insertion -----------------------------------------------------------------
 
-std::unique_ptr<CInlineElement> CElementBlock::CreateCharElement(WORD code,
-                                                                 const CCharFormat& format,
-                                                                 const CString& eastAsianFace,
-                                                                 const CString& latinFace) {
+CElementBlock::TextFaces::TextFaces(const CString& eastAsianFace, const CString& latinFace)
+    : eastAsian(IsChineseFont(eastAsianFace) ? eastAsianFace : CString(u"SimSun")),
+      latin(MapToAllowedFont(latinFace)), wingdings(latinFace.CompareNoCase(u"Wingdings") == 0) {}
+
+std::unique_ptr<CInlineElement>
+CElementBlock::CreateCharElement(WORD code, const CCharFormat& format, const TextFaces& faces) {
     auto element = std::make_unique<CCharElement>(GetDocument(), this);
-    const CString eastAsian = IsChineseFont(eastAsianFace) ? eastAsianFace : CString(u"SimSun");
     element->m_format = format;
-    if (latinFace.CompareNoCase(u"Wingdings") == 0) {
+    if (faces.wingdings) {
         element->SetKind(kElemSymbol);
         element->m_nCode = static_cast<WORD>((code & 0xFF) + 0x300);
         element->m_format.m_strFace = u"Wingdings";
@@ -59,16 +60,15 @@ std::unique_ptr<CInlineElement> CElementBlock::CreateCharElement(WORD code,
     ClassifyChar(&code, &fontClass, &kind);
     element->SetKind(kind);
     element->m_nCode = code;
-    element->m_format.m_strFace = FaceForKind(kind, fontClass, format, eastAsian, latinFace);
+    element->m_format.m_strFace = FaceForKind(kind, fontClass, format, faces);
     return element;
 }
 
 void CElementBlock::AppendCharElements(std::vector<std::unique_ptr<CBoardObject>>* out, WORD code,
-                                       const CCharFormat& format, const CString& eastAsianFace,
-                                       const CString& latinFace) {
+                                       const CCharFormat& format, const TextFaces& faces) {
     if (code == 9) {
         for (int i = 0; i < 4; ++i)
-            out->push_back(CreateCharElement(32, format, eastAsianFace, latinFace));
+            out->push_back(CreateCharElement(32, format, faces));
         return;
     }
     if (code == 13 || code == 10) {
@@ -80,7 +80,7 @@ void CElementBlock::AppendCharElements(std::vector<std::unique_ptr<CBoardObject>
         return;
     }
     if (code >= 32)
-        out->push_back(CreateCharElement(code, format, eastAsianFace, latinFace));
+        out->push_back(CreateCharElement(code, format, faces));
 }
 
 // The elements are made first and go in with one move of the elements behind them, so a long
@@ -90,8 +90,9 @@ int CElementBlock::InsertText(int* position, const char16_t* text, const CCharFo
     if (*position < 0 || *position > GetCount())
         return 0;
     std::vector<std::unique_ptr<CBoardObject>> elements;
+    const TextFaces faces(eastAsianFace, latinFace);
     for (const char16_t* p = text; p && *p; ++p) {
-        AppendCharElements(&elements, *p, format, eastAsianFace, latinFace);
+        AppendCharElements(&elements, *p, format, faces);
         if (p[0] == 13 && p[1] == 10)
             ++p;
     }
