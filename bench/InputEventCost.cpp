@@ -135,11 +135,17 @@ void WholeInkStroke(benchmark::State& state, int strokes) {
 
 // Each iteration types one character where the caret stands, and the receiver replays it;
 // both repaint. A Backspace then takes it away again (not measured), so that the line stays
-// the same.
+// the same. One key typed and taken back before the count: the first repaint of part of a
+// window after its whole repaint keeps the ink it shows as pictures, which the keys after it
+// use as long as the ink and the scroll position stay.
 void TypeAndTakeBack(benchmark::State& state, const Session& session, int key,
                      const QString& text) {
     CWordPageSet* page = session.Page();
     const int before = page->GetCount();
+    SendKey(session.sender.get(), key, text);
+    session.Relay();
+    SendKey(session.sender.get(), Qt::Key_Backspace, QString());
+    session.Relay();
     bool typed = true;
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {

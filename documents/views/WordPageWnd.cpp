@@ -215,6 +215,7 @@ void CWordPageWnd::Refresh() {
     }
     m_bBufferDirty = true;
     m_rcDirty.SetRectEmpty();
+    m_inkLayer.Clear();
     update();
     CPageWnd::Refresh();
 }
@@ -398,6 +399,23 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
     const CRect visible(
         document->PixelsToTwips(left + scroll.x), document->PixelsToTwips(top + scroll.y),
         document->PixelsToTwips(right + scroll.x), document->PixelsToTwips(bottom + scroll.y));
-    pageSet->DrawPages(target, zoom, -scroll.x, -scroll.y, TRUE, visible, full);
+    const BOOL layered = full && ApplyInkLayer(target, pageSet, zoom, scroll);
+    pageSet->DrawPages(target, zoom, -scroll.x, -scroll.y, TRUE, visible, full && !layered);
+    if (layered) {
+        CRect clip;
+        target->GetClipBox(&clip);
+        m_inkLayer.Apply(target->GetSurface(),
+                         QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+    }
     pageSet->DrawSelection(target, zoom, -scroll.x, -scroll.y);
+}
+
+BOOL CWordPageWnd::ApplyInkLayer(CDC* target, CWordPageSet* pageSet, double zoom,
+                                 const CPoint& scroll) {
+    CMemoryDC* buffer = GetBackBuffer();
+    if (target != buffer || !target->GetSurface() || target->GetSurface()->depth() != 32)
+        return FALSE;
+    const QSize size(buffer->GetSize().cx, buffer->GetSize().cy);
+    const CInkLayer::Placement placement{size, zoom, -scroll.x, -scroll.y};
+    return m_inkLayer.Update(*pageSet->GetInkStrokes(), placement) ? TRUE : FALSE;
 }

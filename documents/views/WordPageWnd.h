@@ -6,6 +6,7 @@
 #pragma once
 
 #include "documents/views/PageWnd.h"
+#include "objects/ink/InkLayer.h"
 
 class CWordDoc;
 class CWordPageSet;
@@ -54,6 +55,9 @@ private:
     // Has the next paint draw again what the area (page twips) covers: only that part of the
     // buffer, or all of it when the page count changed.
     void MarkDirty(const CRect& twips);
+    // Puts the page set's ink onto target when it is the back buffer and the ink layer shows
+    // the ink; FALSE when the caller draws the strokes.
+    BOOL ApplyInkLayer(CDC* target, CWordPageSet* pageSet, double zoom, const CPoint& scroll);
     // Scrolls the view to show a document-pixel point; FALSE when this window does not scroll
     // (no view, or a follower in asynchronous mode).
     BOOL ScrollToShow(int x, int y);
@@ -64,4 +68,6 @@ private:
     bool m_bBufferDirty = true;
     // The buffer pixels the next paint draws again, when the whole buffer is not dirty.
     CRect m_rcDirty;
+    // The ink as the back buffer shows it, put back over a partial repaint.
+    CInkLayer m_inkLayer;
 };

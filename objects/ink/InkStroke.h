@@ -78,6 +78,10 @@ public:
     virtual void DrawLastSegment(CDC* dc, double zoom, int originX, int originY);
     virtual void BeginDraw(CDC* dc, double zoom, int x, int y);
     virtual void EndDraw(CDC* dc);
+    // What the stroke does to the pixels under it, drawn as Draw draws it onto a picture of
+    // masks: a pen replaces them (black: nothing of them is kept), a highlighter ANDs its
+    // colour into them (drawn as it is). See CInkLayer.
+    virtual void DrawMask(CDC* dc, double zoom, int originX, int originY) = 0;
 
     int GetType() const { return m_type; }
     int GetWidth() const { return m_width; }
@@ -110,9 +114,10 @@ protected:
     // The stroke width in device pixels at the zoom (may be 0).
     int DeviceWidth(CDC* dc, double zoom) const;
     // With at least 2 points: the points from index first on (negative: the last -first
-    // points) as one polyline in device units, with a solid pen of penWidth in the stroke
-    // colour, selected for the drawing and deselected after it.
-    void DrawFrom(CDC* dc, double zoom, int originX, int originY, int first, int penWidth) const;
+    // points) as one polyline in device units, with a solid pen of penWidth in the colour,
+    // selected for the drawing and deselected after it.
+    void DrawFrom(CDC* dc, double zoom, int originX, int originY, int first, int penWidth,
+                  COLORREF color) const;
 
 private:
     // The first segment whose walk meets the eraser in more than one position (those
@@ -157,6 +162,7 @@ public:
     void DrawLastSegment(CDC* dc, double zoom, int originX, int originY) override;
     void BeginDraw(CDC* dc, double zoom, int x, int y) override;
     void EndDraw(CDC* dc) override;
+    void DrawMask(CDC* dc, double zoom, int originX, int originY) override;
 
 private:
     CLiveInkPen m_live;
@@ -174,6 +180,7 @@ public:
     void DrawLastSegment(CDC* dc, double zoom, int originX, int originY) override;
     void BeginDraw(CDC* dc, double zoom, int x, int y) override;
     void EndDraw(CDC* dc) override;
+    void DrawMask(CDC* dc, double zoom, int originX, int originY) override;
 
 private:
     CLiveInkPen m_live;

@@ -29,8 +29,8 @@ int CInkStroke::DeviceWidth(CDC* dc, double zoom) const {
     return ScreenPixelsToDevice(dc, zoom, m_width);
 }
 
-void CInkStroke::DrawFrom(CDC* dc, double zoom, int originX, int originY, int first,
-                          int penWidth) const {
+void CInkStroke::DrawFrom(CDC* dc, double zoom, int originX, int originY, int first, int penWidth,
+                          COLORREF color) const {
     const int n = m_points.GetCount();
     if (n < 2)
         return;
@@ -45,7 +45,7 @@ void CInkStroke::DrawFrom(CDC* dc, double zoom, int originX, int originY, int fi
         d.Offset(originX, originY);
         device.push_back(d);
     }
-    CPenSelector pen(dc, PS_SOLID, penWidth, m_color);
+    CPenSelector pen(dc, PS_SOLID, penWidth, color);
     dc->Polyline(device.data(), static_cast<int>(device.size()));
     // The current position ends where segment-by-segment drawing would leave it.
     dc->MoveTo(device.back());
@@ -78,11 +78,15 @@ void CLiveInkPen::End(CDC* dc) {
 }
 
 void CPenStroke::Draw(CDC* dc, double zoom, int originX, int originY) {
-    DrawFrom(dc, zoom, originX, originY, 0, std::max(DeviceWidth(dc, zoom), 1));
+    DrawFrom(dc, zoom, originX, originY, 0, std::max(DeviceWidth(dc, zoom), 1), GetColor());
 }
 
 void CPenStroke::DrawLastSegment(CDC* dc, double zoom, int originX, int originY) {
-    DrawFrom(dc, zoom, originX, originY, -2, std::max(DeviceWidth(dc, zoom), 1));
+    DrawFrom(dc, zoom, originX, originY, -2, std::max(DeviceWidth(dc, zoom), 1), GetColor());
+}
+
+void CPenStroke::DrawMask(CDC* dc, double zoom, int originX, int originY) {
+    DrawFrom(dc, zoom, originX, originY, 0, std::max(DeviceWidth(dc, zoom), 1), RGB(0, 0, 0));
 }
 
 void CPenStroke::BeginDraw(CDC* dc, double zoom, int x, int y) {
@@ -100,12 +104,16 @@ void CPenStroke::EndDraw(CDC* dc) {
 void CHighlighterStroke::Draw(CDC* dc, double zoom, int originX, int originY) {
     CRop2Scope mask(dc, R2_MASKPEN);
     // A zero width is GDI's one-pixel pen.
-    DrawFrom(dc, zoom, originX, originY, 0, DeviceWidth(dc, zoom));
+    DrawFrom(dc, zoom, originX, originY, 0, DeviceWidth(dc, zoom), GetColor());
 }
 
 void CHighlighterStroke::DrawLastSegment(CDC* dc, double zoom, int originX, int originY) {
     CRop2Scope mask(dc, R2_MASKPEN);
-    DrawFrom(dc, zoom, originX, originY, -2, DeviceWidth(dc, zoom));
+    DrawFrom(dc, zoom, originX, originY, -2, DeviceWidth(dc, zoom), GetColor());
+}
+
+void CHighlighterStroke::DrawMask(CDC* dc, double zoom, int originX, int originY) {
+    Draw(dc, zoom, originX, originY);
 }
 
 void CHighlighterStroke::BeginDraw(CDC* dc, double zoom, int x, int y) {

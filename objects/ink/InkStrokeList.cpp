@@ -87,7 +87,13 @@ int CInkStrokeList::AppendedSince(unsigned long long revision) const {
     return static_cast<int>(m_nRevision - revision);
 }
 
-void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) const {
+void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY, bool masks) const {
+    const auto draw = [&](CInkStroke* stroke) {
+        if (masks)
+            stroke->DrawMask(dc, zoom, originX, originY);
+        else
+            stroke->Draw(dc, zoom, originX, originY);
+    };
     // A repaint of part of the page draws only the strokes that reach into it.
     CRect clip;
     dc->GetClipBox(&clip);
@@ -96,7 +102,7 @@ void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) con
     if (!(zoom > 0) || dpi <= 0) {
         for (const auto& stroke : m_strokes) {
             if (!(zoom > 0) || stroke->MayTouch(dc, zoom, originX, originY, clip))
-                stroke->Draw(dc, zoom, originX, originY);
+                draw(stroke.get());
         }
         return;
     }
@@ -115,7 +121,7 @@ void CInkStrokeList::DrawAll(CDC* dc, double zoom, int originX, int originY) con
     for (const int index : m_candidates) {
         CInkStroke* stroke = m_strokes[static_cast<size_t>(index)].get();
         if (stroke->MayTouch(dc, zoom, originX, originY, clip))
-            stroke->Draw(dc, zoom, originX, originY);
+            draw(stroke);
     }
 }
 

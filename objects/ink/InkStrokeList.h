@@ -32,7 +32,8 @@ public:
     // since; -1 otherwise.
     int AppendedSince(unsigned long long revision) const;
 
-    void DrawAll(CDC* dc, double zoom, int originX, int originY) const;
+    // The strokes that reach into the clip box, in order; with masks, each one's DrawMask.
+    void DrawAll(CDC* dc, double zoom, int originX, int originY, bool masks = false) const;
     // Removes the first stroke lying wholly under the eraser, or cuts the first one that it
     // crosses; TRUE when the list changed. Callers repeat it until FALSE to clear everything
     // under one eraser position.

@@ -9,6 +9,7 @@
 #include "frame/IkoMain.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/gdi/FileUtils.h"
+#include "objects/ink/InkStrokeList.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/ShapeItem.h"
@@ -543,6 +544,67 @@ TEST_F(View, ALineJustBelowTheWindowReachesIntoItAlike) {
                              page->GetPageAttributes()->m_charFormat);
         });
         page->Undo();
+    }
+}
+
+// A stroke of the type, width and colour going right and left across the page's first lines.
+CInkStroke* AddZigZag(CWordPageSet* page, int type, int width, COLORREF color, int top) {
+    auto stroke = CreateInkStroke(type, width, color);
+    for (int i = 0; i < 9; ++i)
+        stroke->AddPoint(CPointEntry(i % 2 ? 9000 : 1200, top + 150 * i));
+    CInkStroke* added = stroke.get();
+    page->GetInkStrokes()->Add(std::move(stroke));
+    return added;
+}
+
+// A repaint of part of the window puts back the ink over what it draws again from pictures of
+// the ink kept since it was last drawn whole: pens over highlighters over pens, a one-pixel
+// highlighter, strokes added since and an erasure between edits must give every pixel a whole
+// repaint gives.
+TEST_F(View, EditsUnderInkPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    PutText(page, u"The first paragraph is long enough to run over two lines of the page, "
+                  u"under the ink that crosses it.\n"
+                  u"\u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002\nThe last one.");
+    AddZigZag(page, INK_STROKE_PEN, 3, RGB(200, 0, 0), 1300);
+    AddZigZag(page, INK_STROKE_HIGHLIGHTER, 16, RGB(255, 255, 0), 1400);
+    AddZigZag(page, INK_STROKE_PEN, 1, RGB(0, 0, 200), 1350);
+    AddZigZag(page, INK_STROKE_HIGHLIGHTER, 0, RGB(0, 255, 255), 1450);
+    AddZigZag(page, INK_STROKE_HIGHLIGHTER, 24, RGB(160, 255, 160), 1500);
+    const auto type = [&](const char16_t* text) {
+        page->InsertText(text, u"Times New Roman", u"SimSun",
+                         page->GetPageAttributes()->m_charFormat);
+    };
+    const auto addAfterALetter = [&](int kind, int width, COLORREF color) {
+        type(u"y");
+        Shown(Wnd());
+        Wnd()->EndLiveStroke(*AddZigZag(page, kind, width, color, 1550));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a letter under the ink", [&] { type(u"x"); }},
+        {"a paragraph split under the ink", [&] { type(u"\r"); }},
+        {"a backspace under the ink", [&] { page->Backspace(); }},
+        {"a pen stroke added after a letter",
+         [&] { addAfterALetter(INK_STROKE_PEN, 2, RGB(0, 120, 0)); }},
+        {"a highlighter added after a letter",
+         [&] { addAfterALetter(INK_STROKE_HIGHLIGHTER, 12, RGB(255, 128, 255)); }},
+        {"a letter after an erasure",
+         [&] {
+             page->GetInkStrokes()->EraseAll(5000, 1700, 600, 600);
+             Wnd()->RefreshArea(CRect(4000, 1000, 6000, 3000));
+             Shown(Wnd());
+             type(u"z");
+         }},
+        {"an undo of a letter", [&] { page->Undo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutCaret(page, 20);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
     }
 }
 
