@@ -4,6 +4,7 @@
 // --random it draws a random session, runs it as a script and reduces any difference it finds
 // to a short script (host/TwinRandomSession.h).
 #include "control/VornaZxModule.h"
+#include "documents/pageset/WordPageSet.h"
 #include "documents/views/HtmlViewExt.h"
 #include "host/TwinCrashReport.h"
 #include "host/TwinRandomSession.h"
@@ -97,9 +98,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Scripts load only the host's own small pages: a short poll settles them quickly.
-    if (scripted)
+    // Scripts load only the host's own small pages: a short poll settles them quickly. They
+    // also check every undo step's kept parts against a whole store of the items.
+    if (scripted) {
         CHtmlViewExt::SetReadyPollPeriod(kScriptReadyPollMs);
+        CWordPageSet::SetStoredPartsCheck(
+            [] { qFatal("vornazx-twin: an undo step's kept parts differ from the items"); });
+    }
     g_previousMessageHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);

@@ -55,6 +55,9 @@ public:
     // As SaveUndo, with the saved page text reaching the position too: for an edit that
     // changes the text there, away from the selection.
     virtual void SaveUndoReaching(const CTextPosition&) { SaveUndo(); }
+    // As SaveUndo, before an edit that changes only the text that holds the keyboard (with
+    // the layout of the table or text box it belongs to): typing, Backspace, Delete in text.
+    virtual void SaveUndoBeforeTyping() { SaveUndo(); }
     virtual BOOL CanUndo() { return FALSE; }
     virtual void Undo() {}
     virtual BOOL CanRedo() { return FALSE; }
@@ -264,8 +267,11 @@ public:
     // item, a table) and checks its own condition, since the peer's replay skips the frame's
     // enabled state; rows and columns are inserted and deleted only while the selection is one
     // cell. After a change the table item takes the table's size and the page lays out again.
+    // The table to change: its stored parts are forgotten.
     CTableModel* GetSelectedTable();
-    BOOL HasSelectedTable() { return GetSelectedTable() != nullptr; }
+    // The table to read.
+    const CTableModel* ReadSelectedTable();
+    BOOL HasSelectedTable() { return ReadSelectedTable() != nullptr; }
     BOOL CanInsertTableRow();
     void InsertTableRow();
     BOOL CanInsertTableColumn();

@@ -18,6 +18,11 @@ CTableModel* CPageSet::GetSelectedTable() {
     return item ? item->GetModel() : nullptr;
 }
 
+const CTableModel* CPageSet::ReadSelectedTable() {
+    const CTableItem* item = GetSelectedTableItem();
+    return item ? item->ReadModel() : nullptr;
+}
+
 void CPageSet::SelectWholeTable(CTableModel* table) {
     // The current cell is the bottom-right one; the fixed end of the range is the top-left.
     table->SetSelection(CCellPos(table->GetRowCount() - 1, table->GetColumnCount() - 1),
@@ -32,7 +37,7 @@ void CPageSet::AfterTableChanged(CTableItem* item) {
 namespace {
 
 // Rows and columns change only at a single current cell.
-BOOL OneCell(CTableModel* table) {
+BOOL OneCell(const CTableModel* table) {
     return table && table->IsSingleCellSelected();
 }
 
@@ -45,32 +50,32 @@ BOOL CanDropUnit(int count, int across) {
 } // namespace
 
 BOOL CPageSet::CanInsertTableRow() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return OneCell(table) && table->GetRowCount() + 1 < CTableModel::kMaxRows;
 }
 
 BOOL CPageSet::CanInsertTableColumn() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return OneCell(table) && table->GetColumnCount() + 1 < CTableModel::kMaxColumns;
 }
 
 BOOL CPageSet::CanDeleteTableRow() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return OneCell(table) && CanDropUnit(table->GetRowCount(), table->GetColumnCount());
 }
 
 BOOL CPageSet::CanDeleteTableColumn() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return OneCell(table) && CanDropUnit(table->GetColumnCount(), table->GetRowCount());
 }
 
 BOOL CPageSet::CanMergeTableCells() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return table && table->CanMergeCells();
 }
 
 BOOL CPageSet::CanSplitTableCell() {
-    CTableModel* table = GetSelectedTable();
+    const CTableModel* table = ReadSelectedTable();
     return table && table->CanSplitCell();
 }
 

@@ -53,7 +53,7 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
         return;
     CVornaZxCtrl* ctrl = GetControl();
     if (!ctrl || ctrl->SendTypedText(text))
-        SaveUndo();
+        SaveUndoBeforeTyping();
     const CTextEditArea edit(this, active);
     const bool stepwise = dynamic_cast<CTableCell*>(active) != nullptr;
     std::optional<CTextPosition> start;

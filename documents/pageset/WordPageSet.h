@@ -64,6 +64,7 @@ public:
     static constexpr int kUndoLimit = 100;
     void SaveUndo() override;
     void SaveUndoReaching(const CTextPosition& position) override;
+    void SaveUndoBeforeTyping() override;
     BOOL CanUndo() override { return UndoTopBelowPageState() >= 0; }
     void Undo() override;
     BOOL CanRedo() override { return m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size()); }
@@ -71,6 +72,9 @@ public:
     void ClearUndo() override;
     // The bytes the list holds: every snapshot, and each shared part of them once.
     size_t GetUndoBytes() const;
+    // Test tooling: with a handler, every store of the undo list's items also stores them whole
+    // and calls the handler when the parts hold other bytes.
+    static void SetStoredPartsCheck(std::function<void()> onMismatch);
     // Takes back the step the last SaveUndo pushed and puts back what that save cut from the
     // list (the redo steps, or the oldest step of a full list), as long as nothing else changed
     // the list since; FALSE when there is nothing to take back.
@@ -197,27 +201,8 @@ private:
 
     using RegionList = std::list<CFlowRegion>;
 
-    // Bytes an archive wrote into a memory file, taken over from it without a copy: the items
-    // of a page can come to a megabyte, and a step stores them again on every edit.
-    struct StoredBytes {
-        StoredBytes(BYTE* bytes, size_t length, std::vector<UINT> records)
-            : m_bytes(bytes), m_length(length), m_records(std::move(records)) {}
-        const BYTE* data() const { return m_bytes.get(); }
-        size_t size() const { return m_length; }
-        // Where each record of a list starts, then where the last ends (the items' part).
-        const std::vector<UINT>& records() const { return m_records; }
-        bool operator==(const StoredBytes& other) const;
-
-    private:
-        struct Free {
-            void operator()(BYTE* bytes) const;
-        };
-        std::unique_ptr<BYTE, Free> m_bytes;
-        size_t m_length;
-        std::vector<UINT> m_records;
-    };
     // A stored part of a snapshot, shared by the steps that hold the same bytes.
-    using SharedBytes = std::shared_ptr<const StoredBytes>;
+    using SharedBytes = CStoredPart::Ref;
     // One undo step: the name of the state it holds and its snapshot. The items and the ink,
     // which most edits leave as they were, are kept apart from the rest of the snapshot and
     // shared with the neighbouring steps that hold the same ones.
@@ -246,22 +231,21 @@ private:
     // rangeEndName: the stretch with the items and ink, the page attributes with the view's
     // scroll position, the step id.
     UndoEntry WriteSnapshot(int rangeStart, const CString& rangeEndName);
-    void SaveUndoStep(const CTextPosition* reaching);
+    // keepItemParts: the edit that follows changes no item but through the text that holds the
+    // keyboard.
+    void SaveUndoStep(const CTextPosition* reaching, bool keepItemParts);
     // The stretch around the selection, widened to take in reaching when given.
     void FindUndoRange(const CTextPosition* reaching, int* rangeStart, CString* rangeEndName);
     void WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,
                         const CString& rangeEndName);
     // Brings m_undoItems and m_undoInk up to the page's items and ink: the ink is stored again
-    // only when the stroke list changed since, and a part that comes out as it was keeps the
-    // shared bytes.
+    // only when the stroke list changed since, and the parts that come out as they were keep
+    // the shared bytes.
     void StoreUndoParts();
-    // The stored form that store writes, or previous when that is the same. store may note
-    // where its records start in records.
-    static SharedBytes StorePart(const std::function<void(CArchive&, std::vector<UINT>&)>& store,
-                                 const SharedBytes& previous);
+    void CheckStoredParts();
     // The items of a snapshot as the page will hold them: a record alike in place in the page's
     // stored items keeps the page's item (a null slot); the others are read.
-    std::vector<std::unique_ptr<CBoardItem>> ReadUndoItems(const StoredBytes& items);
+    std::vector<std::unique_ptr<CBoardItem>> ReadUndoItems(const CStoredPart& items);
     // Reads everything up to the page attributes and only then changes the page. Returns the
     // part of the page (twips) that the restore changed when that is only text of the page,
     // nothing when the whole view has to be painted.
@@ -412,6 +396,11 @@ private:
     // ink's stand for the stroke list at m_undoInkRevision.
     SharedBytes m_undoItems;
     SharedBytes m_undoInk;
+    // Whether the items may keep the parts of their stored form they keep (a table's cells)
+    // at the next store: only a store before typing or a restore, after which nothing changes
+    // an item but through what forgets them (the keyboard's text, the mouse, a table edit),
+    // leaves them; after any other step the edit may change any item.
+    bool m_bKeepItemParts = false;
     unsigned long long m_undoInkRevision = ~0ull;
     // What the last SaveUndo cut from the list, kept until the list changes otherwise.
     struct UndoCut {

@@ -76,7 +76,7 @@ BOOL CWordPageSet::CanBackspace() {
 BOOL CWordPageSet::Backspace() {
     if (!CanBackspace())
         return FALSE;
-    SaveUndo();
+    SaveUndoBeforeTyping();
     CTextBlock* text = GetEditedText();
     const CTextEditArea edit(this, text);
     text->Backspace();

@@ -17,6 +17,7 @@
 #include "objects/items/BoardItem.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "platform/StoredPart.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/elements/TextElementFactory.h"
 
@@ -99,9 +100,9 @@ struct ViewState {
     CCellPos cellEnd;
 };
 
-template <typename Shared>
-bool SameBytes(const Shared& a, const Shared& b) {
-    return a == b || (a && b && *a == *b);
+std::function<void()>& StoredPartsCheck() {
+    static std::function<void()> check;
+    return check;
 }
 
 // What the archive wrote into the file, as bytes of their own.
@@ -110,42 +111,6 @@ std::vector<BYTE> TakeBytes(CMemFile& file) {
 }
 
 } // namespace
-
-bool CWordPageSet::StoredBytes::operator==(const StoredBytes& other) const {
-    return m_length == other.m_length &&
-           (m_length == 0 || std::memcmp(data(), other.data(), m_length) == 0);
-}
-
-void CWordPageSet::StoredBytes::Free::operator()(BYTE* bytes) const {
-    std::free(bytes);
-}
-
-// The stored form that store writes, or previous when that is the same.
-CWordPageSet::SharedBytes
-CWordPageSet::StorePart(const std::function<void(CArchive&, std::vector<UINT>&)>& store,
-                        const SharedBytes& previous) {
-    // Mostly the same bytes again, or a few more: room for them and a growth step from the
-    // start, so that a store a little longer than the last one is not copied to grow.
-    CMemFile file(previous
-                      ? static_cast<UINT>(std::clamp<size_t>(previous->size() + kSnapshotGrowBytes,
-                                                             kSnapshotGrowBytes, UINT_MAX))
-                      : kSnapshotGrowBytes);
-    std::vector<UINT> records;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar, records);
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    if (previous && previous->size() == length &&
-        (length == 0 || std::memcmp(previous->data(), file.GetBuffer(), length) == 0))
-        return previous;
-    // The file's buffer, cut down to what was written (in place: a shrinking realloc does not
-    // copy), becomes the part.
-    BYTE* bytes = file.Detach();
-    if (BYTE* fitted = length ? static_cast<BYTE*>(std::realloc(bytes, length)) : nullptr)
-        bytes = fitted;
-    return std::make_shared<const StoredBytes>(bytes, length, std::move(records));
-}
 
 struct CWordPageSet::UndoRange {
     int start = 0;
@@ -181,6 +146,7 @@ void CWordPageSet::ResetUndo() {
     m_undoItems.reset();
     m_undoInk.reset();
     m_undoInkRevision = ~0ull;
+    m_bKeepItemParts = false;
     m_strStepId = NewGuidName();
 }
 
@@ -189,31 +155,36 @@ void CWordPageSet::ClearUndo() {
 }
 
 size_t CWordPageSet::GetUndoBytes() const {
-    std::set<const StoredBytes*> parts;
+    std::set<const CStoredPart*> parts;
     size_t bytes = 0;
     for (const UndoEntry& entry : m_undoEntries) {
         bytes += entry.snapshot.size() + entry.elements.size() * sizeof(UINT);
         for (const SharedBytes& part : {entry.items, entry.ink}) {
-            if (part && parts.insert(part.get()).second)
-                bytes += part->size() + part->records().size() * sizeof(UINT);
+            if (part)
+                bytes += part->CountHeld(parts);
         }
     }
     return bytes;
 }
 
 void CWordPageSet::SaveUndo() {
-    SaveUndoStep(nullptr);
+    SaveUndoStep(nullptr, false);
 }
 
 void CWordPageSet::SaveUndoReaching(const CTextPosition& position) {
-    SaveUndoStep(&position);
+    SaveUndoStep(&position, false);
 }
 
-void CWordPageSet::SaveUndoStep(const CTextPosition* reaching) {
+void CWordPageSet::SaveUndoBeforeTyping() {
+    SaveUndoStep(nullptr, true);
+}
+
+void CWordPageSet::SaveUndoStep(const CTextPosition* reaching, bool keepItemParts) {
     int rangeStart = 0;
     CString rangeEndName;
     FindUndoRange(reaching, &rangeStart, &rangeEndName);
     UndoEntry entry = WriteSnapshot(rangeStart, rangeEndName);
+    m_bKeepItemParts = keepItemParts;
     auto cut = std::make_unique<UndoCut>();
     cut->top = m_nUndoTop;
     cut->stepId = m_strStepId;
@@ -366,25 +337,33 @@ CString CWordPageSet::FindRangeEndName(int index) {
     return MarkName(GetElement(GetCount() - 1));
 }
 
+void CWordPageSet::SetStoredPartsCheck(std::function<void()> onMismatch) {
+    StoredPartsCheck() = std::move(onMismatch);
+}
+
+void CWordPageSet::CheckStoredParts() {
+    if (!StoredPartsCheck())
+        return;
+    CMemFile file(kSnapshotGrowBytes);
+    CArchive ar(&file, CArchive::store);
+    m_itemList.Store(ar, kSnapshotSchema);
+    if (TakeBytes(file) != m_undoItems->Flatten())
+        StoredPartsCheck()();
+}
+
 void CWordPageSet::StoreUndoParts() {
-    // The list's stored form, with where each item's record starts.
-    m_undoItems = StorePart(
-        [this](CArchive& ar, std::vector<UINT>& records) {
-            ar << m_itemList.GetCount();
-            records.reserve(static_cast<size_t>(m_itemList.GetCount()) + 1);
-            for (int i = 0; i < m_itemList.GetCount(); ++i) {
-                records.push_back(static_cast<UINT>(ar.GetFile()->GetPosition()));
-                m_itemList.StoreItem(ar, i, kSnapshotSchema);
-            }
-            records.push_back(static_cast<UINT>(ar.GetFile()->GetPosition()));
-        },
-        m_undoItems);
+    if (!m_bKeepItemParts)
+        m_itemList.ForgetStoredParts();
+    m_undoItems = m_itemList.StoreParts(m_undoItems, kSnapshotSchema);
+    CheckStoredParts();
     // The stroke list's revision changes with every change to its strokes, so the same
     // revision is the same ink.
     CInkStrokeList* ink = GetInkStrokes();
     if (m_undoInk && m_undoInkRevision == ink->GetRevision())
         return;
-    m_undoInk = StorePart([ink](CArchive& ar, std::vector<UINT>&) { ink->Store(ar); }, m_undoInk);
+    CStoredPartWriter writer(m_undoInk);
+    ink->Store(writer.Archive());
+    m_undoInk = writer.Finish();
     m_undoInkRevision = ink->GetRevision();
 }
 
@@ -439,13 +418,14 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
         !CWordDoc::IsPageSetupValid(range.paper[0], range.paper[1], range.margins, range.columns,
                                     range.spacing))
         AfxThrowArchiveException(CArchiveException::badClass);
-    range.sameItems = SameBytes(entry.items, m_undoItems);
+    range.sameItems = CStoredPart::SameBytes(entry.items, m_undoItems);
     if (!range.sameItems)
         range.items = ReadUndoItems(*entry.items);
-    range.sameInk =
-        SameBytes(entry.ink, m_undoInk) && GetInkStrokes()->GetRevision() == m_undoInkRevision;
+    range.sameInk = CStoredPart::SameBytes(entry.ink, m_undoInk) &&
+                    GetInkStrokes()->GetRevision() == m_undoInkRevision;
     if (!range.sameInk) {
-        CMemFile file(entry.ink->data(), entry.ink->size());
+        const std::vector<BYTE> bytes = entry.ink->Flatten();
+        CMemFile file(bytes.data(), bytes.size());
         CArchive ink(&file, CArchive::load);
         range.ink.Load(ink);
     }
@@ -458,6 +438,8 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
     std::optional<CRect> area = CommitUndoRange(range);
     m_undoItems = entry.items;
     m_undoInk = entry.ink;
+    // The items the restore kept are as they were stored; the others are new.
+    m_bKeepItemParts = true;
     m_undoInkRevision = GetInkStrokes()->GetRevision();
     return area;
 }
@@ -465,27 +447,27 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
 // m_undoItems holds the page's items as they are (Undo, Redo and a revert store them first, and
 // each restore leaves the ones it brought), so an item whose record is alike at the same place
 // needs no reading: it stays, with its own object.
-std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const StoredBytes& items) {
-    const std::vector<UINT>& records = items.records();
+std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const CStoredPart& items) {
+    // The count, then a part per item; the count alone without items.
+    if (items.IsLeaf())
+        return {};
     // Kept only where the page's stored items are the ones it holds, so no item can be lost.
-    const std::vector<UINT>* present =
-        m_undoItems &&
-                m_undoItems->records().size() == static_cast<size_t>(m_itemList.GetCount()) + 1
-            ? &m_undoItems->records()
+    const CStoredPart* present =
+        m_undoItems && !m_undoItems->IsLeaf() &&
+                m_undoItems->GetChildCount() == static_cast<size_t>(m_itemList.GetCount()) + 1
+            ? m_undoItems.get()
             : nullptr;
-    if (records.empty() || records.back() > items.size())
-        AfxThrowArchiveException(CArchiveException::endOfFile);
     std::vector<std::unique_ptr<CBoardItem>> read;
-    read.reserve(records.size() - 1);
-    for (size_t i = 0; i + 1 < records.size(); ++i) {
-        const ByteSpan record{items.data() + records[i], records[i + 1] - records[i]};
-        if (present && i + 1 < present->size() &&
-            SameRecord(record,
-                       {m_undoItems->data() + (*present)[i], (*present)[i + 1] - (*present)[i]})) {
+    read.reserve(items.GetChildCount() - 1);
+    for (size_t i = 1; i < items.GetChildCount(); ++i) {
+        const SharedBytes& part = items.GetChild(i);
+        if (present && i < present->GetChildCount() &&
+            CStoredPart::SameBytes(part, present->GetChild(i))) {
             read.emplace_back();
             continue;
         }
-        CMemFile file(record.first, record.second);
+        const std::vector<BYTE> record = part->Flatten();
+        CMemFile file(record.data(), record.size());
         CArchive ar(&file, CArchive::load);
         read.push_back(m_itemList.LoadListItem(ar, kSnapshotSchema));
     }

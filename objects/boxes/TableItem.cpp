@@ -42,9 +42,15 @@ CTableItem::CTableItem(CIkoDoc* document, CBoardObject* parent)
 
 CTableItem::~CTableItem() = default;
 
+CTableModel* CTableItem::GetModel() {
+    m_pModel->ForgetKept();
+    return m_pModel.get();
+}
+
 void CTableItem::SetModel(std::unique_ptr<CTableModel> model) {
     if (!model)
         return;
+    model->ForgetKept();
     model->SetParent(this);
     m_pModel = std::move(model);
 }
@@ -75,6 +81,15 @@ void CTableItem::Store(CArchive& ar, int schema) {
     m_pModel->Store(ar, schema);
 }
 
+void CTableItem::StoreParts(CStoredPartWriter& writer, int schema) {
+    CBoardItem::Store(writer.Archive(), schema);
+    m_pModel->StoreParts(writer, schema);
+}
+
+void CTableItem::ForgetStoredParts() {
+    m_pModel->ForgetKept();
+}
+
 void CTableItem::RegisterFormats(int mode) {
     CBoardItem::RegisterFormats(mode);
     m_pModel->RegisterFormats(mode);
@@ -101,6 +116,8 @@ CBoardObject* CTableItem::HitTest(int x, int y, int* hitCode) {
 }
 
 int CTableItem::OnLButtonDown(int x, int y, int* hitCode) {
+    // The mouse selects cells and moves carets and grid lines.
+    m_pModel->ForgetKept();
     CPageAttributes* attrs = GetPageAttributes();
     auto* list = dynamic_cast<CItemList*>(GetParentObject());
     const int code = *hitCode;
@@ -131,6 +148,7 @@ int CTableItem::OnLButtonDown(int x, int y, int* hitCode) {
 }
 
 int CTableItem::OnMouseMove(int x, int y, int hitCode) {
+    m_pModel->ForgetKept();
     if (hitCode == HitCode::tableMove)
         return CBoardItem::OnMouseMove(x, y, hitCode);
     if (!IsInnerCode(hitCode))
@@ -145,6 +163,7 @@ int CTableItem::OnMouseMove(int x, int y, int hitCode) {
 }
 
 int CTableItem::OnLButtonUp(int x, int y, int hitCode) {
+    m_pModel->ForgetKept();
     if (!IsInnerCode(hitCode))
         return 1;
     if (IsLineCode(hitCode)) {
@@ -162,6 +181,7 @@ int CTableItem::OnLButtonUp(int x, int y, int hitCode) {
 }
 
 int CTableItem::OnLButtonDblClk(int x, int y, int* /*hitCode*/) {
+    m_pModel->ForgetKept();
     return m_pModel->OnLButtonDblClk(x - m_ptOrigin.x, y - m_ptOrigin.y);
 }
 
@@ -284,6 +304,7 @@ std::vector<BYTE> CTableItem::CopySelection() {
 }
 
 void CTableItem::PasteSelection(const BYTE* data, size_t size) {
+    m_pModel->ForgetKept();
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
     BYTE shape = 0;
@@ -314,6 +335,7 @@ int CTableItem::GetDeleteMode() {
 }
 
 void CTableItem::DeleteSelection() {
+    m_pModel->ForgetKept();
     CCellPos tl;
     CCellPos br;
     m_pModel->GetSelectionRect(&tl, &br);

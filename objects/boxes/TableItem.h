@@ -20,7 +20,11 @@ public:
     CTableItem(CIkoDoc* document, CBoardObject* parent);
     ~CTableItem() override;
 
-    CTableModel* GetModel() const { return m_pModel.get(); }
+    // The model, to change it: its stored parts are forgotten, since the caller may change any
+    // cell.
+    CTableModel* GetModel();
+    // The model, to read it.
+    const CTableModel* ReadModel() const { return m_pModel.get(); }
     // The item takes a built model (a null one changes nothing); its size is not changed.
     void SetModel(std::unique_ptr<CTableModel> model);
     // The item takes the model's width and height when they differ, and lays its caption out
@@ -36,6 +40,9 @@ public:
     // both have been read.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
+    // The item's record, then the model's parts.
+    void StoreParts(CStoredPartWriter& writer, int schema) override;
+    void ForgetStoredParts() override;
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsTable() override { return TRUE; }

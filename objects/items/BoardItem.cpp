@@ -11,6 +11,7 @@
 #include "objects/items/PointList.h"
 #include "platform/DC.h"
 #include "platform/RectTracker.h"
+#include "platform/StoredPart.h"
 #include "richtext/text/BoxTextBlock.h"
 
 #include <algorithm>
@@ -97,6 +98,10 @@ void CBoardItem::Store(CArchive& ar, int schema) {
     } else if (schema == 2) {
         ar << m_bSelected;
     }
+}
+
+void CBoardItem::StoreParts(CStoredPartWriter& writer, int schema) {
+    Store(writer.Archive(), schema);
 }
 
 void CBoardItem::LoadGeometry(CArchive& ar) {

@@ -23,6 +23,7 @@ class CMemoryDC;
 class CRtfColorTable;
 class CRtfFontTable;
 class CPointList;
+class CStoredPartWriter;
 class CTextMeasure;
 
 class CBoardItem : public CBoardObject {
@@ -57,6 +58,11 @@ public:
     // fresh id.
     virtual void Load(CArchive& ar, int schema);
     virtual void Store(CArchive& ar, int schema);
+    // The bytes Store writes, through the writer, cut into parts where the item keeps parts of
+    // its own (a table's cells); the others write their record whole.
+    virtual void StoreParts(CStoredPartWriter& writer, int schema);
+    // The next StoreParts stores the whole item again.
+    virtual void ForgetStoredParts() {}
     // Geometry record: id, origin, size (a group adds its members' records). Loading reads
     // and checks the whole record before it changes anything.
     struct GeometryRecord {

@@ -10,6 +10,7 @@
 #include "objects/items/PageAttributes.h"
 #include "objects/shapes/ShapeItem.h"
 #include "platform/Archive.h"
+#include "platform/StoredPart.h"
 
 #include <algorithm>
 
@@ -175,11 +176,32 @@ void CItemList::Store(CArchive& ar, int schema) {
 }
 
 void CItemList::StoreItem(CArchive& ar, int index, int schema) {
-    CBoardItem* item = GetAt(index);
+    StoreItemHead(ar, GetAt(index))->Store(ar, schema);
+}
+
+CBoardItem* CItemList::StoreItemHead(CArchive& ar, CBoardItem* item) {
     ar << item->GetType();
     if (item->IsShape())
         ar << static_cast<CShapeItem*>(item)->m_nKind;
-    item->Store(ar, schema);
+    return item;
+}
+
+CStoredPart::Ref CItemList::StoreParts(const CStoredPart::Ref& previous, int schema) {
+    CStoredPartWriter writer(previous);
+    CArchive& ar = writer.Archive();
+    ar << GetCount();
+    writer.Cut();
+    for (int i = 0; i < GetCount(); ++i) {
+        writer.BeginNode();
+        StoreItemHead(ar, GetAt(i))->StoreParts(writer, schema);
+        writer.EndNode();
+    }
+    return writer.Finish();
+}
+
+void CItemList::ForgetStoredParts() {
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->ForgetStoredParts();
 }
 
 std::unique_ptr<CBoardItem> CItemList::LoadListItem(CArchive& ar, int schema) {

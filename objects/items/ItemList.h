@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Rect.h"
+#include "platform/StoredPart.h"
 #include "richtext/text/ElementContainer.h"
 
 #include <memory>
@@ -50,6 +51,12 @@ public:
     std::unique_ptr<CBoardItem> LoadListItem(CArchive& ar, int schema);
     // The item at index in the stored form, as Store writes each.
     void StoreItem(CArchive& ar, int index, int schema);
+    // The bytes Store writes, as parts: the count, then one part per item (the items that keep
+    // parts of their own cut theirs further). previous is the same list stored so before:
+    // its parts that come out alike are taken over.
+    CStoredPart::Ref StoreParts(const CStoredPart::Ref& previous, int schema);
+    // Every item stores itself whole at the next StoreParts.
+    void ForgetStoredParts();
     // Makes items the list, in order: a null slot keeps the item this list holds at that
     // index. The items not kept are deleted.
     void ReplaceAll(std::vector<std::unique_ptr<CBoardItem>> items);
@@ -77,4 +84,6 @@ public:
 
 private:
     void MoveSelection(int x, int y);
+    // Writes the item's type (and a shape's kind) as the stored list does before its record.
+    static CBoardItem* StoreItemHead(CArchive& ar, CBoardItem* item);
 };

@@ -64,8 +64,10 @@ void CPageAttributes::Store(CArchive& ar, int schema) const {
 
 void CPageAttributes::SetActiveText(CTextBlock* block) {
     m_pActiveText = block;
-    if (block)
-        CopyActiveTextFormats();
+    if (!block)
+        return;
+    block->ForgetStoredPart();
+    CopyActiveTextFormats();
 }
 
 void CPageAttributes::CancelCreate() {

@@ -195,7 +195,7 @@ void CTableModel::Collapse(const CTableAxis& axis) {
 
 // ---- Merging -------------------------------------------------------------------------------
 
-BOOL CTableModel::CanMergeCells() {
+BOOL CTableModel::CanMergeCells() const {
     if (IsSingleCellSelected())
         return FALSE;
     CCellPos tl;
@@ -203,7 +203,7 @@ BOOL CTableModel::CanMergeCells() {
     GetSelectionRect(&tl, &br);
     for (int r = tl.m_nRow; r <= br.m_nRow; ++r) {
         for (int c = tl.m_nColumn; c <= br.m_nColumn; ++c) {
-            const CTableCell* cell = Slot(r, c);
+            const CTableCell* cell = GetCellAt(r, c);
             if (cell->m_nFirstRow < tl.m_nRow || cell->m_nLastRow > br.m_nRow ||
                 cell->m_nFirstColumn < tl.m_nColumn || cell->m_nLastColumn > br.m_nColumn)
                 return FALSE;

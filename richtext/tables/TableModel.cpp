@@ -5,6 +5,7 @@
 #include "objects/items/BoardItem.h"
 #include "objects/items/PageAttributes.h"
 #include "platform/Archive.h"
+#include "platform/StoredPart.h"
 #include "richtext/text/TableCell.h"
 
 #include <algorithm>
@@ -110,6 +111,10 @@ CPageAttributes* CTableModel::Attributes() {
     return GetPageAttributes();
 }
 
+const CPageAttributes* CTableModel::Attributes() const {
+    return const_cast<CTableModel*>(this)->GetPageAttributes();
+}
+
 // ---- Building and deleting -----------------------------------------------------------------
 
 void CTableModel::Build(int rows, int columns, const int* columnWidths) {
@@ -159,6 +164,10 @@ void CTableModel::SwapGrid(CTableModel& other) {
     std::swap(m_ownedCells, other.m_ownedCells);
     std::swap(m_nWidth, other.m_nWidth);
     std::swap(m_nHeight, other.m_nHeight);
+    m_bordersPart.reset();
+    other.m_bordersPart.reset();
+    m_rowParts.clear();
+    other.m_rowParts.clear();
     for (const auto& cell : m_ownedCells)
         cell->SetParent(this);
     for (const auto& cell : other.m_ownedCells)
@@ -167,28 +176,117 @@ void CTableModel::SwapGrid(CTableModel& other) {
 
 // ---- Stored form ---------------------------------------------------------------------------
 
+namespace {
+
+// The record a cell's last slot holds: its flag, span, rectangles, alignment and text. cut() is
+// called around the cell's top and its text's top: a row that grows moves every cell below it,
+// whose records then differ in those alone.
+template <typename Cut>
+void WriteCell(CArchive& ar, CTableCell* cell, int schema, Cut cut) {
+    ar.WritePacked(1, cell->m_nFirstRow, cell->m_nFirstColumn, cell->m_nLastRow,
+                   cell->m_nLastColumn, cell->m_x);
+    cut();
+    ar << cell->m_y;
+    cut();
+    ar.WritePacked(cell->m_nWidth, cell->m_nHeight, cell->m_nTextX);
+    cut();
+    ar << cell->m_nTextY;
+    cut();
+    ar.WritePacked(cell->m_nTextWidth, cell->m_nTextHeight, cell->m_nVAlign);
+    cell->Store(ar, schema);
+}
+
+} // namespace
+
 void CTableModel::Store(CArchive& ar, int schema) {
+    StoreHead(ar);
+    StoreBorders(ar);
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nColumns; ++c) {
+            CTableCell* cell = Slot(r, c);
+            if (cell->m_nLastRow != r || cell->m_nLastColumn != c)
+                ar << 0;
+            else
+                WriteCell(ar, cell, schema, [] {});
+        }
+    }
+}
+
+void CTableModel::StoreParts(CStoredPartWriter& writer, int schema) {
+    CArchive& ar = writer.Archive();
+    StoreHead(ar);
+    if (!m_bordersPart) {
+        writer.Cut();
+        const size_t mark = writer.Mark();
+        StoreBorders(ar);
+        m_bordersPart = writer.PartsSince(mark);
+    } else {
+        writer.AppendParts(m_bordersPart);
+    }
+    // The page's active text may change without the cell knowing: it is stored every time, and
+    // keeps no parts of a time it held the keyboard.
+    CPageAttributes* attrs = Attributes();
+    const CTextBlock* active = attrs ? attrs->GetActiveText() : nullptr;
+    const auto* activeCell = dynamic_cast<const CTableCell*>(active);
+    const int activeRow =
+        activeCell && activeCell->GetTable() == this ? activeCell->m_nLastRow : -1;
+    if (m_rowParts.size() != static_cast<size_t>(m_nRows))
+        m_rowParts.assign(static_cast<size_t>(m_nRows), CStoredPart::Ref());
+    for (int r = 0; r < m_nRows; ++r) {
+        CStoredPart::Ref& row = m_rowParts[static_cast<size_t>(r)];
+        if (row && r != activeRow) {
+            writer.Append(row);
+            continue;
+        }
+        writer.BeginNode();
+        for (int c = 0; c < m_nColumns; ++c)
+            StoreSlotParts(writer, r, c, active, schema);
+        CStoredPart::Ref node = writer.EndNode();
+        row = r != activeRow ? std::move(node) : CStoredPart::Ref();
+    }
+}
+
+void CTableModel::StoreSlotParts(CStoredPartWriter& writer, int r, int c, const CTextBlock* active,
+                                 int schema) {
+    CArchive& ar = writer.Archive();
+    CTableCell* cell = Slot(r, c);
+    if (cell->m_nLastRow != r || cell->m_nLastColumn != c) {
+        ar << 0;
+    } else if (cell->GetStoredParts() && cell != active) {
+        writer.AppendParts(cell->GetStoredParts());
+    } else {
+        writer.Cut();
+        const size_t mark = writer.Mark();
+        WriteCell(ar, cell, schema, [&writer] { writer.Cut(); });
+        CStoredPart::Ref parts = writer.PartsSince(mark);
+        cell->KeepStoredParts(cell != active ? std::move(parts) : CStoredPart::Ref());
+    }
+}
+
+void CTableModel::ForgetKept() {
+    m_bordersPart.reset();
+    m_rowParts.clear();
+    for (const auto& cell : m_ownedCells)
+        cell->ForgetStoredPart();
+}
+
+void CTableModel::CellChanged(const CTableCell* cell) {
+    const auto row = static_cast<size_t>(cell->m_nLastRow);
+    if (row < m_rowParts.size())
+        m_rowParts[row].reset();
+}
+
+void CTableModel::StoreHead(CArchive& ar) {
     ar << m_nWidth << m_nHeight << m_nRows << m_nColumns;
+}
+
+void CTableModel::StoreBorders(CArchive& ar) {
     for (int i = 0; i <= m_nRows; ++i)
         for (int j = 0; j < m_nColumns; ++j)
             Horz(i, j)->Store(ar);
     for (int i = 0; i < m_nRows; ++i)
         for (int j = 0; j <= m_nColumns; ++j)
             Vert(i, j)->Store(ar);
-    for (int r = 0; r < m_nRows; ++r) {
-        for (int c = 0; c < m_nColumns; ++c) {
-            CTableCell* cell = Slot(r, c);
-            if (cell->m_nLastRow != r || cell->m_nLastColumn != c) {
-                ar << 0;
-                continue;
-            }
-            ar.WritePacked(1, cell->m_nFirstRow, cell->m_nFirstColumn, cell->m_nLastRow,
-                           cell->m_nLastColumn, cell->m_x, cell->m_y, cell->m_nWidth,
-                           cell->m_nHeight, cell->m_nTextX, cell->m_nTextY, cell->m_nTextWidth,
-                           cell->m_nTextHeight, cell->m_nVAlign);
-            cell->Store(ar, schema);
-        }
-    }
 }
 
 namespace {
@@ -381,13 +479,13 @@ CCellPos CTableModel::ClampToGrid(const CCellPos& position) const {
                     std::max(0, std::min(position.m_nColumn, m_nColumns - 1)));
 }
 
-CCellPos CTableModel::GetSelectionStart() {
-    CPageAttributes* attrs = Attributes();
+CCellPos CTableModel::GetSelectionStart() const {
+    const CPageAttributes* attrs = Attributes();
     return ClampToGrid(attrs ? attrs->m_cellStart : CCellPos());
 }
 
-CCellPos CTableModel::GetSelectionEnd() {
-    CPageAttributes* attrs = Attributes();
+CCellPos CTableModel::GetSelectionEnd() const {
+    const CPageAttributes* attrs = Attributes();
     return ClampToGrid(attrs ? attrs->m_cellEnd : CCellPos());
 }
 
@@ -398,11 +496,11 @@ void CTableModel::SetSelection(const CCellPos& start, const CCellPos& end) {
     }
 }
 
-BOOL CTableModel::IsSingleCellSelected() {
+BOOL CTableModel::IsSingleCellSelected() const {
     return GetSelectionStart() == GetSelectionEnd();
 }
 
-void CTableModel::GetSelectionRect(CCellPos* topLeft, CCellPos* bottomRight) {
+void CTableModel::GetSelectionRect(CCellPos* topLeft, CCellPos* bottomRight) const {
     const CTableCell* a = GetCell(GetSelectionStart());
     const CTableCell* b = GetCell(GetSelectionEnd());
     if (!a || !b) {

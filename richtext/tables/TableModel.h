@@ -15,6 +15,7 @@
 
 #include "objects/items/BoardObject.h"
 #include "platform/Rect.h"
+#include "platform/StoredPart.h"
 #include "richtext/tables/BorderSet.h"
 #include "richtext/tables/CellPos.h"
 
@@ -70,6 +71,15 @@ public:
     // coordinates; the model changes only once the whole table has been read.
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema);
+    // The same bytes as Store, cut into parts: the head, the borders, then a node per row of a
+    // part per cell. The borders and the cells not touched since they were last stored this
+    // way keep the parts they were stored as (the page's active text is stored every time).
+    void StoreParts(CStoredPartWriter& writer, int schema);
+    // Forgets what the model keeps of its cells between edits, since what gets at the grid may
+    // change any of them: the next StoreParts stores every cell and the borders again.
+    void ForgetKept();
+    // The cell forgot its parts: its row is stored again.
+    void CellChanged(const CTableCell* cell);
     void RegisterFormats(int mode);
     void MarkImagesUsed(int mode);
 
@@ -85,7 +95,7 @@ public:
     CTableBorder* GetHorzBorder(int line, int column) const;
     CTableBorder* GetVertBorder(int row, int line) const;
     // The selection rectangle spanned by the cells at the selection's two ends.
-    void GetSelectionRect(CCellPos* topLeft, CCellPos* bottomRight);
+    void GetSelectionRect(CCellPos* topLeft, CCellPos* bottomRight) const;
     // Each column's width (each row's height); a column in which no cell ends has width 0.
     std::vector<int> GetColumnWidths() const;
     std::vector<int> GetRowHeights() const;
@@ -99,11 +109,11 @@ public:
                            BOOL mergeUp);
 
     // The selection's two ends, brought into the grid.
-    CCellPos GetSelectionStart();
-    CCellPos GetSelectionEnd();
+    CCellPos GetSelectionStart() const;
+    CCellPos GetSelectionEnd() const;
     void SetSelection(const CCellPos& start, const CCellPos& end);
     // TRUE when the selection is one cell (start equal to end).
-    BOOL IsSingleCellSelected();
+    BOOL IsSingleCellSelected() const;
 
     // ---- Layout and drawing (TableLayout.cpp) ----
 
@@ -140,7 +150,7 @@ public:
     BOOL DeleteRows();
     BOOL DeleteColumns();
     BOOL MergeCells();
-    BOOL CanMergeCells();
+    BOOL CanMergeCells() const;
 
     // ---- Cell units (TableUnits.cpp) ----
 
@@ -190,7 +200,7 @@ public:
 
     // ---- Cell split (TableSplit.cpp) ----
 
-    BOOL CanSplitCell();
+    BOOL CanSplitCell() const;
     // The part counts offered for a span: 1..limit for a span of 1, else its divisors.
     static std::vector<WORD> GetSplitCounts(int span, int limit);
     // Offers the counts in the split-cell dialog, splits and sends the split to the peer.
@@ -254,6 +264,12 @@ private:
     void FitCellSize(CTableCell* cell, int row, int column, BOOL force);
     int RowsBottom(int line) const;
 
+    void StoreHead(CArchive& ar);
+    void StoreBorders(CArchive& ar);
+    // The flag of the slot and, at a cell's last slot, the cell's parts.
+    void StoreSlotParts(CStoredPartWriter& writer, int r, int c, const CTextBlock* active,
+                        int schema);
+
     static constexpr int kSlotCount = kMaxRows * kMaxColumns;
     static constexpr int kBorderCount = (kMaxRows + 1) * (kMaxColumns + 1);
     static int SlotIndex(int row, int column) { return row * kMaxColumns + column; }
@@ -277,6 +293,8 @@ private:
     void SwapGrid(CTableModel& other);
 
     CPageAttributes* Attributes();
+    // The page attributes for reading the cell selection (finding them changes nothing).
+    const CPageAttributes* Attributes() const;
     CCellPos ClampToGrid(const CCellPos& position) const;
     // The cells of a formatting command, each once.
     std::vector<std::pair<CCellPos, CTableCell*>> CellsConcerned(BOOL wholeTable);
@@ -316,6 +334,10 @@ private:
     std::array<std::unique_ptr<CTableBorder>, kBorderCount> m_horz;
     std::array<std::unique_ptr<CTableBorder>, kBorderCount> m_vert;
     std::vector<std::unique_ptr<CTableCell>> m_ownedCells;
+    // The borders as StoreParts last stored them, until anything gets at the grid.
+    CStoredPart::Ref m_bordersPart;
+    // Each row as StoreParts last stored it (none where a cell of it changed since).
+    std::vector<CStoredPart::Ref> m_rowParts;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
-BOOL CTableModel::CanSplitCell() {
+BOOL CTableModel::CanSplitCell() const {
     if (!IsSingleCellSelected())
         return FALSE;
     return !(m_nRows + 1 > kMaxRows - 1 && m_nColumns + 1 > kMaxColumns - 1);

@@ -28,6 +28,9 @@ void CTableCell::Draw(CDC* dc, double scale, int originX, int originY, int mode,
 }
 
 void CTableCell::Layout(int) {
+    // A layout measures the text again, which may change what is stored (a break mark takes
+    // the format before it, the content height).
+    ForgetStoredPart();
     CBoxTextBlock::Layout(0);
     m_nTextWidth = m_nBoxWidth;
     m_nTextHeight = m_nContentHeight;
@@ -35,25 +38,32 @@ void CTableCell::Layout(int) {
 }
 
 void CTableCell::SetPosition(int x, int y) {
-    m_x = x;
-    m_y = y;
-    m_nTextX = x + kInset;
+    int textY = m_nTextY;
     switch (m_nVAlign) {
     case 16:
-        m_nTextY = y + kInset;
+        textY = y + kInset;
         break;
     case 32:
-        m_nTextY = y + kInset + (m_nBoxHeight - m_nContentHeight) / 2;
+        textY = y + kInset + (m_nBoxHeight - m_nContentHeight) / 2;
         break;
     case 64:
-        m_nTextY = y + kInset + m_nBoxHeight - m_nContentHeight;
+        textY = y + kInset + m_nBoxHeight - m_nContentHeight;
         break;
     default:
         break;
     }
+    // The table sets every cell of a row or column that moves, most of them where they are.
+    if (x == m_x && y == m_y && m_nTextX == x + kInset && textY == m_nTextY)
+        return;
+    ForgetStoredPart();
+    m_x = x;
+    m_y = y;
+    m_nTextX = x + kInset;
+    m_nTextY = textY;
 }
 
 void CTableCell::SetSize(int width, int height) {
+    ForgetStoredPart();
     m_nWidth = width;
     m_nHeight = height;
     m_nBoxWidth = width - 2 * kInset;
@@ -106,6 +116,12 @@ void CTableCell::TakeTextFrom(CTableCell* other) {
     m_anchor = m_caret;
     m_dragStart = m_caret;
     Layout(1);
+}
+
+void CTableCell::ForgetStoredPart() {
+    m_storedParts.reset();
+    if (CTableModel* table = GetTable())
+        table->CellChanged(this);
 }
 
 CTableModel* CTableCell::GetTable() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Rect.h"
+#include "platform/StoredPart.h"
 #include "richtext/text/BoxTextBlock.h"
 
 class CTableModel;
@@ -55,6 +56,12 @@ public:
     BOOL CanMoveUp();
     BOOL CanMoveDown();
 
+    // The cell's record as the table last stored it in parts, kept until the cell moves, is
+    // laid out or is forgotten by whatever gets at it otherwise (the table, the keyboard).
+    const CStoredPart::Ref& GetStoredParts() const { return m_storedParts; }
+    void KeepStoredParts(CStoredPart::Ref parts) { m_storedParts = std::move(parts); }
+    void ForgetStoredPart() override;
+
     int m_nFirstRow = 0;
     int m_nFirstColumn = 0;
     int m_nLastRow = 0;
@@ -69,4 +76,7 @@ public:
     int m_nTextWidth = 0;
     int m_nTextHeight = 0;
     BYTE m_nVAlign = 32; // 16 top, 32 centre, 64 bottom
+
+private:
+    CStoredPart::Ref m_storedParts;
 };

@@ -75,6 +75,9 @@ public:
     void Store(CArchive& ar, int schema) override;
     // Lays the block out; a plain flow has no layout of its own.
     virtual void Layout(int mode);
+    // Drops what the block keeps of its stored form (a table cell's part of its table's
+    // stored form): it becomes the text that holds the keyboard, where anything may change it.
+    virtual void ForgetStoredPart() {}
     // The element range an edit at the position can affect.
     virtual int GetLayoutStart(const CTextPosition& position);
     virtual int GetLayoutEnd(const CTextPosition& position);

@@ -1,0 +1,193 @@
+// Undo steps keep the items' stored forms as parts shared between steps, and a table keeps the
+// parts of its cells from step to step where nothing got at them: in a run of random edits,
+// undos and redos on a page with a table, every step holds the bytes a whole store of the
+// items gives (as every step did before cells kept their parts), so undo and redo give back
+// what they did; and typing in a large table adds little to the undo list.
+#include "../BoardFixture.h"
+#include "TableGrid.h"
+#include "TestSupport.h"
+
+#include "documents/pageset/CharFormatChange.h"
+#include "objects/boxes/TableItem.h"
+#include "objects/items/HitCodes.h"
+#include "objects/items/PageAttributes.h"
+#include "platform/Archive.h"
+#include "platform/VirtualKeys.h"
+#include "richtext/tables/TableModel.h"
+#include "richtext/text/TableCell.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using vzxtest::Board;
+
+namespace {
+
+// A page of three paragraphs and a table of the layout below them, the caret in its first
+// cell.
+CTableItem* AddTableBelowText(Board& b, const char* layout) {
+    for (int i = 0; i < 3; ++i)
+        b.Type(u"第" + std::u16string(1, u'一' + i) + u"段 text\n");
+    auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
+    vzxtest::BuildGrid(*table->GetModel(), layout);
+    table->m_ptOrigin = CPoint(1500, 3000);
+    table->TakeModelSize();
+    CTableItem* item = table.get();
+    b.Page().GetItems()->Add(std::move(table));
+    b.Flow();
+    return item;
+}
+
+CTableItem* TheTable(Board& b) {
+    for (int i = 0; i < b.Page().GetItems()->GetCount(); ++i) {
+        if (auto* table = dynamic_cast<CTableItem*>(b.Page().GetItems()->GetAt(i)))
+            return table;
+    }
+    return nullptr;
+}
+
+// The middle of a cell on the page; the model is only read, so that the parts stay.
+CPoint CellMiddle(CTableItem* item, int row, int column) {
+    const CTableModel* table = item->ReadModel();
+    const CTableCell* cell = table->GetCellAt(std::min(row, table->GetRowCount() - 1),
+                                              std::min(column, table->GetColumnCount() - 1));
+    return item->m_ptOrigin +
+           CPoint(cell->m_x + cell->m_nWidth / 2, cell->m_y + cell->m_nHeight / 2);
+}
+
+// A press and release through the page's mouse handling, with moves to the points between.
+void PressAndRelease(Board& b, const std::vector<CPoint>& points) {
+    b.Page().BeginItemDrag(points.front().x, points.front().y);
+    for (size_t i = 1; i < points.size(); ++i)
+        b.Page().DragItemTo(points[i].x, points[i].y);
+    b.Page().EndItemDrag(points.back().x, points.back().y);
+}
+
+using RandomEdit = std::function<void(Board&, std::mt19937&)>;
+
+int Pick(std::mt19937& random, int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+}
+
+const std::vector<RandomEdit>& RandomEdits() {
+    static const std::vector<RandomEdit> edits = {
+        // Typing: Chinese, Latin, a paragraph mark, several at once.
+        [](Board& b, std::mt19937& r) {
+            static const char16_t* texts[] = {u"字", u"ab", u"\r", u"表格 words", u"长文字"};
+            b.Page().InsertText(texts[Pick(r, 5)], u"Times New Roman", u"SimSun", CCharFormat());
+        },
+        [](Board& b, std::mt19937&) { b.Page().Backspace(); },
+        [](Board& b, std::mt19937&) { b.Page().Delete(); },
+        [](Board& b, std::mt19937& r) {
+            static const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+            b.Page().OnKey(keys[Pick(r, 6)], FALSE, Pick(r, 4) == 0);
+        },
+        [](Board& b, std::mt19937&) { b.Page().Undo(); },
+        [](Board& b, std::mt19937&) { b.Page().Redo(); },
+        // A click into a cell, or a drag over several.
+        [](Board& b, std::mt19937& r) {
+            CTableItem* item = TheTable(b);
+            const CPoint from = CellMiddle(item, Pick(r, 6), Pick(r, 5));
+            if (Pick(r, 3))
+                PressAndRelease(b, {from});
+            else
+                PressAndRelease(b, {from, CellMiddle(item, Pick(r, 6), Pick(r, 5))});
+        },
+        // A click into the page text below the table.
+        [](Board& b, std::mt19937&) { PressAndRelease(b, {CPoint(1500, 900)}); },
+        [](Board& b, std::mt19937& r) {
+            switch (Pick(r, 6)) {
+            case 0:
+                b.Page().InsertTableRow();
+                break;
+            case 1:
+                b.Page().InsertTableColumn();
+                break;
+            case 2:
+                b.Page().DeleteTableRow();
+                break;
+            case 3:
+                b.Page().DeleteTableColumn();
+                break;
+            case 4:
+                b.Page().MergeTableCells();
+                break;
+            default:
+                b.Page().SplitTableCellBy(1 + Pick(r, 2), 1 + Pick(r, 2));
+                break;
+            }
+        },
+        [](Board& b, std::mt19937& r) {
+            static const BYTE alignments[] = {16, 32, 64};
+            b.Page().SetVerticalAlignment(alignments[Pick(r, 3)]);
+        },
+        [](Board& b, std::mt19937& r) {
+            CCharFormatChange change;
+            change.m_nKind = CCharFormatChange::kindBold;
+            change.m_bBold = Pick(r, 2);
+            b.Page().ApplyCharFormat(change);
+        },
+        [](Board& b, std::mt19937& r) { b.Page().SetAlignment(static_cast<BYTE>(1 + Pick(r, 3))); },
+        // The table moved in a step of its own, as a drag of its frame does.
+        [](Board& b, std::mt19937& r) {
+            b.Page().SaveUndo();
+            TheTable(b)->m_ptOrigin.Offset(Pick(r, 3) * 100 - 100, Pick(r, 3) * 100 - 100);
+            b.Page().RelayoutItems();
+        },
+        // A cell changed in place without a step, through the table's model.
+        [](Board& b, std::mt19937& r) {
+            CTableModel* table = TheTable(b)->GetModel();
+            CTableCell* cell =
+                table->GetCellAt(Pick(r, table->GetRowCount()), Pick(r, table->GetColumnCount()));
+            cell->m_nVAlign = cell->m_nVAlign == 64 ? 16 : 64;
+        },
+    };
+    return edits;
+}
+
+// Every store of a random run's steps holds the bytes the items store whole: the parts a cell
+// kept from an earlier step are its bytes still.
+TEST(UndoParts, RandomTableEditsKeepOnlyPartsThatHold) {
+    int step = -1;
+    size_t edit = 0;
+    CWordPageSet::SetStoredPartsCheck([&] {
+        ADD_FAILURE() << "the parts differ from the items at step " << step << ", edit " << edit;
+    });
+    for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Board b;
+        CTableItem* item = AddTableBelowText(b, "ABCDE/FGHIJ/KLLMN/OLLPQ/RSTUV/WXYZa");
+        PressAndRelease(b, {CellMiddle(item, 0, 0)});
+        std::mt19937 random(seed);
+        for (step = 0; step < 300; ++step) {
+            edit = random() % RandomEdits().size();
+            RandomEdits()[edit](b, random);
+        }
+    }
+    CWordPageSet::SetStoredPartsCheck(nullptr);
+}
+
+// 100 characters typed into a cell of a 60 x 40 table, its row growing every few of them,
+// hold the table's cells once and little more per step.
+TEST(UndoParts, TypingInALargeTableSharesItsCells) {
+    Board b;
+    CTableItem* item = AddTableBelowText(b, "A");
+    CTableModel* table = item->GetModel();
+    table->Build(60, 40, nullptr);
+    item->TakeModelSize();
+    b.Flow();
+    PressAndRelease(b, {CellMiddle(item, 0, 0)});
+    b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+    const size_t first = b.Page().GetUndoBytes();
+    const int height = item->GetSize().cy;
+    for (int i = 0; i < 100; ++i)
+        b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+    ASSERT_GT(item->GetSize().cy, height + 20 * 200) << "the row grew line by line";
+    EXPECT_LT(b.Page().GetUndoBytes() - first, 3u << 20) << "the table takes " << first;
+}
+
+} // namespace
