@@ -66,10 +66,11 @@ void TableKeystroke(benchmark::State& state, QPoint dragTo) {
         state.SkipWithError("the click did not reach the table's cell");
         return;
     }
-    // A first character and its Backspace before the count: the first forced relayout of a
-    // new table sets every row to its text once, which is no keystroke's cost.
-    Keystroke(session, false);
-    Keystroke(session, true);
+    // Two characters and their Backspaces before the count: the first forced relayout of a
+    // new table sets every row to its text once, and the undo step after it stores the moved
+    // cells once, which is no keystroke's cost.
+    for (int i = 0; i < 4; ++i)
+        Keystroke(session, i % 2 == 1);
     int typed = 0;
     vzxbench::CountInstructions count(state);
     for (auto _ : state)

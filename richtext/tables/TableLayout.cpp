@@ -158,7 +158,62 @@ void CTableModel::Relayout(BOOL force) {
 void CTableModel::RelayoutEditedCell(CTableCell* edited, BOOL force) {
     // A cell that is not this table's lays nothing out by itself: every cell is laid out.
     const bool own = edited && GetCellAt(edited->m_nFirstRow, edited->m_nFirstColumn) == edited;
+    if (own && FitEditedCell(edited, force))
+        return;
     FitCells(own ? edited : nullptr, force);
+    if (own)
+        NoteFit();
+}
+
+// The whole fit visits every cell in order. When every cell but the edited one fits and the
+// edited one needs no wider column (which would lay out the column's cells again, whose new
+// heights then depend on the order of the visits), each visit of another cell changes nothing:
+// without force only the edited cell's row can grow. With force every row is set to the text
+// of its cells one after the other and then grown to its highest text, which for a grid
+// without merged cells leaves each row as high as its highest text: rows that were so stay,
+// and the edited cell's row (the only one that may be higher) is set to its highest text.
+bool CTableModel::FitEditedCell(CTableCell* cell, BOOL force) {
+    const int row = cell->m_nFirstRow;
+    if (!m_bFitted ||
+        (force && !(m_bRowsAtText && (m_nRowAboveText < 0 || m_nRowAboveText == row))))
+        return false;
+    cell->Layout(1);
+    if (cell->m_nWidth < cell->GetMinContentSize().cx + kTextClearance)
+        return false;
+    if (force) {
+        const int target = RowTextHeight(row);
+        if (cell->m_nHeight != target)
+            ResizeRowBy(cell->m_nHeight, target, row);
+        m_nRowAboveText = -1;
+    } else {
+        FitCellSize(cell, row, cell->m_nFirstColumn, FALSE);
+        if (m_bRowsAtText && cell->m_nHeight != RowTextHeight(row)) {
+            m_bRowsAtText = m_nRowAboveText < 0 || m_nRowAboveText == row;
+            m_nRowAboveText = row;
+        }
+    }
+    UpdateSize();
+    return true;
+}
+
+int CTableModel::RowTextHeight(int row) const {
+    int height = 0;
+    for (int c = 0; c < m_nColumns; ++c)
+        height = std::max(height, GetCellAt(row, c)->GetTextSize().cy + kTextClearance);
+    return height;
+}
+
+void CTableModel::NoteFit() {
+    m_bFitted = true;
+    m_bRowsAtText = m_ownedCells.size() == static_cast<size_t>(m_nRows) * m_nColumns;
+    m_nRowAboveText = -1;
+    for (const auto& cell : m_ownedCells) {
+        m_bFitted = m_bFitted && cell->m_nWidth >= cell->GetMinContentSize().cx + kTextClearance &&
+                    cell->m_nHeight >= cell->GetTextSize().cy + kTextClearance;
+    }
+    for (int r = 0; m_bRowsAtText && r < m_nRows; ++r)
+        m_bRowsAtText = GetCellAt(r, 0)->m_nHeight == RowTextHeight(r);
+    m_bRowsAtText = m_bRowsAtText && m_bFitted;
 }
 
 // Without a cell named every cell is laid out again; with one only that cell is, the others

@@ -264,6 +264,8 @@ void CTableModel::StoreSlotParts(CStoredPartWriter& writer, int r, int c, const 
 }
 
 void CTableModel::ForgetKept() {
+    m_bFitted = false;
+    m_bRowsAtText = false;
     m_bordersPart.reset();
     m_rowParts.clear();
     for (const auto& cell : m_ownedCells)

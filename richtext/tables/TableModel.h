@@ -76,7 +76,8 @@ public:
     // way keep the parts they were stored as (the page's active text is stored every time).
     void StoreParts(CStoredPartWriter& writer, int schema);
     // Forgets what the model keeps of its cells between edits, since what gets at the grid may
-    // change any of them: the next StoreParts stores every cell and the borders again.
+    // change any of them: the next StoreParts stores every cell and the borders again, and the
+    // next fit of an edited cell fits every cell.
     void ForgetKept();
     // The cell forgot its parts: its row is stored again.
     void CellChanged(const CTableCell* cell);
@@ -258,6 +259,15 @@ private:
     friend class CTableAxis;
 
     void FitCells(CTableCell* edited, BOOL force);
+    // The fit of an edited cell where a whole fit could change only its row; FALSE (with the
+    // cell laid out) where the whole fit must run.
+    bool FitEditedCell(CTableCell* cell, BOOL force);
+    // What a whole fit of an edited cell left: whether every cell is as wide as its widest
+    // element and as high as its text, and whether every row is as high as its highest text.
+    // Fits that other edits run are followed by more changes and note nothing.
+    void NoteFit();
+    // The height the highest text of a row asks for.
+    int RowTextHeight(int row) const;
     // Widens the cell's column or sets its row's height to its text as laid out; the total
     // size follows (FitCellSize leaves it).
     void FitLaidOutCell(CTableCell* cell, int row, int column, BOOL force);
@@ -338,6 +348,13 @@ private:
     CStoredPart::Ref m_bordersPart;
     // Each row as StoreParts last stored it (none where a cell of it changed since).
     std::vector<CStoredPart::Ref> m_rowParts;
+    // Since the last whole fit of an edited cell, only fits of edited cells changed the grid,
+    // and every cell is as wide as its widest element and as high as its text.
+    bool m_bFitted = false;
+    // With that, the grid has no merged cells and every row is as high as its highest text,
+    // but m_nRowAboveText (-1: none), which may be higher.
+    bool m_bRowsAtText = false;
+    int m_nRowAboveText = -1;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

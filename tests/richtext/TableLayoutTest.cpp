@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,59 @@ TEST(TableLayout, RelayoutOfTheEditedCellMatchesAFullRelayout) {
             tables[1]->Relayout(force);
             EXPECT_EQ(Geometry(*tables[0]), Geometry(*tables[1])) << edit.name << " " << force;
             EXPECT_EQ(CheckGrid(*tables[0]), "") << edit.name;
+        }
+    }
+}
+
+// A long random run of edits, each followed by the fit of the edited cell, with and without
+// force, in grids with and without merged cells and with rows made taller by hand: after each
+// fit the table is the one a fit of every cell gives.
+TEST(TableLayout, FitsOfEditedCellsMatchFullFitsOverRandomEdits) {
+    const std::vector<std::function<void(CTableCell*)>> changes = {
+        [](CTableCell* c) { c->InsertText(u"字", c->m_charFormat, u"SimSun", u"Times New Roman"); },
+        [](CTableCell* c) { c->InsertText(u"ab", c->m_charFormat, u"SimSun", u"Times New Roman"); },
+        [](CTableCell* c) { c->InsertText(u"\n", c->m_charFormat, u"SimSun", u"Times New Roman"); },
+        [](CTableCell* c) {
+            c->InsertText(u"一段相当长的表格文字", c->m_charFormat, u"SimSun", u"Times New Roman");
+        },
+        [](CTableCell* c) {
+            c->InsertText(u"Wwwwwwwwwwww", c->m_charFormat, u"SimSun", u"Times New Roman");
+        },
+        [](CTableCell* c) { c->Backspace(); },
+        [](CTableCell* c) { c->Backspace(); },
+        [](CTableCell* c) { c->ClearText(); },
+        [](CTableCell* c) { c->ApplyCharFormat(TRUE, 2, CString(), 420, 0, 0, 0, 0, 0); },
+        [](CTableCell* c) { c->ApplyCharFormat(TRUE, 2, CString(), 210, 0, 0, 0, 0, 0); },
+    };
+    for (const char* layout : {"ABCD/EFGH/IJKL/MNOP/QRST", "ABBC/ABBD/EFGH/IJKK/LMNO"}) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << layout << ", seed " << seed);
+            TestDoc doc;
+            std::vector<std::unique_ptr<CTableModel>> tables;
+            for (int k = 0; k < 2; ++k) {
+                tables.push_back(std::make_unique<CTableModel>(&doc, nullptr));
+                BuildGrid(*tables.back(), layout);
+            }
+            std::mt19937 random(seed);
+            for (int step = 0; step < 300; ++step) {
+                const int row = static_cast<int>(random() % 5);
+                const int column = static_cast<int>(random() % 4);
+                const auto& change = changes[random() % changes.size()];
+                const BOOL force = random() % 2;
+                // Now and then a row made taller by hand, through what edits the grid.
+                const bool byHand = random() % 25 == 0;
+                for (auto& table : tables) {
+                    CTableCell* cell = table->GetCellAt(row, column);
+                    if (byHand) {
+                        table->ForgetKept();
+                        table->ResizeRowBy(0, 300, row);
+                    }
+                    change(cell);
+                }
+                tables[0]->RelayoutEditedCell(tables[0]->GetCellAt(row, column), force);
+                tables[1]->Relayout(force);
+                ASSERT_EQ(Geometry(*tables[0]), Geometry(*tables[1])) << "step " << step;
+            }
         }
     }
 }
