@@ -234,6 +234,8 @@ private:
     // keepItemParts: the edit that follows changes no item but through the text that holds the
     // keyboard.
     void SaveUndoStep(const CTextPosition* reaching, bool keepItemParts);
+    // A snapshot of the present state over the stretch entry holds.
+    UndoEntry WriteSnapshotOver(const UndoEntry& entry);
     // The stretch around the selection, widened to take in reaching when given.
     void FindUndoRange(const CTextPosition* reaching, int* rangeStart, CString* rangeEndName);
     void WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,

@@ -232,15 +232,18 @@ int CWordPageSet::UndoTopBelowPageState() const {
     return m_nUndoTop;
 }
 
-void CWordPageSet::SaveRedoState() {
+CWordPageSet::UndoEntry CWordPageSet::WriteSnapshotOver(const UndoEntry& entry) {
     int rangeStart = 0;
     CString rangeEndName;
     {
-        const std::vector<BYTE>& top = m_undoEntries[static_cast<size_t>(m_nUndoTop)].snapshot;
-        SnapshotReader reader(top, 0, top.size());
+        SnapshotReader reader(entry.snapshot, 0, entry.snapshot.size());
         reader.Archive() >> rangeStart >> rangeEndName;
     }
-    UndoEntry redo = WriteSnapshot(rangeStart, rangeEndName);
+    return WriteSnapshot(rangeStart, rangeEndName);
+}
+
+void CWordPageSet::SaveRedoState() {
+    UndoEntry redo = WriteSnapshotOver(m_undoEntries[static_cast<size_t>(m_nUndoTop)]);
     if (m_nUndoTop + 1 < static_cast<int>(m_undoEntries.size())) {
         m_undoEntries[static_cast<size_t>(m_nUndoTop + 1)] = std::move(redo);
         return;
@@ -271,8 +274,16 @@ void CWordPageSet::Undo() {
 
 void CWordPageSet::Redo() {
     m_pLastUndoCut.reset();
-    if (CanRedo())
-        StoreUndoParts();
+    if (!CanRedo())
+        return;
+    StoreUndoParts();
+    // The entry that names the page's state (the one the last undo restored) takes what changed
+    // since without a step of its own, so that an undo of this redo gives that back.
+    UndoEntry& state = m_undoEntries[static_cast<size_t>(m_nUndoTop + 1)];
+    if (state.stepId == m_strStepId) {
+        state = WriteSnapshotOver(state);
+        ++m_nUndoTop;
+    }
     const CString startId = m_strStepId;
     while (CanRedo()) {
         ++m_nUndoTop;

@@ -26,7 +26,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -498,6 +500,33 @@ TEST(Undo, AChangeWithoutAStepAfterARedoComesBackWithTheNextRedo) {
     EXPECT_FALSE(b.Page().CanRedo());
 }
 
+// Between an undo and a redo, a change without a step of its own (a selection, an item or ink
+// the peer's command changed) belongs to the page the undo left: the redo brings back the page
+// the undo went from, and an undo of that redo the changed page.
+TEST(Undo, AChangeWithoutAStepBetweenAnUndoAndARedoComesBackWithTheNextUndo) {
+    const std::pair<const char*, std::function<void(Board&)>> changes[] = {
+        {"an item selected", [](Board& b) { SelectItems(b, {0}); }},
+        {"an item moved", [](Board& b) { b.Page().GetItems()->GetAt(0)->Offset(135, 200); }},
+        {"ink added", [](Board& b) { b.Page().GetInkStrokes()->Add(Stroke(4000, 4000)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        Board b;
+        Fill(b);
+        b.Page().InsertText(u"x", u"Arial", u"SimSun", kFormat);
+        const Bytes typed = Stored(b);
+        b.Page().Undo();
+        change(b);
+        b.Page().RelayoutItems();
+        const Bytes changed = Stored(b);
+        b.Page().Redo();
+        EXPECT_EQ(Stored(b), typed);
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), changed);
+        EXPECT_FALSE(b.Page().CanUndo());
+    }
+}
+
 // A text box with a line of text, below the rectangle.
 CTextBoxItem* AddTextBox(Board& b) {
     CItemList* items = b.Page().GetItems();
@@ -959,5 +988,279 @@ TEST(Undo, TheNeighboursOfARestoredStretchAreMeasuredAgain) {
         EXPECT_EQ(Places(b), places);
         for (int i = 0; i < b.Count(); ++i)
             EXPECT_EQ(b.At(i)->m_nWidth, widths[static_cast<size_t>(i)]) << i;
+    }
+}
+
+namespace {
+
+// The undo and redo steps of a run as a person sees them: the page before each step (with the
+// changes made since the step before, which have no step of their own), and the pages that
+// redo brings back.
+class UndoModel {
+public:
+    void Step(const Bytes& before) {
+        m_undo.push_back(before);
+        m_redo.clear();
+    }
+    // The page an undo of the page as it is must give, or nothing when the model has none; a
+    // list that dropped its oldest steps (it keeps a hundred) has none left either.
+    std::optional<Bytes> Undo(const Bytes& now, bool canUndo) {
+        if (!canUndo) {
+            EXPECT_TRUE(m_undo.size() >= CWordPageSet::kUndoLimit - 2 || m_undo.empty())
+                << m_undo.size() << " steps left to undo";
+            m_undo.clear();
+            return std::nullopt;
+        }
+        EXPECT_FALSE(m_undo.empty()) << "an undo the run never made";
+        if (m_undo.empty())
+            return std::nullopt;
+        m_redo.push_back(now);
+        Bytes before = m_undo.back();
+        m_undo.pop_back();
+        return before;
+    }
+    std::optional<Bytes> Redo(const Bytes& now, bool canRedo) {
+        EXPECT_EQ(canRedo, !m_redo.empty());
+        if (!canRedo || m_redo.empty())
+            return std::nullopt;
+        m_undo.push_back(now);
+        Bytes after = m_redo.back();
+        m_redo.pop_back();
+        return after;
+    }
+
+private:
+    std::vector<Bytes> m_undo;
+    std::vector<Bytes> m_redo;
+};
+
+// Where two stored pages first differ.
+size_t FirstDifference(const Bytes& a, const Bytes& b) {
+    return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                               a.begin());
+}
+
+// How many steps each seed runs: the sanitizers' build runs the same seeds shorter.
+int RandomRunSteps() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 150;
+#else
+    return 1200;
+#endif
+}
+
+} // namespace
+
+// Random runs of typing, deletions, formats, pastes, item and ink edits, typing in a table cell
+// and a text box, undos and redos, with changes that have no step of their own in between
+// (the caret, the selection, the keyboard moving to a cell, an item the peer's command moves):
+// every undo gives back the stored page from before its step, every redo the page an undo left,
+// and the text always lies where a layout from the start puts it.
+TEST(Undo, RandomRunsGiveBackTheStoredPageOfEveryStep) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Board b;
+        Fill(b);
+        AddTextBox(b);
+        b.Flow();
+        std::mt19937 random(seed);
+        const auto pick = [&random](int count) {
+            return count > 0 ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
+        };
+        const CString name = b.Page().GetName();
+        CItemList* items = b.Page().GetItems();
+        const auto caretAt = [&](int index) {
+            items->ClearSelection();
+            b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+            b.Page().SetSelection(CTextPosition(index, name), CTextPosition(index, name));
+        };
+        const auto anywhere = [&] { caretAt(pick(b.Count())); };
+        const auto stretch = [&](int most) {
+            return [&, most] {
+                const int from = pick(b.Count() - 1);
+                caretAt(from);
+                Select(b, from, std::min(from + 1 + pick(most), b.Count() - 1));
+            };
+        };
+        const auto anyItem = [&] {
+            return items->GetCount() ? items->GetAt(pick(items->GetCount())) : nullptr;
+        };
+        const auto found = [&](auto* (*cast)(CBoardItem*)) -> decltype(cast(nullptr)) {
+            for (int i = 0; i < items->GetCount(); ++i) {
+                if (auto* item = cast(items->GetAt(i)))
+                    return item;
+            }
+            return nullptr;
+        };
+        const auto table = [](CBoardItem* item) { return dynamic_cast<CTableItem*>(item); };
+        const auto textBox = [](CBoardItem* item) { return dynamic_cast<CTextBoxItem*>(item); };
+        // The keyboard to a text of an item (a cell, the text box), its caret placed.
+        const auto keyboardTo = [&](CTextBlock* text, int index) {
+            items->ClearSelection();
+            b.Page().GetPageAttributes()->SetActiveText(text);
+            text->SetCaret(CTextPosition(index, text->GetName()));
+        };
+        const auto type = [&](const char16_t* text) {
+            if (!b.Page().GetActiveTextBlock())
+                return false;
+            b.Page().InsertText(text, u"Arial", u"SimSun", CCharFormat());
+            return true;
+        };
+        const auto itemStep = [&](const std::function<void(CBoardItem*)>& change) {
+            CBoardItem* item = anyItem();
+            if (!item)
+                return false;
+            b.Page().SaveUndo();
+            change(item);
+            b.Page().RelayoutItems();
+            return true;
+        };
+        // What a step does first without a step of its own (the caret, a selection), then
+        // what it does with one; the second says whether it saved a step.
+        enum Kind { edit, undo, redo };
+        struct Step {
+            const char* name;
+            Kind kind;
+            std::function<void()> prepare;
+            std::function<bool()> run;
+        };
+        const auto nothing = [] {};
+        const auto noStep = [] { return false; };
+        const std::vector<Step> steps = {
+            {"caret moved", edit, anywhere, noStep},
+            {"an item selected", edit, [&] { SelectItems(b, {pick(items->GetCount())}); }, noStep},
+            {"an item moved by the peer without a step", edit,
+             [&] {
+                 if (CBoardItem* item = anyItem()) {
+                     item->Offset(pick(601) - 300, pick(601) - 300);
+                     b.Page().RelayoutItems();
+                 }
+             },
+             noStep},
+            {"letters typed", edit, anywhere, [&] { return type(pick(2) ? u"ab" : u"中文"); }},
+            {"a paragraph mark typed", edit, anywhere, [&] { return type(u"\r"); }},
+            {"letters typed where the caret is", edit, nothing, [&] { return type(u"xy"); }},
+            {"a backspace", edit, nothing,
+             [&] { return b.Page().CanBackspace() && b.Page().Backspace(); }},
+            {"a stretch deleted", edit, stretch(30),
+             [&] { return b.Page().CanDelete() && b.Page().Delete(); }},
+            {"bold", edit, stretch(20),
+             [&] {
+                 b.Page().SetBold(pick(2));
+                 return true;
+             }},
+            {"a size", edit, stretch(20),
+             [&] {
+                 CCharFormatChange change;
+                 change.m_nKind = CCharFormatChange::kindSize;
+                 change.m_nSize = pick(2) ? 720 : 105;
+                 b.Page().ApplyCharFormat(change);
+                 return true;
+             }},
+            {"a paragraph aligned", edit, anywhere,
+             [&] {
+                 b.Page().SetAlignment(static_cast<BYTE>(1 + pick(4)));
+                 return true;
+             }},
+            {"text pasted", edit, anywhere,
+             [&] {
+                 const char16_t text[] = u"one\r\ntwo";
+                 return b.Page().PasteUnicodeTextData(reinterpret_cast<const BYTE*>(text),
+                                                      sizeof text - 2) != FALSE;
+             }},
+            {"a shape added", edit, nothing,
+             [&] {
+                 b.Page().SaveUndo();
+                 const int x = 1000 + pick(6000);
+                 const int y = 1000 + pick(9000);
+                 AddShape(b, CRect(x, y, x + 1500, y + 1200), static_cast<BYTE>(pick(4)));
+                 b.Page().RelayoutItems();
+                 return true;
+             }},
+            {"an item moved", edit, nothing,
+             [&] {
+                 return itemStep(
+                     [&](CBoardItem* item) { item->Offset(pick(2001) - 1000, pick(2001) - 1000); });
+             }},
+            {"an item's wrap", edit, nothing,
+             [&] {
+                 return itemStep(
+                     [&](CBoardItem* item) { item->m_nWrap = static_cast<BYTE>(pick(4)); });
+             }},
+            {"a shape removed", edit, nothing,
+             [&] {
+                 CBoardItem* item = anyItem();
+                 if (!item || table(item) || textBox(item))
+                     return false;
+                 b.Page().SaveUndo();
+                 items->Remove(item);
+                 b.Page().RelayoutItems();
+                 return true;
+             }},
+            {"a stroke drawn", edit, nothing,
+             [&] {
+                 b.Page().AddInkStroke(Stroke(pick(8000), pick(12000)));
+                 return true;
+             }},
+            {"ink erased", edit, nothing,
+             [&] {
+                 const int x = pick(8000);
+                 const int y = pick(12000);
+                 b.Page().EraseInk(CRect(x, y, x + 2500, y + 2500));
+                 return true;
+             }},
+            {"typed in a cell", edit,
+             [&] {
+                 if (CTableItem* grid = found(+table)) {
+                     CTableCell* cell = grid->GetModel()->GetCellAt(pick(2), pick(2));
+                     keyboardTo(cell, cell->GetCount() - 1);
+                 }
+             },
+             [&] { return type(pick(3) ? u"cell " : u"\r"); }},
+            {"typed in the text box", edit,
+             [&] {
+                 if (CTextBoxItem* box = found(+textBox))
+                     keyboardTo(box->GetText(), pick(box->GetText()->GetCount()));
+             },
+             [&] { return type(u"box"); }},
+            {"an undo", undo, nothing, noStep},
+            {"an undo", undo, nothing, noStep},
+            {"a redo", redo, nothing, noStep},
+        };
+        UndoModel model;
+        // The last steps' names, which a failure shows.
+        std::deque<std::string> recent;
+        for (int n = 0; n < RandomRunSteps(); ++n) {
+            const Step& step = steps[static_cast<size_t>(pick(static_cast<int>(steps.size())))];
+            recent.push_back(step.name);
+            if (recent.size() > 8)
+                recent.pop_front();
+            std::string trace = "step " + std::to_string(n);
+            for (const std::string& name : recent)
+                trace += ", " + name;
+            SCOPED_TRACE(trace);
+            step.prepare();
+            const Bytes before = Stored(b);
+            std::optional<Bytes> expected;
+            if (step.kind == undo) {
+                expected = model.Undo(before, b.Page().CanUndo() != FALSE);
+                b.Page().Undo();
+            } else if (step.kind == redo) {
+                expected = model.Redo(before, b.Page().CanRedo() != FALSE);
+                b.Page().Redo();
+            } else if (step.run()) {
+                model.Step(before);
+            }
+            if (expected) {
+                const Bytes now = Stored(b);
+                ASSERT_TRUE(now == *expected)
+                    << "the stored page differs from byte " << FirstDifference(now, *expected)
+                    << " of " << now.size() << " (" << expected->size() << ")";
+            }
+            const std::vector<CPoint> places = Places(b);
+            b.Page().ClearRegions();
+            b.Flow();
+            ASSERT_EQ(Places(b), places) << "the text lies elsewhere than a layout from the start";
+        }
     }
 }
