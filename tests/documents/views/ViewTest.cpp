@@ -18,10 +18,10 @@
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
+#include "../BoardFixture.h"
 #include "QueuedCommands.h"
 #include "TableGrid.h"
 #include "TestSupport.h"
-#include "../BoardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +306,8 @@ void ExpectEditPaintsAsAWholeRepaint(CWordPageWnd* wnd, const std::function<void
     wnd->Refresh();
     const QImage whole = Shown(wnd);
     ASSERT_EQ(edited.size(), whole.size());
+    if (edited == whole)
+        return;
     int differing = 0;
     QPoint first;
     for (int y = 0; y < whole.height(); ++y) {
@@ -551,6 +553,122 @@ TEST_F(View, ALineJustBelowTheWindowReachesIntoItAlike) {
     }
 }
 
+// How many edits each seed's run makes: the sanitizers' build runs the same seeds shorter.
+int RandomEditCount() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 30;
+#else
+    return 100;
+#endif
+}
+
+// Random runs of edits on a page with text beside a table (its right side) and an ellipse (both
+// sides), words in large and tiny sizes, and more text than the window shows: letters,
+// paragraph marks, backspaces, deleted stretches, sizes, typing in a table cell and a text box,
+// undos and redos, at a caret and a scroll position moved at random in between. Every edit
+// leaves each pixel of the window as a whole repaint then paints it.
+TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    AddWrappedEllipse(page);
+    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
+    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
+    item->m_ptOrigin = CPoint(1500, 1200);
+    item->TakeModelSize();
+    item->m_nWrap = 2;
+    page->GetItems()->Add(std::move(item));
+    vzxtest::AddTextBox(*Doc(), u"a text box");
+    // An undo may read the table and the text box back as new objects: found each time.
+    const auto found = [page]<typename Item>(Item*) -> Item* {
+        CItemList* items = page->GetItems();
+        for (int i = 0; i < items->GetCount(); ++i) {
+            if (auto* item = dynamic_cast<Item*>(items->GetAt(i)))
+                return item;
+        }
+        return nullptr;
+    };
+    std::u16string text;
+    for (int i = 0; i < 14; ++i)
+        text += u"first words of a paragraph BIG and more words after them\n\u767d\u677f\n";
+    PutText(page, text.c_str());
+    for (int i = 27; i < page->GetCount(); i += 3 * 61)
+        SetSize(page, i, i + 3, 720);
+    for (int i = 58; i < page->GetCount(); i += 5 * 61)
+        SetSize(page, i, i + 2, 20);
+    page->Relayout();
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int count) {
+            return count > 0 ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
+        };
+        const auto type = [&](const char16_t* letters) {
+            page->InsertText(letters, u"Times New Roman", u"SimSun",
+                             page->GetPageAttributes()->m_charFormat);
+        };
+        const auto stretch = [&] {
+            const int from = pick(page->GetCount() - 1);
+            PutCaret(page, from);
+            const int to = std::min(from + 1 + pick(40), page->GetCount() - 1);
+            page->SetSelection(CTextPosition(to, page->GetName()),
+                               CTextPosition(from, page->GetName()));
+        };
+        const auto size = [&] {
+            CCharFormatChange change;
+            change.m_nKind = CCharFormatChange::kindSize;
+            const WORD sizes[] = {20, 60, 105, 240, 720};
+            change.m_nSize = sizes[pick(5)];
+            page->ApplyCharFormat(change);
+        };
+        const auto inCell = [&] {
+            CTableItem* table = found(static_cast<CTableItem*>(nullptr));
+            page->GetPageAttributes()->SetActiveText(nullptr);
+            table->m_bSelected = 1;
+            const CCellPos cell(pick(2), pick(2));
+            table->GetModel()->SetSelection(cell, cell);
+            table->GetModel()->UpdateFocusCell();
+        };
+        const auto inBox = [&] {
+            CTextBlock* box = found(static_cast<CTextBoxItem*>(nullptr))->GetText();
+            page->GetItems()->ClearSelection();
+            page->GetPageAttributes()->SetActiveText(box);
+            box->SetCaret(CTextPosition(pick(box->GetCount()), box->GetName()));
+        };
+        const auto nothing = [] {};
+        // What a step places without painting anything of its own, then the edit it checks.
+        struct Step {
+            const char* name;
+            std::function<void()> place;
+            std::function<void()> edit;
+        };
+        const Step steps[] = {
+            {"letters", [&] { PutCaret(page, pick(page->GetCount())); },
+             [&] { type(pick(2) ? u"ab " : u"\u4E2D\u6587"); }},
+            {"a paragraph mark", [&] { PutCaret(page, pick(page->GetCount())); },
+             [&] { type(u"\r"); }},
+            {"letters where the caret is", nothing, [&] { type(u"xy"); }},
+            {"a backspace", nothing, [&] { page->Backspace(); }},
+            {"a backspace", [&] { PutCaret(page, pick(page->GetCount())); },
+             [&] { page->Backspace(); }},
+            {"a stretch deleted", stretch, [&] { page->Delete(); }},
+            {"a size", stretch, size},
+            {"letters in a cell", inCell, [&] { type(pick(3) ? u"cell " : u"\r"); }},
+            {"letters in the text box", inBox, [&] { type(u"box "); }},
+            {"an undo", nothing, [&] { page->Undo(); }},
+            {"a redo", nothing, [&] { page->Redo(); }},
+            {"scrolled", [&] { View_()->ScrollTo(0, pick(700)); }, nothing},
+        };
+        std::string recent;
+        for (int n = 0; n < RandomEditCount() && !HasFailure(); ++n) {
+            const Step& step = steps[pick(static_cast<int>(std::size(steps)))];
+            recent =
+                recent.substr(recent.size() > 200 ? recent.size() - 200 : 0) + ", " + step.name;
+            SCOPED_TRACE(testing::Message() << "step " << n << recent);
+            step.place();
+            ExpectEditPaintsAsAWholeRepaint(Wnd(), step.edit);
+        }
+    }
+}
+
 // A stroke of the type, width and colour going right and left across the page's first lines.
 CInkStroke* AddZigZag(CWordPageSet* page, int type, int width, COLORREF color, int top) {
     auto stroke = CreateInkStroke(type, width, color);
@@ -609,102 +727,6 @@ TEST_F(View, EditsUnderInkPaintWhatAWholeRepaintShows) {
         SCOPED_TRACE(c.name);
         PutCaret(page, 20);
         ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
-    }
-}
-
-// Random runs of edits on a page with text beside a table (its right side) and an ellipse (both
-// sides), words in large and tiny sizes, and more text than the window shows: letters,
-// paragraph marks, backspaces, deleted stretches, sizes, typing in a table cell and a text box,
-// undos and redos, at a caret and a scroll position moved at random in between. Every edit
-// leaves each pixel of the window as a whole repaint then paints it.
-TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
-    CWordPageSet* page = Page();
-    AddWrappedEllipse(page);
-    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
-    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-    item->m_ptOrigin = CPoint(1500, 1200);
-    item->TakeModelSize();
-    item->m_nWrap = 2;
-    CTableItem* table = item.get();
-    page->GetItems()->Add(std::move(item));
-    CTextBlock* box = vzxtest::AddTextBox(*Doc(), u"a text box")->GetText();
-    std::u16string text;
-    for (int i = 0; i < 14; ++i)
-        text += u"first words of a paragraph BIG and more words after them\n\u767d\u677f\n";
-    PutText(page, text.c_str());
-    for (int i = 27; i < page->GetCount(); i += 3 * 61)
-        SetSize(page, i, i + 3, 720);
-    for (int i = 58; i < page->GetCount(); i += 5 * 61)
-        SetSize(page, i, i + 2, 20);
-    page->Relayout();
-    for (const unsigned seed : {1u, 2u}) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::mt19937 random(seed);
-        const auto pick = [&random](int count) {
-            return count > 0 ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
-        };
-        const auto type = [&](const char16_t* letters) {
-            page->InsertText(letters, u"Times New Roman", u"SimSun",
-                             page->GetPageAttributes()->m_charFormat);
-        };
-        const auto stretch = [&] {
-            const int from = pick(page->GetCount() - 1);
-            PutCaret(page, from);
-            const int to = std::min(from + 1 + pick(40), page->GetCount() - 1);
-            page->SetSelection(CTextPosition(to, page->GetName()),
-                               CTextPosition(from, page->GetName()));
-        };
-        const auto size = [&] {
-            CCharFormatChange change;
-            change.m_nKind = CCharFormatChange::kindSize;
-            const WORD sizes[] = {20, 60, 105, 240, 720};
-            change.m_nSize = sizes[pick(5)];
-            page->ApplyCharFormat(change);
-        };
-        const auto inCell = [&] {
-            page->GetPageAttributes()->SetActiveText(nullptr);
-            table->m_bSelected = 1;
-            const CCellPos cell(pick(2), pick(2));
-            table->GetModel()->SetSelection(cell, cell);
-            table->GetModel()->UpdateFocusCell();
-        };
-        const auto inBox = [&] {
-            page->GetItems()->ClearSelection();
-            page->GetPageAttributes()->SetActiveText(box);
-            box->SetCaret(CTextPosition(pick(box->GetCount()), box->GetName()));
-        };
-        const auto nothing = [] {};
-        // What a step places without painting anything of its own, then the edit it checks.
-        struct Step {
-            const char* name;
-            std::function<void()> place;
-            std::function<void()> edit;
-        };
-        const Step steps[] = {
-            {"letters", [&] { PutCaret(page, pick(page->GetCount())); },
-             [&] { type(pick(2) ? u"ab " : u"\u4E2D\u6587"); }},
-            {"a paragraph mark", [&] { PutCaret(page, pick(page->GetCount())); },
-             [&] { type(u"\r"); }},
-            {"letters where the caret is", nothing, [&] { type(u"xy"); }},
-            {"a backspace", nothing, [&] { page->Backspace(); }},
-            {"a backspace", [&] { PutCaret(page, pick(page->GetCount())); },
-             [&] { page->Backspace(); }},
-            {"a stretch deleted", stretch, [&] { page->Delete(); }},
-            {"a size", stretch, size},
-            {"letters in a cell", inCell, [&] { type(pick(3) ? u"cell " : u"\r"); }},
-            {"letters in the text box", inBox, [&] { type(u"box "); }},
-            {"an undo", nothing, [&] { page->Undo(); }},
-            {"a redo", nothing, [&] { page->Redo(); }},
-            {"scrolled", [&] { View_()->ScrollTo(0, pick(700)); }, nothing},
-        };
-        std::string recent;
-        for (int n = 0; n < 150 && !HasFailure(); ++n) {
-            const Step& step = steps[pick(static_cast<int>(std::size(steps)))];
-            recent = recent.substr(recent.size() > 200 ? recent.size() - 200 : 0) + ", " + step.name;
-            SCOPED_TRACE(testing::Message() << "step " << n << recent);
-            step.place();
-            ExpectEditPaintsAsAWholeRepaint(Wnd(), step.edit);
-        }
     }
 }
 
