@@ -196,6 +196,7 @@ public:
 private:
     // Pastes beyond what a page shows (ContentLimits.h) are refused and the user is told.
     void ShowTooMuchToPaste();
+    BOOL RoomForPastedText();
     BOOL FitsAPaste(int code, const std::vector<BYTE>& data);
     BOOL AllTextShown();
 

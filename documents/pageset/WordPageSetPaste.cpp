@@ -107,7 +107,7 @@ BOOL CWordPageSet::SendPaste(int format, const std::vector<BYTE>& data) {
 BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
                               BOOL (CWordPageSet::*paste)(const BYTE*, int)) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(format, &data) || !FitsAPaste(code, data))
+    if (!RoomForPastedText() || !clipboard.GetData(format, &data) || !FitsAPaste(code, data))
         return FALSE;
     if (!(this->*paste)(data.data(), Length(data)))
         return FALSE;
@@ -120,7 +120,8 @@ BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
 
 BOOL CWordPageSet::PasteTextNative(CClipboard& clipboard) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(TextFormat(), &data) || !FitsAPaste(CCmdPaste::formatText, data))
+    if (!RoomForPastedText() || !clipboard.GetData(TextFormat(), &data) ||
+        !FitsAPaste(CCmdPaste::formatText, data))
         return FALSE;
     CVornaZxCtrl* ctrl = GetControl();
     if (ctrl)
@@ -205,6 +206,16 @@ BOOL CWordPageSet::AllTextShown() {
         return TRUE;
     RevertLastStep();
     Layout(TRUE);
+    ShowTooMuchToPaste();
+    return FALSE;
+}
+
+// Text pasted where the page's text already runs past the last page would be taken back, and
+// the take-back cannot give the text beyond the pages the positions it kept (the peer, which
+// never sees the paste, still has them): such a paste is refused before the page changes.
+BOOL CWordPageSet::RoomForPastedText() {
+    if (!HasTextPastThePages())
+        return TRUE;
     ShowTooMuchToPaste();
     return FALSE;
 }
