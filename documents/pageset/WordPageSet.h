@@ -370,10 +370,33 @@ private:
     TextMove ReflowForItems();
     // Measures and flows the paragraphs from first (a paragraph's start) to the one that holds
     // element end - 1, and on until the flow finds the rest of the text in place.
-    void LayoutUntilInPlace(int first, int end);
+    // shiftMoved: the regions are those the text was last laid out in, so moved paragraphs
+    // past the range may move as they stand (FlowUntilInPlace).
+    void LayoutUntilInPlace(int first, int end, bool shiftMoved = false);
     // Flows the elements first..end-1 as they are measured, and on until the flow finds the
-    // rest in place, measuring every line it places past them.
-    void FlowUntilInPlace(int first, int end);
+    // rest in place, measuring every line it places past them but for the paragraphs it
+    // shifts (with shiftMoved).
+    void FlowUntilInPlace(int first, int end, bool shiftMoved = false);
+    // A region of the list as wide as like and at the same place across, like being as wide
+    // as its column, that holds the line of element index where it stands (its top gap / 2
+    // below the region's top), or the end.
+    RegionList::iterator FindShiftRegion(const CFlowRegion& like, const CRect& column, int index,
+                                         int gap);
+    // Where paragraphs moved as they stand end, the line gap of the last one, and whether the
+    // paragraph there holds only characters and started in the region the others lay in.
+    struct ShiftedText {
+        int end;
+        int gap;
+        bool keptMeasures;
+    };
+    // Whether the region after the running flow's one is as wide as region (or there is none).
+    bool NextRegionAsWide(const CFlowRegion& region);
+    // Moves the paragraphs from first on (gap its line gap) by the same distance, the first
+    // line to lineTop, while each lies in one region as wide as this column-wide one where it
+    // stands and fits into this one, and holds only characters: their lines are what the flow
+    // would place there. end is first when not even the first one can move.
+    ShiftedText ShiftParagraphs(int first, int lineTop, int gap, const CFlowRegion& region,
+                                const CRect& column);
     // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
     // element count): where whole paragraphs from a start up to end end.
     int ParagraphsEnd(int end);
@@ -384,8 +407,8 @@ private:
     // The page of the element's line; past every page with regions, kLastRegionPage + 1.
     int PageOfLine(int index);
     // Fills one region with lines; TRUE when the text (or the layout) is finished.
-    BOOL FlowParagraph(int rangeEnd, int* index, int* paraStart, const CFlowRegion& region,
-                       const CRect& column, BOOL fromStart);
+    BOOL FlowParagraph(int* index, int* paraStart, const CFlowRegion& region, const CRect& column,
+                       BOOL fromStart);
     CParaFormat ParagraphFormatAt(int index);
     void ShowOverflow();
 
@@ -441,8 +464,15 @@ private:
     int m_nCachedFormatStart = -1;
     // The running flow's limit: it stops at the first paragraph from there on, there when the
     // paragraph is in place, else after its first line; the paragraph it moved (-1: none).
+    // A paragraph the flow measures itself moves the limit past it.
     int m_nFlowLimit = INT_MAX;
     int m_nFlowStoppedAt = -1;
+    // Whether the running flow shifts moved paragraphs past its limit, and where
+    // FindShiftRegion starts looking.
+    bool m_bShiftMoved = false;
+    RegionList::iterator m_shiftHint;
+    // The region the running flow fills.
+    RegionList::iterator m_flowRegion;
     // A flow ran out of regions with text left, which keeps old positions (out of page order,
     // or none): a flow after an item change cannot then find where the text it moves begins or
     // ends, and lays the text out from the start until a layout from the start places it all.

@@ -2,6 +2,7 @@
 // page, cut around the items) line by line with the text block's line machinery.
 #include "documents/pageset/WordPageSet.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParagraphMark.h"
 
 #include <algorithm>
 
@@ -119,28 +120,137 @@ CWordPageSet::TextMove CWordPageSet::ReflowForItems() {
     return {false, first, end};
 }
 
-void CWordPageSet::LayoutUntilInPlace(int first, int end) {
+void CWordPageSet::LayoutUntilInPlace(int first, int end, bool shiftMoved) {
     end = ParagraphsEnd(end);
     MeasureElements(first, end);
-    FlowUntilInPlace(first, end);
+    FlowUntilInPlace(first, end, shiftMoved);
 }
 
 // Placing a line takes the width of the spaces that end it, which a line broken elsewhere
 // needs back: every line past end is placed from measured elements. A paragraph past the
 // measured ones that moved had only its first line placed, from the widths an earlier layout
 // left; it is measured and laid out again with those after it, twice as many each time, until
-// the flow finds the rest in place.
-void CWordPageSet::FlowUntilInPlace(int first, int end) {
+// the flow finds the rest in place. With shiftMoved, paragraphs that move within regions as
+// wide as their old ones move as they stand, and one that cannot is measured where the flow
+// meets it (FlowParagraph).
+void CWordPageSet::FlowUntilInPlace(int first, int end, bool shiftMoved) {
+    m_bShiftMoved = shiftMoved;
     int span = end - first;
     for (;;) {
         const int moved = FlowToLimit(first, end);
         if (moved < 0)
-            return;
+            break;
         first = moved;
         span *= 2;
         end = ParagraphsEnd(std::min(GetCount(), first + std::max(span, 1)));
         MeasureElements(first, end);
     }
+    m_bShiftMoved = false;
+}
+
+// The region of two paragraphs in a row lies close to the last one found in the list: the
+// search goes out from there both ways.
+CWordPageSet::RegionList::iterator
+CWordPageSet::FindShiftRegion(const CFlowRegion& like, const CRect& column, int index, int gap) {
+    if (like.left != column.left || like.right != column.right)
+        return m_regions.end();
+    const int x = GetElement(index)->m_x;
+    const int top = GetElement(index)->m_nLineTop;
+    const auto holds = [&](const CFlowRegion& r) {
+        return r.left == like.left && r.right == like.right && x >= r.left && x <= r.right &&
+               r.top <= top - gap / 2 && top < r.bottom;
+    };
+    auto ahead = m_shiftHint;
+    auto back = m_shiftHint;
+    while (ahead != m_regions.end() || back != m_regions.begin()) {
+        if (ahead != m_regions.end()) {
+            if (holds(*ahead))
+                return m_shiftHint = ahead;
+            ++ahead;
+        }
+        if (back != m_regions.begin() && holds(*--back))
+            return m_shiftHint = back;
+    }
+    return m_regions.end();
+}
+
+bool CWordPageSet::NextRegionAsWide(const CFlowRegion& region) {
+    const auto next = std::next(m_flowRegion);
+    return next == m_regions.end() || (next->left == region.left && next->right == region.right);
+}
+
+namespace {
+
+// Characters, whose places are all the line placing gives them: not marks, compound
+// elements, pictures or fields.
+bool IsShiftedAsItStands(WORD kind) {
+    const unsigned offset = static_cast<unsigned>(kind) - kElemSpace;
+    constexpr unsigned kCharOffsets =
+        ((1u << (kElemCjkClosing - kElemSpace + 1)) - 1) |
+        (((1u << (kElemUnused24 - kElemPinyin + 1)) - 1) << (kElemPinyin - kElemSpace));
+    return offset < 32 && ((kCharOffsets >> offset) & 1u) != 0;
+}
+
+} // namespace
+
+CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, int gap,
+                                                        const CFlowRegion& region,
+                                                        const CRect& column) {
+    ShiftedText shifted{first, gap, false};
+    const auto old = FindShiftRegion(region, column, first, gap);
+    if (old == m_regions.end())
+        return shifted;
+    const int dy = lineTop - GetElement(first)->m_nLineTop;
+    const auto inOld = [&old](const CInlineElement* e) {
+        return e->m_nLineTop >= old->top && e->m_nLineTop + e->m_nLineHeight <= old->bottom &&
+               e->m_x >= old->left && e->m_x <= old->right;
+    };
+    // Paragraph by paragraph while each ends where it stood in that region and, moved, ends
+    // in this one: everything between lay in the old region, so every line keeps its width
+    // and breaks, and every line of them fits here as the flow would place it.
+    const int count = GetCount();
+    int i = first;
+    bool stoppedAtMark = false;
+    for (;;) {
+        CInlineElement* element = nullptr;
+        while (i < count &&
+               IsShiftedAsItStands((element = static_cast<CInlineElement*>(GetAt(i)))->GetKind())) {
+            element->m_y += dy;
+            element->m_nLineTop += dy;
+            ++i;
+        }
+        if (i == count)
+            break;
+        const WORD kind = element->GetKind();
+        if (kind != kElemParagraph && kind != kElemEndOfText)
+            break;
+        const auto* mark = static_cast<const CParagraphMark*>(element);
+        const int markGap = GetLineGap(mark->m_paraFormat.m_nAlign != 0
+                                           ? mark->m_paraFormat.m_nLineSpacing
+                                           : ParagraphFormatAt(shifted.end).m_nLineSpacing);
+        if (!inOld(element) ||
+            element->m_nLineTop + element->m_nLineHeight + dy + markGap / 2 > region.bottom) {
+            stoppedAtMark = true;
+            break;
+        }
+        element->m_y += dy;
+        element->m_nLineTop += dy;
+        shifted.end = ++i;
+        shifted.gap = markGap;
+        if (kind == kElemEndOfText)
+            break;
+    }
+    // The paragraph that cannot move as it stands goes back to its place.
+    for (int back = shifted.end; back < i; ++back) {
+        CInlineElement* element = GetElement(back);
+        element->m_y -= dy;
+        element->m_nLineTop -= dy;
+    }
+    // Characters alone, starting where the others lay: their measures stand.
+    shifted.keptMeasures = stoppedAtMark && inOld(GetElement(shifted.end));
+    if (shifted.end > first)
+        LinesMoved(first);
+    return shifted;
 }
 
 int CWordPageSet::ParagraphsEnd(int end) {
@@ -178,8 +288,9 @@ void CWordPageSet::Layout(int fromStart) {
     }
     // The range covers the paragraphs around both ends of the selection, whichever of the two
     // comes first.
-    LayoutElements(std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
-                   std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)), FALSE);
+    // A text edit leaves the regions as the last layout found them.
+    LayoutUntilInPlace(std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
+                       std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)), true);
 }
 
 void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
@@ -210,6 +321,8 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
         return;
     }
     CFlowRegion region = *it;
+    m_shiftHint = it;
+    m_flowRegion = it;
     if (!fromStart && first != 0)
         region.top =
             GetElement(first)->m_nLineTop - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
@@ -222,7 +335,7 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
         if (GetColumnAt((region.left + region.right) / 2, &column)) {
             column.top = firstPage.top;
             column.bottom = firstPage.bottom;
-            if (FlowParagraph(end, &index, &paraStart, region, column, fromStart))
+            if (FlowParagraph(&index, &paraStart, region, column, fromStart))
                 break;
         }
         const int page = region.page;
@@ -239,14 +352,15 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
             break;
         }
         region = *it;
+        m_flowRegion = it;
     }
     if (fromStart && it != m_regions.end())
         m_bTextPastRegions = false;
     UpdatePageCount();
 }
 
-BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
-                                 const CFlowRegion& region, const CRect& column, BOOL fromStart) {
+BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion& region,
+                                 const CRect& column, BOOL fromStart) {
     const int count = GetCount();
     int index = *pIndex;
     if (index >= count)
@@ -279,7 +393,7 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         placement.y = lineTop;
         placement.alignment = format.m_nAlign;
         placement.availableWidth = frame.width;
-        if (PlaceLine(placement, fromStart != FALSE, rangeEnd) != 0)
+        if (PlaceLine(placement, fromStart != FALSE, m_nFlowLimit) != 0)
             return true;
         if (placement.firstLine && lineStart >= m_nFlowLimit) {
             m_nFlowStoppedAt = lineStart;
@@ -324,6 +438,41 @@ BOOL CWordPageSet::FlowParagraph(int rangeEnd, int* pIndex, int* pParaStart,
         return FALSE;
     };
     while (index < count) {
+        if (m_bShiftMoved && index == lineStart && *pParaStart != 0 && index >= m_nFlowLimit) {
+            // A paragraph past the measured ones that stands where the flow puts it, in a
+            // region as wide, is in place with the rest; one that moved moves with those after
+            // it as they stand, as far as they can.
+            if (GetElement(index)->m_nLineTop == lineTop) {
+                if (FindShiftRegion(region, column, index, gap) != m_regions.end())
+                    return TRUE;
+            } else {
+                const ShiftedText shifted = ShiftParagraphs(index, lineTop, gap, region, column);
+                if (shifted.end > index) {
+                    const CInlineElement* mark = GetElement(shifted.end - 1);
+                    lineTop = mark->m_nLineTop;
+                    line.height = mark->m_nLineHeight;
+                    gap = shifted.gap;
+                    index = shifted.end;
+                    bool done = false;
+                    if (afterLine(index,
+                                  mark->GetKind() == kElemEndOfText ? lineEndText
+                                                                    : lineEndParagraph,
+                                  &done))
+                        return TRUE;
+                    continue;
+                }
+                // It moved, so it is laid out line by line, measured first as the paragraphs
+                // before the limit are; when it holds only characters and its lines stay as
+                // wide, but for the spaces that placing its lines left without width.
+                const int end = ParagraphsEnd(index + 1);
+                if (shifted.keptMeasures && NextRegionAsWide(region))
+                    MeasureCollapsedSpaces(index, end);
+                else
+                    MeasureElements(index, end);
+                ComputeBreakClasses(index, end);
+                m_nFlowLimit = end;
+            }
+        }
         int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
         // A run wider than the column is cut into lines; its scan need not go further.
         int next = ScanLine(index, &w, &h, &a, &kind, &others, &spaces,

@@ -3,7 +3,11 @@
 // against the invariants every layout keeps and against what the case is about.
 #include "../BoardFixture.h"
 
+#include "TableGrid.h"
+
+#include "objects/boxes/TableItem.h"
 #include "objects/ink/InkStroke.h"
+#include "richtext/tables/TableModel.h"
 
 #include <gtest/gtest.h>
 
@@ -779,6 +783,105 @@ TEST(WordPageSetLayout, TypingBesideItemsLaysTheTextOutAsFromTheStart) {
         b.Page().ClearRegions();
         b.Flow();
         ASSERT_TRUE(Positions(b) == typed);
+    }
+}
+
+// The whole laid-out state of the text: places, lines, widths a line placement leaves, break
+// flags and the page count.
+std::vector<std::vector<int>> LaidOutState(Board& b) {
+    std::vector<std::vector<int>> all;
+    for (int i = 0; i < b.Count(); ++i) {
+        const CInlineElement* e = b.At(i);
+        all.push_back({e->m_x, e->m_y, e->m_nWidth, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
+                       e->m_bBreakBefore});
+    }
+    all.push_back({b.Page().GetPageCount()});
+    return all;
+}
+
+// An Enter in the middle moves every paragraph after it a line down, and its Backspace a line
+// up: the paragraphs past the laid-out range move as they stand where their region allows it,
+// and are laid out again where it does not. Either way the text lies as a layout from the
+// start places it.
+TEST(WordPageSetLayout, TextMovedByAnEnterAndItsBackspaceLiesAsFromTheStart) {
+    const auto paragraphs = [](Board& b, int count) {
+        for (int i = 0; i < count; ++i)
+            b.Type(Words(6 + i % 5 * 9) + u"\n");
+    };
+    // Right, centred and justified lines give their closing spaces no width.
+    const auto aligned = [](Board& b) {
+        for (int i = 0, n = 0; i < b.Count(); ++i) {
+            if (IsBreakMark(b.At(i)->GetKind()))
+                static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign =
+                    static_cast<BYTE>(1 + n++ % 4);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"paragraphs over pages, lines crossing page ends", [&](Board& b) { paragraphs(b, 160); }},
+        {"right, centred and justified paragraphs",
+         [&](Board& b) {
+             paragraphs(b, 160);
+             aligned(b);
+         }},
+        {"two columns",
+         [&](Board& b) {
+             b.Doc().m_nColumnCount = 2;
+             paragraphs(b, 160);
+         }},
+        {"a page break after the caret",
+         [&](Board& b) {
+             paragraphs(b, 30);
+             b.PageBreak();
+             paragraphs(b, 80);
+         }},
+        {"text beside items after the caret",
+         [&](Board& b) {
+             paragraphs(b, 160);
+             b.AddItem(CRect(4000, 9000, 7000, 11000), 3);
+             b.AddItem(CRect(2000, kH + 3000, 5000, kH + 4500), 1);
+             b.AddItem(CRect(6000, 2 * kH + 3000, 9000, 2 * kH + 4000), 0);
+         }},
+        {"a text box and a table after the caret",
+         [&](Board& b) {
+             paragraphs(b, 160);
+             vzxtest::AddTextBox(b.Doc(), u"框里的字 text")->SetRect(3000, 9000, 7000, 10500);
+             auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
+             vzxtest::BuildGrid(*table->GetModel(), "AB|CD");
+             table->m_ptOrigin = CPoint(5000, kH + 2000);
+             table->TakeModelSize();
+             b.Page().GetItems()->Add(std::move(table));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        c.setup(b);
+        b.Flow();
+        const CString name = b.Page().GetName();
+        // At the start of the fourth paragraph, then of the twentieth.
+        for (int paragraph : {3, 19}) {
+            int caret = 0;
+            for (int found = 0; found < paragraph; ++caret)
+                found += IsParagraphEnd(b.At(caret)->GetKind()) ? 1 : 0;
+            for (bool enter : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "paragraph " << paragraph << (enter ? ", Enter" : ", Backspace"));
+                if (enter) {
+                    b.Page().SetCaret(CTextPosition(caret, name));
+                    b.Page().InsertText(u"\r", u"Arial", u"SimSun", CCharFormat());
+                } else {
+                    b.Page().Backspace();
+                }
+                const auto edited = LaidOutState(b);
+                b.Page().ClearRegions();
+                b.Flow();
+                ASSERT_TRUE(LaidOutState(b) == edited);
+            }
+        }
     }
 }
 
