@@ -212,15 +212,17 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     int i = first;
     bool stoppedAtMark = false;
     for (;;) {
-        CInlineElement* element = nullptr;
-        while (i < count &&
-               IsShiftedAsItStands((element = static_cast<CInlineElement*>(GetAt(i)))->GetKind())) {
+        i = TakeWhile(i, [dy](CBoardObject* child) {
+            auto* element = static_cast<CInlineElement*>(child);
+            if (!IsShiftedAsItStands(element->GetKind()))
+                return false;
             element->m_y += dy;
             element->m_nLineTop += dy;
-            ++i;
-        }
+            return true;
+        });
         if (i == count)
             break;
+        CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
         if (kind != kElemParagraph && kind != kElemEndOfText)
             break;

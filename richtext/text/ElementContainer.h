@@ -33,6 +33,26 @@ public:
     int GetCount() const { return static_cast<int>(m_slots.size() - m_gapLength); }
     // The first slot holding child, or -1.
     int IndexOf(const CBoardObject* child) const;
+    // Calls take with the children first, first + 1 ... (0 <= first <= count) while it returns
+    // true; the index of the child it refused, or the count. A walk over many children without
+    // an index to map for each one.
+    template <typename Take>
+    int TakeWhile(int first, Take take) const {
+        CBoardObject* const* held = m_slots.data();
+        const size_t gapStart = m_gapStart;
+        const size_t gapLength = m_gapLength;
+        const size_t size = m_slots.size();
+        size_t i = static_cast<size_t>(first);
+        for (; i < gapStart; ++i) {
+            if (!take(held[i]))
+                return static_cast<int>(i);
+        }
+        for (i += gapLength; i < size; ++i) {
+            if (!take(held[i]))
+                return static_cast<int>(i - gapLength);
+        }
+        return GetCount();
+    }
     void DeleteAll();
     // Exchanges the children of the two containers; every child's parent becomes the
     // container that now holds it.
