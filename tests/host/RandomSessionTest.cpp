@@ -72,13 +72,16 @@ TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
         written.insert(QString::fromUtf8(document.name));
     for (const RandomPicture& picture : RandomPictures())
         written.insert(QString::fromUtf8(picture.name));
+    // Several seeds, as the rows drawn differ between builds (no web pages under the sanitizers).
     std::set<QString> named;
-    for (const QStringList& operation : DrawOperations(5, 3000)) {
-        for (const QString& statement : operation) {
-            const QStringList words = statement.split(QLatin1Char(' '));
-            if (words.front() == QLatin1String("file")) {
-                ASSERT_EQ(words.size(), 3) << statement.toStdString();
-                named.insert(words[2]);
+    for (uint64_t seed = 5; seed < 9; ++seed) {
+        for (const QStringList& operation : DrawOperations(seed, 3000)) {
+            for (const QString& statement : operation) {
+                const QStringList words = statement.split(QLatin1Char(' '));
+                if (words.front() == QLatin1String("file")) {
+                    ASSERT_EQ(words.size(), 3) << statement.toStdString();
+                    named.insert(words[2]);
+                }
             }
         }
     }
