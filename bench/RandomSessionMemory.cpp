@@ -6,6 +6,7 @@
 // their end (at operation 4,300 and 1,300), and a session that fails spends its time reducing the
 // difference. glibc's allocator keeps its default settings, as in the shipped program.
 #include "BenchRatio.h"
+#include "ProgramRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,31 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 namespace {
-
-// A whole run of the program; its peak resident memory (of it and the children it waited for)
-// in MB and its processor time in seconds, or false when it did not end well.
-bool RunProgram(std::vector<std::string> args, double* peakMB, double* seconds) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    const auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    *peakMB = static_cast<double>(usage.ru_maxrss) / 1024;
-    *seconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-    return true;
-}
 
 void RandomSession(benchmark::State& state, int operations) {
     char folder[] = "/tmp/vzx-random-memory-XXXXXX";
@@ -48,14 +25,15 @@ void RandomSession(benchmark::State& state, int operations) {
     }
     double peak = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        ProgramUsage usage;
         if (!RunProgram({VZX_TWIN_PROGRAM, "--random", std::to_string(operations), "--seed", "1",
                          "--out", folder},
-                        &peak, &seconds)) {
+                        &usage)) {
             state.SkipWithError("the session did not pass");
             break;
         }
-        state.SetIterationTime(seconds);
+        peak = usage.peakMB;
+        state.SetIterationTime(usage.seconds);
     }
     std::filesystem::remove_all(folder);
     state.counters["peak_MB"] = peak;

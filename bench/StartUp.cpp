@@ -7,6 +7,7 @@
 // a bare Qt widgets program that opens one window of the same size, by the processor time
 // (user and system) of each process, libraries loaded and application object made.
 #include "BenchRatio.h"
+#include "ProgramRun.h"
 
 #include "frame/GalleryImages.h"
 #include "host/TwinWindow.h"
@@ -21,12 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -109,32 +104,14 @@ void GalleryStrips(benchmark::State& state) {
     }
 }
 
-// The processor time of a program run to its end, in seconds; negative when it did not run or
-// did not end well.
-double ProgramSeconds(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void StartProgram(benchmark::State& state, const std::vector<std::string>& args) {
     for (auto _ : state) {
-        const double seconds = ProgramSeconds(args);
-        if (seconds < 0) {
+        ProgramUsage usage;
+        if (!RunProgram(args, &usage)) {
             state.SkipWithError("the program did not run to its end");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(usage.seconds);
     }
 }
 
