@@ -65,6 +65,17 @@ bool SameRecord(ByteSpan a, ByteSpan b) {
     return a.second == b.second && std::memcmp(a.first, b.first, a.second) == 0;
 }
 
+// Whether the elements first..end-1 are all characters and break marks, whose measures follow
+// from their text and format alone.
+bool OnlyCharactersAndMarks(CWordPageSet& page, int first, int end) {
+    for (int i = std::max(first, 0); i < std::min(end, page.GetCount()); ++i) {
+        const WORD kind = page.GetElement(i)->GetKind();
+        if (!IsCharKind(kind) && !IsBreakMark(kind))
+            return false;
+    }
+    return true;
+}
+
 // An archive reading the bytes from begin to end of a snapshot (end clamped to its size).
 class SnapshotReader {
 public:
@@ -618,11 +629,22 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                                         {counted(moved.first), counted(moved.end)}};
         if (spans[1].first < spans[0].first)
             std::swap(spans[0], spans[1]);
+        // Only the regions around the text changed: characters and marks keep the measures
+        // they have (the restored ones were measured above), but for the spaces a line
+        // placement left without width; text with other elements is measured again.
+        const auto layout = [this](int first, int end) {
+            end = ParagraphsEnd(end);
+            if (OnlyCharactersAndMarks(*this, first, end))
+                MeasureCollapsedSpaces(first, end);
+            else
+                MeasureElements(first, end);
+            FlowUntilInPlace(first, end);
+        };
         if (spans[1].first <= spans[0].second) {
-            LayoutUntilInPlace(spans[0].first, std::max(spans[0].second, spans[1].second));
+            layout(spans[0].first, std::max(spans[0].second, spans[1].second));
         } else {
-            LayoutUntilInPlace(spans[0].first, spans[0].second);
-            LayoutUntilInPlace(spans[1].first, spans[1].second);
+            layout(spans[0].first, spans[0].second);
+            layout(spans[1].first, spans[1].second);
         }
     }
     // Lines laid out again around the caret and anchor hold what they held: only the
