@@ -267,7 +267,7 @@ CStoredPartWriter::CStoredPartWriter(Ref previous)
 }
 
 const CStoredPart::Ref* CStoredPartWriter::PreviousAtNext() const {
-    const Frame& frame = m_frames.back();
+    const Frame& frame = m_frames[m_depth];
     if (!frame.previous)
         return nullptr;
     const size_t index = frame.children.size();
@@ -287,22 +287,22 @@ void CStoredPartWriter::Cut() {
     const Ref* previous = PreviousAtNext();
     if (previous && (*previous)->IsLeaf() && (*previous)->GetSize() == size &&
         std::memcmp((*previous)->GetBytes(), bytes, size) == 0) {
-        m_frames.back().children.push_back(*previous);
+        m_frames[m_depth].children.push_back(*previous);
         return;
     }
     if (size > kSmallLeaf) {
-        m_frames.back().children.push_back(CStoredPart::Leaf(bytes, size));
+        m_frames[m_depth].children.push_back(CStoredPart::Leaf(bytes, size));
         return;
     }
     Ref& small = m_small[std::string(reinterpret_cast<const char*>(bytes), size)];
     if (!small)
         small = CStoredPart::Leaf(bytes, size);
-    m_frames.back().children.push_back(small);
+    m_frames[m_depth].children.push_back(small);
 }
 
 void CStoredPartWriter::Append(const Ref& part) {
     Cut();
-    m_frames.back().children.push_back(part);
+    m_frames[m_depth].children.push_back(part);
 }
 
 void CStoredPartWriter::AppendParts(const Ref& parts) {
@@ -311,14 +311,19 @@ void CStoredPartWriter::AppendParts(const Ref& parts) {
         return;
     }
     Cut();
-    std::vector<Ref>& children = m_frames.back().children;
+    std::vector<Ref>& children = m_frames[m_depth].children;
     for (size_t i = 0; i < parts->GetChildCount(); ++i)
         children.push_back(parts->GetChild(i));
 }
 
 void CStoredPartWriter::BeginNode() {
     Cut();
-    m_frames.push_back({{}, PreviousAtNext()});
+    const Ref* previous = PreviousAtNext();
+    if (++m_depth == m_frames.size()) {
+        m_frames.push_back({{}, previous});
+        return;
+    }
+    m_frames[m_depth].previous = previous;
 }
 
 CStoredPart::Ref CStoredPartWriter::Close(Frame& frame) {
@@ -336,15 +341,16 @@ CStoredPart::Ref CStoredPartWriter::Close(Frame& frame) {
 }
 
 CStoredPart::Ref CStoredPartWriter::EndNode() {
-    Ref node = Close(m_frames.back());
-    m_frames.pop_back();
-    m_frames.back().children.push_back(node);
+    Ref node = Close(m_frames[m_depth]);
+    m_frames[m_depth].children.clear();
+    --m_depth;
+    m_frames[m_depth].children.push_back(node);
     return node;
 }
 
 CStoredPart::Ref CStoredPartWriter::PartsSince(size_t mark) {
     Cut();
-    const std::vector<Ref>& children = m_frames.back().children;
+    const std::vector<Ref>& children = m_frames[m_depth].children;
     if (children.size() == mark)
         return CStoredPart::Leaf(nullptr, 0);
     return CStoredPart::Group(children.data() + mark, children.size() - mark);

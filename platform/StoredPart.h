@@ -144,7 +144,7 @@ public:
     // Where the next part of the node being written goes, and a node of the parts written
     // there since (after the bytes written since the last part), which stay in place: for a
     // caller that keeps a run of parts to append it again with AppendParts.
-    size_t Mark() const { return m_frames.back().children.size(); }
+    size_t Mark() const { return m_frames[m_depth].children.size(); }
     Ref PartsSince(size_t mark);
     // The whole form: every part written, as one node.
     Ref Finish();
@@ -163,7 +163,10 @@ private:
     CMemFile m_file;
     CArchive m_archive;
     Ref m_previous;
+    // The frames of the nodes being written, the outermost first, up to m_depth; those past it
+    // keep their lists' room for the next nodes as deep, so that a node costs no allocation.
     std::vector<Frame> m_frames;
+    size_t m_depth = 0;
     // The small leaves made in this form, by their bytes.
     std::unordered_map<std::string, Ref> m_small;
 };
