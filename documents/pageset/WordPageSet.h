@@ -302,6 +302,7 @@ private:
     // Sends a paste command through the package path; TRUE when it went or nothing needs to go
     // (no peer, or the peer cannot be told because this is a replay).
     BOOL SendPaste(int format, const std::vector<BYTE>& data);
+    BOOL CanSendPaste(const std::vector<BYTE>& data);
     // The block paste's placement (WordPageSetPasteBlock.cpp).
     CPoint BlockPlacement(const CString& source, const CString& copyId, CSize sourceCanvas,
                           const CRect& bounds);

@@ -97,6 +97,13 @@ BOOL CWordPageSet::Paste() {
     return pasted;
 }
 
+// Text pasted while a package of the peer's still arrives could not be sent: it is refused, the
+// user told, before the page changes.
+BOOL CWordPageSet::CanSendPaste(const std::vector<BYTE>& data) {
+    CVornaZxCtrl* ctrl = GetControl();
+    return !ctrl || ctrl->CanSendPackageOf(data.size());
+}
+
 BOOL CWordPageSet::SendPaste(int format, const std::vector<BYTE>& data) {
     CVornaZxCtrl* ctrl = GetControl();
     if (!ctrl || !ctrl->CanSend())
@@ -107,7 +114,8 @@ BOOL CWordPageSet::SendPaste(int format, const std::vector<BYTE>& data) {
 BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
                               BOOL (CWordPageSet::*paste)(const BYTE*, int)) {
     std::vector<BYTE> data;
-    if (!RoomForPastedText() || !clipboard.GetData(format, &data) || !FitsAPaste(code, data))
+    if (!RoomForPastedText() || !clipboard.GetData(format, &data) || !FitsAPaste(code, data) ||
+        !CanSendPaste(data))
         return FALSE;
     if (!(this->*paste)(data.data(), Length(data)))
         return FALSE;
@@ -121,7 +129,7 @@ BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
 BOOL CWordPageSet::PasteTextNative(CClipboard& clipboard) {
     std::vector<BYTE> data;
     if (!RoomForPastedText() || !clipboard.GetData(TextFormat(), &data) ||
-        !FitsAPaste(CCmdPaste::formatText, data))
+        !FitsAPaste(CCmdPaste::formatText, data) || !CanSendPaste(data))
         return FALSE;
     CVornaZxCtrl* ctrl = GetControl();
     if (ctrl)

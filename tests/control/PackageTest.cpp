@@ -1,6 +1,6 @@
 #include "control/TransferDlg.h"
 #include "control/VornaZxCtrl.h"
-#include "documents/pageset/PageSet.h"
+#include "documents/pageset/WordPageSet.h"
 #include "frame/ContainerFrame.h"
 #include "frame/IkoMain.h"
 #include "objects/items/ItemList.h"
@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -307,6 +309,60 @@ TEST(Package, ALocalChangeThatCannotBeSentIsNotMade) {
     });
     EXPECT_TRUE(page->InsertImageFile(CString::FromQString(picture), u"p.png"));
     EXPECT_EQ(page->GetItemList()->GetCount(), items + 1);
+}
+
+// A side granted the right gets the peer's answer while a package the peer sent before it still
+// arrives: the side holds the right, and its own changes cannot travel until that package ends.
+void HoldTheRightWhileAPackageArrives(CVornaZxCtrl& ctrl) {
+    CCmdHandshake peerGrant;
+    ASSERT_EQ(ctrl.PutMessage(EncodeCommandText(peerGrant, 0)), -1);
+    Drain();
+    while (ctrl.HasNextMessage())
+        ctrl.GetNextMessage();
+    ctrl.SetEnable(1);
+    const auto grant = DecodeCommandText(ctrl.GetNextMessage(), nullptr);
+    ASSERT_TRUE(grant);
+    CCmdHandshake handshake(CSize(800, 600), CCmdHandshake::AnswerTo(grant->GetTick()));
+    ctrl.PutPackageLength(u"IKOZXPLN00005000");
+    EXPECT_EQ(ctrl.PutPackage(u"IKOZXPAK00000000AAAA"), 0);
+    EXPECT_EQ(ctrl.PutMessage(EncodeCommandText(handshake, 0)), -1);
+    Drain();
+    ASSERT_TRUE(ctrl.GetEnableMode());
+    ASSERT_TRUE(ctrl.IsPackageBusy());
+}
+
+// Text pasted meanwhile is refused before the page changes, and the user is told. Taken back
+// after the paste, it left no trace but one: when it ran past the last page, the page went on
+// counting text past the pages (and refusing every later paste) while the peer's did not.
+TEST(Package, TextPastedWhileAPackageArrivesIsRefusedBeforeThePageChanges) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    HoldTheRightWhileAPackageArrives(ctrl);
+    std::vector<CString> messages;
+    ctrl.SetMessageBoxHandler([&](const CString& message) { messages.push_back(message); });
+    auto* page = dynamic_cast<CWordPageSet*>(ctrl.GetBoardPageSet());
+    ASSERT_TRUE(page);
+    // 300 pages of two 200-point letters each, copied in the page's own form: pasted once
+    // more, the text runs past the last page.
+    CCharFormat big;
+    big.m_nSize = 4000;
+    page->InsertText(CString::FromQString(QStringLiteral("W\r").repeated(600)), u"Arial", u"SimSun",
+                     big);
+    page->SelectAll();
+    ASSERT_TRUE(page->Copy());
+    const int count = page->GetCount();
+    ASSERT_FALSE(page->HasTextPastThePages());
+    for (const char* form : {"own text", "Unicode text"}) {
+        if (QByteArray(form) == "Unicode text")
+            QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        messages.clear();
+        const CTextPosition end(count - 1, page->GetName());
+        page->SetSelection(end, end);
+        EXPECT_FALSE(page->Paste()) << form;
+        EXPECT_EQ(messages, std::vector<CString>{u"正在传输文件，请稍后再试。"}) << form;
+        EXPECT_EQ(page->GetCount(), count) << form;
+        EXPECT_FALSE(page->HasTextPastThePages()) << form;
+    }
 }
 
 TEST(Package, OneTransferAtATime) {
