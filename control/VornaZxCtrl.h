@@ -137,6 +137,11 @@ public:
     BOOL CanAddPage();
     void NewBoard();
     BOOL OpenBoardFile(const CString& importPath, const CString& documentPath);
+    // OpenBoardFile on the side that opens: the page's objects are named from the fresh idPrefix,
+    // which the peer takes from the open command; a file that gives nothing leaves the names as
+    // they were, as the peer, which never hears of it, has them.
+    BOOL OpenNamedBoardFile(const CString& importPath, const CString& documentPath,
+                            const CString& idPrefix);
     // The control's own commands, which the document menu and the frames route here: a new
     // page (echoed), a file opened as a page (a presentation as a page per slide), a window or
     // a camera frame captured as a page, the current page closed. Each needs the operating right: a

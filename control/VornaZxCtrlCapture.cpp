@@ -94,9 +94,7 @@ void CVornaZxCtrl::OpenCapture(CString (CVornaZxCtrl::*capture)()) {
         return;
     }
     HideCurrentFrame();
-    m_strIdPrefix = NewGuidName();
-    m_nIdCounter = 0;
-    const BOOL opened = OpenBoardFile(path, path);
+    const BOOL opened = OpenNamedBoardFile(path, path, NewGuidName());
     m_pFrameList->DropNumber();
     if (opened)
         SendCommandAsPackage(

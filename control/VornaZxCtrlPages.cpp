@@ -188,6 +188,19 @@ BOOL CVornaZxCtrl::OpenBoardFile(const CString& importPath, const CString& docum
     return TRUE;
 }
 
+BOOL CVornaZxCtrl::OpenNamedBoardFile(const CString& importPath, const CString& documentPath,
+                                      const CString& idPrefix) {
+    const CString prefix = m_strIdPrefix;
+    const int counter = m_nIdCounter;
+    m_strIdPrefix = idPrefix;
+    m_nIdCounter = 0;
+    if (OpenBoardFile(importPath, documentPath))
+        return TRUE;
+    m_strIdPrefix = prefix;
+    m_nIdCounter = counter;
+    return FALSE;
+}
+
 void CVornaZxCtrl::OnNewBoard() {
     NewBoard();
     SendMenuCommand(kNewBoardId);
@@ -233,9 +246,7 @@ void CVornaZxCtrl::OnFileOpen() {
         return;
     }
     HideCurrentFrame();
-    m_strIdPrefix = NewGuidName();
-    m_nIdCounter = 0;
-    if (!OpenBoardFile(path, path)) {
+    if (!OpenNamedBoardFile(path, path, NewGuidName())) {
         ShowCurrentFrameAgain();
         return;
     }

@@ -76,13 +76,11 @@ void CVornaZxCtrl::OpenPresentation(const CString& path) {
                        NewGuidName().GetString());
         if (!import.ExportSlide(picture, slide, width, height))
             break;
-        m_strIdPrefix = NewGuidName();
-        m_nIdCounter = 0;
         CString title = path;
         if (slide > 1)
             title.Format(u"%s-%d.ppt", pathStem.GetString(), slide);
         HideCurrentFrame();
-        if (!OpenBoardFile(picture, title)) {
+        if (!OpenNamedBoardFile(picture, title, NewGuidName())) {
             DeleteFileForce(picture);
             ShowCurrentFrameAgain();
             break;

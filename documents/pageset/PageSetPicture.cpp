@@ -81,10 +81,8 @@ BOOL CPageSet::OpenPictureAsPage(CVornaZxCtrl* ctrl, const CString& path) {
     if (!ctrl->CanAddPage() || !ctrl->CanSendPackageOf(FileSizeOf(path)))
         return FALSE;
     const CString name = FileNameOf(path);
-    ctrl->m_strIdPrefix = NewGuidName();
-    ctrl->m_nIdCounter = 0;
-    const CString prefix = ctrl->m_strIdPrefix;
-    if (!ctrl->OpenBoardFile(path, name))
+    const CString prefix = NewGuidName();
+    if (!ctrl->OpenNamedBoardFile(path, name, prefix))
         return FALSE;
     if (ctrl->GetEnableMode())
         ctrl->SendCommandAsPackage(new CCmdOpenFile(path, name, name, prefix));

@@ -117,13 +117,18 @@ BOOL CWordPageSet::PasteBytes(CClipboard& clipboard, UINT format, int code,
     if (!RoomForPastedText() || !clipboard.GetData(format, &data) || !FitsAPaste(code, data) ||
         !CanSendPaste(data))
         return FALSE;
-    if (!(this->*paste)(data.data(), Length(data)))
-        return FALSE;
-    if (!SendPaste(code, data)) {
+    CVornaZxCtrl* ctrl = GetControl();
+    const int names = ctrl ? ctrl->m_nIdCounter : 0;
+    const BOOL pasted = (this->*paste)(data.data(), Length(data));
+    if (pasted && SendPaste(code, data))
+        return TRUE;
+    if (pasted)
         RevertLastStep();
-        return FALSE;
-    }
-    return TRUE;
+    // The tables and pictures of a paste draw their names from a counter the two sides keep
+    // alike; the peer never drew them for a paste it never saw.
+    if (ctrl)
+        ctrl->m_nIdCounter = names;
+    return FALSE;
 }
 
 BOOL CWordPageSet::PasteTextNative(CClipboard& clipboard) {
