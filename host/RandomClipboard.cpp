@@ -55,6 +55,14 @@ QByteArray LibreOfficeRtf() {
         "\\pard\\plain \\s0{\\loch\\f0\\fs24 Plain}\\par }");
 }
 
+// Six hundred 1500-point letters of a fixed-width face, more than the pages take: pasted, the
+// text runs past the last page and the paste is taken back on the side that pastes, which must
+// leave its page as the peer has it.
+QByteArray PastThePagesRtf() {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs3000 " +
+           QByteArray("W ").repeated(600) + "\\par}";
+}
+
 // A text file as Linux programs write it: UTF-8 without a byte-order mark.
 QByteArray Utf8Text() {
     return QStringLiteral("UTF-8 文本\nsecond line\n").toUtf8();
@@ -74,6 +82,7 @@ const std::vector<RandomDocument>& RandomDocuments() {
     static const std::vector<RandomDocument> documents = {{"document.rtf", RtfDocument},
                                                           {"picture.emf", Metafile},
                                                           {"libreoffice.rtf", LibreOfficeRtf},
+                                                          {"past-the-pages.rtf", PastThePagesRtf},
                                                           {"notes.txt", Utf8Text}};
     return documents;
 }
@@ -112,7 +121,8 @@ QStringList ForeignPaste(CRandomDraw& draw) {
         content = QStringLiteral("ansi ") + draw.Text();
         break;
     case 2:
-        content = QStringLiteral("rtf document.rtf");
+        content = draw.Chance(20) ? QStringLiteral("rtf past-the-pages.rtf")
+                                  : QStringLiteral("rtf document.rtf");
         break;
     case 3:
         content = QStringLiteral("image picture.png");
