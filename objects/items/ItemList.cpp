@@ -210,6 +210,18 @@ std::unique_ptr<CBoardItem> CItemList::LoadListItem(CArchive& ar, int schema) {
 }
 
 void CItemList::ReplaceAll(std::vector<std::unique_ptr<CBoardItem>> items) {
+    // As many items as the list holds (an undo that moved, resized or changed some): each new
+    // one takes its slot in place, and the list's others stay where they are.
+    if (items.size() == static_cast<size_t>(GetCount())) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i])
+                continue;
+            std::vector<std::unique_ptr<CBoardObject>> item;
+            item.push_back(std::move(items[i]));
+            ReplaceRange(static_cast<int>(i), 1, std::move(item));
+        }
+        return;
+    }
     // Detached from the back, so that no detach moves the remaining slots.
     std::vector<std::unique_ptr<CBoardObject>> held(static_cast<size_t>(GetCount()));
     for (int i = GetCount() - 1; i >= 0; --i)
