@@ -73,7 +73,14 @@ std::shared_ptr<const CFontFace> CFontFace::Shared(const LOGFONT& logFont) {
 }
 
 QString CFontFace::GetFamily() const {
-    return Realised().m_fonts.front().familyName();
+    return GetRawFont(0).familyName();
+}
+
+const QRawFont& CFontFace::GetRawFont(int index) const {
+    Font& font = Realised().m_fonts[static_cast<size_t>(index)];
+    if (!font.raw)
+        font.raw = MakeRawFont(font.family, m_em, m_logFont);
+    return *font.raw;
 }
 
 const CFontFace& CFontFace::Realised() const {
@@ -104,16 +111,16 @@ void CFontFace::Realise() {
         m_em = units > 0 ? static_cast<int>(std::lround(cell * 1000.0 / units)) : cell;
     }
     m_em = std::max(1, m_em);
-    m_fonts.push_back(MakeRawFont(family, m_em, m_logFont));
+    m_fonts.push_back({family, MakeRawFont(family, m_em, m_logFont)});
     for (const char* fallback : kFallbackFamilies)
-        m_fonts.push_back(MakeRawFont(QString::fromLatin1(fallback), m_em, m_logFont));
+        m_fonts.push_back({QString::fromLatin1(fallback), std::nullopt});
     m_symbolFont = SymbolFontOf(face);
     if (m_symbolFont != SymbolFont::none) {
         m_nCounterpartFont = static_cast<int>(m_fonts.size());
-        m_fonts.push_back(MakeRawFont(QString::fromLatin1(kSymbolFamily), m_em, m_logFont));
+        m_fonts.push_back({QString::fromLatin1(kSymbolFamily), std::nullopt});
     }
 
-    const QRawFont& raw = m_fonts.front();
+    const QRawFont& raw = *m_fonts.front().raw;
     TEXTMETRIC& tm = m_metrics;
     tm.tmAscent = static_cast<LONG>(std::ceil(raw.ascent()));
     tm.tmDescent = static_cast<LONG>(std::lround(raw.descent()));
@@ -145,7 +152,7 @@ void CFontFace::Realise() {
 char32_t CFontFace::SymbolCode(char32_t ch) const {
     if (!m_bSymbolFace || ch < 0xF020 || ch > 0xF0FF)
         return ch;
-    const QRawFont& primary = m_fonts.front();
+    const QRawFont& primary = GetRawFont(0);
     if (!primary.isValid() || primary.supportsCharacter(static_cast<uint>(ch)) ||
         !primary.supportsCharacter(static_cast<uint>(ch - 0xF000)))
         return ch;
@@ -158,7 +165,7 @@ char32_t CFontFace::Counterpart(char32_t ch) const {
     if (m_nCounterpartFont < 0)
         return 0;
     const char32_t counterpart = SymbolToUnicode(m_symbolFont, ch);
-    const QRawFont& font = m_fonts[static_cast<size_t>(m_nCounterpartFont)];
+    const QRawFont& font = GetRawFont(m_nCounterpartFont);
     return counterpart && font.isValid() && font.supportsCharacter(static_cast<uint>(counterpart))
                ? counterpart
                : 0;
@@ -174,13 +181,14 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
         glyph.font = m_nCounterpartFont;
         found = counterpart;
     }
-    for (size_t i = 0; i < m_fonts.size() && glyph.font == 0; ++i) {
-        if (m_fonts[i].isValid() && m_fonts[i].supportsCharacter(static_cast<uint>(found))) {
-            glyph.font = static_cast<int>(i);
+    for (int i = 0; i < GetFontCount() && glyph.font == 0; ++i) {
+        const QRawFont& font = GetRawFont(i);
+        if (font.isValid() && font.supportsCharacter(static_cast<uint>(found))) {
+            glyph.font = i;
             break;
         }
     }
-    const QRawFont& raw = m_fonts[static_cast<size_t>(glyph.font)];
+    const QRawFont& raw = GetRawFont(glyph.font);
     QVector<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&found, 1));
     if (!indexes.isEmpty()) {
         glyph.index = indexes.front();

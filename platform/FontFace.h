@@ -3,8 +3,8 @@
 // Wingdings and Webdings faces the symbol font that draws their symbols' Unicode
 // counterparts (the metrics stay the primary's), GDI-style
 // text metrics and integer advance widths. The font files are opened on first use (so that
-// contexts can be made before any text is measured); apart from that and its width cache it
-// does not change.
+// contexts can be made before any text is measured; a fallback font when a character needs it);
+// apart from that and its width cache it does not change.
 #pragma once
 
 #include "platform/GdiDefs.h"
@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,9 +42,9 @@ public:
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
     // Sum of the advances of the UTF-16 text (a surrogate pair is one character).
     int GetTextWidth(const char16_t* text, int length) const;
-    const QRawFont& GetRawFont(int index) const {
-        return Realised().m_fonts[static_cast<size_t>(index)];
-    }
+    // Font index, opened on first use: a fallback font is opened only when a character needs
+    // it.
+    const QRawFont& GetRawFont(int index) const;
     // The fonts a glyph may come from (GetGlyph's font is below this).
     int GetFontCount() const { return static_cast<int>(Realised().m_fonts.size()); }
     // Before glyphs of font index are filled or recorded as outlines: sets the font file's
@@ -71,7 +72,12 @@ private:
     SymbolFont m_symbolFont = SymbolFont::none;
     int m_nCounterpartFont = -1; // the font that draws the counterparts, or -1
     int m_em = 16;
-    std::vector<QRawFont> m_fonts;
+    // Each font's family and, once opened, the font.
+    struct Font {
+        QString family;
+        std::optional<QRawFont> raw;
+    };
+    mutable std::vector<Font> m_fonts;
     TEXTMETRIC m_metrics;
     int m_underlinePos = 1;
     int m_strikePos = 4;

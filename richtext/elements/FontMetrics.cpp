@@ -1,6 +1,7 @@
 #include "richtext/elements/FontMetrics.h"
 
 #include "platform/DC.h"
+#include "platform/FontFace.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/text/ElementBlock.h"
@@ -37,6 +38,7 @@ public:
 
     CDC& DC() { return m_dc; }
     const TEXTMETRIC& Metrics() const { return m_metrics; }
+    std::shared_ptr<const CFontFace> Face() const { return m_font.GetFace(); }
     int Width(WORD ch) {
         int width = 0;
         m_dc.GetCharWidth(ch, ch, &width);
@@ -54,14 +56,15 @@ private:
 
 CFontMetrics::CFontMetrics(const CString& face, int size, int bold, int italic, int underline)
     : m_strFace(face), m_nSize(size), m_nBold(bold), m_nItalic(italic), m_nUnderline(underline),
-      m_widths(kCharCount, 0) {
-    const int dpi = ScreenDC().GetDeviceCaps(LOGPIXELSX);
-    MeasureFont font(face, size * dpi / 1440, bold, italic, underline);
-    m_nHeight = m_nLineHeight = font.Metrics().tmHeight * 1440 / dpi;
-    m_nAscent = font.Metrics().tmAscent * 1440 / dpi;
-    font.DC().GetCharWidth(kFirstChar, kFirstChar + kCharCount - 1, m_widths.data());
-    for (int& width : m_widths)
-        width = width * 1440 / dpi;
+      m_nDpi(ScreenDC().GetDeviceCaps(LOGPIXELSX)), m_widths(kCharCount, kUnmeasured) {
+    MeasureFont font(face, size * m_nDpi / 1440, bold, italic, underline);
+    m_nHeight = m_nLineHeight = font.Metrics().tmHeight * 1440 / m_nDpi;
+    m_nAscent = font.Metrics().tmAscent * 1440 / m_nDpi;
+    m_face = font.Face();
+}
+
+int CFontMetrics::MeasureWidth(WORD ch) const {
+    return m_face ? m_face->GetCharWidth(ch) * 1440 / m_nDpi : 0;
 }
 
 CFontMetrics* CFontMetricsCache::Find(const CString& face, int size, int bold, BYTE italic,

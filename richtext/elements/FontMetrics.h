@@ -1,7 +1,7 @@
 // Character metrics of rich text, all in twips. A cache keeps, per font, the line height, the
 // ascent and the widths of U+0020..U+04FF, measured at the screen's 96 dpi and converted to
-// twips; characters outside that table are measured directly with a font whose pixel height
-// equals its size in twips.
+// twips (each width when first asked for); characters outside that table are measured directly
+// with a font whose pixel height equals its size in twips.
 #pragma once
 
 #include "platform/String.h"
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CFontFace;
 class CInlineElement;
 struct SymbolGlyph;
 
@@ -26,7 +27,12 @@ public:
                m_nUnderline == underline;
     }
     // Width of a character of the table (kFirstChar <= ch < kFirstChar + kCharCount).
-    int Width(WORD ch) const { return m_widths[ch - kFirstChar]; }
+    int Width(WORD ch) const {
+        int& width = m_widths[ch - kFirstChar];
+        if (width == kUnmeasured)
+            width = MeasureWidth(ch);
+        return width;
+    }
 
     CString m_strFace;
     int m_nSize;
@@ -36,7 +42,17 @@ public:
     int m_nHeight = 0;
     int m_nLineHeight = 0;
     int m_nAscent = 0;
-    std::vector<int> m_widths;
+
+private:
+    static constexpr int kUnmeasured = -1;
+
+    int MeasureWidth(WORD ch) const;
+
+    // The realised font the widths come from; a width is measured on first use, since a font
+    // shows few of the table's characters and measuring one loads its glyph.
+    std::shared_ptr<const CFontFace> m_face;
+    int m_nDpi = 96;
+    mutable std::vector<int> m_widths;
 };
 
 class CFontMetricsCache {
