@@ -1,5 +1,6 @@
 #include "resources/ToolbarImages.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -439,9 +440,59 @@ const QImage& GetToolbarImage(UINT id, bool hot) {
     return found->second;
 }
 
+namespace {
+
+// A toolbar icon whose images are drawn when first asked for: the normal one when the button is
+// first painted, the hot one when the mouse first comes over it. A bar holds many buttons that
+// are never shown or never hovered, and drawing their art (its letters load fonts) was a large
+// part of start-up. The pixmaps come from a plain icon holding the images drawn so far, so they
+// are what an icon made of both images gives.
+class CToolbarIconEngine : public QIconEngine {
+public:
+    explicit CToolbarIconEngine(UINT id) : m_id(id) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    // The caller has scaled the size by the device's pixel ratio already.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn(mode).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual(kToolbarImageSize, kToolbarImageSize);
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        if ((mode != QIcon::Normal && mode != QIcon::Active) || state != QIcon::Off)
+            return {};
+        return {QSize(kToolbarImageSize, kToolbarImageSize)};
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("VornaZxToolbarIcon"); }
+    QIconEngine* clone() const override { return new CToolbarIconEngine(*this); }
+
+private:
+    const QIcon& Drawn(QIcon::Mode mode) {
+        if (m_drawn.isNull())
+            m_drawn.addPixmap(QPixmap::fromImage(GetToolbarImage(m_id, false)), QIcon::Normal);
+        if (mode == QIcon::Active && !m_bHot) {
+            m_bHot = true;
+            m_drawn.addPixmap(QPixmap::fromImage(GetToolbarImage(m_id, true)), QIcon::Active);
+        }
+        return m_drawn;
+    }
+
+    UINT m_id;
+    QIcon m_drawn;
+    bool m_bHot = false;
+};
+
+} // namespace
+
 QIcon GetToolbarIcon(UINT id) {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(GetToolbarImage(id, false)), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(GetToolbarImage(id, true)), QIcon::Active);
-    return icon;
+    return QIcon(new CToolbarIconEngine(id));
 }

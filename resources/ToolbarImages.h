@@ -10,5 +10,5 @@
 inline constexpr int kToolbarImageSize = 18;
 
 const QImage& GetToolbarImage(UINT id, bool hot);
-// Normal and hot image of an id as one icon.
+// Normal and hot image of an id as one icon; each image is drawn when the icon first shows it.
 QIcon GetToolbarIcon(UINT id);
