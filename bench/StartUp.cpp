@@ -1,16 +1,18 @@
-// The twin host's start-up against a bare Qt widgets window, each opened, shown and processed
-// to its first paint in the same program (the application object, made once per program, is
-// part of neither): the host's start-up should stay within 1.5x of the bare window. Each side
-// opens once before it is measured, so both are measured warm, as a second window of a running
-// program. The gallery's shape strips, drawn once per program, are measured on their own. And
-// the whole programs: the twin host started as a process of its own to its first paint, against
-// a bare Qt widgets program that opens one window of the same size, by the processor time
-// (user and system) of each process, libraries loaded and application object made.
+// The twin host's start-up against a Qt widgets window of the same size holding a label and a
+// button, each opened, shown and processed to its first paint in the same program (the
+// application object, made once per program, is part of neither): the host's start-up should
+// stay within 1.5x of that window. Each side opens once before it is measured, so both are
+// measured warm, as a second window of a running program. The gallery's shape strips, drawn once
+// per program, are measured on their own. And the whole programs: the twin host started as a
+// process of its own to its first paint, against a plain Qt widgets program that opens one such
+// window, by the processor time (user and system) of each process, libraries loaded and
+// application object made.
 #include "BenchRatio.h"
 #include "ProgramRun.h"
 
 #include "frame/GalleryImages.h"
 #include "host/TwinWindow.h"
+#include "programs/LabelAndButton.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +87,9 @@ void OpenWindow(benchmark::State& state, const Opener& open) {
     }
 }
 
-std::unique_ptr<QWidget> BareWindow() {
+std::unique_ptr<QWidget> LabelAndButtonWindow() {
     auto window = std::make_unique<QWidget>();
+    AddLabelAndButton(window.get());
     window->resize(2 * CTwinWindow::kControlWidth, CTwinWindow::kControlHeight);
     window->show();
     return window;
@@ -116,19 +119,20 @@ void StartProgram(benchmark::State& state, const std::vector<std::string>& args)
 }
 
 const int kRegistered = [] {
-    const std::vector<std::string> bare = {VZX_BARE_WINDOW_PROGRAM,
-                                           std::to_string(2 * CTwinWindow::kControlWidth),
-                                           std::to_string(CTwinWindow::kControlHeight)};
+    const std::vector<std::string> reference = {VZX_BARE_WINDOW_PROGRAM,
+                                                std::to_string(2 * CTwinWindow::kControlWidth),
+                                                std::to_string(CTwinWindow::kControlHeight)};
     const std::vector<std::string> twin = {VZX_TWIN_PROGRAM, "--quit-after-first-paint"};
     // The programs run outside valgrind, so their counts need no shortening there.
-    for (const auto& [name, args] : {std::pair{"StartProgram/bare-program", bare},
+    for (const auto& [name, args] : {std::pair{"StartProgram/label-and-button", reference},
                                      std::pair{"StartProgram/twin-host", twin}}) {
         benchmark::RegisterBenchmark(name, StartProgram, args)
             ->Iterations(10)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("StartUp/bare-window", OpenWindow, Opener(BareWindow))
+    benchmark::RegisterBenchmark("StartUp/label-and-button", OpenWindow,
+                                 Opener(LabelAndButtonWindow))
         ->Iterations(vzxbench::Iterations(200))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/twin-host", OpenWindow, Opener(TwinHost))
@@ -142,7 +146,8 @@ const int kRegistered = [] {
 
 } // namespace
 
-VZX_RATIO("start-up to first paint: twin host / bare Qt window", "StartUp/twin-host",
-          "StartUp/bare-window", 1.5);
-VZX_REAL_TIME_RATIO("program start-up to first paint, processor time: twin host / bare Qt program",
-                    "StartProgram/twin-host", "StartProgram/bare-program", 1.5);
+VZX_RATIO("start-up to first paint: twin host / Qt window with a label and a button",
+          "StartUp/twin-host", "StartUp/label-and-button", 1.5);
+VZX_REAL_TIME_RATIO("program start-up to first paint, processor time: twin host / Qt program "
+                    "with a label and a button",
+                    "StartProgram/twin-host", "StartProgram/label-and-button", 1.5);

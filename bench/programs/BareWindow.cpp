@@ -1,11 +1,10 @@
 // The reference of the start-up benchmark: a plain Qt widgets program that opens one window of
 // the given size, holding a label and a button, and ends after its first paint.
 //   vzx_bare_window WIDTH HEIGHT
+#include "LabelAndButton.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QMetaObject>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -25,9 +24,7 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     Window window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("A label")));
-    layout->addWidget(new QPushButton(QStringLiteral("A button")));
+    AddLabelAndButton(&window);
     window.resize(QString::fromLocal8Bit(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]).toInt());
     window.show();
     return app.exec();
