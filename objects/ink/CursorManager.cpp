@@ -37,11 +37,33 @@ CCursorManager::~CCursorManager() = default;
 void CCursorManager::FreeCursors() {
     for (auto& cursor : m_cursors)
         cursor.reset();
+    m_bLoaded = false;
 }
 
 void CCursorManager::LoadCursors() {
-    if (m_cursors[kArrow])
+    if (m_bLoaded)
         return;
+    m_bLoaded = true;
+    // The process's manager frees its cursors while the application still stands, before its
+    // platform layer goes; other managers free theirs when they are destroyed.
+    static const bool freedAtExit =
+        (qAddPostRoutine([] { GetCursorManager()->FreeCursors(); }), true);
+    static_cast<void>(freedAtExit);
+}
+
+// A cursor is drawn when first shown: most of them a session never shows, and drawing all
+// twenty-two pictures was a noticeable part of start-up. Shared for the rest of the process,
+// like the module's cursor resources: never freed before the application ends.
+HCURSOR CCursorManager::Cursor(int slot) const {
+    if (!m_bLoaded)
+        return nullptr;
+    std::unique_ptr<QCursor>& cursor = m_cursors[static_cast<size_t>(slot)];
+    if (!cursor)
+        cursor = std::make_unique<QCursor>(MakeCursor(slot));
+    return cursor.get();
+}
+
+QCursor CCursorManager::MakeCursor(int slot) {
     struct Picture {
         int slot;
         UINT id;
@@ -70,17 +92,18 @@ void CCursorManager::LoadCursors() {
         {kEraserLarge, IDC_ERASER_LARGE},
         {kEraserCross, IDC_ERASER_CROSS},
     };
-    // Shared for the rest of the process, like the module's cursor resources: never freed.
-    for (const Picture& p : kPictures)
-        m_cursors[p.slot] = std::make_unique<QCursor>(LoadCursorPicture(p.id));
-    m_cursors[kArrow] = std::make_unique<QCursor>(Qt::ArrowCursor);
-    m_cursors[kSizeNwse] = std::make_unique<QCursor>(Qt::SizeFDiagCursor);
-    m_cursors[kSizeAll] = std::make_unique<QCursor>(Qt::SizeAllCursor);
-    // The process's manager frees its cursors while the application still stands, before its
-    // platform layer goes; other managers free theirs when they are destroyed.
-    static const bool freedAtExit =
-        (qAddPostRoutine([] { GetCursorManager()->FreeCursors(); }), true);
-    static_cast<void>(freedAtExit);
+    for (const Picture& p : kPictures) {
+        if (p.slot == slot)
+            return LoadCursorPicture(p.id);
+    }
+    switch (slot) {
+    case kSizeNwse:
+        return QCursor(Qt::SizeFDiagCursor);
+    case kSizeAll:
+        return QCursor(Qt::SizeAllCursor);
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
 }
 
 HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
@@ -88,13 +111,13 @@ HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
     switch (hitCode >> 24) {
     case HitCode::picturePoint >> 24:
         *resolvedCode = HitCode::picturePoint;
-        return m_cursors[kPicturePoint].get();
+        return Cursor(kPicturePoint);
     case HitCode::shapePoint >> 24:
         *resolvedCode = HitCode::shapePoint;
-        return m_cursors[kShapePoint].get();
+        return Cursor(kShapePoint);
     case HitCode::textBoxPoint >> 24:
         *resolvedCode = HitCode::textBoxPoint;
-        return m_cursors[kTextPoint].get();
+        return Cursor(kTextPoint);
     default:
         break;
     }
@@ -129,11 +152,11 @@ HCURSOR CCursorManager::GetHitCursor(DWORD hitCode, DWORD* resolvedCode) const {
     for (const CodeSlot& c : kCodes) {
         if (c.code == hitCode) {
             *resolvedCode = hitCode;
-            return m_cursors[static_cast<size_t>(c.slot)].get();
+            return Cursor(c.slot);
         }
     }
     *resolvedCode = 0;
-    return m_cursors[kArrow].get();
+    return Cursor(kArrow);
 }
 
 BOOL CCursorManager::SetHitCursor(DWORD hitCode, BOOL force) {

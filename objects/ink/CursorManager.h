@@ -19,9 +19,9 @@ public:
     CCursorManager(const CCursorManager&) = delete;
     CCursorManager& operator=(const CCursorManager&) = delete;
 
-    // Draws the cursor pictures and takes the system cursors; once, after the Qt application
-    // exists. Later calls keep the cursors already loaded. The cursors are freed when the Qt
-    // application ends (a later application loads them again).
+    // Makes the cursors available, once, after the Qt application exists (each is drawn when
+    // first asked for). Later calls keep the cursors already made. The cursors are freed when
+    // the Qt application ends (a later application loads them again).
     void LoadCursors();
     void FreeCursors();
     // The cursor for a hit code and the code it resolves to (0 for the standard arrow). Null
@@ -61,7 +61,12 @@ private:
         kSlotCount
     };
 
-    std::array<std::unique_ptr<QCursor>, kSlotCount> m_cursors;
+    // The slot's cursor, made on first use; null before LoadCursors.
+    HCURSOR Cursor(int slot) const;
+    static QCursor MakeCursor(int slot);
+
+    bool m_bLoaded = false;
+    mutable std::array<std::unique_ptr<QCursor>, kSlotCount> m_cursors;
     DWORD m_lastResolved = 0;
 };
 
