@@ -387,9 +387,7 @@ void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, con
             CBoardItem* item = m_itemList.GetAt(i);
             if (item->m_nLayer != layer)
                 continue;
-            CRect bound;
-            item->GetBoundRect(&bound);
-            if (ShowsIn(bound, visible))
+            if (ShowsIn(item->GetPaintedRect(), visible))
                 item->Draw(dc, zoom, dx, dy, mode, &measure);
         }
     }

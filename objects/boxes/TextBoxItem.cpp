@@ -86,6 +86,27 @@ CPoint CTextBoxItem::TextPoint(int x, int y) const {
     return {local.x - m_ptTextOrigin.x, local.y - m_ptTextOrigin.y};
 }
 
+CRect CTextBoxItem::GetPaintedRect() {
+    CRect painted = CBoardItem::GetPaintedRect();
+    if (!m_pText)
+        return painted;
+    const CPoint& at = m_ptTextOrigin;
+    const int width = m_pText->m_nBoxWidth;
+    const int height = m_pText->m_nContentHeight;
+    const CPoint corners[] = {
+        at, {at.x + width, at.y}, {at.x, at.y + height}, {at.x + width, at.y + height}};
+    for (const CPoint& corner : corners) {
+        CPoint p;
+        RotatePoint(&p, corner.x, corner.y);
+        p.Offset(m_ptOrigin);
+        painted.left = std::min(painted.left, p.x);
+        painted.top = std::min(painted.top, p.y);
+        painted.right = std::max(painted.right, p.x);
+        painted.bottom = std::max(painted.bottom, p.y);
+    }
+    return painted;
+}
+
 // ---- Mouse ----
 
 CBoardObject* CTextBoxItem::HitTest(int x, int y, int* hitCode) {

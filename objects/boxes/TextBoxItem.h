@@ -66,6 +66,9 @@ public:
     void DrawRubberBand(CDC* pDC, double scale, CPointList* points) override;
     void DrawHandles(CDC* pDC, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
+    // The bound box and the text, which runs on past the frame when it is taller than the
+    // text rectangle (the bound box follows the text only when the box is moved or sized).
+    CRect GetPaintedRect() override;
     bool IsTurned() const override { return m_dAngle != 0.0; }
     // 1 or 0 while the box's own text is being edited (whether it has a selection, whether
     // it can delete); otherwise 2, the whole item.

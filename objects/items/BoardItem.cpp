@@ -210,6 +210,11 @@ CRect* CBoardItem::GetBoundRect(CRect* out) {
     return out;
 }
 
+CRect CBoardItem::GetPaintedRect() {
+    CRect bound;
+    return *GetBoundRect(&bound);
+}
+
 CPoint* CBoardItem::RotatePoint(CPoint* out, int x, int y) {
     out->SetPoint(x, y);
     return out;

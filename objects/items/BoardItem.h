@@ -96,6 +96,9 @@ public:
     virtual void DrawHandles(CDC* /*pDC*/, double /*scale*/, int /*dx*/, int /*dy*/) {}
     // Box of the rotated item including the caption, in page twips.
     virtual CRect* GetBoundRect(CRect* out);
+    // What the item may paint on the page, in page twips: its bound box, widened by what an
+    // item draws past it. A repaint of part of the page draws the items that reach into it.
+    virtual CRect GetPaintedRect();
     // Item-local point to its rotated position relative to the origin; the base does not
     // rotate.
     virtual CPoint* RotatePoint(CPoint* out, int x, int y);

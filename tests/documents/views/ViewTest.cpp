@@ -9,6 +9,7 @@
 #include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TableItem.h"
+#include "objects/boxes/TextBoxItem.h"
 #include "objects/gdi/FileUtils.h"
 #include "objects/ink/InkStrokeList.h"
 #include "objects/items/ItemFactory.h"
@@ -16,6 +17,7 @@
 #include "objects/shapes/ShapeItem.h"
 #include "protocol/CmdScroll.h"
 #include "richtext/tables/TableModel.h"
+#include "richtext/text/BoxTextBlock.h"
 #include "richtext/text/TableCell.h"
 
 #include "../BoardFixture.h"
@@ -551,6 +553,69 @@ TEST_F(View, ALineJustBelowTheWindowReachesIntoItAlike) {
         });
         page->Undo();
     }
+}
+
+// A text box whose text is taller than its frame paints the text on past the frame, over the
+// page text below it. An edit of that page text, whose area does not reach the frame, paints
+// the box's text there again; and a window scrolled past the frame shows the text as it stands.
+TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
+    CWordPageSet* page = Page();
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += u"a line of the page\n";
+    PutText(page, lines.c_str());
+    std::u16string boxed = u"boxed words that run on far below the frame of their box,";
+    for (int i = 0; i < 30; ++i)
+        boxed += u" line after line";
+    CTextBoxItem* box = vzxtest::AddTextBox(*Doc(), boxed.c_str());
+    box->m_nVAlign = 16;
+    box->AlignText();
+    page->Relayout();
+    const CRect frame = box->GetRect();
+    const int textBottom = frame.top + box->m_ptTextOrigin.y +
+                           static_cast<CBoxTextBlock*>(box->GetText())->m_nContentHeight;
+    ASSERT_GT(textBottom, frame.bottom + 2000) << "the text runs on 133 pixels below the frame";
+    // A paragraph of the page text whose rows lie under the box's text, well below the frame.
+    int under = 0;
+    while (page->GetElement(under)->m_nLineTop < frame.bottom + 1200)
+        ++under;
+    ASSERT_LT(page->GetElement(under)->m_nLineTop, textBottom - 600);
+    const auto type = [&](const char16_t* text) {
+        page->InsertText(text, u"Times New Roman", u"SimSun",
+                         page->GetPageAttributes()->m_charFormat);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a letter", [&] { type(u"x"); }},
+        {"a paragraph mark", [&] { type(u"\r"); }},
+        {"a backspace", [&] { page->Backspace(); }},
+        {"an undo", [&] { page->Undo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutCaret(page, under + 2);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
+    }
+    // The caret at the top, away from the rows compared.
+    PutCaret(page, 0);
+    View_()->ScrollTo(0, 0);
+    Wnd()->Refresh();
+    const QImage top = Shown(Wnd());
+    const int scrolled = Doc()->TwipsToPixels(frame.bottom) + 40;
+    View_()->ScrollTo(0, scrolled);
+    Wnd()->Refresh();
+    const QImage past = Shown(Wnd());
+    ASSERT_EQ(View_()->GetScrollPosition().y, scrolled);
+    const int bottom = Doc()->TwipsToPixels(textBottom) + 4 - scrolled;
+    int differing = 0;
+    for (int y = 0; y < bottom; ++y) {
+        for (int x = 0; x < past.width(); ++x)
+            differing += past.pixel(x, y) != top.pixel(x, y + scrolled);
+    }
+    EXPECT_EQ(differing, 0) << "the rows of the box's text below the frame, scrolled to the top";
 }
 
 // How many edits each seed's run makes: the sanitizers' build runs the same seeds shorter.
