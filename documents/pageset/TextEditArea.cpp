@@ -37,6 +37,8 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
         return;
     m_pCell = cell;
     m_table = ShapeOf(cell);
+    if (m_table)
+        m_cellBefore = PaintedCell(cell, m_table->item.TopLeft());
 }
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
@@ -154,11 +156,31 @@ std::optional<CTextEditArea::TableShape> CTextEditArea::ShapeOf(CTableCell* cell
     return TableShape{item->GetRect(), table->GetColumnWidths(), table->GetRowHeights()};
 }
 
+CRect CTextEditArea::PaintedCell(CTableCell* cell, const CPoint& table) {
+    long long left = cell->m_x;
+    long long top = cell->m_y;
+    long long right = left + cell->m_nWidth;
+    long long bottom = top + cell->m_nHeight;
+    for (int i = 0; i < cell->GetCount(); ++i) {
+        const CInlineElement* element = cell->GetElement(i);
+        const auto [elementTop, elementBottom] = CElementBlock::PaintedRows(element);
+        left = std::min(left, static_cast<long long>(cell->m_nTextX) + element->m_x);
+        top = std::min(top, cell->m_nTextY + elementTop);
+        right =
+            std::max(right, static_cast<long long>(cell->m_nTextX) + element->GetPaintedRight());
+        bottom = std::max(bottom, cell->m_nTextY + elementBottom);
+    }
+    const auto clamped = [](long long twips, int offset) {
+        return static_cast<int>(std::clamp<long long>(twips + offset, INT_MIN, INT_MAX));
+    };
+    return CRect(clamped(left, table.x), clamped(top, table.y), clamped(right, table.x),
+                 clamped(bottom, table.y));
+}
+
 std::optional<CRect> CTextEditArea::ChangedCell() const {
     if (ShapeOf(m_pCell) != m_table)
         return std::nullopt;
-    CRect cell(m_pCell->m_x, m_pCell->m_y, m_pCell->m_x + m_pCell->m_nWidth,
-               m_pCell->m_y + m_pCell->m_nHeight);
-    cell.OffsetRect(m_table->item.TopLeft());
-    return cell;
+    CRect area = PaintedCell(m_pCell, m_table->item.TopLeft());
+    area.UnionRect(area, m_cellBefore);
+    return area;
 }

@@ -4,10 +4,11 @@
 // and after the edit (a Backspace or Delete joins a neighbour, a new paragraph mark leaves the
 // first part of the paragraph behind), across the page; when the text after them moved, from
 // the top of their page down to the end of the pages (on one page a later column or the side
-// of an item can stand higher); in a table cell, the cell, when the table kept its place and
-// every row and column its size. An edit that starts with a selection, or in any other text,
-// has no area: the whole view is painted. An edit that replaces elements of the page text away
-// from the caret (an undo) names them instead.
+// of an item can stand higher); in a table cell, the cell and what its text paints past it
+// before and after the edit, when the table kept its place and every row and column its size.
+// An edit that starts with a selection, or in any other text, has no area: the whole view is
+// painted. An edit that replaces elements of the page text away from the caret (an undo) names
+// them instead.
 #pragma once
 
 #include "platform/Rect.h"
@@ -57,6 +58,9 @@ private:
     // The paragraphs from the one holding element first to the one holding element last.
     static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last);
     static std::optional<TableShape> ShapeOf(CTableCell* cell);
+    // The cell and what its text paints past it (a paragraph mark's picture after a line that
+    // fills the cell), in page twips; table is the table item's top-left.
+    static CRect PaintedCell(CTableCell* cell, const CPoint& table);
     std::optional<CRect> ChangedParagraph() const;
     std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
     // The top (twips) of the page that holds y on a board page, no lower than y; the top of all
@@ -69,4 +73,5 @@ private:
     CTableCell* m_pCell = nullptr;
     std::optional<Paragraph> m_paragraph;
     std::optional<TableShape> m_table;
+    CRect m_cellBefore;
 };

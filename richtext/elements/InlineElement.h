@@ -80,6 +80,9 @@ public:
     virtual void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure);
     // The top (block twips) of what Draw may paint: the element's box, unless it draws above.
     virtual int GetPaintedTop() const { return m_y; }
+    // The right edge (block twips) of what Draw may paint: the element's box, unless it draws
+    // past it.
+    virtual int GetPaintedRight() const { return m_x + m_nWidth; }
     virtual void Measure();
     virtual void SetPosition(int x, int y);
     // Sets one attribute (1 face, 2 size, 3 letter italic, 4 bold, 5 italic, 6 underline,

@@ -100,6 +100,11 @@ int CParagraphMark::GetPaintedTop() const {
     return std::min(m_y, m_y + m_nAscent - height);
 }
 
+int CParagraphMark::GetPaintedRight() const {
+    const CDib* dib = EndParBitmap();
+    return std::max(m_x + m_nWidth, m_x + (dib ? dib->GetWidth() * 15 : 0));
+}
+
 void CParagraphMark::Measure() {
     MeasureCharCached(this, &m_nWidth, &m_nHeight, &m_nAscent);
 }

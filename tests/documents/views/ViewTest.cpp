@@ -618,6 +618,35 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
     EXPECT_EQ(differing, 0) << "the rows of the box's text below the frame, scrolled to the top";
 }
 
+// Letters typed one by one in a table cell until they wrap, and taken back with Backspace: the
+// paragraph mark after a line that fills the cell hangs past the cell's right edge, where the
+// cell's area alone would leave it half painted.
+TEST_F(View, AMarkHangingPastACellsEdgeIsPaintedAlike) {
+    CWordPageSet* page = Page();
+    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
+    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
+    item->m_ptOrigin = CPoint(1500, 1200);
+    item->TakeModelSize();
+    CTableItem* table = item.get();
+    page->GetItems()->Add(std::move(item));
+    table->m_bSelected = 1;
+    table->GetModel()->SetSelection(CCellPos(0, 1), CCellPos(0, 1));
+    table->GetModel()->UpdateFocusCell();
+    // The mark after the y stands past the cell's edge.
+    const std::u16string letters = u"cellcellxy c";
+    for (size_t i = 0; i < letters.size() && !HasFailure(); ++i) {
+        SCOPED_TRACE(testing::Message() << "letter " << i);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
+            page->InsertText(letters.substr(i, 1).c_str(), u"Times New Roman", u"SimSun",
+                             page->GetPageAttributes()->m_charFormat);
+        });
+    }
+    for (size_t i = 0; i < letters.size() && !HasFailure(); ++i) {
+        SCOPED_TRACE(testing::Message() << "backspace " << i);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Backspace(); });
+    }
+}
+
 // How many edits each seed's run makes: the sanitizers' build runs the same seeds shorter.
 int RandomEditCount() {
 #if defined(__SANITIZE_ADDRESS__)
