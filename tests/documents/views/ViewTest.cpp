@@ -225,10 +225,13 @@ TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
               static_cast<int>(static_cast<double>(now.cy) * before / ((16270 + 400) / 15)));
 }
 
-// What the page window shows, as painted by the paints that are due.
+// What the page window shows, as painted by the paints that are due, with the caret in the
+// shown half of its blink: its timer may flip it between two pictures.
 QImage Shown(CWordPageWnd* wnd) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    CPageCaret& caret = wnd->GetCaret();
+    caret.SetPos(caret.GetRect().left, caret.GetRect().top);
     return wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -657,10 +660,11 @@ int RandomEditCount() {
 }
 
 // Random runs of edits on a page with text beside a table (its right side) and an ellipse (both
-// sides), words in large and tiny sizes, and more text than the window shows: letters,
-// paragraph marks, backspaces, deleted stretches, sizes, typing in a table cell and a text box,
-// undos and redos, at a caret and a scroll position moved at random in between. Every edit
-// leaves each pixel of the window as a whole repaint then paints it.
+// sides), under a text box's text that runs on past its frame, words in large and tiny sizes,
+// and more text than the window shows: letters, paragraph marks, backspaces, deleted stretches,
+// sizes, typing in a table cell and a text box, undos and redos, at a caret and a scroll
+// position moved at random in between. Every edit leaves each pixel of the window as a whole
+// repaint then paints it.
 TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     AddWrappedEllipse(page);
@@ -670,7 +674,11 @@ TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
     item->TakeModelSize();
     item->m_nWrap = 2;
     page->GetItems()->Add(std::move(item));
-    vzxtest::AddTextBox(*Doc(), u"a text box");
+    // A text box whose text runs on past its frame, over the text below it.
+    std::u16string boxed = u"a text box";
+    for (int i = 0; i < 30; ++i)
+        boxed += u" with more words";
+    vzxtest::AddTextBox(*Doc(), boxed.c_str())->AlignText();
     // An undo may read the table and the text box back as new objects: found each time.
     const auto found = [page]<typename Item>(Item*) -> Item* {
         CItemList* items = page->GetItems();
