@@ -130,6 +130,7 @@ void EraserEvent(benchmark::State& state) {
         state.SkipWithError("the eraser touches a stroke");
         return;
     }
+    vzxbench::CountInstructions count(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(list.EraseAll(x, y, size, size));
 }

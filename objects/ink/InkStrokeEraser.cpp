@@ -25,8 +25,10 @@ CInkStrokeEraser::Erase(const CInkStroke& stroke) {
         return std::nullopt;
     // The pieces still to examine, the next on top: a cut piece's first part is examined (and
     // cut again) before its second, as the list's eraser takes the first stroke it can change.
-    std::vector<Piece> pending{whole};
-    std::vector<Piece> left;
+    std::vector<Piece>& pending = m_pending;
+    std::vector<Piece>& left = m_left;
+    pending.assign(1, whole);
+    left.clear();
     bool changed = false;
     while (!pending.empty()) {
         const Piece piece = pending.back();
@@ -109,6 +111,11 @@ CInkStrokeEraser::Outcome CInkStrokeEraser::Examine(const Piece& piece, int* seg
 }
 
 CRect CInkStrokeEraser::BoundsOf(const Piece& piece) {
+    // The whole stroke's bounds are kept by the stroke: most strokes the list offers lie away
+    // from the eraser and are settled by them alone.
+    if (!piece.head && !piece.tail && piece.first == 0 &&
+        piece.last == m_pStroke->GetPoints().GetCount() - 1)
+        return m_pStroke->GetBoundingRect();
     std::optional<Box> box;
     const auto add = [&box](const Box& b) {
         if (!box) {

@@ -63,4 +63,8 @@ private:
     // range's box is first asked for.
     std::vector<Box> m_tree;
     int m_leaves = 0;
+    // Erase's pieces to examine and pieces left, kept between calls so that examining the many
+    // strokes near one eraser position allocates nothing.
+    std::vector<Piece> m_pending;
+    std::vector<Piece> m_left;
 };

@@ -31,6 +31,7 @@ std::uint64_t CInkStrokeIndex::Key(std::int64_t column, std::int64_t row) {
 void CInkStrokeIndex::Build(const std::vector<std::unique_ptr<CInkStroke>>& strokes) {
     m_cells.clear();
     m_wide.clear();
+    m_reach.assign(strokes.size(), CRect());
     m_count = static_cast<int>(strokes.size());
     m_builtCount = m_count;
 
@@ -69,6 +70,9 @@ void CInkStrokeIndex::Insert(int index, const CInkStroke& stroke) {
     if (stroke.GetPoints().GetCount() == 0)
         return;
     const CRect box = stroke.GetReachRect();
+    if (m_reach.size() <= static_cast<size_t>(index))
+        m_reach.resize(static_cast<size_t>(index) + 1);
+    m_reach[static_cast<size_t>(index)] = box;
     const std::int64_t c0 = CellOf(box.left), c1 = CellOf(box.right);
     const std::int64_t r0 = CellOf(box.top), r1 = CellOf(box.bottom);
     if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerStroke) {
@@ -102,6 +106,11 @@ void CInkStrokeIndex::Query(std::int64_t left, std::int64_t top, std::int64_t ri
                 out.insert(out.end(), cell->second.begin(), cell->second.end());
         }
     }
+    const auto away = [&](int index) {
+        const CRect& reach = m_reach[static_cast<size_t>(index)];
+        return reach.right < left || reach.left > right || reach.bottom < top || reach.top > bottom;
+    };
+    out.erase(std::remove_if(out.begin(), out.end(), away), out.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -34,6 +34,9 @@ private:
     int m_count = 0;
     int m_builtCount = 0;
     std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    // Each indexed stroke's reach, by its index: a query passes over the strokes of its cells
+    // that lie beside it without looking at them.
+    std::vector<CRect> m_reach;
     // Strokes whose bounds cover too many cells to list in each: always candidates.
     std::vector<int> m_wide;
 };
