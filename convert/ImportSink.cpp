@@ -481,14 +481,15 @@ BOOL CImportSink::BeginTable(int rows, int columns, const int* widths) {
     auto item = std::make_unique<CTableItem>(
         document, pageSet ? static_cast<CBoardObject*>(pageSet->GetItems()) : nullptr);
     item->m_strId = NextObjectName();
-    auto model = std::make_unique<CTableModel>(document, item.get());
+    // The item's own model is built again (a new one would cost a second empty grid).
+    CTableModel* model = item->GetModel();
     std::vector<int> clamped(static_cast<size_t>(columns), CTableModel::kDefaultColumnWidth);
     if (widths) {
         for (int i = 0; i < columns; ++i)
             clamped[static_cast<size_t>(i)] = std::clamp(widths[i], 1, kMaxExtent);
     }
     model->Build(rows, columns, clamped.data());
-    item->SetModel(std::move(model));
+    model->ForgetKept();
     s.table = item.release();
     return TRUE;
 }

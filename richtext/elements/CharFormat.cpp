@@ -4,10 +4,16 @@ namespace {
 
 constexpr int kReservedWords = 8;
 
+// Every element starts with a format: its face is copied, not measured from a literal.
+const CString& DefaultFace() {
+    static const CString face(u"Times New Roman");
+    return face;
+}
+
 } // namespace
 
 CCharFormat::CCharFormat()
-    : m_strFace(u"Times New Roman"), m_nSize(210), m_bLetterItalic(0), m_bBold(0), m_bItalic(0),
+    : m_strFace(DefaultFace()), m_nSize(210), m_bLetterItalic(0), m_bBold(0), m_bItalic(0),
       m_nUnderline(underlineNone), m_crColor(0) {}
 
 BOOL CCharFormat::operator==(const CCharFormat& other) const {

@@ -6,6 +6,7 @@
 
 #include "platform/String.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,12 @@ public:
     // resolution (96 dpi).
     CFontMetrics(const CString& face, int size, int bold, int italic, int underline);
 
+    // Asked for every character measured: the numbers first, then the faces as memory.
     BOOL Matches(const CString& face, int size, int bold, int italic, int underline) const {
-        return m_strFace == face && m_nSize == size && m_nBold == bold && m_nItalic == italic &&
-               m_nUnderline == underline;
+        const std::u16string& mine = m_strFace.Str();
+        return m_nSize == size && m_nBold == bold && m_nItalic == italic &&
+               m_nUnderline == underline &&
+               std::equal(mine.begin(), mine.end(), face.Str().begin(), face.Str().end());
     }
     // Width of a character of the table (kFirstChar <= ch < kFirstChar + kCharCount).
     int Width(WORD ch) const {

@@ -17,23 +17,26 @@
 
 namespace {
 
-const char16_t kSymbolFace[] = u"Lucida Sans Unicode";
+const CString& SymbolFace() {
+    static const CString face(u"Lucida Sans Unicode");
+    return face;
+}
 
-CString FaceForKind(WORD kind, int fontClass, const CCharFormat& format,
-                    const CElementBlock::TextFaces& faces) {
+const CString& FaceForKind(WORD kind, int fontClass, const CCharFormat& format,
+                           const CElementBlock::TextFaces& faces) {
     if (kind >= kElemSpace && kind <= kElemFullStop)
         return faces.latin;
     if (kind >= kElemCjk && kind <= kElemCjkClosing)
         return faces.eastAsian;
     if (kind == kElemPinyin) {
         if (fontClass == kFontClassSymbol)
-            return kSymbolFace;
+            return SymbolFace();
         if (fontClass == kFontClassChinese)
             return faces.eastAsian;
         return faces.latin;
     }
     if (kind >= kElemSymbolFace && kind <= kElemUnused24)
-        return kSymbolFace;
+        return SymbolFace();
     return format.m_strFace;
 }
 
@@ -305,7 +308,7 @@ void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, 
     if (!attributes)
         return;
     if (attribute == 1) {
-        if (face == kSymbolFace)
+        if (face == SymbolFace())
             return;
         attributes->m_charFormat = m_charFormat;
         if (IsChineseFont(face))

@@ -48,14 +48,16 @@ void CTextBlock::MeasureElements(int start, int end) {
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     // Whether only spaces lie between the current element and its paragraph start.
     bool leading = OnlySpacesBefore(start);
-    CCharFormat running = GetElement(start)->m_format;
+    // A break mark takes the format of the last other element before it (of the first element
+    // when there is none in the range).
+    const CCharFormat* running = &GetElement(start)->m_format;
     for (int i = start; i < end; ++i) {
         CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
         if (IsBreakMark(kind))
-            element->m_format = running;
-        else if (element->m_format != running)
-            running = element->m_format;
+            element->m_format = *running;
+        else
+            running = &element->m_format;
         if (kind == kElemSpace) {
             MeasureSpace(element, leading && boardDocument);
             continue;
