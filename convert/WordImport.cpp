@@ -8,6 +8,7 @@
 #include "documents/document/ContentLimits.h"
 #include "documents/document/WordDoc.h"
 #include "platform/ChildProcess.h"
+#include "platform/ForkedPages.h"
 #include "platform/MemFile.h"
 #include "richtext/elements/FontSize.h"
 #include "richtext/elements/Gbk.h"
@@ -58,6 +59,12 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 constexpr rlim_t kParserMemory = rlim_t{4} << 30;
+// A heap up to this size is made writable again after the parser has ended; taking back a
+// larger one would cost more than the pages an import writes.
+constexpr size_t kMaxHeapTakenBack = size_t{128} << 20;
+// Parser children forked and not yet waited for (each open waits in a nested loop, so another
+// control's open may start meanwhile).
+int g_parsersRunning = 0;
 
 BYTE MapUnderline(int kul) {
     switch (kul) {
@@ -191,6 +198,7 @@ ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records
         _exit(RunWordParser(narrow.c_str(), fds[1]));
     }
     ::close(fds[1]);
+    ++g_parsersRunning;
     ParseOutcome outcome = CollectRecords(fds[0], records, runner);
     ::close(fds[0]);
     if (outcome != ParseOutcome::read)
@@ -198,6 +206,10 @@ ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // The import writes some thousands of pages that the fork left write-protected: taken back
+    // at once, not a trap each (only when no other parser still shares them).
+    if (--g_parsersRunning == 0)
+        TakeBackHeapPages(kMaxHeapTakenBack);
     if (outcome == ParseOutcome::read && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
         outcome = ParseOutcome::failed;
     return outcome;
