@@ -261,6 +261,12 @@ BOOL ReadWordRecords(const BYTE* data, size_t size, BOOL* encrypted) {
                 import.Run(record);
                 break;
             }
+            case wordRunColour: {
+                WordRunColour record;
+                LoadWordRecord(ar, &record);
+                import.RunColour(record);
+                break;
+            }
             case wordChar: {
                 WordChar record;
                 LoadWordRecord(ar, &record);
@@ -384,9 +390,17 @@ void CWordImport::Run(const WordRun& run) {
     m_strLatinFace = run.latinFace;
     m_strEastAsianFace = run.eastAsianFace;
     m_nFontSize = SnapFontSize(std::clamp(run.halfPoints, 0, 0xFFFF) * 10);
-    const COLORREF colour = run.color >= 1 && run.color <= 16 ? kWordColors[run.color] : 0;
-    CImportSink::SetFont(m_strLatinFace, m_nFontSize, run.bold ? 1 : 0, run.italic ? 1 : 0,
-                         MapUnderline(run.underline), colour);
+    m_run = run;
+    SetRunFont(run.color >= 1 && run.color <= 16 ? kWordColors[run.color] : 0);
+}
+
+void CWordImport::RunColour(const WordRunColour& colour) {
+    SetRunFont(colour.color);
+}
+
+void CWordImport::SetRunFont(COLORREF colour) {
+    CImportSink::SetFont(m_strLatinFace, m_nFontSize, m_run.bold ? 1 : 0, m_run.italic ? 1 : 0,
+                         MapUnderline(m_run.underline), colour);
 }
 
 void CWordImport::Character(const WordChar& record) {

@@ -27,6 +27,8 @@ public:
     void Paragraph(const WordParagraph& paragraph);
     void ParagraphEnd(DWORD cp);
     void Run(const WordRun& run);
+    // The exact colour of the run last read.
+    void RunColour(const WordRunColour& colour);
     void Character(const WordChar& ch);
     void Special(const WordSpecial& special);
     // Sends the characters gathered since the last record of another kind as one text (the
@@ -36,6 +38,8 @@ public:
 private:
     bool InTextArea() const;
     bool InMainText() const;
+    // Sets the current run's font in the colour given.
+    void SetRunFont(COLORREF colour);
 
     // Tables (WordImport.cpp).
     void StartTable(const WordParagraph& p);
@@ -65,6 +69,7 @@ private:
     CString m_strEastAsianFace;
     CString m_strLatinFace;
     int m_nFontSize = 210;
+    WordRun m_run;
     // Characters not yet sent to the sink.
     std::u16string m_text;
     // Double-byte text of Word 95 documents.

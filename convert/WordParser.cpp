@@ -190,14 +190,18 @@ int CWordParser::DocumentHandler(wvParseStruct* /*ps*/, wvTag /*tag*/) {
 }
 
 int CWordParser::CharHandler(wvParseStruct* ps, U16 eachchar, U8 /*chartype*/, U16 /*lid*/) {
-    if (CWordParser* self = Of(ps))
+    if (CWordParser* self = Of(ps)) {
+        self->ExactColour();
         self->Emit(WordChar{eachchar, ps->currentcp});
+    }
     return 0;
 }
 
 int CWordParser::SpecialCharHandler(wvParseStruct* ps, U16 eachchar, CHP* achp) {
-    if (CWordParser* self = Of(ps); self && achp)
+    if (CWordParser* self = Of(ps); self && achp) {
+        self->ExactColour();
         self->Special(eachchar, achp);
+    }
     return 0;
 }
 
@@ -261,6 +265,18 @@ void CWordParser::Run(const CHP* chp) {
     run.underline = chp->kul;
     run.color = chp->ico;
     Emit(run);
+    m_bRunColourPending = true;
+}
+
+// libwv reports a run before its position is known; at its first character the run's own
+// properties are found, and its exact colour, where it gives one, follows the run.
+void CWordParser::ExactColour() {
+    if (!m_bRunColourPending)
+        return;
+    m_bRunColourPending = false;
+    const int colour = TrueColour();
+    if (colour >= 0)
+        Emit(WordRunColour{static_cast<DWORD>(colour)});
 }
 
 void CWordParser::ListLevel(const PAP* pap, WordListLevel* out) const {

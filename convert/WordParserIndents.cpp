@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr size_t kPageSize = 512;
 constexpr size_t kBxSize = 13;
 constexpr unsigned kNoStyle = 0x0FFF;
 constexpr int kMaxStyleDepth = 16;
 constexpr unsigned kParagraphStyle = 1;
-// The style sheet and the page table are small; a larger claim is a damaged file.
+// The style sheet is small; a larger claim is a damaged file.
 constexpr size_t kMaxTableBytes = size_t{16} << 20;
 
 } // namespace
@@ -25,18 +24,9 @@ void CWordParser::LoadParagraphProperties() {
     if (m_nVersion < WORD8)
         return;
     LoadStyles();
-    std::vector<BYTE> plcf;
     const FIB& fib = m_ps->fib;
-    if (fib.fcPlcfbtePapx < 0 || fib.lcbPlcfbtePapx < 4 || fib.lcbPlcfbtePapx > kMaxTableBytes ||
-        !ReadWordStream(m_ps->tablefd, static_cast<size_t>(fib.fcPlcfbtePapx), fib.lcbPlcfbtePapx,
-                        &plcf))
-        return;
-    // n + 1 file positions, then n page numbers.
-    const size_t n = (plcf.size() - 4) / 8;
-    for (size_t i = 0; i <= n; ++i)
-        m_papxPageStarts.push_back(WordGet32(plcf.data() + 4 * i));
-    for (size_t i = 0; i < n; ++i)
-        m_papxPages.push_back(WordGet32(plcf.data() + 4 * (n + 1) + 4 * i) & 0x3FFFFF);
+    LoadPropertyPages(fib.fcPlcfbtePapx, fib.lcbPlcfbtePapx, &m_paragraphPages);
+    LoadPropertyPages(fib.fcPlcfbteChpx, fib.lcbPlcfbteChpx, &m_characterPages);
 }
 
 // The style sheet: a header, then per style its length and definition; a paragraph style's
@@ -87,47 +77,13 @@ CWordParser::StyleProperties CWordParser::ReadStyle(const BYTE* p, size_t size, 
     return style;
 }
 
-// The property page that holds file position fc, and in it the paragraph's property list.
+// The paragraph's own property list, in the page that holds file position fc.
 void CWordParser::ApplyDirectIndents(U32 fc, WordIndents* indents) {
-    const std::vector<U32>& starts = m_papxPageStarts;
-    const auto after = std::upper_bound(starts.begin(), starts.end(), fc);
-    if (after == starts.begin() || after == starts.end())
-        return;
-    const size_t page = static_cast<size_t>(after - starts.begin()) - 1;
-    if (page >= m_papxPages.size())
-        return;
-    if (m_nLoadedPage != m_papxPages[page]) {
-        m_nLoadedPage = m_papxPages[page];
-        if (!ReadWordStream(m_ps->mainfd, size_t{m_nLoadedPage} * kPageSize, kPageSize,
-                            &m_loadedPage)) {
-            m_loadedPage.clear();
-            return;
-        }
-    }
-    if (m_loadedPage.size() != kPageSize)
-        return;
-    const BYTE* p = m_loadedPage.data();
-    const size_t runs = p[kPageSize - 1];
-    if (4 * (runs + 1) + kBxSize * runs > kPageSize - 1)
-        return;
-    size_t run = 0;
-    while (run < runs && WordGet32(p + 4 * (run + 1)) <= fc)
-        ++run;
-    if (run == runs || WordGet32(p + 4 * run) > fc)
-        return;
-    const size_t offset = 2 * size_t{p[4 * (runs + 1) + kBxSize * run]};
-    if (offset == 0 || offset + 2 > kPageSize - 1)
-        return;
-    // A count of 0 is followed by the count of words; otherwise the list is 2 * count - 1 long.
-    size_t start = offset + 1;
-    size_t length = 2 * size_t{p[offset]};
-    if (p[offset] == 0)
-        start = offset + 2, length = 2 * size_t{p[offset + 1]};
-    else
-        length -= 1;
-    if (length < 2 || start + length > kPageSize - 1)
-        return;
-    ApplyIndentSprms(p + start + 2, length - 2, indents);
+    const BYTE* list = nullptr;
+    size_t size = 0;
+    // The list begins with the paragraph's style number.
+    if (FindPropertyList(fc, kBxSize, true, &m_paragraphPages, &list, &size) && size >= 2)
+        ApplyIndentSprms(list + 2, size - 2, indents);
 }
 
 void CWordParser::ApplyStyleIndents(unsigned istd, int depth, WordIndents* indents) const {

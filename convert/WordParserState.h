@@ -27,7 +27,8 @@ public:
     void Emit(const Record& record);
     void EmitEnd();
 
-    // Reads what the paragraph indents need before the document is decoded.
+    // Reads what the paragraph indents and the runs' colours need before the document is
+    // decoded.
     void LoadParagraphProperties();
 
     static int ElementHandler(wvParseStruct* ps, wvTag tag, void* props, int dirty);
@@ -59,6 +60,25 @@ private:
     void ApplyListIndents(const PAP* pap, WordIndents* indents) const;
     void ApplyDirectIndents(U32 fc, WordIndents* indents);
 
+    // Property pages (WordParserPages.cpp): the character or paragraph property pages (FKPs)
+    // of the document, by the file position each starts at, and the page read last.
+    struct PropertyPages {
+        std::vector<U32> starts; // one more than pages: the end
+        std::vector<U32> pages;
+        U32 loaded = 0xFFFFFFFF;
+        std::vector<BYTE> page;
+    };
+    void LoadPropertyPages(S32 fc, U32 size, PropertyPages* out) const;
+    // The property list of the run that holds file position fc, read from its page (whose
+    // entries are entrySize bytes, the first the list's offset in words); false when none.
+    bool FindPropertyList(U32 fc, size_t entrySize, bool paragraph, PropertyPages* pages,
+                          const BYTE** list, size_t* size);
+    // The exact colour (sprmCCv) of the run at the current position as a COLORREF, or -1.
+    int TrueColour();
+    // Sends the exact colour of the run last reported, once, at its first character.
+    void ExactColour();
+    bool m_bRunColourPending = false;
+
     // Pictures (WordParserPictures.cpp): an inline picture from the data stream, a drawn
     // object's picture through its anchor. Every length read from the file is checked against
     // the bytes there.
@@ -73,13 +93,9 @@ private:
     // The records not yet written, stored straight into one growing file.
     CMemFile m_pending;
     std::vector<StyleProperties> m_styles;
-    // The paragraph property pages: the file position each starts at (one more, the end) and
-    // its page number; the page read last.
-    std::vector<U32> m_papxPageStarts;
-    std::vector<U32> m_papxPages;
-    U32 m_nLoadedPage = 0xFFFFFFFF;
+    PropertyPages m_paragraphPages;
+    PropertyPages m_characterPages;
     // Where the next paragraph starts: after the last paragraph mark.
     U32 m_nParagraphStart = 0;
-    std::vector<BYTE> m_loadedPage;
     bool m_bFailed = false;
 };

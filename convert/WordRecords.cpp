@@ -104,6 +104,15 @@ void LoadWordRecord(CArchive& ar, WordRun* r) {
     *r = std::move(read);
 }
 
+void StoreWordRecord(CArchive& ar, const WordRunColour& c) {
+    ar << BYTE{wordRunColour} << c.color;
+}
+
+void LoadWordRecord(CArchive& ar, WordRunColour* c) {
+    ar >> c->color;
+    c->color &= 0xFFFFFF;
+}
+
 void StoreWordRecord(CArchive& ar, const WordChar& c) {
     ar << BYTE{wordChar} << c.code << c.cp;
 }

@@ -18,6 +18,7 @@ enum WordRecordKind : BYTE {
     wordRun = 4,
     wordChar = 5,
     wordSpecial = 6,
+    wordRunColour = 7,
     wordEnd = 0xFF,
 };
 
@@ -86,7 +87,12 @@ struct WordRun {
     BYTE bold = 0;
     BYTE italic = 0;
     int underline = 0;
-    int color = 0;
+    int color = 0; // Word's 16-colour index
+};
+
+// The exact colour (a COLORREF) of the run last sent, where the run gives one.
+struct WordRunColour {
+    DWORD color = 0;
 };
 
 // A picture's blip: kind (1 EMF, 2 WMF, 3 PICT, 4 JPEG, 5 PNG, 6 DIB), identity, data, and for
@@ -136,6 +142,7 @@ void StoreWordRecord(CArchive& ar, const WordSection& section);
 void StoreWordRecord(CArchive& ar, const WordParagraph& paragraph);
 void StoreWordRecord(CArchive& ar, const WordParagraphEnd& end);
 void StoreWordRecord(CArchive& ar, const WordRun& run);
+void StoreWordRecord(CArchive& ar, const WordRunColour& colour);
 void StoreWordRecord(CArchive& ar, const WordChar& ch);
 void StoreWordRecord(CArchive& ar, const WordSpecial& special);
 void StoreWordEnd(CArchive& ar);
@@ -145,6 +152,7 @@ void LoadWordRecord(CArchive& ar, WordDocumentInfo* info);
 void LoadWordRecord(CArchive& ar, WordSection* section);
 void LoadWordRecord(CArchive& ar, WordParagraph* paragraph);
 void LoadWordRecord(CArchive& ar, WordRun* run);
+void LoadWordRecord(CArchive& ar, WordRunColour* colour);
 void LoadWordRecord(CArchive& ar, WordChar* ch);
 void LoadWordRecord(CArchive& ar, WordParagraphEnd* end);
 void LoadWordRecord(CArchive& ar, WordSpecial* special);

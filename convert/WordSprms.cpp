@@ -8,6 +8,8 @@ constexpr unsigned kDxaRight97 = 0x840E;
 constexpr unsigned kDxaLeft = 0x845E;
 constexpr unsigned kDxaLeft1 = 0x8460;
 constexpr unsigned kDxaRight = 0x845D;
+constexpr unsigned kCCv = 0x6870;
+constexpr DWORD kAutomaticColour = 0xFF000000;
 // The sprms whose variable operand is not a one-byte count.
 constexpr unsigned kTDefTable = 0xD608;
 constexpr unsigned kTDefTable10 = 0xD606;
@@ -23,6 +25,21 @@ size_t ChangedTabsSize(const BYTE* operand, size_t room) {
     if (room <= addedAt)
         return 0;
     return addedAt + 1 + operand[addedAt] * size_t{3};
+}
+
+// Calls visit(code, operand, operand size) for each sprm of a property list in its order; a
+// list cut short ends the walk.
+template <typename Visit>
+void ForEachSprm(const BYTE* grpprl, size_t size, Visit visit) {
+    size_t at = 0;
+    while (grpprl && at + 2 <= size) {
+        const BYTE* p = grpprl + at;
+        const size_t operand = SprmOperandSize(p, size - at - 2);
+        if (operand == 0)
+            return;
+        visit(WordGet16(p), p + 2, operand);
+        at += 2 + operand;
+    }
 }
 
 } // namespace
@@ -60,14 +77,9 @@ size_t SprmOperandSize(const BYTE* p, size_t room) {
 }
 
 void ApplyIndentSprms(const BYTE* grpprl, size_t size, WordIndents* indents) {
-    size_t at = 0;
-    while (grpprl && at + 2 <= size) {
-        const BYTE* p = grpprl + at;
-        const size_t operand = SprmOperandSize(p, size - at - 2);
-        if (operand == 0)
-            return;
-        const int value = static_cast<short>(operand >= 2 ? WordGet16(p + 2) : 0);
-        switch (WordGet16(p)) {
+    ForEachSprm(grpprl, size, [indents](unsigned sprm, const BYTE* operand, size_t length) {
+        const int value = static_cast<short>(length >= 2 ? WordGet16(operand) : 0);
+        switch (sprm) {
         case kDxaLeft:
             indents->newForm = true;
             [[fallthrough]];
@@ -89,6 +101,16 @@ void ApplyIndentSprms(const BYTE* grpprl, size_t size, WordIndents* indents) {
         default:
             break;
         }
-        at += 2 + operand;
-    }
+    });
+}
+
+int TrueColourSprm(const BYTE* grpprl, size_t size) {
+    int colour = -1;
+    ForEachSprm(grpprl, size, [&colour](unsigned sprm, const BYTE* operand, size_t length) {
+        if (sprm != kCCv || length < 4)
+            return;
+        const DWORD cv = WordGet32(operand);
+        colour = (cv & kAutomaticColour) != 0 ? -1 : static_cast<int>(cv);
+    });
+    return colour;
 }

@@ -55,6 +55,27 @@ TEST(WordImport, FormattedParagraphsKeepTheirFormats) {
     EXPECT_EQ(b.At(b.Find(u"smaller"))->m_format.m_nSize, 210);
 }
 
+// colours.doc was made by LibreOffice from colours-source.rtf (soffice --headless --convert-to
+// doc): runs in colours outside Word's 16, one of the 16 beside them, automatic text, and
+// Chinese text in a colour of its own.
+TEST(WordImport, RunsKeepTheirExactColours) {
+    ImportBoard b;
+    ASSERT_TRUE(b.ReadWordFixture("import/colours.doc"));
+    const struct {
+        std::u16string_view word;
+        COLORREF colour;
+    } cases[] = {
+        {u"Plain", 0},        {u"deep", 0xA0501E}, {u"blue", 0xA0501E}, {u"red", 0x0000FF},
+        {u"amber", 0x1E78C8}, {u"end", 0},         {u"中文", 0x1E78C8}, {u"back", 0},
+    };
+    for (const auto& c : cases) {
+        const int at = b.Find(c.word);
+        ASSERT_GE(at, 0) << CString(c.word).ToUtf8();
+        for (int i = 0; i < static_cast<int>(c.word.size()); ++i)
+            EXPECT_EQ(b.At(at + i)->m_format.m_crColor, c.colour) << CString(c.word).ToUtf8();
+    }
+}
+
 // LibreOffice writes indents only with the newer sprms (left 0x845E, first line 0x8460, right
 // 0x845D), which libwv leaves at zero; lists take theirs from the list level.
 TEST(WordImport, IndentsOfNewerWritersArrive) {
