@@ -127,7 +127,15 @@ CRect CPageWnd::GetOverlayRect() const {
 
 CMemoryDC* CPageWnd::CreateBackBuffer(int cx, int cy, COLORREF fill) {
     m_pBackBuffer = std::make_unique<CMemoryDC>(cx, cy, fill);
+    m_bPainted = true;
     return m_pBackBuffer.get();
+}
+
+BOOL CPageWnd::ReleaseBackBuffer() {
+    if (m_pCapture)
+        return FALSE;
+    m_pBackBuffer.reset();
+    return TRUE;
 }
 
 void CPageWnd::Default() {

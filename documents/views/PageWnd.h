@@ -60,8 +60,9 @@ public:
     // twips): only that area is painted again, unless the view scrolls or the peer's pointer
     // mark, which a refresh takes away, is shown.
     void RefreshEdited(const CRect& changed);
-    // Whether the window has painted its pages once (the peer's pointer waits for that).
-    BOOL HasBackBuffer() const { return m_pBackBuffer != nullptr; }
+    // Whether the window has painted its pages once (the peer's pointer waits for that); it
+    // stays so when a hidden window gives its back buffer up.
+    BOOL HasBackBuffer() const { return m_bPainted; }
     // The peer's pointer as a red circle in the rectangle (window pixels), over the page
     // until the next refresh or the next mark; drawn on the window only, never into the page.
     void ShowPointerMark(const CRect& rect);
@@ -131,9 +132,14 @@ public:
 protected:
     // Default processing of the message being handled: the Qt event goes on to the parent.
     void Default();
-    // The back buffer (null before the first paint) and a new one of the given size.
+    // The back buffer (null before the first paint and after a hide) and a new one of the given
+    // size.
     CMemoryDC* GetBackBuffer() const { return m_pBackBuffer.get(); }
     CMemoryDC* CreateBackBuffer(int cx, int cy, COLORREF fill);
+    // Frees the back buffer of a window that is not shown, so that only the pages on show hold
+    // pictures of the window's size; the next paint or live drawing makes a new one. FALSE, and
+    // the buffer kept, while a capture draws live into it.
+    BOOL ReleaseBackBuffer();
     // Where live drawing (a stroke, the eraser's band) goes: what the window shows, brought up
     // to date; the next paint copies it to the screen. The base has none.
     virtual CDC* GetLiveDC() { return nullptr; }
@@ -177,6 +183,7 @@ private:
 
     CIkoMain* m_pMainFrame;
     std::unique_ptr<CMemoryDC> m_pBackBuffer;
+    bool m_bPainted = false;
     CPageCaret m_caret;
     QEvent* m_pCurrentEvent = nullptr;
     CRect m_rcPointerMark; // empty: no mark

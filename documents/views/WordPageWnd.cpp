@@ -225,6 +225,15 @@ void CWordPageWnd::paintEvent(QPaintEvent* event) {
     OnPaint(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
 }
 
+void CWordPageWnd::hideEvent(QHideEvent* event) {
+    CPageWnd::hideEvent(event);
+    if (!ReleaseBackBuffer())
+        return;
+    m_bBufferDirty = true;
+    m_rcDirty.SetRectEmpty();
+    m_inkLayer.Release();
+}
+
 CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
     CRect page;
     GetPageRect(&page);

@@ -42,6 +42,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A page that is not shown keeps no pictures: the back buffer and the ink layer go, and
+    // the page is drawn whole when it shows again.
+    void hideEvent(QHideEvent* event) override;
     CDC* GetLiveDC() override;
 
 private:

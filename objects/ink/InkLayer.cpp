@@ -67,3 +67,9 @@ void CInkLayer::Clear() {
     m_valid = false;
     m_seenInk = nullptr;
 }
+
+void CInkLayer::Release() {
+    Clear();
+    m_mask.reset();
+    m_colour.reset();
+}

@@ -37,6 +37,8 @@ public:
     void Apply(QImage* picture, const QRect& area) const;
     // Forgets the layer: the next Update that finds the same ink as the one before draws it.
     void Clear();
+    // Clear, and the pictures freed.
+    void Release();
 
 private:
     void Draw(const CInkStrokeList& ink, int first);

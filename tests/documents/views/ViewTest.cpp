@@ -33,6 +33,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <malloc.h>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -829,6 +831,69 @@ TEST_F(View, EditsUnderInkPaintWhatAWholeRepaintShows) {
         SCOPED_TRACE(c.name);
         PutCaret(page, 20);
         ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
+    }
+}
+
+// A page that is not shown keeps no pictures of the window's size: hiding it frees its back
+// buffer and its ink layer (a long session opens many pages on each side), and what changed
+// while it was hidden shows when it is shown again as a whole repaint shows it. It still counts
+// as painted, so the peer's pointer is not ignored on it.
+TEST_F(View, AHiddenPageFreesItsPicturesAndShowsAlikeAgain) {
+    CWordPageSet* page = Page();
+    PutText(page, u"A paragraph under the ink, long enough to run over two lines of the page "
+                  u"at the twin host's size.\nThe second one.");
+    AddZigZag(page, INK_STROKE_PEN, 3, RGB(200, 0, 0), 1300);
+    AddZigZag(page, INK_STROKE_HIGHLIGHTER, 16, RGB(255, 255, 0), 1400);
+    const auto type = [&](const char16_t* text) {
+        page->InsertText(text, u"Times New Roman", u"SimSun",
+                         page->GetPageAttributes()->m_charFormat);
+    };
+    const auto whileHidden = [&](const std::function<void()>& edit) {
+        return [&, edit] {
+            Wnd()->hide();
+            edit();
+            Wnd()->show();
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a letter typed under the ink", [&] { type(u"x"); }},
+        {"a stroke added",
+         [&] { Wnd()->EndLiveStroke(*AddZigZag(page, INK_STROKE_PEN, 2, RGB(0, 0, 200), 1550)); }},
+        {"an erasure",
+         [&] {
+             page->GetInkStrokes()->EraseAll(5000, 1700, 600, 600);
+             Wnd()->RefreshArea(CRect(4000, 1000, 6000, 3000));
+         }},
+        {"a scroll",
+         [&] {
+             View_()->ScrollTo(0, 40);
+             Wnd()->Refresh();
+         }},
+    };
+    const size_t pictures = 3 * static_cast<size_t>(Wnd()->width()) * Wnd()->height() * 4;
+    // The window's first hide allocates what Qt keeps for it from then on.
+    Wnd()->hide();
+    Wnd()->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutCaret(page, 10);
+        // A whole paint, then a partial one that keeps the ink layer.
+        Wnd()->Refresh();
+        Shown(Wnd());
+        Wnd()->RefreshArea(CRect(0, 0, 3000, 3000));
+        Shown(Wnd());
+        const size_t held = mallinfo2().uordblks;
+        Wnd()->hide();
+        EXPECT_LT(mallinfo2().uordblks + pictures, held + pictures / 6)
+            << "the back buffer and the ink layer's two pictures are freed";
+        EXPECT_TRUE(Wnd()->HasBackBuffer());
+        Wnd()->show();
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), whileHidden(c.edit));
     }
 }
 
