@@ -128,7 +128,8 @@ void CTwinRelay::Pump() {
             emit TextDropped(item.from, item.text);
             continue;
         }
-        m_log.push_back({item.from, item.text});
+        if (m_bKeepLog)
+            m_log.push_back({item.from, item.text});
         emit TextCarried(item.from, item.text);
         CVornaZxCtrl* peer = m_ctrls[Other(item.from)];
         const CString text = CString::FromQString(item.text);

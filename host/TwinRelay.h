@@ -46,6 +46,9 @@ public:
     // limit ends a relay that waits on something that never comes.
     bool RunUntilIdle(int timeoutMilliseconds = kRelayLimitMs);
     const std::vector<Carried>& GetLog() const { return m_log; }
+    // Whether GetLog keeps every text carried (it does unless told otherwise). A script writes
+    // a log of its own, so a long scripted session need not hold every text twice.
+    void KeepLog(bool keep) { m_bKeepLog = keep; }
     // Test hook: texts from this side (-1: none) are dropped instead of carried, so that what
     // that side does runs there only.
     void SetDropFrom(int side) { m_nDropFrom = side; }
@@ -83,4 +86,5 @@ private:
     int m_nScheduled = 0;
     int m_nDropFrom = -1;
     bool m_bLatency = false;
+    bool m_bKeepLog = true;
 };

@@ -42,7 +42,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1081,14 +1080,18 @@ bool CTwinScript::WriteOutputs(const QString& folder) {
         }
     }
     QFile log(dir.filePath(QStringLiteral("relay.log")));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+        log.write(m_log) != m_log.size()) {
         m_strError = QStringLiteral("cannot write %1").arg(log.fileName());
         return false;
     }
-    QTextStream out(&log);
-    for (const QString& line : m_log)
-        out << line << '\n';
     return true;
+}
+
+QStringList CTwinScript::GetLog() const {
+    QStringList lines = QString::fromUtf8(m_log).split(QLatin1Char('\n'));
+    lines.removeLast();
+    return lines;
 }
 
 namespace {

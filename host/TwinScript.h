@@ -167,7 +167,8 @@ public:
     const QString& GetSkipReason() const { return m_strSkipped; }
     // The exit code of a skipped script.
     static constexpr int kSkippedExitCode = 77;
-    const QStringList& GetLog() const { return m_log; }
+    // The log's lines (relay.log): every text carried and what the script noted.
+    QStringList GetLog() const;
 
 private:
     static QString StatementOf(const QString& line);
@@ -230,7 +231,7 @@ private:
     bool WriteOutputs(const QString& folder);
     bool Fail(const QString& reason);
     CIkoMain* Frame(int side) const;
-    void Note(const QString& line) { m_log << line; }
+    void Note(const QString& line) { m_log += line.toUtf8() + '\n'; }
 
     CTwinWindow& m_window;
     QString m_strError;
@@ -250,7 +251,8 @@ private:
     int m_nMenuLines[2] = {0, 0};
     bool m_bMenuLenient[2] = {false, false};
     QString m_strMenuError;
-    QStringList m_log;
+    // The log as relay.log holds it, in UTF-8: a long session carries millions of characters.
+    QByteArray m_log;
     int m_nCarried = 0;
     int m_nLine = 0;
     int m_heldButtons[2] = {0, 0};

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.show();
+    window.Relay()->KeepLog(false);
     CTwinScript script(window);
     script.SetScriptFolder(QFileInfo(file).absolutePath());
     if (!script.Run(QString::fromUtf8(file.readAll()), options.value(QStringLiteral("out")))) {
