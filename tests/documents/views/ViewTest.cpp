@@ -652,6 +652,20 @@ TEST_F(View, AMarkHangingPastACellsEdgeIsPaintedAlike) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the heap has handed out and not taken back; the sanitizers' allocator replaces
+// glibc's, whose own figures then stay at zero.
+size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 // How many edits each seed's run makes: the sanitizers' build runs the same seeds shorter.
 int RandomEditCount() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -887,9 +901,9 @@ TEST_F(View, AHiddenPageFreesItsPicturesAndShowsAlikeAgain) {
         Shown(Wnd());
         Wnd()->RefreshArea(CRect(0, 0, 3000, 3000));
         Shown(Wnd());
-        const size_t held = mallinfo2().uordblks;
+        const size_t held = HeapBytesInUse();
         Wnd()->hide();
-        EXPECT_LT(mallinfo2().uordblks + pictures, held + pictures / 6)
+        EXPECT_LT(HeapBytesInUse() + pictures, held + pictures / 6)
             << "the back buffer and the ink layer's two pictures are freed";
         EXPECT_TRUE(Wnd()->HasBackBuffer());
         Wnd()->show();
