@@ -1,10 +1,9 @@
-// The twin host's random session (seed 1), both sides in one process: the peak of its resident
-// memory (the larger of the host and the child that runs the session's script), against a fixed
-// budget of 400 MB. A long session fills many pages' undo lists, some of them with large tables,
-// so this is the memory those lists and what they share come to. The session runs its first
-// 4,000 operations: seed 1 and seed 2 of 10,000 both find a difference between the sides before
-// their end (at operation 4,300 and 1,300), and a session that fails spends its time reducing the
-// difference. glibc's allocator keeps its default settings, as in the shipped program.
+// The twin host's random session of 10,000 operations (seed 1), both sides in one process: the
+// peak of its resident memory (the larger of the host and the child that runs the session's
+// script), against a fixed budget of 400 MB. A long session opens many pages, web pages among
+// them, and fills their undo lists, some with large tables, so this is what the pages, their
+// windows and what the undo steps share come to. glibc's allocator keeps its default settings,
+// as in the shipped program.
 #include "BenchRatio.h"
 #include "ProgramRun.h"
 
@@ -40,7 +39,7 @@ void RandomSession(benchmark::State& state, int operations) {
 }
 
 const int kRegistered = [] {
-    benchmark::RegisterBenchmark("RandomSession/4000", RandomSession, 4000)
+    benchmark::RegisterBenchmark("RandomSession/10000", RandomSession, 10000)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
@@ -49,5 +48,5 @@ const int kRegistered = [] {
 
 } // namespace
 
-VZX_COUNTER_RATIO("a random session of 4,000 operations: the twin host's peak memory, MB",
-                  "RandomSession/4000", "peak_MB", 400.0);
+VZX_COUNTER_RATIO("a random session of 10,000 operations: the twin host's peak memory, MB",
+                  "RandomSession/10000", "peak_MB", 400.0);
