@@ -1,5 +1,6 @@
 // Drawing of an element block: runs of ASCII letters as whole strings, every other element by
-// itself, and the underlines.
+// itself, and the underlines; characters that paint no column the device context shows are
+// passed over.
 #include "objects/gdi/Units.h"
 #include "platform/DC.h"
 #include "richtext/elements/CharClass.h"
@@ -13,6 +14,45 @@
 
 namespace {
 
+// The columns (logical x, right exclusive) the device context shows; all of them when it tells
+// none (no surface) or turns what it draws (a turned text box), where a column of the clip
+// is no column of the text.
+struct Columns {
+    int left = INT_MIN;
+    int right = INT_MAX;
+
+    explicit Columns(CDC* dc) {
+        CRect box;
+        dc->GetClipBox(&box);
+        if (box.IsRectEmpty() || dc->GetDeviceTransform().isRotating())
+            return;
+        left = box.left;
+        right = box.right;
+    }
+    // Whether something painted from from to to (logical x), reaching reach further on each
+    // side, shows.
+    bool Show(long long from, long long to, long long reach) const {
+        return from - reach < right && to + reach > left;
+    }
+};
+
+// How far (device units) a glyph may paint out of its box: its height (a slanted letter, a
+// compressed opening mark drawn from its box's width further left), and two screen pixels (an
+// underline's ends and rounding).
+int GlyphReach(CDC* dc, double scale, const CInlineElement* e) {
+    return TwipsToPixels(dc, scale, e->m_nHeight) + ScreenPixelsToDevice(dc, scale, 2);
+}
+
+// Whether the character element may paint in the columns shown: its box, with what its
+// underline covers, and its glyph's reach.
+bool CharacterShows(CDC* dc, double scale, int originX, const Columns& columns,
+                    const CInlineElement* e) {
+    const long long left = originX + TwipsToPixels(dc, scale, e->m_x - e->m_nWidth);
+    const long long right =
+        originX + TwipsToPixels(dc, scale, e->m_x + std::max<int>(e->m_nWidth, e->m_nSelWidth));
+    return columns.Show(left, right, GlyphReach(dc, scale, e));
+}
+
 // Consecutive ASCII letters of one format on one baseline, drawn with one TextOut centred in
 // the room layout gave them (twips).
 struct LetterRun {
@@ -23,6 +63,7 @@ struct LetterRun {
     int x = 0;
     int width = 0;
     int baseline = 0;
+    int height = 0;
 
     void Start(const CCharElement* e) {
         text = CString();
@@ -33,18 +74,29 @@ struct LetterRun {
         x = e->m_x;
         width = e->m_nWidth;
         baseline = e->m_y + e->m_nAscent;
+        height = e->m_nHeight;
     }
 
-    void Flush(CDC* dc, double scale, int originX, int originY, CTextMeasure* measure) {
+    void Add(const CCharElement* e) {
+        text += static_cast<char16_t>(e->m_nCode);
+        width += e->m_nWidth;
+        height = std::max(height, e->m_nHeight);
+    }
+
+    void Flush(CDC* dc, double scale, int originX, int originY, CTextMeasure* measure,
+               const Columns& columns) {
         if (text.IsEmpty())
             return;
         measure->SelectFont(dc, scale, format.m_strFace, size, format.m_bBold, italic, 0);
-        measure->SetTextColor(dc, format.m_crColor);
         SIZE extent{};
         dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
         const int room = TwipsToPixels(dc, scale, width);
-        dc->TextOut(originX + TwipsToPixels(dc, scale, x) + (room - extent.cx + 1) / 2,
-                    originY + TwipsToPixels(dc, scale, baseline), text);
+        const int left = originX + TwipsToPixels(dc, scale, x) + (room - extent.cx + 1) / 2;
+        const int reach = TwipsToPixels(dc, scale, height) + ScreenPixelsToDevice(dc, scale, 2);
+        if (columns.Show(left, static_cast<long long>(left) + extent.cx, reach)) {
+            measure->SetTextColor(dc, format.m_crColor);
+            dc->TextOut(left, originY + TwipsToPixels(dc, scale, baseline), text);
+        }
         text.Empty();
     }
 };
@@ -134,6 +186,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     if (!measure)
         measure = &own.emplace(GetDocument(), dc);
     const int offset = ScreenPixelsToDevice(dc, scale, 4);
+    const Columns columns(dc);
     LetterRun run;
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
@@ -148,20 +201,21 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             if (run.text.IsEmpty()) {
                 run.Start(letter);
             } else if (e->m_format == run.format && e->m_y + e->m_nAscent == run.baseline) {
-                run.text += static_cast<char16_t>(letter->m_nCode);
-                run.width += e->m_nWidth;
+                run.Add(letter);
             } else {
-                run.Flush(dc, scale, originX, originY, measure);
+                run.Flush(dc, scale, originX, originY, measure, columns);
                 run.Start(letter);
             }
         } else {
-            run.Flush(dc, scale, originX, originY, measure);
-            e->Draw(dc, scale, originX, originY, mode, measure);
+            run.Flush(dc, scale, originX, originY, measure, columns);
+            const bool character = IsCharKind(e->GetKind());
+            if (!character || CharacterShows(dc, scale, originX, columns, e))
+                e->Draw(dc, scale, originX, originY, mode, measure);
         }
-        if (HasUnderline(e))
+        if (HasUnderline(e) && CharacterShows(dc, scale, originX, columns, e))
             DrawElementUnderline(dc, scale, originX, originY, offset, e, measure);
     }
-    run.Flush(dc, scale, originX, originY, measure);
+    run.Flush(dc, scale, originX, originY, measure, columns);
     if (own)
         own->Restore(dc);
 }

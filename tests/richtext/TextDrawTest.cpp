@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vzxtest;
 
 namespace {
@@ -236,6 +238,49 @@ TEST(TextDraw, OtherCharactersDrawThemselves) {
     // A space draws nothing.
     Drawn space(u" ", Format(0, 0, 0, kRed));
     EXPECT_EQ(space.canvas.Count(kRed, 0, 0, 400, 200), 0);
+}
+
+TEST(TextDraw, ColumnsThroughAClipMatchAFullDraw) {
+    // Drawing through a narrow clip passes over the characters outside it, but not those whose
+    // glyphs reach into it: slanted and bold letters in runs and alone, underlines, a large
+    // letter beside small ones, ideographs. Every column of a full draw shows alike through a
+    // clip that starts or ends there.
+    TestDoc doc;
+    CTextBlock block(&doc, nullptr);
+    CCharFormat large = Format(1, 1, 0, kRed);
+    large.m_nSize = 900;
+    AppendText(block, u"fjord AVATAR jiffy ", Format(0, 1, 2, kBlue));
+    AppendText(block, u"f\u00e7W", large);
+    AppendText(block, u"Wj\u4e2d\u6587 f", Format(1, 1, 1));
+    AppendText(block, u"j", large);
+    block.LayoutBox(100000);
+    // Straight, and turned as a turned text box draws its text.
+    for (const double angle : {0.0, 0.5}) {
+        SCOPED_TRACE(angle);
+        const auto draw = [&](Canvas& canvas) {
+            canvas.dc.SetGraphicsMode(GM_ADVANCED);
+            XFORM turn{};
+            turn.eM11 = turn.eM22 = static_cast<float>(std::cos(angle));
+            turn.eM12 = static_cast<float>(-std::sin(angle));
+            turn.eM21 = static_cast<float>(std::sin(angle));
+            turn.eDx = 10;
+            turn.eDy = 10;
+            canvas.dc.SetWorldTransform(&turn);
+            block.Draw(&canvas.dc, 1.0, 0, 0, 0, nullptr);
+        };
+        Canvas full(700, 300);
+        draw(full);
+        ASSERT_GT(Ink(full, 0, 0, 700, 300), 0);
+        for (int left = 0; left < 700; left += 3) {
+            SCOPED_TRACE(left);
+            const CRect clip(left, 0, left + 7, 300);
+            Canvas through(700, 300);
+            through.dc.IntersectClipRect(&clip);
+            draw(through);
+            const QRect columns(left, 0, 7, 300);
+            ASSERT_EQ(through.bitmap.Image().copy(columns), full.bitmap.Image().copy(columns));
+        }
+    }
 }
 
 TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
