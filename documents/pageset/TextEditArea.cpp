@@ -1,5 +1,6 @@
 #include "documents/pageset/TextEditArea.h"
 
+#include "documents/document/IkoDoc.h"
 #include "documents/pageset/PageSet.h"
 #include "documents/pageset/WordPageSet.h"
 #include "objects/items/BoardItem.h"
@@ -28,6 +29,9 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
         if (!items || items->GetSelectedCount() == 0) {
             const int caret = CaretIndex(text);
             m_paragraph = Around(text, caret, caret, caret);
+            if (m_paragraph)
+                m_looks.emplace(text, m_paragraph->first,
+                                text->GetCount() - m_paragraph->restCount - 1);
         }
         return;
     }
@@ -113,7 +117,26 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
 
 std::optional<CRect> CTextEditArea::ChangedParagraph() const {
     const int caret = CaretIndex(m_pText);
-    return AreaBetween(Around(m_pText, caret, caret, m_paragraph->first));
+    const std::optional<Paragraph> after = Around(m_pText, caret, caret, m_paragraph->first);
+    std::optional<CRect> area = AreaBetween(after);
+    if (area && m_looks)
+        NarrowToChangedLooks(*after, &*area);
+    return area;
+}
+
+void CTextEditArea::NarrowToChangedLooks(const Paragraph& after, CRect* area) const {
+    const Paragraph& before = *m_paragraph;
+    if (after.first != before.first || after.restCount != before.restCount ||
+        after.restStart != before.restStart)
+        return;
+    const int pixel = std::max(m_pPageSet->GetDocument()->PixelsToTwips(1), 1);
+    const std::optional<CRect> changed =
+        m_looks->ChangedIn(m_pText, after.first, m_pText->GetCount() - after.restCount - 1, pixel);
+    if (!changed)
+        return;
+    area->left = std::max(area->left, changed->left);
+    area->top = std::max(area->top, changed->top);
+    area->bottom = std::min(area->bottom, changed->bottom);
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {

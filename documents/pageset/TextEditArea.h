@@ -11,6 +11,7 @@
 // them instead.
 #pragma once
 
+#include "documents/pageset/ElementLooks.h"
 #include "platform/Rect.h"
 
 #include <optional>
@@ -63,6 +64,8 @@ private:
     static CRect PaintedCell(CTableCell* cell, const CPoint& table);
     std::optional<CRect> ChangedParagraph() const;
     std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
+    // The area of a keystroke's paragraphs cut down to where they paint otherwise than before.
+    void NarrowToChangedLooks(const Paragraph& after, CRect* area) const;
     // The top (twips) of the page that holds y on a board page, no lower than y; the top of all
     // else.
     int PageTop(int y) const;
@@ -72,6 +75,7 @@ private:
     CTextBlock* m_pText;
     CTableCell* m_pCell = nullptr;
     std::optional<Paragraph> m_paragraph;
+    std::optional<CElementLooks> m_looks;
     std::optional<TableShape> m_table;
     CRect m_cellBefore;
 };

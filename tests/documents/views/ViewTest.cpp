@@ -666,6 +666,102 @@ size_t HeapBytesInUse() {
 #endif
 }
 
+// Keys typed amid styled text repaint only where the text paints otherwise, and that must still
+// give every pixel a whole repaint gives: slanted letters reaching over their neighbours,
+// underlines, letters drawn as one centred string (a letter in a word, kerned pairs), lines
+// that move whole (centred, right-aligned, justified), a large letter that makes its line
+// taller, at a word's middle and end, at a line's start and at a paragraph's end.
+TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    PutText(page, u"AVATAR fjord To jiffy WAVE italic words run over the end of the line and "
+                  u"on, Tea off.\n\u767d\u677f\u4e0a\u7684\u5b57\u3002\nThe last line.");
+    // Each look set on the whole text over plain 30-point letters, with an alignment.
+    struct Look {
+        const char* name;
+        BYTE italic;
+        BYTE letterItalic;
+        BYTE bold;
+        BYTE underline;
+        BYTE alignment;
+    };
+    const Look looks[] = {
+        {"plain, left", 0, 0, 0, 0, CParaFormat::alignLeft},
+        {"italic, left", 1, 0, 0, 0, CParaFormat::alignLeft},
+        {"italic, justified", 1, 0, 0, 0, CParaFormat::alignJustify},
+        {"letters italic, underlined, centred", 0, 1, 0, CCharFormat::underlineSingle,
+         CParaFormat::alignCenter},
+        {"letters italic, underlined, right", 0, 1, 0, CCharFormat::underlineSingle,
+         CParaFormat::alignRight},
+        {"bold, double underline, justified", 0, 0, 1, CCharFormat::underlineDouble,
+         CParaFormat::alignJustify},
+        {"bold italic, dotted underline, centred", 1, 0, 1, CCharFormat::underlineDotted,
+         CParaFormat::alignCenter},
+    };
+    // Before the last letter of "AVATAR", at the end of "jiffy", at the start of the second
+    // line, at the end of the first paragraph.
+    const auto secondLine = [page] {
+        for (int i = 1; i < page->GetCount(); ++i) {
+            if (page->GetElement(i)->m_nLineTop != page->GetElement(0)->m_nLineTop)
+                return i;
+        }
+        return 0;
+    };
+    const auto paragraphEnd = [page] {
+        for (int i = 0; i < page->GetCount(); ++i) {
+            if (page->GetElement(i)->GetKind() == kElemParagraph)
+                return i;
+        }
+        return 0;
+    };
+    const std::function<int()> places[] = {[] { return 5; }, [] { return 21; }, secondLine,
+                                           paragraphEnd};
+    const auto type = [page](const char16_t* text) {
+        page->InsertText(text, u"Times New Roman", u"SimSun",
+                         page->GetPageAttributes()->m_charFormat);
+    };
+    struct Key {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Key keys[] = {
+        {"f", [&] { type(u"f"); }},
+        {"V", [&] { type(u"V"); }},
+        {"a Chinese character", [&] { type(u"\u4e2d"); }},
+        {"a space", [&] { type(u" "); }},
+        {"a backspace", [&] { page->Backspace(); }},
+        {"a large letter",
+         [&] {
+             page->GetPageAttributes()->m_charFormat.m_nSize = 720;
+             type(u"W");
+         }},
+    };
+    // In 30 points, where a slanted letter reaches well past the margin a repaint adds, and at
+    // a scale where drawn strings round otherwise than their laid-out room.
+    SetSize(page, 0, page->GetCount(), 600);
+    page->GetPageAttributes()->m_dScale = 1.3;
+    View_()->UpdateScrollSizes();
+    for (const Look& look : looks) {
+        for (int i = 0; i < page->GetCount(); ++i) {
+            CCharFormat& format = page->GetElement(i)->m_format;
+            format.m_bItalic = look.italic;
+            format.m_bLetterItalic = look.letterItalic;
+            format.m_bBold = look.bold;
+            format.m_nUnderline = look.underline;
+        }
+        page->CTextBlock::SetAlignment(TRUE, look.alignment);
+        page->Relayout();
+        for (size_t place = 0; place < std::size(places); ++place) {
+            for (const Key& key : keys) {
+                SCOPED_TRACE(testing::Message()
+                             << look.name << ", place " << place << ", " << key.name);
+                PutCaret(page, places[place]());
+                ExpectEditPaintsAsAWholeRepaint(Wnd(), key.edit);
+                page->Undo();
+            }
+        }
+    }
+}
+
 // How many edits each seed's run makes: the sanitizers' build runs the same seeds shorter.
 int RandomEditCount() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -834,8 +930,10 @@ TEST_F(View, EditsUnderInkPaintWhatAWholeRepaintShows) {
          [&] { addAfterALetter(INK_STROKE_HIGHLIGHTER, 12, RGB(255, 128, 255)); }},
         {"a letter after an erasure",
          [&] {
+             // The eraser takes whole segments: the cut zig-zags are painted again across
+             // the page, without the whole refresh that would put the ink layer away.
              page->GetInkStrokes()->EraseAll(5000, 1700, 600, 600);
-             Wnd()->RefreshArea(CRect(4000, 1000, 6000, 3000));
+             Wnd()->RefreshArea(CRect(0, 1000, 10000, 3000));
              Shown(Wnd());
              type(u"z");
          }},

@@ -1,0 +1,66 @@
+// CElementLooks: what decides how a stretch of laid-out elements of a text paints (kind,
+// character, format, box, line), kept before an edit, and the part of the page where the same
+// stretch paints differently after it. Only characters and marks are told apart this way: what
+// they paint follows from their look alone.
+#pragma once
+
+#include "platform/Rect.h"
+#include "richtext/elements/CharFormat.h"
+
+#include <optional>
+#include <vector>
+
+class CElementBlock;
+class CInlineElement;
+
+class CElementLooks {
+public:
+    // The looks of elements first to last of block; none when one of them is neither a
+    // character nor a mark.
+    CElementLooks(const CElementBlock* block, int first, int last);
+
+    // Where (twips) elements first to last of block, as they are now laid out, may paint
+    // otherwise than the kept ones: the rows of the elements that differ, before and after, from
+    // the left of the leftmost one (less the reach of its glyph) rightwards. A run of ASCII
+    // letters at or in a difference counts whole, since it is drawn as one string centred in
+    // its room. pixel: twips a screen pixel stands for. Nothing when either stretch holds an
+    // element of another kind or no element differs.
+    std::optional<CRect> ChangedIn(const CElementBlock* block, int first, int last,
+                                   int pixel) const;
+
+private:
+    struct Look {
+        WORD kind = 0;
+        WORD code = 0;
+        // In m_formats.
+        size_t format = 0;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int ascent = 0;
+        int lineTop = 0;
+        WORD lineHeight = 0;
+        WORD selWidth = 0;
+        long long top = 0;
+        long long bottom = 0;
+    };
+    // Where a glyph may paint: from left (twips) rightwards, in rows top to bottom.
+    struct Reach {
+        long long left = 0;
+        long long top = 0;
+        long long bottom = 0;
+        bool letter = false;
+    };
+    // The element's character code; false when it is neither a character nor a mark.
+    static bool CodeOf(const CInlineElement* e, WORD* code);
+    static bool IsLetter(WORD kind, WORD code);
+    static Reach ReachOf(const CInlineElement* e);
+    static Reach ReachOf(const Look& look);
+    bool Matches(const Look& look, const CInlineElement* e) const;
+
+    bool m_known = false;
+    std::vector<Look> m_looks;
+    // The formats of the looks, each once for a stretch that shares it.
+    std::vector<CCharFormat> m_formats;
+};
