@@ -422,7 +422,9 @@ void CWordPageWnd::DrawPage(CDC*, CDC* target, int left, int top, int right, int
 BOOL CWordPageWnd::ApplyInkLayer(CDC* target, CWordPageSet* pageSet, double zoom,
                                  const CPoint& scroll) {
     CMemoryDC* buffer = GetBackBuffer();
-    if (target != buffer || !target->GetSurface() || target->GetSurface()->depth() != 32)
+    // A page without ink has nothing to put back: no pictures kept, no compositing.
+    if (target != buffer || !target->GetSurface() || target->GetSurface()->depth() != 32 ||
+        pageSet->GetInkStrokes()->GetCount() == 0)
         return FALSE;
     const QSize size(buffer->GetSize().cx, buffer->GetSize().cy);
     const CInkLayer::Placement placement{size, zoom, -scroll.x, -scroll.y};
