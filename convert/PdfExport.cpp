@@ -1,13 +1,30 @@
 #include "convert/PdfExport.h"
 
+#include "convert/PdfWriter.h"
+#include "platform/LoadableModule.h"
+
 #include <QtGlobal>
-#include <hpdf.h>
 #include <unistd.h>
 
 #include <limits>
 
-CPdfExport::CPdfExport(const CString& path) : m_strPath(path) {
-    m_pDoc = HPDF_New(&CPdfExport::OnError, this);
+namespace {
+
+// The writer module, loaded with the first export and kept to the end of the process; null
+// when it cannot be loaded.
+const VzxPdfWriter* Writer() {
+    static const VzxPdfWriter* const writer = [] {
+        const ModuleEntry loaded = LoadModuleEntry(kPdfWriterModuleName, kGetPdfWriterSymbol,
+                                                   "PDF files cannot be written");
+        return loaded.entry ? reinterpret_cast<VzxGetPdfWriter>(loaded.entry)() : nullptr;
+    }();
+    return writer;
+}
+
+} // namespace
+
+CPdfExport::CPdfExport(const CString& path) : m_pWriter(Writer()), m_strPath(path) {
+    m_pDoc = m_pWriter ? m_pWriter->create(&CPdfExport::OnError, this) : nullptr;
     m_bFailed = m_pDoc == nullptr;
 }
 
@@ -23,21 +40,14 @@ void CPdfExport::OnError(unsigned long error, unsigned long detail, void* self) 
 BOOL CPdfExport::AddJpegPage(int widthMm, int heightMm, const QByteArray& jpeg, int) {
     if (!m_pDoc || m_bFailed)
         return FALSE;
-    const HPDF_Image image =
-        jpeg.isEmpty() || jpeg.size() > std::numeric_limits<HPDF_UINT>::max()
-            ? nullptr
-            : HPDF_LoadJpegImageFromMem(m_pDoc, reinterpret_cast<const HPDF_BYTE*>(jpeg.data()),
-                                        static_cast<HPDF_UINT>(jpeg.size()));
-    const HPDF_Page page = image ? HPDF_AddPage(m_pDoc) : nullptr;
-    if (!page) {
+    if (jpeg.size() > std::numeric_limits<unsigned>::max() ||
+        !m_pWriter->addJpegPage(m_pDoc, static_cast<float>(widthMm * kPointsPerMm),
+                                static_cast<float>(heightMm * kPointsPerMm),
+                                reinterpret_cast<const unsigned char*>(jpeg.data()),
+                                static_cast<unsigned>(jpeg.size()))) {
         m_bFailed = TRUE;
         return FALSE;
     }
-    const auto width = static_cast<HPDF_REAL>(widthMm * kPointsPerMm);
-    const auto height = static_cast<HPDF_REAL>(heightMm * kPointsPerMm);
-    HPDF_Page_SetWidth(page, width);
-    HPDF_Page_SetHeight(page, height);
-    HPDF_Page_DrawImage(page, image, 0, 0, width, height);
     return !m_bFailed;
 }
 
@@ -45,12 +55,12 @@ BOOL CPdfExport::Close() {
     if (!m_pDoc)
         return !m_bFailed;
     const std::string path = m_strPath.ToUtf8();
-    if (!m_bFailed && HPDF_SaveToFile(m_pDoc, path.c_str()) != HPDF_OK) {
+    if (!m_bFailed && !m_pWriter->save(m_pDoc, path.c_str())) {
         // A cut-off file is no PDF: it is not left behind.
         m_bFailed = TRUE;
         ::unlink(path.c_str());
     }
-    HPDF_Free(m_pDoc);
+    m_pWriter->release(m_pDoc);
     m_pDoc = nullptr;
     return !m_bFailed;
 }

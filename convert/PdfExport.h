@@ -1,6 +1,6 @@
 // CPdfExport: a PDF file made of JPEG page images, one image filling each page, written with
-// libharu. The JPEG bytes go into the file as they are (DCT-encoded images), so the pages
-// show exactly the renderings that were saved.
+// libharu through the PDF writer module (PdfWriter.h). The JPEG bytes go into the file as they
+// are (DCT-encoded images), so the pages show exactly the renderings that were saved.
 #pragma once
 
 #include "platform/String.h"
@@ -8,14 +8,15 @@
 
 #include <QByteArray>
 
-struct _HPDF_Doc_Rec;
+struct VzxPdfWriter;
 
 class CPdfExport {
 public:
     // Points per millimetre: a page keeps its real size when printed.
     static constexpr double kPointsPerMm = 72.0 / 25.4;
 
-    // Starts a document that Close writes to path.
+    // Starts a document that Close writes to path; a document that fails at once when the
+    // writer module cannot be loaded.
     explicit CPdfExport(const CString& path);
     CPdfExport(const CPdfExport&) = delete;
     CPdfExport& operator=(const CPdfExport&) = delete;
@@ -33,7 +34,8 @@ public:
 private:
     static void OnError(unsigned long error, unsigned long detail, void* self);
 
-    _HPDF_Doc_Rec* m_pDoc = nullptr; // the library's document
+    const VzxPdfWriter* m_pWriter = nullptr;
+    void* m_pDoc = nullptr; // the writer's document
     CString m_strPath;
     BOOL m_bFailed = FALSE;
 };

@@ -9,6 +9,7 @@
 #include "documents/document/WordDoc.h"
 #include "platform/ChildProcess.h"
 #include "platform/ForkedPages.h"
+#include "platform/LoadableModule.h"
 #include "platform/MemFile.h"
 #include "richtext/elements/FontSize.h"
 #include "richtext/elements/Gbk.h"
@@ -180,7 +181,8 @@ ParseOutcome CollectRecords(int fd, std::vector<BYTE>* records,
 // Runs the parser over the file in a child process and collects its records. Only a child that
 // finished cleanly gives records to use; one that failed on the file, ran too long or wrote too
 // much gives failed, and a wait ended from outside gives cancelled.
-ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records,
+ParseOutcome ParseInChildProcess(VzxRunWordParser parse, const CString& path,
+                                 std::vector<BYTE>* records,
                                  const CChildProcess::LoopRunner& runner) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -195,7 +197,7 @@ ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records
     if (pid == 0) {
         ::close(fds[0]);
         LimitParserProcess();
-        _exit(RunWordParser(narrow.c_str(), fds[1]));
+        _exit(parse(narrow.c_str(), fds[1]));
     }
     ::close(fds[1]);
     ++g_parsersRunning;
@@ -213,6 +215,15 @@ ParseOutcome ParseInChildProcess(const CString& path, std::vector<BYTE>* records
     if (outcome == ParseOutcome::read && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
         outcome = ParseOutcome::failed;
     return outcome;
+}
+
+// The parser module, loaded with the first Word document and kept to the end of the process. It
+// is loaded here, in the control's process, before any parser's process is forked: a child
+// forked from a process with threads must not load libraries.
+const ModuleEntry& ParserModule() {
+    static const ModuleEntry module = LoadModuleEntry(kWordParserModuleName, kRunWordParserSymbol,
+                                                      "Word documents cannot be read");
+    return module;
 }
 
 } // namespace
@@ -295,7 +306,16 @@ BOOL ParseWordDocument(CIkoDoc* document, const CString& path, std::vector<BYTE>
     CChildProcess::LoopRunner runner;
     if (ctrl)
         runner = [ctrl](QEventLoop& loop) { ctrl->RunNestedLoop(loop, false); };
-    const ParseOutcome outcome = ParseInChildProcess(path, records, runner);
+    const ModuleEntry& module = ParserModule();
+    if (!module.entry) {
+        ShowMessage(document,
+                    u"%s cannot be read: the Word document reader VornaZxWord.so could not be "
+                    u"loaded, open failure.",
+                    path);
+        return FALSE;
+    }
+    const ParseOutcome outcome = ParseInChildProcess(
+        reinterpret_cast<VzxRunWordParser>(module.entry), path, records, runner);
     if (outcome == ParseOutcome::failed)
         ShowMessage(document, u"%s is not a Word document that can be read, open failure.", path);
     // A control that closes meanwhile has nothing more to say about the file.

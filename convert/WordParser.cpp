@@ -68,7 +68,8 @@ void ReadStreamsIntoMemory(wvParseStruct* ps) {
 
 } // namespace
 
-int RunWordParser(const char* path, int fd) {
+extern "C" __attribute__((visibility("default"))) int vzx_run_word_parser(const char* path,
+                                                                          int fd) {
     std::vector<BYTE> bytes;
     const bool read = ReadInput(path, &bytes);
     wvInit();

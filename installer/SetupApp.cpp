@@ -1,6 +1,7 @@
 #include "installer/SetupApp.h"
 
 #include "installer/ActivityEntry.h"
+#include "platform/LoadableModule.h"
 #include "platform/Registry.h"
 #include "platform/WebBrowser.h"
 
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -125,10 +128,15 @@ BOOL CSetupApp::RegisterAndCreateControl(const CString& path) {
 
 BOOL CSetupApp::InstallControl(const CString& folder) {
     const CString path = JoinPath(folder, kControlFileName);
-    // The control library finds the module by this name in its own folder.
-    const CString module = CString::FromQString(QLatin1String(kWebEngineModuleName));
-    return WriteFile(JoinPath(folder, module), m_env.resource(kWebModuleResource)) &&
-           WriteFile(path, m_env.resource(kControlResource)) && RegisterAndCreateControl(path);
+    // The control library finds its modules by these names in its own folder.
+    const std::pair<int, const char*> modules[] = {{kWebModuleResource, kWebEngineModuleName},
+                                                   {kWordModuleResource, kWordParserModuleName},
+                                                   {kPdfModuleResource, kPdfWriterModuleName}};
+    for (const auto& [resource, name] : modules)
+        if (!WriteFile(JoinPath(folder, CString::FromQString(QLatin1String(name))),
+                       m_env.resource(resource)))
+            return FALSE;
+    return WriteFile(path, m_env.resource(kControlResource)) && RegisterAndCreateControl(path);
 }
 
 BOOL CSetupApp::WriteActivityFile(const CString& folder) {

@@ -1,6 +1,6 @@
 // VornaZxonMSN: installs the board into the messenger's folder. It carries the control library,
-// its browser engine module and the help page, runs once without a window of its own, and reports
-// in message boxes.
+// the modules it loads (browser engine, Word parser, PDF writer) and the help page, runs once
+// without a window of its own, and reports in message boxes.
 #include "installer/SetupApp.h"
 
 #include <QApplication>
@@ -8,12 +8,16 @@
 #include <QMessageBox>
 #include <QProcess>
 
-// The control library and the browser engine module, embedded when the program was built
+// The control library and its modules, embedded when the program was built
 // (ControlPayload.S).
 extern "C" const unsigned char vzx_control_payload[];
 extern "C" const unsigned char vzx_control_payload_end[];
 extern "C" const unsigned char vzx_web_payload[];
 extern "C" const unsigned char vzx_web_payload_end[];
+extern "C" const unsigned char vzx_word_payload[];
+extern "C" const unsigned char vzx_word_payload_end[];
+extern "C" const unsigned char vzx_pdf_payload[];
+extern "C" const unsigned char vzx_pdf_payload_end[];
 
 namespace {
 
@@ -26,6 +30,10 @@ QByteArray CarriedFile(int resource) {
         return Embedded(vzx_control_payload, vzx_control_payload_end);
     if (resource == CSetupApp::kWebModuleResource)
         return Embedded(vzx_web_payload, vzx_web_payload_end);
+    if (resource == CSetupApp::kWordModuleResource)
+        return Embedded(vzx_word_payload, vzx_word_payload_end);
+    if (resource == CSetupApp::kPdfModuleResource)
+        return Embedded(vzx_pdf_payload, vzx_pdf_payload_end);
     QFile help(QStringLiteral(":/installer/IkoZxStart.htm"));
     return resource == CSetupApp::kHelpResource && help.open(QIODevice::ReadOnly) ? help.readAll()
                                                                                   : QByteArray();

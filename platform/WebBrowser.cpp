@@ -1,80 +1,18 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/LoadableModule.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QPainter>
-#include <QtDebug>
-
-#include <cstddef>
-#include <vector>
-
-#include <dlfcn.h>
-#include <link.h>
 
 namespace {
 
-struct EngineModule {
-    VzxCreateWebBrowser create = nullptr;
-    QString error;
-};
-
-// The folders the dynamic loader searches for the libraries of the program or library this
-// code is part of: its run path first ($ORIGIN expanded), then the system's. They are read and
-// the module is loaded by its full path because a bare name is looked up on the run path of
-// whoever calls dlopen, and a sanitizer's runtime takes that call over.
-std::vector<QString> SearchFolders() {
-    Dl_info info{};
-    void* self = nullptr;
-    Dl_serinfo size{};
-    if (!::dladdr1(reinterpret_cast<void*>(&SearchFolders), &info, &self, RTLD_DL_LINKMAP) ||
-        !self || ::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0)
-        return {};
-    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
-    auto* folders = reinterpret_cast<Dl_serinfo*>(buffer.data());
-    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, folders) != 0 ||
-        ::dlinfo(self, RTLD_DI_SERINFO, folders) != 0)
-        return {};
-    std::vector<QString> result;
-    for (unsigned i = 0; i < folders->dls_cnt; ++i)
-        result.push_back(QFile::decodeName(folders->dls_serpath[i].dls_name));
-    return result;
-}
-
-// The module in the first folder that holds it, loaded; what went wrong otherwise.
-EngineModule LoadModule() {
-    EngineModule loaded;
-    const QString name = QLatin1String(kWebEngineModuleName);
-    for (const QString& folder : SearchFolders()) {
-        const QString path = QDir(folder).filePath(name);
-        if (!QFileInfo(path).isFile())
-            continue;
-        void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (handle)
-            loaded.create =
-                reinterpret_cast<VzxCreateWebBrowser>(::dlsym(handle, kCreateWebBrowserSymbol));
-        if (!loaded.create) {
-            const char* reason = ::dlerror();
-            loaded.error = reason ? QString::fromLocal8Bit(reason)
-                                  : QStringLiteral("%1 is not a browser module").arg(path);
-        }
-        return loaded;
-    }
-    loaded.error = QStringLiteral("%1 was not found").arg(name);
-    return loaded;
-}
-
 // Loaded once, on the first browser, and never unloaded: the engine keeps threads and global
 // state to the end of the process.
-const EngineModule& Module() {
-    static const EngineModule module = [] {
-        EngineModule loaded = LoadModule();
-        if (!loaded.create)
-            qWarning("web pages cannot be shown: %s", qPrintable(loaded.error));
-        return loaded;
-    }();
+const ModuleEntry& Module() {
+    static const ModuleEntry module =
+        LoadModuleEntry(kWebEngineModuleName, kCreateWebBrowserSymbol, "web pages cannot be shown");
     return module;
 }
 
@@ -135,9 +73,9 @@ CWebBrowser* CWebBrowser::Create(QWidget* parent) {
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
         return new CUnavailableBrowser(
             parent, QStringLiteral("the application was made without Qt::AA_ShareOpenGLContexts"));
-    const EngineModule& module = Module();
-    if (module.create)
-        if (CWebBrowser* browser = module.create(parent))
+    const ModuleEntry& module = Module();
+    if (module.entry)
+        if (CWebBrowser* browser = reinterpret_cast<VzxCreateWebBrowser>(module.entry)(parent))
             return browser;
     return new CUnavailableBrowser(parent, module.error);
 }

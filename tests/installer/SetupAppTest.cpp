@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,12 @@ const QString kFailed = QStringLiteral("IkoBoard Remote on MSN 安装失败");
 const QString kControlFailed =
     QStringLiteral("IkoBoard Remote on MSN 安装失败。请退出MSN再进行安装。");
 const QString kCompleted = QStringLiteral("IkoBoard Remote on MSN (V1.0.2.0) 安装完成");
+
+// The modules the installer writes beside the control library: resource id and file name.
+const std::pair<int, QString> kModules[] = {
+    {CSetupApp::kWebModuleResource, QStringLiteral("VornaZxWeb.so")},
+    {CSetupApp::kWordModuleResource, QStringLiteral("VornaZxWord.so")},
+    {CSetupApp::kPdfModuleResource, QStringLiteral("VornaZxPdf.so")}};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -67,10 +76,10 @@ protected:
                 switch (resource) {
                 case CSetupApp::kControlResource:
                     return m_control;
-                case CSetupApp::kWebModuleResource:
-                    return m_webModule;
-                default:
+                case CSetupApp::kHelpResource:
                     return m_help;
+                default:
+                    return m_modules.value(resource);
                 }
             },
             [this](const CString& text) { m_log << QStringLiteral("message ") + text.ToQString(); },
@@ -83,7 +92,9 @@ protected:
     QString m_registry;
     QByteArray m_control;
     QByteArray m_help = "<p>help</p>";
-    QByteArray m_webModule = "web module";
+    QMap<int, QByteArray> m_modules = {{CSetupApp::kWebModuleResource, "web module"},
+                                       {CSetupApp::kWordModuleResource, "word module"},
+                                       {CSetupApp::kPdfModuleResource, "pdf module"}};
     QStringList m_log;
 };
 
@@ -96,7 +107,8 @@ TEST_F(SetupAppTest, InstallsItsFilesAndOpensTheHelpAfterTheLastMessage) {
     const QString folder = MessengerFolder(QStringLiteral("msn"), kMessengerKey);
     EXPECT_TRUE(Install());
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/VornaZx.ocx")), m_control);
-    EXPECT_EQ(ReadAll(folder + QStringLiteral("/VornaZxWeb.so")), m_webModule);
+    for (const auto& [resource, name] : kModules)
+        EXPECT_EQ(ReadAll(folder + u'/' + name), m_modules.value(resource)) << name.toStdString();
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/MSGRP2P.XML")), ActivityEntryFile());
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/IkoZxStart.htm")), QByteArray("<p>help</p>"));
     // The registry's folder has no trailing separator; the files go inside it all the same.
@@ -207,9 +219,11 @@ TEST_F(SetupAppTest, TheControlRegistersItsInstalledCopy) {
     const QFileInfo built(QCoreApplication::applicationDirPath() + u'/' +
                           QStringLiteral(VZX_CONTROL_LIBRARY_FROM_EXE));
     m_control = ReadAll(built.filePath());
-    m_webModule = ReadAll(built.dir().filePath(QStringLiteral("VornaZxWeb.so")));
     ASSERT_NE(m_control, QByteArray("(missing)"));
-    ASSERT_NE(m_webModule, QByteArray("(missing)"));
+    for (const auto& [resource, name] : kModules) {
+        m_modules[resource] = ReadAll(built.dir().filePath(name));
+        ASSERT_NE(m_modules[resource], QByteArray("(missing)")) << name.toStdString();
+    }
     const QString folder = MessengerFolder(QStringLiteral("msn"), kMessengerKey);
     EXPECT_TRUE(Install());
     CRegistry registry;
