@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,13 @@ public:
     friend CString operator+(const char16_t* a, const CString& b);
     friend CString operator+(const CString& a, char16_t b);
 
-    friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
+    // Equal texts hold the same bytes: compared as bytes, which runs wider than a character at
+    // a time (face names are compared for every character laid out or drawn).
+    friend bool operator==(const CString& a, const CString& b) {
+        return a.m_text.size() == b.m_text.size() &&
+               std::memcmp(a.m_text.data(), b.m_text.data(), a.m_text.size() * sizeof(char16_t)) ==
+                   0;
+    }
     friend bool operator==(const CString& a, const char16_t* b) { return a.Compare(b) == 0; }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
     friend bool operator!=(const CString& a, const char16_t* b) { return !(a == b); }

@@ -3,6 +3,17 @@
 #include "objects/ink/InkStrokeList.h"
 #include "platform/Bitmap.h"
 
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Four pixels ANDed and ORed in one step.
+constexpr int kPixelsAStep = 4;
+using Pixels = std::uint32_t __attribute__((vector_size(kPixelsAStep * sizeof(std::uint32_t))));
+
+} // namespace
+
 bool CInkLayer::Update(const CInkStrokeList& ink, const Placement& placement) {
     const unsigned long long revision = ink.GetRevision();
     const bool sameAsBefore =
@@ -58,7 +69,19 @@ void CInkLayer::Apply(QImage* picture, const QRect& area) const {
         auto* out = reinterpret_cast<QRgb*>(picture->scanLine(y)) + r.left();
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y)) + r.left();
         const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y)) + r.left();
-        for (int x = 0; x < r.width(); ++x)
+        const int width = r.width();
+        int x = 0;
+        for (; x + kPixelsAStep <= width; x += kPixelsAStep) {
+            Pixels o;
+            Pixels keep;
+            Pixels ink;
+            std::memcpy(&o, out + x, sizeof o);
+            std::memcpy(&keep, m + x, sizeof keep);
+            std::memcpy(&ink, c + x, sizeof ink);
+            o = (o & keep) | ink;
+            std::memcpy(out + x, &o, sizeof o);
+        }
+        for (; x < width; ++x)
             out[x] = (out[x] & m[x]) | c[x];
     }
 }

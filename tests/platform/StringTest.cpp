@@ -48,6 +48,32 @@ TEST(CString, CaseTrimReplaceAndCompare) {
     EXPECT_TRUE(t == u"ab");
 }
 
+TEST(CString, TextsAreEqualOnlyWhenEveryCharacterIs) {
+    // Equality by the texts' bytes: a character's high byte, a longer text with the same start,
+    // a difference after a zero character, the empty text.
+    const struct {
+        std::u16string a;
+        std::u16string b;
+        bool equal;
+    } cases[] = {
+        {u"Times New Roman", u"Times New Roman", true},
+        {u"Times New Roman", u"Times New Romam", false},
+        {u"\u0041", u"\u0141", false},
+        {u"Arial", u"Arial ", false},
+        {std::u16string(u"a\0b", 3), std::u16string(u"a\0c", 3), false},
+        {u"", u"", true},
+        {u"", u"a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.size() << " " << c.b.size());
+        const CString a(c.a.c_str(), static_cast<int>(c.a.size()));
+        const CString b(c.b.c_str(), static_cast<int>(c.b.size()));
+        EXPECT_EQ(a == b, c.equal);
+        EXPECT_EQ(b == a, c.equal);
+        EXPECT_EQ(a != b, !c.equal);
+    }
+}
+
 TEST(CString, FormatConversions) {
     struct Case {
         CString got;
