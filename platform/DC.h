@@ -212,6 +212,10 @@ public:
     CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
     BOOL GetTextExtentPoint32(LPCTSTR text, int count, SIZE* size) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
+    // The rows TextOut(x, y, text) paints at most, from *top to *bottom (exclusive, logical
+    // units): the glyphs' outlines, the font's underline and strike-out, an opaque background.
+    // FALSE when the font turns its text or there is no text.
+    BOOL GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const;
     BOOL GetCharWidth(UINT first, UINT last, int* buffer) const;
     int GetTextFace(int count, LPTSTR faceName) const;
 

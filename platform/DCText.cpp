@@ -11,6 +11,8 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace gdiraster;
@@ -102,6 +104,34 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     if (!metrics || !IsCreated())
         return FALSE;
     *metrics = Face().GetTextMetrics();
+    return TRUE;
+}
+
+BOOL CDC::GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const {
+    if (!top || !bottom || !text || count <= 0 || !IsCreated())
+        return FALSE;
+    const CFontFace& face = Face();
+    if (EscapementDegrees(face) != 0)
+        return FALSE;
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    int inkTop = INT_MAX;
+    int inkBottom = INT_MIN;
+    for (const auto& [ch, units] : CFontFace::Characters(text, count)) {
+        const CFontFace::Glyph g = face.GetGlyph(ch);
+        inkTop = std::min(inkTop, g.inkTop);
+        inkBottom = std::max(inkBottom, g.inkBottom);
+    }
+    if (tm.tmUnderlined)
+        inkBottom = std::max(inkBottom, face.GetUnderlinePosition() + face.GetLineThickness());
+    if (tm.tmStruckOut)
+        inkTop = std::min(inkTop, -face.GetStrikeOutPosition());
+    if (m_state.bkMode == OPAQUE) {
+        inkTop = std::min(inkTop, -tm.tmAscent);
+        inkBottom = std::max(inkBottom, tm.tmDescent);
+    }
+    const int baseline = y + static_cast<int>(TextOrigin(m_state.textAlign, tm, 0).y());
+    *top = baseline + inkTop;
+    *bottom = baseline + inkBottom;
     return TRUE;
 }
 

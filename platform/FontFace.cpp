@@ -196,6 +196,9 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
             raw.advancesForGlyphIndexes(QVector<quint32>{glyph.index}, QRawFont::UseDesignMetrics);
         if (!advances.isEmpty())
             glyph.advance = static_cast<int>(std::lround(advances.front().x()));
+        const QRectF ink = raw.boundingRect(glyph.index);
+        glyph.inkTop = static_cast<int>(std::floor(ink.top()));
+        glyph.inkBottom = static_cast<int>(std::ceil(ink.bottom()));
     }
     m_glyphs.emplace(ch, glyph);
     return glyph;

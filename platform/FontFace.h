@@ -23,6 +23,10 @@ public:
         int font = 0; // index into the fonts: 0 is the primary font
         quint32 index = 0;
         int advance = 0;
+        // The rows (pixels from the baseline, down positive) its outline covers: from inkTop
+        // to inkBottom, exclusive.
+        int inkTop = 0;
+        int inkBottom = 0;
     };
 
     explicit CFontFace(const LOGFONT& logFont);

@@ -14,12 +14,14 @@
 
 namespace {
 
-// The columns (logical x, right exclusive) the device context shows; all of them when it tells
-// none (no surface) or turns what it draws (a turned text box), where a column of the clip
-// is no column of the text.
+// The columns and rows (logical, right and bottom exclusive) the device context shows; all of
+// them when it tells none (no surface) or turns what it draws (a turned text box), where a
+// column of the clip is no column of the text.
 struct Columns {
     int left = INT_MIN;
     int right = INT_MAX;
+    int top = INT_MIN;
+    int bottom = INT_MAX;
 
     explicit Columns(CDC* dc) {
         CRect box;
@@ -28,11 +30,16 @@ struct Columns {
             return;
         left = box.left;
         right = box.right;
+        top = box.top;
+        bottom = box.bottom;
     }
     // Whether something painted from from to to (logical x), reaching reach further on each
     // side, shows.
     bool Show(long long from, long long to, long long reach) const {
         return from - reach < right && to + reach > left;
+    }
+    bool ShowRows(long long from, long long to, long long reach) const {
+        return from - reach < bottom && to + reach > top;
     }
 };
 
@@ -88,6 +95,16 @@ struct LetterRun {
         if (text.IsEmpty())
             return;
         measure->SelectFont(dc, scale, format.m_strFace, size, format.m_bBold, italic, 0);
+        const int y = originY + TwipsToPixels(dc, scale, baseline);
+        // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
+        // synthesised bold.
+        int top = 0;
+        int bottom = 0;
+        if (dc->GetTextRows(text.GetString(), text.GetLength(), y, &top, &bottom) &&
+            !columns.ShowRows(top, bottom, ScreenPixelsToDevice(dc, scale, 2))) {
+            text.Empty();
+            return;
+        }
         SIZE extent{};
         dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
         const int room = TwipsToPixels(dc, scale, width);
@@ -95,7 +112,7 @@ struct LetterRun {
         const int reach = TwipsToPixels(dc, scale, height) + ScreenPixelsToDevice(dc, scale, 2);
         if (columns.Show(left, static_cast<long long>(left) + extent.cx, reach)) {
             measure->SetTextColor(dc, format.m_crColor);
-            dc->TextOut(left, originY + TwipsToPixels(dc, scale, baseline), text);
+            dc->TextOut(left, y, text);
         }
         text.Empty();
     }

@@ -240,11 +240,11 @@ TEST(TextDraw, OtherCharactersDrawThemselves) {
     EXPECT_EQ(space.canvas.Count(kRed, 0, 0, 400, 200), 0);
 }
 
-TEST(TextDraw, ColumnsThroughAClipMatchAFullDraw) {
+TEST(TextDraw, ColumnsAndRowsThroughAClipMatchAFullDraw) {
     // Drawing through a narrow clip passes over the characters outside it, but not those whose
     // glyphs reach into it: slanted and bold letters in runs and alone, underlines, a large
-    // letter beside small ones, ideographs. Every column of a full draw shows alike through a
-    // clip that starts or ends there.
+    // letter beside small ones, ideographs, ascenders and descenders. Every column and every
+    // row of a full draw shows alike through a clip that starts or ends there.
     TestDoc doc;
     CTextBlock block(&doc, nullptr);
     CCharFormat large = Format(1, 1, 0, kRed);
@@ -279,6 +279,15 @@ TEST(TextDraw, ColumnsThroughAClipMatchAFullDraw) {
             draw(through);
             const QRect columns(left, 0, 7, 300);
             ASSERT_EQ(through.bitmap.Image().copy(columns), full.bitmap.Image().copy(columns));
+        }
+        for (int top = 0; top < 300; top += 2) {
+            SCOPED_TRACE(top);
+            const CRect clip(0, top, 700, top + 3);
+            Canvas through(700, 300);
+            through.dc.IntersectClipRect(&clip);
+            draw(through);
+            const QRect rows(0, top, 700, 3);
+            ASSERT_EQ(through.bitmap.Image().copy(rows), full.bitmap.Image().copy(rows));
         }
     }
 }
