@@ -41,6 +41,17 @@
 
 namespace {
 
+// Types text at the caret in the page's own format, as the keyboard does.
+void TypeAtCaret(CWordPageSet* page, const char16_t* text) {
+    page->InsertText(text, u"Times New Roman", u"SimSun", page->GetPageAttributes()->m_charFormat);
+}
+
+// An edit and the name a failure's trace gives it.
+struct NamedEdit {
+    const char* name;
+    std::function<void()> edit;
+};
+
 class View : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -407,10 +418,7 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
         table->GetModel()->SetSelection(CCellPos(1, 1), CCellPos(1, 1));
         table->GetModel()->UpdateFocusCell();
     };
-    const auto type = [&](const char16_t* text) {
-        page->InsertText(text, u"Times New Roman", u"SimSun",
-                         page->GetPageAttributes()->m_charFormat);
-    };
+    const auto type = [&](const char16_t* text) { TypeAtCaret(page, text); };
     const auto backspace = [&] { page->Backspace(); };
     const auto undo = [&] { page->Undo(); };
     const auto redo = [&] { page->Redo(); };
@@ -585,14 +593,8 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
     while (page->GetElement(under)->m_nLineTop < frame.bottom + 1200)
         ++under;
     ASSERT_LT(page->GetElement(under)->m_nLineTop, textBottom - 600);
-    const auto type = [&](const char16_t* text) {
-        page->InsertText(text, u"Times New Roman", u"SimSun",
-                         page->GetPageAttributes()->m_charFormat);
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> edit;
-    };
+    const auto type = [&](const char16_t* text) { TypeAtCaret(page, text); };
+    using Case = NamedEdit;
     const Case cases[] = {
         {"a letter", [&] { type(u"x"); }},
         {"a paragraph mark", [&] { type(u"\r"); }},
@@ -715,14 +717,8 @@ TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
     };
     const std::function<int()> places[] = {[] { return 5; }, [] { return 21; }, secondLine,
                                            paragraphEnd};
-    const auto type = [page](const char16_t* text) {
-        page->InsertText(text, u"Times New Roman", u"SimSun",
-                         page->GetPageAttributes()->m_charFormat);
-    };
-    struct Key {
-        const char* name;
-        std::function<void()> edit;
-    };
+    const auto type = [page](const char16_t* text) { TypeAtCaret(page, text); };
+    using Key = NamedEdit;
     const Key keys[] = {
         {"f", [&] { type(u"f"); }},
         {"V", [&] { type(u"V"); }},
@@ -907,19 +903,13 @@ TEST_F(View, EditsUnderInkPaintWhatAWholeRepaintShows) {
     AddZigZag(page, INK_STROKE_PEN, 1, RGB(0, 0, 200), 1350);
     AddZigZag(page, INK_STROKE_HIGHLIGHTER, 0, RGB(0, 255, 255), 1450);
     AddZigZag(page, INK_STROKE_HIGHLIGHTER, 24, RGB(160, 255, 160), 1500);
-    const auto type = [&](const char16_t* text) {
-        page->InsertText(text, u"Times New Roman", u"SimSun",
-                         page->GetPageAttributes()->m_charFormat);
-    };
+    const auto type = [&](const char16_t* text) { TypeAtCaret(page, text); };
     const auto addAfterALetter = [&](int kind, int width, COLORREF color) {
         type(u"y");
         Shown(Wnd());
         Wnd()->EndLiveStroke(*AddZigZag(page, kind, width, color, 1550));
     };
-    struct Case {
-        const char* name;
-        std::function<void()> edit;
-    };
+    using Case = NamedEdit;
     const Case cases[] = {
         {"a letter under the ink", [&] { type(u"x"); }},
         {"a paragraph split under the ink", [&] { type(u"\r"); }},
@@ -956,10 +946,7 @@ TEST_F(View, AHiddenPageFreesItsPicturesAndShowsAlikeAgain) {
                   u"at the twin host's size.\nThe second one.");
     AddZigZag(page, INK_STROKE_PEN, 3, RGB(200, 0, 0), 1300);
     AddZigZag(page, INK_STROKE_HIGHLIGHTER, 16, RGB(255, 255, 0), 1400);
-    const auto type = [&](const char16_t* text) {
-        page->InsertText(text, u"Times New Roman", u"SimSun",
-                         page->GetPageAttributes()->m_charFormat);
-    };
+    const auto type = [&](const char16_t* text) { TypeAtCaret(page, text); };
     const auto whileHidden = [&](const std::function<void()>& edit) {
         return [&, edit] {
             Wnd()->hide();
@@ -967,10 +954,7 @@ TEST_F(View, AHiddenPageFreesItsPicturesAndShowsAlikeAgain) {
             Wnd()->show();
         };
     };
-    struct Case {
-        const char* name;
-        std::function<void()> edit;
-    };
+    using Case = NamedEdit;
     const Case cases[] = {
         {"nothing", [] {}},
         {"a letter typed under the ink", [&] { type(u"x"); }},
