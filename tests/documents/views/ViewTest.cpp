@@ -36,6 +36,7 @@
 #include <malloc.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -54,6 +55,19 @@ struct NamedEdit {
 
 class View : public ::testing::Test {
 protected:
+    // A two-by-two table ("AB/CD") at origin, with its wrap mode if given, added to page's items.
+    CTableItem* AddTable(CWordPageSet* page, CPoint origin, std::optional<BYTE> wrap = {}) {
+        auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
+        vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
+        item->m_ptOrigin = origin;
+        item->TakeModelSize();
+        if (wrap)
+            item->m_nWrap = *wrap;
+        CTableItem* table = item.get();
+        page->GetItems()->Add(std::move(item));
+        return table;
+    }
+
     void SetUp() override {
         m_ctrl.resize(710, 500);
         m_ctrl.show();
@@ -396,12 +410,7 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
 TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     AddWrappedEllipse(page);
-    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
-    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-    item->m_ptOrigin = CPoint(1500, 4200);
-    item->TakeModelSize();
-    CTableItem* table = item.get();
-    page->GetItems()->Add(std::move(item));
+    CTableItem* table = AddTable(page, CPoint(1500, 4200));
     PutText(page, u"The first paragraph is long enough to wrap around the ellipse "
                   u"on its right and to go on below it.\n"
                   u"\u767d\u677f\u4e0a\u7684\u6587\u5b57\u3002\nThe last one.");
@@ -496,12 +505,7 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
 // sides (wrap 3).
 TEST_F(View, TextThatMovesUpBesideATableIsPaintedAgain) {
     CWordPageSet* page = Page();
-    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
-    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-    item->m_ptOrigin = CPoint(1500, 1200);
-    item->TakeModelSize();
-    CTableItem* table = item.get();
-    page->GetItems()->Add(std::move(item));
+    CTableItem* table = AddTable(page, CPoint(1500, 1200));
     for (const BYTE wrap : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "wrap " << int{wrap});
         table->m_nWrap = wrap;
@@ -630,12 +634,7 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
 // cell's area alone would leave it half painted.
 TEST_F(View, AMarkHangingPastACellsEdgeIsPaintedAlike) {
     CWordPageSet* page = Page();
-    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
-    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-    item->m_ptOrigin = CPoint(1500, 1200);
-    item->TakeModelSize();
-    CTableItem* table = item.get();
-    page->GetItems()->Add(std::move(item));
+    CTableItem* table = AddTable(page, CPoint(1500, 1200));
     table->m_bSelected = 1;
     table->GetModel()->SetSelection(CCellPos(0, 1), CCellPos(0, 1));
     table->GetModel()->UpdateFocusCell();
@@ -776,12 +775,7 @@ int RandomEditCount() {
 TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     AddWrappedEllipse(page);
-    auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
-    vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-    item->m_ptOrigin = CPoint(1500, 1200);
-    item->TakeModelSize();
-    item->m_nWrap = 2;
-    page->GetItems()->Add(std::move(item));
+    AddTable(page, CPoint(1500, 1200), 2);
     // A text box whose text runs on past its frame, over the text below it.
     std::u16string boxed = u"a text box";
     for (int i = 0; i < 30; ++i)
