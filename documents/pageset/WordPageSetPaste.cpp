@@ -97,8 +97,8 @@ BOOL CWordPageSet::Paste() {
     return pasted;
 }
 
-// Text pasted while a package of the peer's still arrives could not be sent: it is refused, the
-// user told, before the page changes.
+// A paste made while a package of the peer's still arrives could not be sent: it is refused,
+// the user told, before the page changes.
 BOOL CWordPageSet::CanSendPaste(const std::vector<BYTE>& data) {
     CVornaZxCtrl* ctrl = GetControl();
     return !ctrl || ctrl->CanSendPackageOf(data.size());
@@ -156,7 +156,8 @@ BOOL CWordPageSet::PasteUnit(CClipboard& clipboard) {
 
 BOOL CWordPageSet::PasteBlock(CClipboard& clipboard) {
     std::vector<BYTE> data;
-    if (!clipboard.GetData(BlockFormat(), &data) || !FitsAPaste(CCmdPaste::formatBlock, data))
+    if (!clipboard.GetData(BlockFormat(), &data) || !FitsAPaste(CCmdPaste::formatBlock, data) ||
+        !CanSendPaste(data))
         return FALSE;
     CVornaZxCtrl* ctrl = GetControl();
     const bool send = ctrl && ctrl->CanSend();

@@ -4,6 +4,7 @@
 #include "frame/ContainerFrame.h"
 #include "frame/IkoMain.h"
 #include "objects/items/ItemList.h"
+#include "objects/pictures/ImageItem.h"
 #include "platform/Archive.h"
 #include "protocol/CmdFullScreen.h"
 #include "protocol/CmdHandshake.h"
@@ -363,6 +364,35 @@ TEST(Package, TextPastedWhileAPackageArrivesIsRefusedBeforeThePageChanges) {
         EXPECT_EQ(page->GetCount(), count) << form;
         EXPECT_FALSE(page->HasTextPastThePages()) << form;
     }
+}
+
+// A block of items pasted meanwhile could not be sent either: it is refused with the same
+// message, and the page keeps its items.
+TEST(Package, ABlockPastedWhileAPackageArrivesIsRefusedAndTheUserTold) {
+    CVornaZxCtrl ctrl;
+    ASSERT_EQ(ctrl.OnCreate(), 0);
+    auto* page = dynamic_cast<CWordPageSet*>(ctrl.GetBoardPageSet());
+    ASSERT_TRUE(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path));
+    auto picture =
+        std::make_unique<CImageItem>(ctrl.GetActiveFrame()->GetDocument(), page->GetItems(),
+                                     CString::FromQString(path), CString());
+    picture->SetRect(3000, 4000, 3600, 4300);
+    picture->m_bSelected = 1;
+    page->GetItems()->Add(std::move(picture));
+    page->GetPageAttributes()->SetActiveText(nullptr);
+    ASSERT_TRUE(page->Copy());
+    HoldTheRightWhileAPackageArrives(ctrl);
+    std::vector<CString> messages;
+    ctrl.SetMessageBoxHandler([&](const CString& message) { messages.push_back(message); });
+    const int items = page->GetItemList()->GetCount();
+    EXPECT_FALSE(page->Paste());
+    EXPECT_EQ(messages, std::vector<CString>{u"正在传输文件，请稍后再试。"});
+    EXPECT_EQ(page->GetItemList()->GetCount(), items);
 }
 
 TEST(Package, OneTransferAtATime) {
