@@ -54,8 +54,11 @@ void CPageCaret::SetPos(int x, int y) {
     if (IsVisible())
         Changed();
     m_pos = CPoint(x, y);
-    // A moved caret shows at once, as typing expects.
+    // A moved caret shows at once and for a whole half period, as typing expects: keys typed
+    // faster than the blink keep it steady, and no blink repaint falls between two of them.
     m_bPhaseOn = TRUE;
+    if (m_bShown)
+        StartBlinking();
     if (IsVisible())
         Changed();
 }

@@ -4,6 +4,7 @@
 #include "TestCanvas.h"
 #include "TextTestSupport.h"
 
+#include "documents/views/PageCaret.h"
 #include "documents/views/PageWnd.h"
 #include "platform/Font.h"
 #include "richtext/elements/InlineElement.h"
@@ -13,6 +14,9 @@
 #include "TestColors.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -223,6 +227,25 @@ TEST(TextDraw, CaretAfterTypingIsDrawnByThePageWindow) {
     EXPECT_TRUE(caret.IsVisible());
     block.wnd.HideCaret();
     EXPECT_FALSE(caret.IsVisible());
+}
+
+// A moved caret starts its blink again: 300 ms after a move that came 300 ms after it was
+// shown, it still shows (a timer that went on from the show would have hidden it at 530 ms).
+TEST(TextDraw, AMovedCaretStaysForAWholeHalfPeriod) {
+    const auto wait = [](int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    };
+    CPageCaret caret;
+    caret.Create(2, 20);
+    caret.Show();
+    wait(300);
+    ASSERT_TRUE(caret.IsVisible());
+    caret.SetPos(10, 0);
+    wait(300);
+    EXPECT_TRUE(caret.IsVisible());
 }
 
 TEST(TextDraw, OtherCharactersDrawThemselves) {
