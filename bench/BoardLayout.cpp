@@ -43,7 +43,7 @@ std::unique_ptr<CWordDoc> MakeBoard(int pages, int items) {
         const int x = 1500 + (i * 2711) % 7000;
         const int y = pageRect.top + 1500 + (i * 1789) % 12000;
         item->SetRect(x, y, x + 1800, y + 1400);
-        item->m_nWrap = static_cast<BYTE>(i % 4);
+        item->SetWrap(static_cast<BYTE>(i % 4));
         page->GetItems()->Add(std::move(item));
     }
     page->Reflow();

@@ -33,7 +33,7 @@ bool SelectItem(CVornaZxCtrl* ctrl) {
         return false;
     page->GetPageAttributes()->SetActiveText(nullptr);
     items->ClearSelection();
-    items->GetAt(kNudgedItem)->m_bSelected = 1;
+    items->GetAt(kNudgedItem)->SetSelected(1);
     return true;
 }
 
@@ -47,7 +47,7 @@ void NudgeItem(benchmark::State& state, int paragraphs) {
     }
     CBoardItem* item =
         static_cast<CWordPageSet*>(sender->GetBoardPageSet())->GetItems()->GetAt(kNudgedItem);
-    const CPoint start = item->m_ptOrigin;
+    const CPoint start = item->GetOrigin();
     int pressed = 0;
     vzxbench::CountInstructions count(state);
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void NudgeItem(benchmark::State& state, int paragraphs) {
         QCoreApplication::sendEvent(sender.get(), &press);
         RelayMessages(sender.get(), receiver.get());
     }
-    if (pressed % 2 == 0 && item->m_ptOrigin != start)
+    if (pressed % 2 == 0 && item->GetOrigin() != start)
         state.SkipWithError("the arrow keys did not move the item back and forth");
 }
 

@@ -409,7 +409,7 @@ void CImportSink::AddPictureItem(const CString& path, int width, int height, BYT
     if (pasteElsewhere)
         pageSet->Relayout();
     auto item = std::make_unique<CImageItem>(s.document, pageSet->GetItems(), path, name);
-    item->m_nWrap = std::min<BYTE>(wrap, 3);
+    item->SetWrap(std::min<BYTE>(wrap, 3));
     CRect bound;
     if (pasteElsewhere) {
         const CSize natural = item->GetNaturalSize();
@@ -480,7 +480,7 @@ BOOL CImportSink::BeginTable(int rows, int columns, const int* widths) {
     DiscardTable();
     auto item = std::make_unique<CTableItem>(
         document, pageSet ? static_cast<CBoardObject*>(pageSet->GetItems()) : nullptr);
-    item->m_strId = NextObjectName();
+    item->SetId(NextObjectName());
     // The item's own model is built again (a new one would cost a second empty grid).
     CTableModel* model = item->GetModel();
     std::vector<int> clamped(static_cast<size_t>(columns), CTableModel::kDefaultColumnWidth);

@@ -95,10 +95,10 @@ QImage DrawStrip(const std::vector<UINT>& ids) {
         if (!shape)
             continue;
         if (shape->m_nKind != SHAPE_GLYPH) {
-            shape->m_nLineStyle = kSolid;
-            shape->m_crLine = kLine;
-            shape->m_nFillStyle = kSolidFill;
-            shape->m_crFill = kFill;
+            shape->SetLineStyle(kSolid);
+            shape->SetLineColor(kLine);
+            shape->SetFillStyle(kSolidFill);
+            shape->SetFillColor(kFill);
         }
         CPointList points = CellPoints(*shape);
         shape->SetPointsFromInput(&points);

@@ -55,13 +55,13 @@ constexpr int kStarCorners[] = {5, 6, 8, 10};
 // Arrowheads set after construction; the other end keeps the class's own line end.
 std::unique_ptr<CShapeItem> WithEndArrow(std::unique_ptr<CShapeItem> shape) {
     if (shape)
-        shape->m_nEndArrow = kArrowHead;
+        shape->SetArrows(shape->GetStartArrow(), kArrowHead);
     return shape;
 }
 
 std::unique_ptr<CShapeItem> WithBothArrows(std::unique_ptr<CShapeItem> shape) {
     if (shape)
-        shape->m_nStartArrow = kArrowHead;
+        shape->SetArrows(kArrowHead, shape->GetEndArrow());
     return WithEndArrow(std::move(shape));
 }
 

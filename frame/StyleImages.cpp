@@ -93,7 +93,7 @@ QImage DrawTextBoxStyle(CIkoDoc* document, CItemList* parent, WORD kind) {
     box.m_points.Add(0, 0);
     box.m_points.Add(kBoxWidth, kBoxHeight);
     box.SetFrameKind();
-    box.m_ptOrigin = CPoint();
+    box.SetOrigin(CPoint());
     const CRect bounds = PointBounds(box.m_points);
     const int side = kTextBoxStyleImageSize * kOversample;
     const int room = side - 2 * kBoxMargin * kOversample;

@@ -41,7 +41,7 @@ bool IsGuidText(const QString& text) {
 void CollectIds(CItemList& list, QSet<QString>* ids) {
     for (int i = 0; i < list.GetCount(); ++i) {
         CBoardItem* item = list.GetAt(i);
-        ids->insert(item->m_strId.ToQString());
+        ids->insert(item->GetId().ToQString());
         if (auto* group = dynamic_cast<CGroupItem*>(item))
             CollectIds(group->GetMembers(), ids);
     }

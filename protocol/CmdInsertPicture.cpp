@@ -40,7 +40,7 @@ CCmdInsertPicture::CCmdInsertPicture() {
 }
 
 CCmdInsertPicture::CCmdInsertPicture(CImageItem* item, const CString& filePath)
-    : m_strId(item->m_strId), m_strExtension(ExtensionOf(filePath)), m_strPath(filePath) {
+    : m_strId(item->GetId()), m_strExtension(ExtensionOf(filePath)), m_strPath(filePath) {
     m_nType = cmdInsertPicture;
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -89,7 +89,7 @@ void CCmdInsertPicture::Load(CArchive& ar, CVornaZxCtrl* ctrl) {
     // The record is checked on an item outside any page; it must name the picture it carries.
     CImageItem checked(nullptr, nullptr, CString(), CString());
     checked.Load(ar, kSchema);
-    if (checked.m_strId != id)
+    if (checked.GetId() != id)
         AfxThrowArchiveException(CArchiveException::badClass);
     CMemFile record;
     CArchive out(&record, CArchive::store);

@@ -54,8 +54,8 @@ CCmdItemGeometry::CCmdItemGeometry(CItemList* items) {
         ar << items->GetCount();
         for (int i = 0; i < items->GetCount(); ++i) {
             CBoardItem* item = items->GetAt(i);
-            ar << item->m_bSelected;
-            if (item->m_bSelected)
+            ar << item->IsSelected();
+            if (item->IsSelected())
                 item->StoreGeometry(ar);
         }
         ar.Close();
@@ -94,7 +94,7 @@ int CCmdItemGeometry::Execute(CVornaZxCtrl* ctrl) {
     items->ClearSelection();
     for (size_t i = 0; i < entries.size(); ++i) {
         CBoardItem* item = items->GetAt(static_cast<int>(i));
-        item->m_bSelected = entries[i].selected;
+        item->SetSelected(entries[i].selected);
         if (entries[i].selected)
             item->ApplyGeometry(entries[i].record);
     }

@@ -25,7 +25,7 @@ CCmdItemLayout::CCmdItemLayout(const CItemList* items) {
     m_entries.reserve(static_cast<size_t>(items->GetCount()));
     for (int i = 0; i < items->GetCount(); ++i) {
         const CBoardItem* item = items->GetAt(i);
-        m_entries.push_back({item->m_bSelected, item->m_ptOrigin, item->m_szSize});
+        m_entries.push_back({item->IsSelected(), item->GetOrigin(), item->GetSize()});
     }
 }
 
@@ -63,9 +63,9 @@ int CCmdItemLayout::Execute(CVornaZxCtrl* ctrl) {
     for (int i = 0; i < count; ++i) {
         CBoardItem* item = items->GetAt(i);
         const Entry& e = m_entries[static_cast<size_t>(i)];
-        item->m_bSelected = e.selected;
-        item->m_ptOrigin = e.origin;
-        item->m_szSize = e.size;
+        item->SetSelected(e.selected);
+        item->SetOrigin(e.origin);
+        item->SetSize(e.size);
     }
     pageSet->FinishItemEdit();
     return 1;

@@ -64,10 +64,10 @@ void AddBoardItems(CWordPageSet* page, int items, int spread) {
         const int x = 800 + (i * 1531) % 8000;
         const int y = 800 + static_cast<int>((i * 4099LL) % spread);
         item->SetRect(x, y, x + 1500, y + 1000);
-        item->m_nWrap = static_cast<BYTE>(i % 4);
+        item->SetWrap(static_cast<BYTE>(i % 4));
         if (auto* shape = dynamic_cast<CShapeItem*>(item.get())) {
-            shape->m_points.Add(0, 0);
-            shape->m_points.Add(1500, 1000);
+            shape->ChangePoints().Add(0, 0);
+            shape->ChangePoints().Add(1500, 1000);
         } else if (auto* box = dynamic_cast<CTextBoxItem*>(item.get())) {
             box->m_points.Add(0, 0);
             box->m_points.Add(1500, 1000);

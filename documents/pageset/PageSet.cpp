@@ -180,7 +180,7 @@ BOOL CPageSet::OnDoubleClick(int x, int y, BOOL* propertiesDue) {
     if (code != 0) {
         items->ClearSelection();
         if (auto* item = dynamic_cast<CBoardItem*>(hit))
-            item->m_bSelected = 1;
+            item->SetSelected(1);
         *propertiesDue = TRUE;
         return TRUE;
     }
@@ -199,7 +199,7 @@ void CPageSet::SelectItemsInRect(const CRect& rect) {
         CRect bound;
         item->GetBoundRect(&bound);
         if (rect.PtInRect(bound.TopLeft()) && rect.PtInRect(bound.BottomRight()))
-            item->m_bSelected = 1;
+            item->SetSelected(1);
     }
     if (CTableModel* table = GetSelectedTable()) {
         SelectWholeTable(table);

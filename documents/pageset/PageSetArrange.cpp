@@ -81,7 +81,8 @@ void CPageSet::AlignRight() {
     CItemList* items = GetItemList();
     for (int i = 0; i < items->GetSelectedCount(); ++i) {
         CBoardItem* item = items->GetSelectedAt(i);
-        item->m_ptOrigin.x = std::max<int>(item->m_ptOrigin.x, bounds.left);
+        item->SetOrigin(
+            CPoint(std::max<int>(item->GetOrigin().x, bounds.left), item->GetOrigin().y));
     }
     AfterItemsChanged(TRUE);
 }

@@ -24,7 +24,7 @@ void CPageSet::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     // same before the undo step, so that both steps hold the same page.
     m_pageAttributes.SetActiveText(nullptr);
     SaveUndo();
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     if (item->IsTextBox()) {
         m_pageAttributes.SetActiveText(static_cast<CTextBoxItem*>(item.get())->GetText());
     } else if (auto* table = dynamic_cast<CTableItem*>(item.get())) {
@@ -47,7 +47,7 @@ void CPageSet::SelectBoxItems(const CRect& rect) {
 CBoardItem* CPageSet::FindItemById(const CString& id) {
     CItemList* items = GetItemList();
     for (int i = 0; items && i < items->GetCount(); ++i) {
-        if (items->GetAt(i)->m_strId == id)
+        if (items->GetAt(i)->GetId() == id)
             return items->GetAt(i);
     }
     return nullptr;
@@ -61,7 +61,7 @@ void CPageSet::SelectItemById(const CString& id) {
     CBoardItem* found = FindItemById(id);
     if (!found)
         return;
-    found->m_bSelected = 1;
+    found->SetSelected(1);
     m_pageAttributes.SetActiveText(nullptr);
     if (CPageWnd* wnd = m_pDocument ? m_pDocument->GetPageWnd() : nullptr)
         wnd->HideCaret();

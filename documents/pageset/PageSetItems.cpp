@@ -26,7 +26,7 @@ namespace {
 CString GroupIdOf(const std::vector<CBoardItem*>& members) {
     QByteArray names;
     for (const CBoardItem* member : members)
-        names += member->m_strId.ToQString().toUtf8() + '\n';
+        names += member->GetId().ToQString().toUtf8() + '\n';
     return CString::FromQString(QUuid::createUuidV5(QUuid(), names).toString(QUuid::WithoutBraces));
 }
 
@@ -84,17 +84,17 @@ void CPageSet::GroupSelection(BOOL recordUndo) {
     CItemList* items = GetItemList();
     const CRect all = SelectionUnion();
     auto group = std::make_unique<CGroupItem>(m_pDocument, items);
-    group->m_strId = GroupIdOf(SelectedItems());
+    group->SetId(GroupIdOf(SelectedItems()));
     group->SetRect(all.left, all.top, all.right, all.bottom);
     CItemList& members = group->GetMembers();
     for (CBoardItem* item : SelectedItems()) {
         std::unique_ptr<CBoardItem> member = items->Remove(item);
-        member->m_bSelected = 0;
+        member->SetSelected(0);
         member->Offset(-all.left, -all.top);
         member->SetParent(&members);
         members.Add(std::move(member));
     }
-    group->m_bSelected = 1;
+    group->SetSelected(1);
     items->Add(std::move(group));
     AfterItemsChanged(TRUE);
 }
@@ -125,13 +125,13 @@ void CPageSet::UngroupSelection() {
         while (members.GetCount() > 0) {
             std::unique_ptr<CBoardItem> member = members.Remove(members.GetAt(0));
             member->SetParent(items);
-            member->Offset(group->m_ptOrigin.x, group->m_ptOrigin.y);
+            member->Offset(group->GetOrigin().x, group->GetOrigin().y);
             freed.push_back(member.get());
             items->Add(std::move(member));
         }
     }
     for (CBoardItem* item : freed)
-        item->m_bSelected = 1;
+        item->SetSelected(1);
     AfterItemsChanged(TRUE);
 }
 
@@ -165,10 +165,10 @@ void CPageSet::AlignCenterHorz() {
     for (CBoardItem* item : SelectedItems()) {
         const CRect bound = BoundOf(item);
         item->Offset(centre - (bound.left + bound.right) / 2, 0);
-        if (static_cast<long long>(item->m_ptOrigin.x) + item->m_szSize.cx > bounds.right)
-            item->m_ptOrigin.x = bounds.right - item->m_szSize.cx;
-        if (item->m_ptOrigin.x < bounds.left)
-            item->m_ptOrigin.x = bounds.left;
+        if (static_cast<long long>(item->GetOrigin().x) + item->GetSize().cx > bounds.right)
+            item->SetOrigin(CPoint(bounds.right - item->GetSize().cx, item->GetOrigin().y));
+        if (item->GetOrigin().x < bounds.left)
+            item->SetOrigin(CPoint(bounds.left, item->GetOrigin().y));
     }
     AfterItemsChanged(TRUE);
 }
@@ -246,7 +246,7 @@ BOOL CPageSet::GetLineColor(COLORREF* color) {
         return TRUE;
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item); shape && shape->HasLineColor()) {
-            *color = shape->m_crLine;
+            *color = shape->GetLineColor();
             return TRUE;
         }
         if (CImageItem* image = AsImage(item); image && image->m_bBorder) {
@@ -278,7 +278,7 @@ void CPageSet::ApplyLineColor() {
     SaveUndo();
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item))
-            shape->m_crLine = current.lineColor;
+            shape->SetLineColor(current.lineColor);
         else if (CTextBoxItem* box = AsTextBox(item))
             box->m_crLine = current.lineColor;
         else if (CImageItem* image = AsImage(item))
@@ -301,9 +301,9 @@ void CPageSet::ApplyLineColor(COLORREF color) {
 BOOL CPageSet::GetFillFormat(COLORREF* lineColor, short* fillStyle, COLORREF* fillColor) {
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item); shape && shape->CanFill()) {
-            *lineColor = shape->m_crLine;
-            *fillStyle = static_cast<short>(shape->m_nFillStyle);
-            *fillColor = shape->m_crFill;
+            *lineColor = shape->GetLineColor();
+            *fillStyle = static_cast<short>(shape->GetFillStyle());
+            *fillColor = shape->GetFillColor();
             return TRUE;
         }
         if (CTextBoxItem* box = AsTextBox(item)) {
@@ -323,8 +323,8 @@ void CPageSet::ApplyFillFormat() {
     SaveUndo();
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item); shape && shape->CanFill()) {
-            shape->m_nFillStyle = current.fillStyle;
-            shape->m_crFill = current.fillColor;
+            shape->SetFillStyle(current.fillStyle);
+            shape->SetFillColor(current.fillColor);
         } else if (CTextBoxItem* box = AsTextBox(item)) {
             box->m_nFillStyle = current.fillStyle;
             box->m_crFill = current.fillColor;
@@ -371,7 +371,7 @@ short CPageSet::GetLineStyle() {
         if (!HasSettableLine(item))
             continue;
         if (CShapeItem* shape = AsShape(item))
-            return static_cast<short>(shape->m_nLineStyle);
+            return static_cast<short>(shape->GetLineStyle());
         return static_cast<short>(AsTextBox(item)->m_nLineStyle);
     }
     return 2;
@@ -384,7 +384,7 @@ void CPageSet::SetLineStyle(short style) {
     for (CBoardItem* item : SelectedItems()) {
         if (CShapeItem* shape = AsShape(item)) {
             if (shape->HasLineWidth())
-                shape->m_nLineStyle = static_cast<WORD>(style);
+                shape->SetLineStyle(static_cast<WORD>(style));
             shape->RecalcBounds(kShapeBoundsMargin);
         } else if (CTextBoxItem* box = AsTextBox(item); box && box->HasFrameLine()) {
             box->m_nLineStyle = static_cast<WORD>(style);
@@ -427,7 +427,7 @@ void CPageSet::SetItemProperties(BYTE wrap, const CString& caption) {
     if (!item)
         return;
     if (wrap > CBoardItem::kMaxWrap && !(wrap == kWrapInline && item->IsImage() && IsBoardPage()))
-        wrap = item->m_nWrap;
+        wrap = item->GetWrap();
     // The sender saved an undo step when its dialog was confirmed; this side saves the same.
     // A picture going in line changes the page text where it lands, which that one step must
     // reach as well.
@@ -445,7 +445,7 @@ BOOL CPageSet::EditSelectedItem() {
     if (!item || !item->EditProperties())
         return FALSE;
     // Taken before a picture set in line with the text leaves the item list.
-    const BYTE wrap = item->m_nWrap;
+    const BYTE wrap = item->GetWrap();
     const CString caption = item->GetCaption();
     AfterPropertiesChanged(item);
     if (CVornaZxCtrl* ctrl = GetControl())
@@ -457,7 +457,7 @@ BOOL CPageSet::EditSelectedItem() {
 // text at the place of its top-left corner; the text flows around the items again.
 void CPageSet::AfterPropertiesChanged(CBoardItem* item) {
     if (IsBoardPage()) {
-        if (CImageItem* image = AsImage(item); image && image->m_nWrap == kWrapInline)
+        if (CImageItem* image = AsImage(item); image && image->GetWrap() == kWrapInline)
             MakePictureInline(image);
         Relayout();
     }
@@ -475,7 +475,7 @@ void CPageSet::MakePictureInline(CImageItem* image) {
     items->ClearSelection();
     m_pageAttributes.SetActiveText(this);
     SetSelection(position, position);
-    InsertInlinePicture(image->m_strId, image->m_szSize.cx, image->m_szSize.cy,
+    InsertInlinePicture(image->GetId(), image->GetSize().cx, image->GetSize().cy,
                         image->m_bTransparentWhite);
 }
 

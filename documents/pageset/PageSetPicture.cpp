@@ -61,7 +61,7 @@ BOOL CPageSet::InsertImageFile(const CString& path, const CString& displayName) 
     }
     auto item = std::make_unique<CImageItem>(m_pDocument, GetParent(), copy, CString());
     CImageStore* store = m_pDocument->GetImageStore();
-    if (CImageFileInfo* info = picture && store ? store->FindInfo(item->m_strId) : nullptr)
+    if (CImageFileInfo* info = picture && store ? store->FindInfo(item->GetId()) : nullptr)
         info->TakePicture(std::move(picture));
     m_pageAttributes.CancelCreate();
     CImageItem* added = item.get();
@@ -135,7 +135,7 @@ void CPageSet::AddItemSelected(std::unique_ptr<CBoardItem> item) {
     items->ClearSelection();
     m_pageAttributes.SetActiveText(nullptr);
     SaveUndo();
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     item->OnCreated();
     CBoardItem* added = item.get();
     items->Add(std::move(item));

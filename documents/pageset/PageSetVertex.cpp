@@ -62,7 +62,7 @@ void CPageSet::EditHitVertex(VertexEdit edit) {
     const int index = HitCode::PointIndex(code);
     EditShapeVertex(shape, index, edit);
     if (CVornaZxCtrl* ctrl = GetControl())
-        ctrl->SendCommand(NewVertexCommand(edit, shape->m_strId, index));
+        ctrl->SendCommand(NewVertexCommand(edit, shape->GetId(), index));
 }
 
 void CPageSet::EditShapeVertex(CShapeItem* shape, int index, VertexEdit edit) {

@@ -385,7 +385,7 @@ void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, con
     for (int layer = 0; layer <= CBoardItem::kMaxLayer; ++layer) {
         for (int i = 0; i < m_itemList.GetCount(); ++i) {
             CBoardItem* item = m_itemList.GetAt(i);
-            if (item->m_nLayer != layer)
+            if (item->GetLayer() != layer)
                 continue;
             if (ShowsIn(item->GetPaintedRect(), visible))
                 item->Draw(dc, zoom, dx, dy, mode, &measure);

@@ -220,7 +220,7 @@ void CWordPageSet::CopyItemsAsPicture(CClipboard& clipboard) {
     for (int layer = 0; layer <= CBoardItem::kMaxLayer; ++layer) {
         for (int i = 0; i < count; ++i) {
             CBoardItem* item = m_itemList.GetSelectedAt(i);
-            if (item->m_nLayer == layer)
+            if (item->GetLayer() == layer)
                 item->Draw(&surface, 1.0, origin.x, origin.y, 0, nullptr);
         }
     }

@@ -24,7 +24,7 @@ constexpr long long kLimit = CBoardItem::kMaxCoordinate;
 
 // Moves an item, keeping its origin within the coordinates an item may have.
 void OffsetWithin(CBoardItem* item, long long dx, long long dy) {
-    const CPoint origin = item->m_ptOrigin;
+    const CPoint origin = item->GetOrigin();
     const long long x = std::clamp(origin.x + dx, -kLimit, kLimit);
     const long long y = std::clamp(origin.y + dy, -kLimit, kLimit);
     item->Offset(static_cast<int>(x - origin.x), static_cast<int>(y - origin.y));
@@ -126,7 +126,7 @@ BOOL CWordPageSet::PasteBlockData(const BYTE* data, int length) {
     for (std::unique_ptr<CBoardItem>& item : items) {
         CBoardItem* added = item.get();
         m_itemList.Add(std::move(item));
-        added->m_bSelected = 1;
+        added->SetSelected(1);
         OffsetWithin(added, delta.x, delta.y);
         CRect rect;
         added->GetBoundRect(&rect);

@@ -69,7 +69,7 @@ std::vector<CWordPageSet::RegionCut> CWordPageSet::CurrentRegionCuts() {
     for (size_t i = 0; i < cuts.size(); ++i) {
         CBoardItem* item = m_itemList.GetAt(static_cast<int>(i));
         item->GetBoundRect(&cuts[i].bound);
-        cuts[i].wrap = item->m_nWrap;
+        cuts[i].wrap = item->GetWrap();
     }
     return cuts;
 }

@@ -206,7 +206,7 @@ void CPageWnd::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     auto* picture = dynamic_cast<CImageItem*>(item.get());
     CImageStore* store = GetDocument()->GetImageStore();
     if (picture && ctrl &&
-        !ctrl->CanSendPackageOf(FileSizeOf(store->GetTempFilePath(picture->m_strId))))
+        !ctrl->CanSendPackageOf(FileSizeOf(store->GetTempFilePath(picture->GetId()))))
         return;
     CBoardItem* added = item.get();
     pageSet->AddCreatedItem(std::move(item));
@@ -215,7 +215,7 @@ void CPageWnd::AddCreatedItem(std::unique_ptr<CBoardItem> item) {
     if (m_pMainFrame)
         m_pMainFrame->ReactivateControl();
     if (picture && ctrl && ctrl->GetEnableMode()) {
-        const CString file = store->GetTempFilePath(picture->m_strId);
+        const CString file = store->GetTempFilePath(picture->GetId());
         ctrl->SendCommandAsPackage(new CCmdInsertPicture(picture, file));
     } else if (!picture) {
         SendCommand(new CCmdAddItem(added));

@@ -34,10 +34,10 @@ bool IsLineCode(int code) {
 CTableItem::CTableItem(CIkoDoc* document, CBoardObject* parent)
     : CBoardItem(document, parent), m_pModel(std::make_unique<CTableModel>(document, this)) {
     m_nType = typeTable;
-    m_nWrap = 0;
-    m_nLayer = kTableLayer;
+    SetWrap(0);
+    SetLayer(kTableLayer);
     m_pModel->Build(1, 1, nullptr);
-    m_szSize = CSize(m_pModel->GetWidth(), m_pModel->GetHeight());
+    SetSize(CSize(m_pModel->GetWidth(), m_pModel->GetHeight()));
 }
 
 CTableItem::~CTableItem() = default;
@@ -57,9 +57,9 @@ void CTableItem::SetModel(std::unique_ptr<CTableModel> model) {
 
 BOOL CTableItem::TakeModelSize() {
     const CSize size(m_pModel->GetWidth(), m_pModel->GetHeight());
-    if (size == m_szSize)
+    if (size == GetSize())
         return FALSE;
-    m_szSize = size;
+    SetSize(size);
     SetCaption(GetCaption(), TRUE);
     return TRUE;
 }
@@ -102,8 +102,8 @@ void CTableItem::MarkImagesUsed(int mode) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 CBoardObject* CTableItem::HitTest(int x, int y, int* hitCode) {
-    if (std::abs(x - m_ptOrigin.x) <= kMoveMarkHalf &&
-        std::abs(y - m_ptOrigin.y) <= kMoveMarkHalf) {
+    if (std::abs(x - GetOrigin().x) <= kMoveMarkHalf &&
+        std::abs(y - GetOrigin().y) <= kMoveMarkHalf) {
         *hitCode = HitCode::tableMove;
         return this;
     }
@@ -111,7 +111,7 @@ CBoardObject* CTableItem::HitTest(int x, int y, int* hitCode) {
         *hitCode = HitCode::none;
         return nullptr;
     }
-    *hitCode = m_pModel->HitTest(x - m_ptOrigin.x, y - m_ptOrigin.y);
+    *hitCode = m_pModel->HitTest(x - GetOrigin().x, y - GetOrigin().y);
     return this;
 }
 
@@ -124,7 +124,7 @@ int CTableItem::OnLButtonDown(int x, int y, int* hitCode) {
     if (code == HitCode::tableMove) {
         if (list)
             list->ClearSelection();
-        m_bSelected = 1;
+        SetSelected(1);
         if (attrs) {
             attrs->m_ptLast.SetPoint(x, y);
             attrs->SetActiveText(nullptr);
@@ -135,15 +135,15 @@ int CTableItem::OnLButtonDown(int x, int y, int* hitCode) {
     }
     if (!IsInnerCode(code))
         return 0;
-    if (!m_bSelected)
+    if (!IsSelected())
         m_pModel->SetSelection(CCellPos(0, 0), m_pModel->GetSelectionEnd());
     if (list)
         list->ClearSelection();
-    m_bSelected = 1;
+    SetSelected(1);
     const CCellPos start = m_pModel->GetSelectionStart();
     m_pModel->SetSelection(start, start);
     m_pModel->UpdateFocusCell();
-    m_pModel->OnLButtonDown(x - m_ptOrigin.x, y - m_ptOrigin.y);
+    m_pModel->OnLButtonDown(x - GetOrigin().x, y - GetOrigin().y);
     return 1;
 }
 
@@ -158,7 +158,7 @@ int CTableItem::OnMouseMove(int x, int y, int hitCode) {
             attrs->m_ptLast.SetPoint(x, y);
         return 1;
     }
-    m_pModel->OnMouseMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
+    m_pModel->OnMouseMove(x - GetOrigin().x, y - GetOrigin().y);
     return 1;
 }
 
@@ -167,7 +167,7 @@ int CTableItem::OnLButtonUp(int x, int y, int hitCode) {
     if (!IsInnerCode(hitCode))
         return 1;
     if (IsLineCode(hitCode)) {
-        m_pModel->OnLButtonUp(x - m_ptOrigin.x, y - m_ptOrigin.y);
+        m_pModel->OnLButtonUp(x - GetOrigin().x, y - GetOrigin().y);
         TakeModelSize();
         return 1;
     }
@@ -182,14 +182,14 @@ int CTableItem::OnLButtonUp(int x, int y, int hitCode) {
 
 int CTableItem::OnLButtonDblClk(int x, int y, int* /*hitCode*/) {
     m_pModel->ForgetKept();
-    return m_pModel->OnLButtonDblClk(x - m_ptOrigin.x, y - m_ptOrigin.y);
+    return m_pModel->OnLButtonDblClk(x - GetOrigin().x, y - GetOrigin().y);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
 
 void CTableItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
-    m_pModel->Draw(pDC, scale, dx + TwipsToPixels(pDC, scale, m_ptOrigin.x),
-                   dy + TwipsToPixels(pDC, scale, m_ptOrigin.y), flags, measure);
+    m_pModel->Draw(pDC, scale, dx + TwipsToPixels(pDC, scale, GetOrigin().x),
+                   dy + TwipsToPixels(pDC, scale, GetOrigin().y), flags, measure);
     CBoardItem::Draw(pDC, scale, dx, dy, flags, measure);
 }
 
@@ -222,7 +222,7 @@ void CTableItem::DrawRubberBand(CDC* pDC, double scale, CPointList* points) {
 }
 
 void CTableItem::DrawHandles(CDC* pDC, double scale, int dx, int dy) {
-    DrawMoveFrame(pDC, scale, dx, dy, m_ptOrigin.x, m_ptOrigin.y);
+    DrawMoveFrame(pDC, scale, dx, dy, GetOrigin().x, GetOrigin().y);
     auto* list = dynamic_cast<CItemList*>(GetParentObject());
     auto px = [&](int twips) { return TwipsToPixels(pDC, scale, twips); };
     if (list && list->GetSelectedCount() == 1) {
@@ -357,11 +357,11 @@ BOOL CTableItem::CanBackspace() {
 }
 
 BOOL CTableItem::IsEditingText() {
-    return m_bSelected && m_pModel->IsSingleCellSelected();
+    return IsSelected() && m_pModel->IsSingleCellSelected();
 }
 
 void CTableItem::SetWrapAndCaption(BYTE wrap, CString caption) {
-    m_nWrap = wrap;
+    SetWrap(wrap);
     SetCaption(caption, FALSE);
 }
 
@@ -370,7 +370,9 @@ BOOL CTableItem::EditProperties() {
     if (!document)
         return FALSE;
     CString caption = GetCaption();
-    const BOOL result = document->EditTableProperties(u"表格属性", &m_nWrap, &caption);
+    BYTE wrap = GetWrap();
+    const BOOL result = document->EditTableProperties(u"表格属性", &wrap, &caption);
+    SetWrap(wrap);
     if (result)
         SetCaption(caption, FALSE);
     document->ReactivateControl();

@@ -66,7 +66,7 @@ public:
     void DeleteSelection() override;
     BOOL CanBackspace() override;
     BOOL IsEditingText() override;
-    BOOL AcceptsKeyboard() override { return m_bSelected; }
+    BOOL AcceptsKeyboard() override { return IsSelected(); }
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
     // Both RTF forms write the grid itself as RTF table rows at the item's place in the text;

@@ -39,7 +39,7 @@ CTextBoxItem* TextBoxOf(CTextBlock* block) {
 
 CTextBoxItem::CTextBoxItem(CIkoDoc* document, CBoardObject* parent) : CBoardItem(document, parent) {
     m_nType = typeTextBox;
-    m_nLayer = 8;
+    SetLayer(8);
 }
 
 CTextBoxItem::~CTextBoxItem() {
@@ -68,7 +68,7 @@ CPoint* CTextBoxItem::RotatePoint(CPoint* out, int x, int y) {
 }
 
 CPoint CTextBoxItem::PageToLocal(int x, int y) const {
-    return CItemRotation::ToLocal(m_dAngle, m_ptOrigin, x, y);
+    return CItemRotation::ToLocal(m_dAngle, GetOrigin(), x, y);
 }
 
 void CTextBoxItem::BeginTransform(CDC* pDC, int x, int y) {
@@ -98,7 +98,7 @@ CRect CTextBoxItem::GetPaintedRect() {
     for (const CPoint& corner : corners) {
         CPoint p;
         RotatePoint(&p, corner.x, corner.y);
-        p.Offset(m_ptOrigin);
+        p.Offset(GetOrigin());
         painted.left = std::min(painted.left, p.x);
         painted.top = std::min(painted.top, p.y);
         painted.right = std::max(painted.right, p.x);
@@ -128,7 +128,7 @@ CBoardObject* CTextBoxItem::HitTest(int x, int y, int* hitCode) {
 }
 
 int CTextBoxItem::OnLButtonDown(int x, int y, int*) {
-    m_bSelected = 1;
+    SetSelected(1);
     if (CPageAttributes* attrs = GetPageAttributes())
         attrs->SetActiveText(m_pText.get());
     if (m_pText) {
@@ -145,7 +145,7 @@ int CTextBoxItem::OnMouseMove(int x, int y, int hitCode) {
     ClampDragPoint(&q, x, y);
     const CPoint p = PageToLocal(q.x, q.y);
     if (hitCode == 0x3000002) {
-        m_dAngle = LineAngle(0, 0, x - m_ptOrigin.x, y - m_ptOrigin.y);
+        m_dAngle = LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y);
     } else if (hitCode == 0x3000005) {
         if (m_pText) {
             const CPoint t = TextPoint(q.x, q.y);
@@ -265,8 +265,8 @@ void CTextBoxItem::MarkImagesUsed(int mode) {
 // ---- Drawing ----
 
 void CTextBoxItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
-    BeginTransform(pDC, dx + TwipsToPixels(pDC, scale, m_ptOrigin.x),
-                   dy + TwipsToPixels(pDC, scale, m_ptOrigin.y));
+    BeginTransform(pDC, dx + TwipsToPixels(pDC, scale, GetOrigin().x),
+                   dy + TwipsToPixels(pDC, scale, GetOrigin().y));
     CPointList device = DevicePoints(pDC, scale, m_points);
     DrawFrame(pDC, scale, &device, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill);
     if (m_pText) {
@@ -286,8 +286,8 @@ void CTextBoxItem::DrawRubberBand(CDC* pDC, double scale, CPointList* points) {
 }
 
 void CTextBoxItem::DrawHandles(CDC* pDC, double scale, int dx, int dy) {
-    const int x = dx + TwipsToPixels(pDC, scale, m_ptOrigin.x);
-    const int y = dy + TwipsToPixels(pDC, scale, m_ptOrigin.y);
+    const int x = dx + TwipsToPixels(pDC, scale, GetOrigin().x);
+    const int y = dy + TwipsToPixels(pDC, scale, GetOrigin().y);
     BeginTransform(pDC, x, y);
     if (m_points.GetCount() >= 2) {
         const CPointEntry a = m_points.GetEntry(0);
@@ -356,7 +356,7 @@ int CTextBoxItem::GetDeleteMode() {
 
 BOOL CTextBoxItem::IsEditingText() {
     const CPageAttributes* attrs = GetPageAttributes();
-    return m_bSelected && m_pText && attrs && attrs->GetActiveText() == m_pText.get();
+    return IsSelected() && m_pText && attrs && attrs->GetActiveText() == m_pText.get();
 }
 
 BOOL CTextBoxItem::CanBackspace() {
@@ -364,7 +364,7 @@ BOOL CTextBoxItem::CanBackspace() {
 }
 
 void CTextBoxItem::SetWrapAndCaption(BYTE wrap, CString) {
-    m_nWrap = wrap;
+    SetWrap(wrap);
 }
 
 BOOL CTextBoxItem::EditProperties() {
@@ -394,7 +394,7 @@ void CTextBoxItem::SetFrameKind() {
     // Point 0 becomes the origin; the box keeps its place even when turned.
     CPoint shift;
     RotatePoint(&shift, p0.x, p0.y);
-    m_ptOrigin.Offset(shift.x, shift.y);
+    Offset(shift.x, shift.y);
     m_points.Add(0, 0);
     m_points.Add(p1.x - p0.x, p1.y - p0.y);
     const int w = std::abs(p1.x - p0.x);
@@ -427,7 +427,7 @@ void CTextBoxItem::Normalize() {
         return;
     const CRect box = BoundsOf(PointsOf(m_points));
     MoveItemBox(*this, m_points, box);
-    m_szSize = CSize(std::max(box.Width(), 4), std::max(box.Height(), 4));
+    SetSize(CSize(std::max(box.Width(), 4), std::max(box.Height(), 4)));
     RecalcBounds();
     UpdateTextArea();
     AlignText();
@@ -435,20 +435,20 @@ void CTextBoxItem::Normalize() {
 
 void CTextBoxItem::RecalcBounds() {
     const double angle = m_dAngle;
-    const CPoint origin = m_ptOrigin;
+    const CPoint origin = GetOrigin();
     const WORD lineStyle = m_nLineStyle;
     m_dAngle = 0.0;
-    m_ptOrigin = CPoint();
+    SetOrigin(CPoint());
     // The frame's outline counts even where the box shows no line.
     if (m_nLineStyle == 1)
         m_nLineStyle = 2;
-    CRect box = MeasurePaintedBox(m_szSize, kRenderMargin, m_points, [this](CDC* mem, int at) {
+    CRect box = MeasurePaintedBox(GetSize(), kRenderMargin, m_points, [this](CDC* mem, int at) {
         CTextMeasure measure(GetDocument(), mem);
         Draw(mem, 1.0, at, at, 1, &measure);
         measure.Restore(mem);
     });
     m_dAngle = angle;
-    m_ptOrigin = origin;
+    SetOrigin(origin);
     m_nLineStyle = lineStyle;
     box.InflateRect(kBoundsPadding, kBoundsPadding);
     MoveItemBox(*this, m_points, box);

@@ -76,7 +76,7 @@ public:
     int GetDeleteMode() override;
     BOOL CanBackspace() override;
     BOOL IsEditingText() override;
-    BOOL AcceptsKeyboard() override { return m_bSelected; }
+    BOOL AcceptsKeyboard() override { return IsSelected(); }
     // Text boxes have no caption: only the wrap mode is set.
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;

@@ -49,9 +49,67 @@ CBoardItem::~CBoardItem() {
     DeleteCaptionBlock();
 }
 
+void CBoardItem::SetId(const CString& id) {
+    if (id != m_strId) {
+        m_strId = id;
+        Changed();
+    }
+}
+
+void CBoardItem::SetWrap(BYTE wrap) {
+    if (wrap != m_nWrap) {
+        m_nWrap = wrap;
+        Changed();
+    }
+}
+
+void CBoardItem::SetLayer(BYTE layer) {
+    if (layer != m_nLayer) {
+        m_nLayer = layer;
+        Changed();
+    }
+}
+
+void CBoardItem::SetSelected(BYTE selected) {
+    if (selected != m_bSelected) {
+        m_bSelected = selected;
+        Changed();
+    }
+}
+
 void CBoardItem::SetRect(int left, int top, int right, int bottom) {
-    m_ptOrigin.SetPoint(left, top);
-    m_szSize = CSize(right - left, bottom - top);
+    SetOrigin(CPoint(left, top));
+    SetSize(CSize(right - left, bottom - top));
+}
+
+void CBoardItem::Offset(int dx, int dy) {
+    SetOrigin(CPoint(m_ptOrigin.x + dx, m_ptOrigin.y + dy));
+}
+
+void CBoardItem::SetOrigin(const CPoint& origin) {
+    if (origin != m_ptOrigin) {
+        m_ptOrigin = origin;
+        Changed();
+    }
+}
+
+void CBoardItem::SetSize(const CSize& size) {
+    if (size != m_szSize) {
+        m_szSize = size;
+        Changed();
+    }
+}
+
+CStoredPart::Ref CBoardItem::GetKeptPart(int schema) const {
+    if (schema != m_nKeptSchema || m_nRevision != m_nKeptRevision || !CountsEveryChange())
+        return {};
+    return m_keptPart;
+}
+
+void CBoardItem::KeepPart(CStoredPart::Ref part, int schema) {
+    m_keptPart = std::move(part);
+    m_nKeptRevision = m_nRevision;
+    m_nKeptSchema = schema;
 }
 
 // ---- Storing -------------------------------------------------------------------------------
@@ -80,12 +138,12 @@ CBoardItem::ItemRecord CBoardItem::ReadItem(CArchive& ar, int schema) {
 }
 
 void CBoardItem::CommitItem(const ItemRecord& r, int schema) {
-    m_strId = schema == 3 ? NewGuidName() : r.id;
-    m_nWrap = r.wrap;
-    m_nLayer = r.layer;
-    m_ptOrigin = r.origin;
-    m_szSize = r.size;
-    m_bSelected = r.selected;
+    SetId(schema == 3 ? NewGuidName() : r.id);
+    SetWrap(r.wrap);
+    SetLayer(r.layer);
+    SetOrigin(r.origin);
+    SetSize(r.size);
+    SetSelected(r.selected);
     SetCaption(r.caption, FALSE);
 }
 
@@ -116,9 +174,9 @@ CBoardItem::GeometryRecord CBoardItem::ReadGeometryRecord(CArchive& ar) {
 }
 
 void CBoardItem::ApplyGeometry(const GeometryRecord& record) {
-    m_strId = record.id;
-    m_ptOrigin = record.origin;
-    m_szSize = record.size;
+    SetId(record.id);
+    SetOrigin(record.origin);
+    SetSize(record.size);
 }
 
 void CBoardItem::StoreGeometry(CArchive& ar) {
@@ -131,6 +189,7 @@ void CBoardItem::SetCaption(CString text, BOOL force) {
     if (!force && text == m_strCaption)
         return;
     m_strCaption = text;
+    Changed();
     RebuildCaptionBlock();
 }
 
@@ -175,12 +234,12 @@ void CBoardItem::RegisterCaptionFormats(int mode) {
 
 void CBoardItem::BringForward() {
     if (m_nLayer < kMaxLayer)
-        ++m_nLayer;
+        SetLayer(static_cast<BYTE>(m_nLayer + 1));
 }
 
 void CBoardItem::SendBackward() {
     if (m_nLayer > 0)
-        --m_nLayer;
+        SetLayer(static_cast<BYTE>(m_nLayer - 1));
 }
 
 // ---- Geometry and mouse --------------------------------------------------------------------
@@ -363,7 +422,7 @@ void CBoardItem::DrawRotateHandle(CDC* pDC, double scale, int /*dx*/, int /*dy*/
 }
 
 void CBoardItem::DrawPointHandles(CDC* pDC, double scale, int /*dx*/, int /*dy*/,
-                                  CPointList* points, int first) {
+                                  const CPointList* points, int first) {
     if (!points)
         return;
     CPenSelector pen(pDC, PS_SOLID, 1, CIkoDoc::GetMarkColor());
@@ -391,7 +450,9 @@ BOOL CBoardItem::EditFigure(const CString& title) {
     CIkoDoc* doc = GetDocument();
     if (!doc)
         return FALSE;
-    const BOOL result = doc->EditFigureProperties(title, &m_nWrap);
+    BYTE wrap = m_nWrap;
+    const BOOL result = doc->EditFigureProperties(title, &wrap);
+    SetWrap(wrap);
     doc->ReactivateControl();
     return result;
 }

@@ -9,6 +9,7 @@
 #include "objects/items/BoardObject.h"
 #include "platform/Archive.h"
 #include "platform/Rect.h"
+#include "platform/StoredPart.h"
 
 #include <cstdio>
 #include <memory>
@@ -63,6 +64,14 @@ public:
     virtual void StoreParts(CStoredPartWriter& writer, int schema);
     // The next StoreParts stores the whole item again.
     virtual void ForgetStoredParts() {}
+    // Whether every change to what Store writes goes through a setter that counts the
+    // revision; an item of a class that does not is stored again every time.
+    virtual bool CountsEveryChange() const { return false; }
+    unsigned long long GetRevision() const { return m_nRevision; }
+    // The part the item list last stored the item as (its head and record) in the schema, as
+    // long as the item has not changed since; none otherwise.
+    CStoredPart::Ref GetKeptPart(int schema) const;
+    void KeepPart(CStoredPart::Ref part, int schema);
     // Geometry record: id, origin, size (a group adds its members' records). Loading reads
     // and checks the whole record before it changes anything.
     struct GeometryRecord {
@@ -130,12 +139,27 @@ public:
     virtual int ExportRtfShape(FILE* file, int originX, int originY, CRtfFontTable* fonts,
                                CRtfColorTable* colors);
 
+    // The stored fields change only through these setters, each of which counts the item's
+    // revision when it changes the value: an item at the revision it was stored at stores the
+    // same bytes again.
+    const CString& GetId() const { return m_strId; }
+    void SetId(const CString& id);
+    BYTE GetWrap() const { return m_nWrap; }
+    void SetWrap(BYTE wrap);
+    BYTE GetLayer() const { return m_nLayer; }
+    void SetLayer(BYTE layer);
+    BYTE IsSelected() const { return m_bSelected; }
+    void SetSelected(BYTE selected);
+
     // Geometry.
     void SetRect(int left, int top, int right, int bottom);
-    void Offset(int dx, int dy) { m_ptOrigin.Offset(dx, dy); }
+    void Offset(int dx, int dy);
+    const CPoint& GetOrigin() const { return m_ptOrigin; }
+    void SetOrigin(const CPoint& origin);
     // Unrotated, without the caption.
     CRect GetRect() const { return CRect(m_ptOrigin, m_szSize); }
-    CSize GetSize() const { return m_szSize; }
+    const CSize& GetSize() const { return m_szSize; }
+    void SetSize(const CSize& size);
 
     // Caption: unless forced, a text equal to the current caption changes nothing.
     void SetCaption(CString text, BOOL force);
@@ -148,8 +172,8 @@ public:
     BOOL CanSendBackward() const { return m_nLayer != 0; }
     void BringForward();
     void SendBackward();
-    void BringToFront() { m_nLayer = kMaxLayer; }
-    void SendToBack() { m_nLayer = 0; }
+    void BringToFront() { SetLayer(kMaxLayer); }
+    void SendToBack() { SetLayer(0); }
 
     // Mouse helpers for the item classes, bounded by the page set's layout bounds (no bounds
     // without a page set: values pass unchanged).
@@ -163,19 +187,17 @@ public:
     // the coordinates of the current transform.
     void DrawMoveFrame(CDC* pDC, double scale, int dx, int dy, int x, int y);
     void DrawRotateHandle(CDC* pDC, double scale, int dx, int dy, int hx, int hy);
-    void DrawPointHandles(CDC* pDC, double scale, int dx, int dy, CPointList* points, int first);
+    void DrawPointHandles(CDC* pDC, double scale, int dx, int dy, const CPointList* points,
+                          int first);
     void DrawSizeHandle(CDC* pDC, double scale, int x, int y);
 
-    CString m_strId;
-    BYTE m_nWrap;
-    BYTE m_nLayer;
-    CPoint m_ptOrigin;
-    CSize m_szSize;
-    BYTE m_bSelected;
     BYTE m_bMeasuring; // a point handle is being dragged
     int m_bExported;   // set by the HTML export once the item has been written
 
 protected:
+    // Counts the revision, for the item classes' own setters.
+    void Changed() { ++m_nRevision; }
+
     // The base part of the stored layout, read and checked but not yet applied. An item class
     // that stores more reads the base with ReadItem, then its own fields, and only when
     // everything has been read commits both (CommitItem first), so a failed load changes
@@ -220,7 +242,17 @@ private:
     // item too small to show (1) or one that cannot be rendered (0).
     int WriteRtfRendering(FILE* file, const std::string& before, const char* after);
 
+    CString m_strId;
+    BYTE m_nWrap;
+    BYTE m_nLayer;
+    CPoint m_ptOrigin;
+    CSize m_szSize;
+    BYTE m_bSelected;
     CString m_strCaption;
     CCaptionTextBlock* m_pCaptionBlock; // owned; exists exactly when the caption is not empty
     int m_nCaptionHeight;
+    unsigned long long m_nRevision = 0;
+    CStoredPart::Ref m_keptPart;
+    unsigned long long m_nKeptRevision = 0;
+    int m_nKeptSchema = -1;
 };

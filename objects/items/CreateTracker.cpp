@@ -89,10 +89,10 @@ void CCreateTracker::TakeDrawingAttributes() {
     if (shape->m_nKind == kTextOutlineKind || shape->m_nKind == kGlyphKind ||
         shape->m_nKind == kFilledGlyphKind)
         return;
-    shape->m_nLineStyle = attributes.lineStyle;
-    shape->m_crLine = attributes.lineColor;
-    shape->m_nFillStyle = attributes.fillStyle;
-    shape->m_crFill = attributes.fillColor;
+    shape->SetLineStyle(attributes.lineStyle);
+    shape->SetLineColor(attributes.lineColor);
+    shape->SetFillStyle(attributes.fillStyle);
+    shape->SetFillColor(attributes.fillColor);
 }
 
 BOOL CCreateTracker::OnMouseMove(int x, int y, BOOL shift) {
@@ -307,10 +307,10 @@ CCreateTracker::Built CCreateTracker::ReplaceOpenShape(CShapeItem* shape) {
 
 CShapeItem* CCreateTracker::Replace(std::unique_ptr<CShapeItem> shape) {
     const auto* old = static_cast<const CShapeItem*>(m_pItem.get());
-    shape->m_nLineStyle = old->m_nLineStyle;
-    shape->m_crLine = old->m_crLine;
-    shape->m_nFillStyle = old->m_nFillStyle;
-    shape->m_crFill = old->m_crFill;
+    shape->SetLineStyle(old->GetLineStyle());
+    shape->SetLineColor(old->GetLineColor());
+    shape->SetFillStyle(old->GetFillStyle());
+    shape->SetFillColor(old->GetFillColor());
     CShapeItem* result = shape.get();
     m_pItem = std::move(shape);
     return result;

@@ -69,17 +69,17 @@ void CGroupItem::MarkImagesUsed(int mode) {
 }
 
 void CGroupItem::Draw(CDC* dc, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
-    const CPoint offset = TwipsToPixelsPt(dc, scale, m_ptOrigin.x, m_ptOrigin.y);
+    const CPoint offset = TwipsToPixelsPt(dc, scale, GetOrigin().x, GetOrigin().y);
     m_members.DrawAll(dc, scale, dx + offset.x, dy + offset.y, flags, measure, 0);
     CBoardItem::Draw(dc, scale, dx, dy, flags, measure);
 }
 
 void CGroupItem::DrawHandles(CDC* dc, double scale, int dx, int dy) {
-    DrawMoveFrame(dc, scale, dx, dy, m_ptOrigin.x, m_ptOrigin.y);
+    DrawMoveFrame(dc, scale, dx, dy, GetOrigin().x, GetOrigin().y);
 }
 
 void CGroupItem::SetWrapAndCaption(BYTE wrap, CString caption) {
-    m_nWrap = wrap;
+    SetWrap(wrap);
     SetCaption(caption, FALSE);
 }
 
@@ -88,7 +88,9 @@ BOOL CGroupItem::EditProperties() {
     if (!document)
         return FALSE;
     CString caption = GetCaption();
-    const BOOL result = document->EditTableProperties(u"组合对象属性", &m_nWrap, &caption);
+    BYTE wrap = GetWrap();
+    const BOOL result = document->EditTableProperties(u"组合对象属性", &wrap, &caption);
+    SetWrap(wrap);
     if (result)
         SetCaption(caption, FALSE);
     document->ReactivateControl();

@@ -54,6 +54,6 @@ void MoveItemBox(CBoardItem& item, CPointList& points, const CRect& box) {
     }
     CPoint shift;
     item.RotatePoint(&shift, box.left, box.top);
-    item.m_ptOrigin.Offset(shift.x, shift.y);
-    item.m_szSize = CSize(box.Width(), box.Height());
+    item.Offset(shift.x, shift.y);
+    item.SetSize(CSize(box.Width(), box.Height()));
 }

@@ -80,14 +80,14 @@ std::unique_ptr<CBoardItem> CItemList::Remove(CBoardItem* item) {
 int CItemList::GetSelectedCount() const {
     int n = 0;
     for (int i = 0; i < GetCount(); ++i)
-        n += GetAt(i)->m_bSelected ? 1 : 0;
+        n += GetAt(i)->IsSelected() ? 1 : 0;
     return n;
 }
 
 CBoardItem* CItemList::GetSelectedAt(int n) const {
     for (int i = 0; i < GetCount(); ++i) {
         CBoardItem* item = GetAt(i);
-        if (item->m_bSelected && n-- == 0)
+        if (item->IsSelected() && n-- == 0)
             return item;
     }
     return nullptr;
@@ -95,7 +95,7 @@ CBoardItem* CItemList::GetSelectedAt(int n) const {
 
 void CItemList::ClearSelection() {
     for (int i = 0; i < GetCount(); ++i)
-        GetAt(i)->m_bSelected = 0;
+        GetAt(i)->SetSelected(0);
 }
 
 int CItemList::GetNestingDepth() const {
@@ -250,7 +250,7 @@ void CItemList::DrawAll(CDC* dc, double scale, int dx, int dy, int flags, CTextM
     for (int layer = 0; layer <= kTopLayer; ++layer) {
         for (int i = 0; i < GetCount(); ++i) {
             CBoardItem* item = GetAt(i);
-            if (item->m_nLayer == layer)
+            if (item->GetLayer() == layer)
                 item->Draw(dc, scale, dx, dy, flags, measure);
         }
     }
@@ -268,7 +268,7 @@ CBoardObject* CItemList::HitTest(int x, int y, int* hitCode) {
     for (int layer = kTopLayer; layer >= 0; --layer) {
         for (int i = GetCount() - 1; i >= 0; --i) {
             CBoardItem* item = GetAt(i);
-            if (item->m_nLayer != layer)
+            if (item->GetLayer() != layer)
                 continue;
             CBoardObject* hit = item->HitTest(x, y, hitCode);
             if (*hitCode != 0)
@@ -296,7 +296,7 @@ CBoardObject* CItemList::Press(int x, int y, int* hitCode) {
     }
     if (IsTextAreaCode(code)) {
         ClearSelection();
-        item->m_bSelected = 1;
+        item->SetSelected(1);
         if (attrs)
             attrs->SetActiveText(TextOf(item));
         if (code == HitCode::textBoxText)
@@ -305,7 +305,7 @@ CBoardObject* CItemList::Press(int x, int y, int* hitCode) {
     }
     if (attrs)
         attrs->SetActiveText(nullptr);
-    if (IsWholeItemCode(code) && item->m_bSelected && GetSelectedCount() > 1) {
+    if (IsWholeItemCode(code) && item->IsSelected() && GetSelectedCount() > 1) {
         *hitCode = HitCode::multiMove;
         return this;
     }
@@ -314,7 +314,7 @@ CBoardObject* CItemList::Press(int x, int y, int* hitCode) {
     if ((static_cast<unsigned>(code) >> 24) == 0x20)
         item->m_bMeasuring = 1;
     ClearSelection();
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     return item;
 }
 

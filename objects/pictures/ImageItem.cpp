@@ -27,14 +27,14 @@ CImageItem::CImageItem(CIkoDoc* document, CBoardObject* parent, const CString& p
     m_nType = typePicture;
     CImageStore* store = GetImageStore();
     if (!path.IsEmpty() && store)
-        m_strId = store->AddImage(path, id);
+        SetId(store->AddImage(path, id));
 }
 
 CImageItem::~CImageItem() = default;
 
 CImageStoreEntry* CImageItem::FindEntry() const {
     CImageStore* store = m_pDocument ? m_pDocument->GetImageStore() : nullptr;
-    return store ? store->FindEntry(m_strId) : nullptr;
+    return store ? store->FindEntry(GetId()) : nullptr;
 }
 
 CPoint* CImageItem::RotatePoint(CPoint* out, int x, int y) {
@@ -43,7 +43,7 @@ CPoint* CImageItem::RotatePoint(CPoint* out, int x, int y) {
 }
 
 CPoint CImageItem::PageToLocal(int x, int y) const {
-    return CItemRotation::ToLocal(m_dAngle, m_ptOrigin, x, y);
+    return CItemRotation::ToLocal(m_dAngle, GetOrigin(), x, y);
 }
 
 void CImageItem::BeginTransform(CDC* pDC, int x, int y) {
@@ -69,7 +69,7 @@ CBoardObject* CImageItem::HitTest(int x, int y, int* hitCode) {
             return this;
         }
     }
-    if (p.x >= 0 && p.y >= 0 && p.x < m_szSize.cx && p.y < m_szSize.cy) {
+    if (p.x >= 0 && p.y >= 0 && p.x < GetSize().cx && p.y < GetSize().cy) {
         *hitCode = HitCode::pictureMove;
         return this;
     }
@@ -81,7 +81,7 @@ int CImageItem::OnMouseMove(int x, int y, int hitCode) {
     ClampDragPoint(&clamped, x, y);
     const CPoint p = PageToLocal(clamped.x, clamped.y);
     if (hitCode == HitCode::pictureRotate) {
-        m_dAngle = LineAngle(0, 0, x - m_ptOrigin.x, y - m_ptOrigin.y);
+        m_dAngle = LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y);
     } else if ((hitCode & ~HitCode::kIndexMask) == HitCode::picturePoint) {
         if (int* point = m_points.GetPointPtr(HitCode::PointIndex(hitCode))) {
             point[0] = p.x;
@@ -116,8 +116,8 @@ void CImageItem::Normalize() {
     }
     CPoint shift;
     RotatePoint(&shift, minX, minY);
-    m_ptOrigin.Offset(shift.x, shift.y);
-    m_szSize = CSize(maxX - minX, maxY - minY);
+    Offset(shift.x, shift.y);
+    SetSize(CSize(maxX - minX, maxY - minY));
     SetCaption(GetCaption(), TRUE);
 }
 
@@ -130,10 +130,10 @@ void CImageItem::OnCreated() {
 // ---- Drawing -------------------------------------------------------------------------------
 
 void CImageItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) {
-    const int x = TwipsToPixels(pDC, scale, m_ptOrigin.x);
-    const int y = TwipsToPixels(pDC, scale, m_ptOrigin.y);
-    const int w = TwipsToPixels(pDC, scale, m_szSize.cx);
-    const int h = TwipsToPixels(pDC, scale, m_szSize.cy);
+    const int x = TwipsToPixels(pDC, scale, GetOrigin().x);
+    const int y = TwipsToPixels(pDC, scale, GetOrigin().y);
+    const int w = TwipsToPixels(pDC, scale, GetSize().cx);
+    const int h = TwipsToPixels(pDC, scale, GetSize().cy);
     BeginTransform(pDC, dx + x, dy + y);
     CRect picture(0, 0, w, h);
     if (m_bBorder) {
@@ -176,8 +176,8 @@ void CImageItem::DrawRubberBand(CDC* pDC, double /*scale*/, CPointList* points) 
 }
 
 void CImageItem::DrawHandles(CDC* pDC, double scale, int dx, int dy) {
-    const int x = TwipsToPixels(pDC, scale, m_ptOrigin.x);
-    const int y = TwipsToPixels(pDC, scale, m_ptOrigin.y);
+    const int x = TwipsToPixels(pDC, scale, GetOrigin().x);
+    const int y = TwipsToPixels(pDC, scale, GetOrigin().y);
     BeginTransform(pDC, dx + x, dy + y);
     DrawRotateHandle(pDC, scale, dx, dy, m_ptRotateHandle.x, m_ptRotateHandle.y);
     DrawPointHandles(pDC, scale, dx, dy, &m_points, 0);
@@ -208,11 +208,11 @@ BOOL CImageItem::SaveAsPicture(const CString& path) {
 
 void CImageItem::MarkImagesUsed(int /*mode*/) {
     if (CImageStore* store = GetImageStore())
-        store->MarkUsed(m_strId);
+        store->MarkUsed(GetId());
 }
 
 void CImageItem::SetWrapAndCaption(BYTE wrap, CString caption) {
-    m_nWrap = wrap;
+    SetWrap(wrap);
     SetCaption(caption, FALSE);
 }
 
@@ -220,7 +220,9 @@ BOOL CImageItem::EditProperties() {
     if (!m_pDocument)
         return FALSE;
     CString caption = GetCaption();
-    const BOOL ok = m_pDocument->EditTableProperties(u"图像属性", &m_nWrap, &caption);
+    BYTE wrap = GetWrap();
+    const BOOL ok = m_pDocument->EditTableProperties(u"图像属性", &wrap, &caption);
+    SetWrap(wrap);
     if (ok)
         SetCaption(caption, FALSE);
     m_pDocument->ReactivateControl();
@@ -238,7 +240,7 @@ void CImageItem::Store(CArchive& ar, int schema) {
             ar << 0;
     } else if (schema == 3) {
         CImageStore* store = GetImageStore();
-        ar << (store ? store->GetTempFilePath(m_strId) : CString());
+        ar << (store ? store->GetTempFilePath(GetId()) : CString());
     }
 }
 
@@ -269,15 +271,15 @@ void CImageItem::Load(CArchive& ar, int schema) {
     m_crBorder = borderColor;
     m_bTransparentWhite = transparent;
     CImageStore* store = GetImageStore();
-    if (schema == 3 && store && !store->FindEntry(m_strId))
-        m_strId = store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString());
+    if (schema == 3 && store && !store->FindEntry(GetId()))
+        SetId(store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString()));
 }
 
 void CImageItem::StoreGeometry(CArchive& ar) {
     CBoardItem::StoreGeometry(ar);
     CImageStoreEntry* entry = FindEntry();
     if (!entry)
-        AfxThrowFileException(CFileException::fileNotFound, m_strId);
+        AfxThrowFileException(CFileException::fileNotFound, GetId());
     entry->Store(ar, 0);
 }
 
@@ -309,7 +311,7 @@ void CImageItem::ApplyGeometry(const GeometryRecord& record) {
     }
     if (!entry)
         return;
-    entry->SetId(m_strId);
+    entry->SetId(GetId());
     entry->GetInfo().FreePicture();
     entry->GetInfo().LoadPicture();
 }

@@ -200,9 +200,9 @@ void CAutoShape::DrawLineEnds(CDC* dc, double zoom, const CPointVec& pts, COLORR
     const size_t n = pts.size();
     if (n < 2)
         return;
-    DrawStartArrow(dc, zoom, pts[0].x, pts[0].y, pts[1].x, pts[1].y, m_nStartArrow, color,
+    DrawStartArrow(dc, zoom, pts[0].x, pts[0].y, pts[1].x, pts[1].y, GetStartArrow(), color,
                    penWidth + StartArrowExtra());
-    DrawEndArrow(dc, zoom, pts[n - 2].x, pts[n - 2].y, pts[n - 1].x, pts[n - 1].y, m_nEndArrow,
+    DrawEndArrow(dc, zoom, pts[n - 2].x, pts[n - 2].y, pts[n - 1].x, pts[n - 1].y, GetEndArrow(),
                  color, penWidth + EndArrowExtra());
 }
 

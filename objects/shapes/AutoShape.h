@@ -42,8 +42,8 @@ public:
     CAutoShape(CIkoDoc* document, CBoardObject* parent, WORD kind)
         : CShapeItem(document, parent, kind) {}
 
-    int StartArrowExtra() const { return ArrowSizeExtra(m_nLineStyle, m_nStartArrow); }
-    int EndArrowExtra() const { return ArrowSizeExtra(m_nLineStyle, m_nEndArrow); }
+    int StartArrowExtra() const { return ArrowSizeExtra(GetLineStyle(), GetStartArrow()); }
+    int EndArrowExtra() const { return ArrowSizeExtra(GetLineStyle(), GetEndArrow()); }
 
     // Codes 2 to 4 at (x0, y0), pointing away from (x1, y1); other codes draw nothing.
     static void DrawStartArrow(CDC* dc, double zoom, int x0, int y0, int x1, int y1, int code,

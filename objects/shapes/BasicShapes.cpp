@@ -84,8 +84,8 @@ void CClosedAutoShape::DrawInBox(CDC* dc, double zoom, CPointList* points, WORD 
 }
 
 ShapeBox CClosedAutoShape::StoredBox() const {
-    const CPointEntry a = m_points.GetEntry(0);
-    const CPointEntry b = m_points.GetEntry(1);
+    const CPointEntry a = GetPoints().GetEntry(0);
+    const CPointEntry b = GetPoints().GetEntry(1);
     return ShapeBox::Of({a.x, a.y}, {b.x, b.y});
 }
 
@@ -158,7 +158,7 @@ int CShapeHexagon::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     const ShapeBox b = StoredBox();
-    m_points.Add(b.left + b.W() / 4, b.bottom);
+    ChangePoints().Add(b.left + b.W() / 4, b.bottom);
     return 1;
 }
 
@@ -175,7 +175,7 @@ int CInsetAutoShape::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     const ShapeBox b = StoredBox();
-    m_points.Add(b.left + std::min(b.W() / 4, b.H() / 4), b.bottom);
+    ChangePoints().Add(b.left + std::min(b.W() / 4, b.H() / 4), b.bottom);
     return 1;
 }
 
@@ -269,7 +269,7 @@ int CShapeRing::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     const ShapeBox b = StoredBox();
-    m_points.Add((b.left + b.Cx()) / 2, b.Cy());
+    ChangePoints().Add((b.left + b.Cx()) / 2, b.Cy());
     return 1;
 }
 
@@ -316,7 +316,7 @@ int CShapeCylinder::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     const ShapeBox b = StoredBox();
-    m_points.Add(b.Cx(), b.top + b.H() / 4);
+    ChangePoints().Add(b.Cx(), b.top + b.H() / 4);
     return 1;
 }
 
@@ -357,10 +357,10 @@ int CShapeCube::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     const ShapeBox b = StoredBox();
-    m_points.RemoveAll();
-    m_points.Add(b.left, b.top);
-    m_points.Add(b.right, b.bottom);
-    m_points.Add(b.left + std::min(b.W() / 4, b.H() / 4), b.top);
+    ChangePoints().RemoveAll();
+    ChangePoints().Add(b.left, b.top);
+    ChangePoints().Add(b.right, b.bottom);
+    ChangePoints().Add(b.left + std::min(b.W() / 4, b.H() / 4), b.top);
     return 1;
 }
 
@@ -406,9 +406,9 @@ int CShapeIsoscelesTriangle::SetPointsFromInput(CPointList* points) {
 }
 
 int CShapeIsoscelesTriangle::Normalize() {
-    if (m_points.GetCount() < 2)
+    if (GetPoints().GetCount() < 2)
         return CShapeItem::Normalize();
-    const CPointVec pts = PointsOf(m_points);
+    const CPointVec pts = PointsOf(GetPoints());
     NormalizeToBox(WithMin4(BoundsOf(IsoscelesTriangle(pts[0], pts[1]))));
     return 1;
 }
@@ -428,20 +428,20 @@ void CShapeRightTriangle::DrawShape(CDC* dc, double zoom, CPointList* points, WO
 int CShapeRightTriangle::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
-    const CPointEntry p0 = m_points.GetEntry(0);
-    const CPointEntry p1 = m_points.GetEntry(1);
-    m_points.RemoveAll();
-    m_points.Add(p0.x, p0.y);
-    m_points.Add(p1.x, p1.y);
-    m_points.Add(p0.x, p1.y);
+    const CPointEntry p0 = GetPoints().GetEntry(0);
+    const CPointEntry p1 = GetPoints().GetEntry(1);
+    ChangePoints().RemoveAll();
+    ChangePoints().Add(p0.x, p0.y);
+    ChangePoints().Add(p1.x, p1.y);
+    ChangePoints().Add(p0.x, p1.y);
     return Normalize();
 }
 
 int CShapeRightTriangle::Normalize() {
-    if (m_points.GetCount() >= 3) {
-        const CPointVec pts = PointsOf(m_points);
+    if (GetPoints().GetCount() >= 3) {
+        const CPointVec pts = PointsOf(GetPoints());
         const CPoint corner = RightAngleCorner(pts[0], pts[1], pts[2]);
-        int* p2 = m_points.GetPointPtr(2);
+        int* p2 = ChangePoints().GetPointPtr(2);
         p2[0] = corner.x;
         p2[1] = corner.y;
     }
@@ -454,7 +454,7 @@ int CQuadAutoShape::OnMouseMove(int x, int y, int hitCode) {
     if (!(HitCode::IsPointHandle(hitCode) && (hitCode >> 24) == 0x20))
         return CShapeItem::OnMouseMove(x, y, hitCode);
     const int index = hitCode - HitCode::shapePoint;
-    int* pt = m_points.GetPointPtr(index);
+    int* pt = ChangePoints().GetPointPtr(index);
     if (!pt)
         return 1;
     CPoint p;
@@ -462,7 +462,7 @@ int CQuadAutoShape::OnMouseMove(int x, int y, int hitCode) {
     pt[0] = p.x;
     pt[1] = p.y;
     const int partner = index == 1 ? 2 : (index == 2 ? 1 : -1);
-    if (int* other = m_points.GetPointPtr(partner))
+    if (int* other = ChangePoints().GetPointPtr(partner))
         other[1] = p.y;
     return 1;
 }
@@ -470,12 +470,12 @@ int CQuadAutoShape::OnMouseMove(int x, int y, int hitCode) {
 int CQuadAutoShape::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
-    const CPointVec drag = PointsOf(m_points);
+    const CPointVec drag = PointsOf(GetPoints());
     CPointVec corners = Outline({drag[0], drag[1]});
     corners.resize(3);
-    m_points.RemoveAll();
+    ChangePoints().RemoveAll();
     for (const CPoint& c : corners)
-        m_points.Add(c.x, c.y);
+        ChangePoints().Add(c.x, c.y);
     return NormalizesAfterInput() ? Normalize() : 1;
 }
 
@@ -487,9 +487,9 @@ void CQuadAutoShape::DrawBaseAngle(CDC* dc, const CPointVec& o, bool forward) {
 }
 
 int CQuadAutoShape::Normalize() {
-    if (m_points.GetCount() < 3)
+    if (GetPoints().GetCount() < 3)
         return CShapeItem::Normalize();
-    CPointVec pts = PointsOf(m_points);
+    CPointVec pts = PointsOf(GetPoints());
     pts.resize(3);
     CPointVec all = pts;
     all.push_back(FourthCorner(pts));

@@ -46,7 +46,7 @@ protected:
         return pts.size() >= 3 ? std::optional<CPoint>(pts[2]) : std::nullopt;
     }
     // Point 2, to be held in its range, or null while the shape has none.
-    int* AdjustPoint() { return m_points.GetPointPtr(2); }
+    int* AdjustPoint() { return ChangePoints().GetPointPtr(2); }
     ShapeBox StoredBox() const;
     // A kind drawn by one GDI call in the box of points 0 and 1, with box dimensions.
     void DrawInBox(CDC* dc, double zoom, CPointList* points, WORD ls, COLORREF lc, WORD fc,

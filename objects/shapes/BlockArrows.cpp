@@ -493,16 +493,16 @@ int CBlockArrowShape::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
     if (HasBlockArrowAdjust(m_nKind)) {
-        const CPointVec pts = PointsOf(m_points);
+        const CPointVec pts = PointsOf(GetPoints());
         const CPoint a = BlockArrowAdjustDefault(m_nKind, pts[0], pts[1]);
-        m_points.Add(a.x, a.y);
+        ChangePoints().Add(a.x, a.y);
     }
     return 1;
 }
 
 int CBlockArrowShape::Normalize() {
-    if (int* p2 = HasBlockArrowAdjust(m_nKind) ? m_points.GetPointPtr(2) : nullptr) {
-        const CPointVec pts = PointsOf(m_points);
+    if (int* p2 = HasBlockArrowAdjust(m_nKind) ? ChangePoints().GetPointPtr(2) : nullptr) {
+        const CPointVec pts = PointsOf(GetPoints());
         const CPoint a = BlockArrowAdjustClamp(m_nKind, pts[0], pts[1], pts[2]);
         p2[0] = a.x;
         p2[1] = a.y;

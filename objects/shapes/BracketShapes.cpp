@@ -141,15 +141,15 @@ void CShapeBracketPair::Store(CArchive& ar, int schema) {
 int CShapeBracketPair::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
-    const CPointVec pts = PointsOf(m_points);
+    const CPointVec pts = PointsOf(GetPoints());
     const ShapeBox b = ShapeBox::Of(pts[0], pts[1]);
-    m_points.Add(b.left + b.W() / 8, b.bottom);
+    ChangePoints().Add(b.left + b.W() / 8, b.bottom);
     return 1;
 }
 
 int CShapeBracketPair::Normalize() {
-    if (int* p2 = m_points.GetPointPtr(2)) {
-        const CPointVec pts = PointsOf(m_points);
+    if (int* p2 = ChangePoints().GetPointPtr(2)) {
+        const CPointVec pts = PointsOf(GetPoints());
         const ShapeBox b = ShapeBox::Of(pts[0], pts[1]);
         p2[0] = std::min(std::max(p2[0], b.left + 10), b.left + b.W() / 2);
         p2[1] = b.bottom;

@@ -62,6 +62,8 @@ public:
     // The shape's record, then the form (16-bit).
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
+    // Its own stored fields are not behind setters: stored again every time.
+    bool CountsEveryChange() const override { return false; }
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
     int SetPointsFromInput(CPointList* points) override;
     int Normalize() override;

@@ -143,8 +143,7 @@ CPointVec ElbowPolyline(WORD kind, const CPoint& p0, const CPoint& p1) {
 CLineArrowShape::CLineArrowShape(CIkoDoc* document, CBoardObject* parent, WORD kind)
     : CAutoShape(document, parent, kind) {
     if (kind == SHAPE_ELBOW_ARROW_HORZ || kind == SHAPE_ELBOW_ARROW_VERT) {
-        m_nStartArrow = 1;
-        m_nEndArrow = 4;
+        SetArrows(1, 4);
     }
 }
 

@@ -32,8 +32,7 @@ std::unique_ptr<CShapeItem> CreateLineShape(WORD kind, CIkoDoc* d, CBoardObject*
 // ---- Straight kinds ----
 
 CShapeArrowLine::CShapeArrowLine(CIkoDoc* d, CBoardObject* p, WORD kind) : CAutoShape(d, p, kind) {
-    m_nStartArrow = 1;
-    m_nEndArrow = 1;
+    SetArrows(1, 1);
 }
 
 void CShapeArrowLine::DrawSegment(CDC* dc, double zoom, CPointList* points, WORD ls, COLORREF lc,
@@ -161,11 +160,11 @@ void CShapeClosedCurve::Store(CArchive& ar, int schema) {
 }
 
 BOOL CShapeClosedCurve::InsertPoint(int i) {
-    if (!m_points.IsValidIndex(i))
+    if (!GetPoints().IsValidIndex(i))
         return FALSE;
-    const CPointEntry e = m_points.GetEntry(i);
+    const CPointEntry e = GetPoints().GetEntry(i);
     const BYTE flag = IsSmoothPoint(i);
-    m_points.InsertAt(i, e.x + kInsertOffset, e.y + kInsertOffset);
+    ChangePoints().InsertAt(i, e.x + kInsertOffset, e.y + kInsertOffset);
     if (static_cast<size_t>(i) <= m_smooth.size())
         m_smooth.insert(m_smooth.begin() + i, flag);
     Normalize();
@@ -173,9 +172,9 @@ BOOL CShapeClosedCurve::InsertPoint(int i) {
 }
 
 BOOL CShapeClosedCurve::DeletePoint(int i) {
-    if (!m_points.IsValidIndex(i) || !CanDeletePoint())
+    if (!GetPoints().IsValidIndex(i) || !CanDeletePoint())
         return FALSE;
-    m_points.RemoveAt(nullptr, i);
+    ChangePoints().RemoveAt(nullptr, i);
     if (static_cast<size_t>(i) < m_smooth.size())
         m_smooth.erase(m_smooth.begin() + i);
     Normalize();
@@ -195,13 +194,12 @@ BOOL CShapeClosedCurve::SetSmoothPoint(int i, BYTE flag) {
 }
 
 void CShapeClosedCurve::SetSmoothFlags(std::vector<BYTE> flags) {
-    flags.resize(static_cast<size_t>(m_points.GetCount()), 0);
+    flags.resize(static_cast<size_t>(GetPoints().GetCount()), 0);
     m_smooth = std::move(flags);
 }
 
 CShapeCurve::CShapeCurve(CIkoDoc* d, CBoardObject* p) : CShapeClosedCurve(d, p, SHAPE_CURVE) {
-    m_nStartArrow = 1;
-    m_nEndArrow = 1;
+    SetArrows(1, 1);
 }
 
 void CShapeCurve::DrawShape(CDC* dc, double zoom, CPointList* points, WORD ls, COLORREF lc, WORD,

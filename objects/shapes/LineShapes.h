@@ -84,12 +84,14 @@ public:
     // point count.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
+    // Its own stored fields are not behind setters: stored again every time.
+    bool CountsEveryChange() const override { return false; }
 
     // Point operations of the node commands. An index outside the points changes nothing
     // and answers FALSE: the index may come from the peer.
     // Inserts before point i a copy of it moved 60 twips right and down, with its flag.
     BOOL InsertPoint(int i);
-    BOOL CanDeletePoint() const { return m_points.GetCount() > 3; }
+    BOOL CanDeletePoint() const { return GetPoints().GetCount() > 3; }
     // Refused while the shape has 3 points or fewer.
     BOOL DeletePoint(int i);
     BYTE IsSmoothPoint(int i) const;

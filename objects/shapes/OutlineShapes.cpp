@@ -84,8 +84,8 @@ CShapeTextOutline::CShapeTextOutline(CIkoDoc* document, CBoardObject* parent, WO
 CShapeTextOutline::CShapeTextOutline(CIkoDoc* document, CBoardObject* parent, const CString& face,
                                      const CString& text)
     : CAutoShape(document, parent, SHAPE_TEXT_OUTLINE) {
-    m_nLineStyle = 2;
-    m_nFillStyle = 1001;
+    SetLineStyle(2);
+    SetFillStyle(1001);
     if (!face.IsEmpty())
         RecordOutline(face, text);
 }
@@ -221,8 +221,8 @@ void CShapeTextOutline::Store(CArchive& ar, int schema) {
 CShapeFilledGlyph::CShapeFilledGlyph(CIkoDoc* document, CBoardObject* parent, const CString& face,
                                      const CString& text)
     : CShapeTextOutline(document, parent, face, text) {
-    m_crLine = 0;
-    m_crFill = 0;
+    SetLineColor(0);
+    SetFillColor(0);
 }
 
 int CShapeFilledGlyph::SetPointsFromInput(CPointList* input) {
@@ -243,7 +243,7 @@ int CShapeFilledGlyph::SetPointsFromInput(CPointList* input) {
 CShapeGlyph::CShapeGlyph(CIkoDoc* document, CBoardObject* parent, const CString& face,
                          WCHAR character)
     : CShapeTextOutline(document, parent, SHAPE_GLYPH) {
-    m_crLine = 0xFF0000;
+    SetLineColor(0xFF0000);
     if (!face.IsEmpty())
         RecordOutline(face, CString(&character, 1));
 }
@@ -285,15 +285,15 @@ void CShapeGlyph::DrawShape(CDC* dc, double zoom, CPointList* points, WORD, COLO
 int CShapeGlyph::SetPointsFromInput(CPointList* points) {
     if (!CShapeItem::SetPointsFromInput(points))
         return 0;
-    const CPointVec pts = PointsOf(m_points);
+    const CPointVec pts = PointsOf(GetPoints());
     const ShapeBox b = ShapeBox::Of(pts[0], pts[1]);
-    m_points.Add(b.left + std::min(b.W() / 8, b.H() / 8), b.bottom);
+    ChangePoints().Add(b.left + std::min(b.W() / 8, b.H() / 8), b.bottom);
     return 1;
 }
 
 int CShapeGlyph::Normalize() {
-    if (int* p2 = m_points.GetPointPtr(2)) {
-        const CPointVec pts = PointsOf(m_points);
+    if (int* p2 = ChangePoints().GetPointPtr(2)) {
+        const CPointVec pts = PointsOf(GetPoints());
         const ShapeBox b = ShapeBox::Of(pts[0], pts[1]);
         p2[0] = std::min(std::max(p2[0], b.left + 10), b.right - 10);
         p2[1] = b.bottom;
@@ -307,9 +307,9 @@ CShapeTextPath::CShapeTextPath(CIkoDoc* document, CBoardObject* parent, const CS
                                int bold, const CString& text)
     : CShapeTextOutline(document, parent, SHAPE_TEXT_PATH), m_strFace(face), m_bBold(bold),
       m_strText(text) {
-    m_nLineStyle = 2;
-    m_nFillStyle = 1001;
-    m_crFill = m_crLine;
+    SetLineStyle(2);
+    SetFillStyle(1001);
+    SetFillColor(GetLineColor());
     if (!text.IsEmpty())
         BuildOutline();
 }

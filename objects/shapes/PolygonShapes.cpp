@@ -155,11 +155,11 @@ int CShapeRegularPolygon::SetPointsFromInput(CPointList* input) {
         const CPointEntry e = input->GetEntry(i);
         CPoint t;
         doc->PixelsToTwipsPt(&t, e.x, e.y);
-        m_points.Add(t.x, t.y);
+        ChangePoints().Add(t.x, t.y);
     }
-    const CRect box = BoundsOf(Corners(PointsOf(m_points)));
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        int* p = m_points.GetPointPtr(i);
+    const CRect box = BoundsOf(Corners(PointsOf(GetPoints())));
+    for (int i = 0; i < GetPoints().GetCount(); ++i) {
+        int* p = ChangePoints().GetPointPtr(i);
         p[0] -= box.left;
         p[1] -= box.top;
     }
@@ -169,7 +169,7 @@ int CShapeRegularPolygon::SetPointsFromInput(CPointList* input) {
 }
 
 int CShapeRegularPolygon::Normalize() {
-    const CPointVec corners = Corners(PointsOf(m_points));
+    const CPointVec corners = Corners(PointsOf(GetPoints()));
     if (corners.empty())
         return CShapeItem::Normalize();
     CRect box = BoundsOf(corners);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -41,34 +42,34 @@ CPoint RotateByAngle(double angle, int x, int y) {
 CShapeItem::CShapeItem(CIkoDoc* document, CBoardObject* parent, WORD kind)
     : CBoardItem(document, parent), m_nKind(kind) {
     m_nType = CBoardItem::typeShape;
-    m_nLayer = 8;
+    SetLayer(8);
     CIkoDoc::DrawingAttributes attributes;
     if (document && document->GetDrawingAttributes(&attributes)) {
-        m_nLineStyle = attributes.lineStyle;
-        m_crLine = attributes.lineColor;
-        m_nFillStyle = attributes.fillStyle;
-        m_crFill = attributes.fillColor;
+        SetLineStyle(attributes.lineStyle);
+        SetLineColor(attributes.lineColor);
+        SetFillStyle(attributes.fillStyle);
+        SetFillColor(attributes.fillColor);
     }
 }
 
 CPoint* CShapeItem::RotatePoint(CPoint* out, int x, int y) {
-    *out = RotateByAngle(m_dAngle, x, y);
+    *out = RotateByAngle(GetAngle(), x, y);
     return out;
 }
 
 CPoint* CShapeItem::PageToLocal(CPoint* out, int x, int y) const {
-    const double c = static_cast<float>(std::cos(m_dAngle));
-    const double s = std::sin(m_dAngle);
-    const int a = x - m_ptOrigin.x;
-    const int b = y - m_ptOrigin.y;
+    const double c = static_cast<float>(std::cos(GetAngle()));
+    const double s = std::sin(GetAngle());
+    const int a = x - GetOrigin().x;
+    const int b = y - GetOrigin().y;
     out->SetPoint(static_cast<int>(a * c - b * s), static_cast<int>(b * c + a * s));
     return out;
 }
 
 void CShapeItem::BeginTransform(CDC* dc, int dx, int dy) {
     dc->GetWorldTransform(&m_xformSaved);
-    const float c = static_cast<float>(std::cos(m_dAngle));
-    const float s = static_cast<float>(std::sin(m_dAngle));
+    const float c = static_cast<float>(std::cos(GetAngle()));
+    const float s = static_cast<float>(std::sin(GetAngle()));
     XFORM xf{};
     xf.eM11 = c;
     xf.eM12 = -s;
@@ -86,15 +87,15 @@ void CShapeItem::EndTransform(CDC* dc) {
 }
 
 void CShapeItem::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure*) {
-    BeginTransform(dc, dx + TwipsToPixels(dc, scale, m_ptOrigin.x),
-                   dy + TwipsToPixels(dc, scale, m_ptOrigin.y));
-    CPointList device = DevicePoints(dc, scale, m_points);
-    DrawShape(dc, scale, &device, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill);
+    BeginTransform(dc, dx + TwipsToPixels(dc, scale, GetOrigin().x),
+                   dy + TwipsToPixels(dc, scale, GetOrigin().y));
+    CPointList device = DevicePoints(dc, scale, GetPoints());
+    DrawShape(dc, scale, &device, GetLineStyle(), GetLineColor(), GetFillStyle(), GetFillColor());
     EndTransform(dc);
 }
 
 void CShapeItem::DrawRubberBand(CDC* dc, double scale, CPointList* points) {
-    DrawShape(dc, scale, points, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill);
+    DrawShape(dc, scale, points, GetLineStyle(), GetLineColor(), GetFillStyle(), GetFillColor());
 }
 
 bool CShapeItem::IsBeingResized() {
@@ -106,23 +107,23 @@ bool CShapeItem::IsBeingResized() {
 bool CShapeItem::GetPreviewScale(double* fx, double* fy) {
     *fx = 1.0;
     *fy = 1.0;
-    if (!IsBeingResized() || m_szSize.cx == 0 || m_szSize.cy == 0)
+    if (!IsBeingResized() || GetSize().cx == 0 || GetSize().cy == 0)
         return false;
     const CPageAttributes* attrs = GetPageAttributes();
-    *fx = static_cast<double>(attrs->m_szNewSize.cx) / m_szSize.cx;
-    *fy = static_cast<double>(attrs->m_szNewSize.cy) / m_szSize.cy;
+    *fx = static_cast<double>(attrs->m_szNewSize.cx) / GetSize().cx;
+    *fy = static_cast<double>(attrs->m_szNewSize.cy) / GetSize().cy;
     return true;
 }
 
 void CShapeItem::DrawHandles(CDC* dc, double scale, int dx, int dy) {
-    BeginTransform(dc, dx + TwipsToPixels(dc, scale, m_ptOrigin.x),
-                   dy + TwipsToPixels(dc, scale, m_ptOrigin.y));
+    BeginTransform(dc, dx + TwipsToPixels(dc, scale, GetOrigin().x),
+                   dy + TwipsToPixels(dc, scale, GetOrigin().y));
     if (CanRotate())
         DrawRotateHandle(dc, scale, dx, dy, m_ptRotateHandle.x, m_ptRotateHandle.y);
     if (!IsBeingResized()) {
-        DrawPointHandles(dc, scale, dx, dy, &m_points, 0);
+        DrawPointHandles(dc, scale, dx, dy, &GetPoints(), 0);
         if (HasSizeHandle())
-            DrawSizeHandle(dc, scale, m_szSize.cx, m_szSize.cy);
+            DrawSizeHandle(dc, scale, GetSize().cx, GetSize().cy);
     }
     EndTransform(dc);
 }
@@ -133,14 +134,14 @@ CBoardObject* CShapeItem::HitTest(int x, int y, int* hitCode) {
     int code = 0;
     if (CanRotate() && IsPointNear(p.x, p.y, m_ptRotateHandle.x, m_ptRotateHandle.y))
         code = HitCode::shapeRotate;
-    for (int i = 0; code == 0 && i < m_points.GetCount(); ++i) {
-        const CPointEntry e = m_points.GetEntry(i);
+    for (int i = 0; code == 0 && i < GetPoints().GetCount(); ++i) {
+        const CPointEntry e = GetPoints().GetEntry(i);
         if (IsPointNear(p.x, p.y, e.x, e.y))
             code = HitCode::shapePoint + i;
     }
-    if (code == 0 && HasSizeHandle() && IsPointNear(p.x, p.y, m_szSize.cx, m_szSize.cy))
+    if (code == 0 && HasSizeHandle() && IsPointNear(p.x, p.y, GetSize().cx, GetSize().cy))
         code = HitCode::shapeSize;
-    if (code == 0 && CRect(0, 0, m_szSize.cx, m_szSize.cy).PtInRect(p) && HitTestPixels(p.x, p.y))
+    if (code == 0 && CRect(0, 0, GetSize().cx, GetSize().cy).PtInRect(p) && HitTestPixels(p.x, p.y))
         code = HitCode::shapeMove;
     if (code == 0)
         return nullptr;
@@ -151,7 +152,7 @@ CBoardObject* CShapeItem::HitTest(int x, int y, int* hitCode) {
 BOOL CShapeItem::HitTestPixels(int x, int y) {
     CReferenceDC reference;
     CDC* ref = &reference;
-    const CPoint size = TwipsToPixelsPt(ref, 1.0, m_szSize.cx, m_szSize.cy);
+    const CPoint size = TwipsToPixelsPt(ref, 1.0, GetSize().cx, GetSize().cy);
     const CPoint at = TwipsToPixelsPt(ref, 1.0, x, y);
     // Only the 7 by 7 pixels around the point matter: the shape is drawn shifted so that
     // they land in a small bitmap, and pixels outside the item's own bitmap do not count. The
@@ -162,8 +163,8 @@ BOOL CShapeItem::HitTestPixels(int x, int y) {
     constexpr int kSide = 2 * kReach + 1;
     CMemoryDC mem(ref, kSide, kSide, 0xFFFFFF);
     const CPoint savedOrigin = mem.SetViewportOrg(kReach - at.x, kReach - at.y);
-    CPointList device = DevicePoints(ref, 1.0, m_points);
-    DrawShape(&mem, 1.0, &device, m_nLineStyle, m_crLine, 1001, m_crFill);
+    CPointList device = DevicePoints(ref, 1.0, GetPoints());
+    DrawShape(&mem, 1.0, &device, GetLineStyle(), GetLineColor(), 1001, GetFillColor());
     mem.SetViewportOrg(savedOrigin);
     for (int j = 0; j < kSide; ++j) {
         for (int i = 0; i < kSide; ++i) {
@@ -184,12 +185,12 @@ int CShapeItem::OnMouseMove(int x, int y, int hitCode) {
     CPoint p;
     PageToLocal(&p, clamped.x, clamped.y);
     if (hitCode == HitCode::shapeRotate) {
-        m_dAngle = LineAngle(0, 0, x - m_ptOrigin.x, y - m_ptOrigin.y);
+        SetAngle(LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y));
     } else if (hitCode == HitCode::shapeSize) {
         if (CPageAttributes* attrs = GetPageAttributes())
             attrs->m_szNewSize = CSize(p.x, p.y);
     } else if ((HitCode::IsPointHandle(hitCode) && (hitCode >> 24) == 0x20)) {
-        if (int* pt = m_points.GetPointPtr(hitCode - HitCode::shapePoint)) {
+        if (int* pt = ChangePoints().GetPointPtr(hitCode - HitCode::shapePoint)) {
             pt[0] = p.x;
             pt[1] = p.y;
         }
@@ -213,25 +214,25 @@ int CShapeItem::OnLButtonUp(int, int, int hitCode) {
 
 void CShapeItem::ResizeFromHandle() {
     const CPageAttributes* attrs = GetPageAttributes();
-    if (!attrs || m_szSize.cx == 0 || m_szSize.cy == 0)
+    if (!attrs || GetSize().cx == 0 || GetSize().cy == 0)
         return;
     const int w = AwayFromZero(attrs->m_szNewSize.cx);
     const int h = AwayFromZero(attrs->m_szNewSize.cy);
-    const double fx = static_cast<double>(w) / m_szSize.cx;
-    const double fy = static_cast<double>(h) / m_szSize.cy;
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        int* pt = m_points.GetPointPtr(i);
+    const double fx = static_cast<double>(w) / GetSize().cx;
+    const double fy = static_cast<double>(h) / GetSize().cy;
+    for (int i = 0; i < GetPoints().GetCount(); ++i) {
+        int* pt = ChangePoints().GetPointPtr(i);
         pt[0] = static_cast<int>(pt[0] * fx);
         pt[1] = static_cast<int>(pt[1] * fy);
     }
 }
 
 CRect CShapeItem::PointsBox() const {
-    return m_points.GetCount() == 0 ? CRect() : BoundsOf(PointsOf(m_points));
+    return GetPoints().GetCount() == 0 ? CRect() : BoundsOf(PointsOf(GetPoints()));
 }
 
 void CShapeItem::ApplyBox(const CRect& box) {
-    MoveItemBox(*this, m_points, box);
+    MoveItemBox(*this, ChangePoints(), box);
 }
 
 void CShapeItem::NormalizeToBox(const CRect& box) {
@@ -262,7 +263,7 @@ int CShapeItem::SetPointsFromInput(CPointList* input) {
         const CPointEntry e = input->GetEntry(i);
         CPoint t;
         doc->PixelsToTwipsPt(&t, e.x - box.left, e.y - box.top);
-        m_points.Add(t.x, t.y);
+        ChangePoints().Add(t.x, t.y);
     }
     const int left = doc->PixelsToTwips(box.left);
     const int top = doc->PixelsToTwips(box.top);
@@ -279,21 +280,21 @@ int CShapeItem::SetPointsFromInput(CPointList* input) {
 
 void CShapeItem::RecalcBounds(int margin) {
     m_bMeasuring = 0;
-    const double angle = m_dAngle;
-    const CPoint origin = m_ptOrigin;
-    const WORD lineStyle = m_nLineStyle;
-    const WORD fillStyle = m_nFillStyle;
-    m_dAngle = 0.0;
-    m_ptOrigin = CPoint();
-    if (m_nLineStyle == 1)
-        m_nLineStyle = 2;
-    m_nFillStyle = 1001;
-    CRect box = MeasurePaintedBox(m_szSize, margin, m_points,
+    const double angle = GetAngle();
+    const CPoint origin = GetOrigin();
+    const WORD lineStyle = GetLineStyle();
+    const WORD fillStyle = GetFillStyle();
+    SetAngle(0.0);
+    SetOrigin(CPoint());
+    if (GetLineStyle() == 1)
+        SetLineStyle(2);
+    SetFillStyle(1001);
+    CRect box = MeasurePaintedBox(GetSize(), margin, GetPoints(),
                                   [this](CDC* mem, int at) { Draw(mem, 1.0, at, at, 1, nullptr); });
-    m_dAngle = angle;
-    m_ptOrigin = origin;
-    m_nLineStyle = lineStyle;
-    m_nFillStyle = fillStyle;
+    SetAngle(angle);
+    SetOrigin(origin);
+    SetLineStyle(lineStyle);
+    SetFillStyle(fillStyle);
     box.InflateRect(kBoundsPadding, kBoundsPadding);
     ApplyBox(box);
 }
@@ -326,26 +327,74 @@ CShapeItem::ShapeRecord CShapeItem::ReadShape(CArchive& ar, int schema) {
 
 void CShapeItem::CommitShape(const ShapeRecord& r, int schema) {
     CommitItem(r.item, schema);
-    m_points = r.points;
-    m_nStartArrow = r.startArrow;
-    m_nEndArrow = r.endArrow;
-    m_nLineStyle = r.lineStyle;
-    m_crLine = r.lineColor;
-    m_nFillStyle = r.fillStyle;
-    m_crFill = r.fillColor;
-    m_dAngle = r.angle;
+    ChangePoints() = r.points;
+    SetArrows(r.startArrow, r.endArrow);
+    SetLineStyle(r.lineStyle);
+    SetLineColor(r.lineColor);
+    SetFillStyle(r.fillStyle);
+    SetFillColor(r.fillColor);
+    SetAngle(r.angle);
 }
 
 void CShapeItem::Store(CArchive& ar, int schema) {
     CBoardItem::Store(ar, schema);
     ar << m_nKind;
-    m_points.Store(ar);
-    ar.WritePacked(m_nStartArrow, m_nEndArrow, m_nLineStyle, m_crLine, m_nFillStyle, m_crFill,
-                   m_dAngle);
+    GetPoints().Store(ar);
+    ar.WritePacked(GetStartArrow(), GetEndArrow(), GetLineStyle(), GetLineColor(), GetFillStyle(),
+                   GetFillColor(), GetAngle());
+}
+
+CPointList& CShapeItem::ChangePoints() {
+    Changed();
+    return m_points;
+}
+
+void CShapeItem::SetArrows(BYTE start, BYTE end) {
+    if (start != m_nStartArrow || end != m_nEndArrow) {
+        m_nStartArrow = start;
+        m_nEndArrow = end;
+        Changed();
+    }
+}
+
+void CShapeItem::SetLineStyle(WORD style) {
+    if (style != m_nLineStyle) {
+        m_nLineStyle = style;
+        Changed();
+    }
+}
+
+void CShapeItem::SetLineColor(COLORREF color) {
+    if (color != m_crLine) {
+        m_crLine = color;
+        Changed();
+    }
+}
+
+void CShapeItem::SetFillStyle(WORD style) {
+    if (style != m_nFillStyle) {
+        m_nFillStyle = style;
+        Changed();
+    }
+}
+
+void CShapeItem::SetFillColor(COLORREF color) {
+    if (color != m_crFill) {
+        m_crFill = color;
+        Changed();
+    }
+}
+
+void CShapeItem::SetAngle(double angle) {
+    // Compared by bits: a stored -0.0 differs from 0.0, and NaN never compares equal.
+    if (std::memcmp(&angle, &m_dAngle, sizeof angle) != 0) {
+        m_dAngle = angle;
+        Changed();
+    }
 }
 
 void CShapeItem::SetWrapAndCaption(BYTE wrap, CString) {
-    m_nWrap = wrap;
+    SetWrap(wrap);
 }
 
 BOOL CShapeItem::EditProperties() {

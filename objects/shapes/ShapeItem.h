@@ -25,6 +25,7 @@ public:
     void DrawHandles(CDC* dc, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
     bool IsTurned() const override { return m_dAngle != 0.0; }
+    bool CountsEveryChange() const override { return true; }
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
     // Shapes are not saved as picture files: nothing is written (FALSE).
@@ -60,15 +61,27 @@ public:
     // Whether this very shape's size handle is being dragged right now.
     bool IsBeingResized();
 
-    WORD m_nKind;
-    CPointList m_points;
-    BYTE m_nStartArrow = 0;
-    BYTE m_nEndArrow = 0;
-    WORD m_nLineStyle = 2;
-    COLORREF m_crLine = 0;
-    WORD m_nFillStyle = 1001;
-    COLORREF m_crFill = 0xFFFFFF;
-    double m_dAngle = 0.0;
+    // The stored fields: read through these and changed through the setters, which count the
+    // item's revision.
+    const CPointList& GetPoints() const { return m_points; }
+    // The points to change: counts the revision, so the change must be made before the item
+    // is stored again (the reference is not kept).
+    CPointList& ChangePoints();
+    BYTE GetStartArrow() const { return m_nStartArrow; }
+    BYTE GetEndArrow() const { return m_nEndArrow; }
+    void SetArrows(BYTE start, BYTE end);
+    WORD GetLineStyle() const { return m_nLineStyle; }
+    void SetLineStyle(WORD style);
+    COLORREF GetLineColor() const { return m_crLine; }
+    void SetLineColor(COLORREF color);
+    WORD GetFillStyle() const { return m_nFillStyle; }
+    void SetFillStyle(WORD style);
+    COLORREF GetFillColor() const { return m_crFill; }
+    void SetFillColor(COLORREF color);
+    double GetAngle() const { return m_dAngle; }
+    void SetAngle(double angle);
+
+    const WORD m_nKind;
     int m_nSavedGraphicsMode = 0;
     XFORM m_xformSaved{};
     CPoint m_ptRotateHandle{300, 0};
@@ -97,6 +110,15 @@ protected:
 private:
     void ResizeFromHandle();
     void ApplyBox(const CRect& box);
+
+    CPointList m_points;
+    BYTE m_nStartArrow = 0;
+    BYTE m_nEndArrow = 0;
+    WORD m_nLineStyle = 2;
+    COLORREF m_crLine = 0;
+    WORD m_nFillStyle = 1001;
+    COLORREF m_crFill = 0xFFFFFF;
+    double m_dAngle = 0.0;
 };
 
 // Item-local geometry of rotation: c rounded to single precision as the transform holds it.

@@ -277,11 +277,11 @@ CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
         const CBoardObject* table = cell->GetParentObject();
         if (const auto* item =
                 dynamic_cast<const CBoardItem*>(table ? table->GetParentObject() : nullptr))
-            point.Offset(item->m_ptOrigin.x, item->m_ptOrigin.y);
+            point.Offset(item->GetOrigin().x, item->GetOrigin().y);
     } else if (const CTextBoxItem* box = TextBoxOf(this)) {
         // A text box's text lies at the box's text origin, inside the box at its place.
-        point.Offset(box->m_ptTextOrigin.x + box->m_ptOrigin.x,
-                     box->m_ptTextOrigin.y + box->m_ptOrigin.y);
+        point.Offset(box->m_ptTextOrigin.x + box->GetOrigin().x,
+                     box->m_ptTextOrigin.y + box->GetOrigin().y);
     }
     return point;
 }

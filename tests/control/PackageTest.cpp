@@ -382,7 +382,7 @@ TEST(Package, ABlockPastedWhileAPackageArrivesIsRefusedAndTheUserTold) {
         std::make_unique<CImageItem>(ctrl.GetActiveFrame()->GetDocument(), page->GetItems(),
                                      CString::FromQString(path), CString());
     picture->SetRect(3000, 4000, 3600, 4300);
-    picture->m_bSelected = 1;
+    picture->SetSelected(1);
     page->GetItems()->Add(std::move(picture));
     page->GetPageAttributes()->SetActiveText(nullptr);
     ASSERT_TRUE(page->Copy());

@@ -406,7 +406,7 @@ TEST(RtfReader, ShapesBecomeFreePicturesWithTheirWrap) {
         ASSERT_EQ(b.ItemCount(), 1) << c.wrap;
         CBoardItem* item = b.Item(0);
         EXPECT_TRUE(item->IsImage());
-        EXPECT_EQ(item->m_nWrap, c.mode) << c.wrap;
+        EXPECT_EQ(item->GetWrap(), c.mode) << c.wrap;
         EXPECT_EQ(item->GetRect().Width(), 1440);
         EXPECT_EQ(item->GetRect().Height(), 720);
         EXPECT_EQ(b.Text(), u"ab");

@@ -172,7 +172,7 @@ TEST(WordImport, InlineAndFloatingPicturesArrive) {
     ASSERT_EQ(b.ItemCount(), 1);
     CBoardItem* floating = b.Item(0);
     EXPECT_TRUE(floating->IsImage());
-    EXPECT_EQ(floating->m_nWrap, 1);
+    EXPECT_EQ(floating->GetWrap(), 1);
     EXPECT_EQ(floating->GetRect().Width(), 1439);
     EXPECT_EQ(floating->GetRect().Height(), 959);
 }

@@ -60,7 +60,7 @@ public:
     CBoardItem* AddItem(const CRect& rect, BYTE wrap) {
         auto item = std::make_unique<CGroupItem>(&Doc(), Page().GetItems());
         item->SetRect(rect.left, rect.top, rect.right, rect.bottom);
-        item->m_nWrap = wrap;
+        item->SetWrap(wrap);
         CBoardItem* added = item.get();
         Page().GetItems()->Add(std::move(item));
         return added;

@@ -42,8 +42,8 @@ TEST_F(GalleryShapes, KindsByIdAndWhatIsSetAfterConstruction) {
         auto shape = Make(row.id);
         ASSERT_NE(shape, nullptr) << row.id;
         EXPECT_EQ(shape->m_nKind, row.kind) << row.id;
-        EXPECT_EQ(shape->m_nStartArrow, row.startArrow) << row.id;
-        EXPECT_EQ(shape->m_nEndArrow, row.endArrow) << row.id;
+        EXPECT_EQ(shape->GetStartArrow(), row.startArrow) << row.id;
+        EXPECT_EQ(shape->GetEndArrow(), row.endArrow) << row.id;
         EXPECT_EQ(shape->GetParent(), &m_list);
         EXPECT_EQ(shape->GetDocument(), &m_doc);
     }

@@ -211,7 +211,7 @@ TEST_F(Gallery, ClickOutsideTheCellsClearsTheSelectionAndThePage) {
     F()->SetDocument(new RecordingDoc(&log));
     auto* pageSet = static_cast<CWordPageSet*>(F()->GetActivePageSet());
     auto item = std::make_unique<CGroupItem>(F()->GetDocument(), pageSet->GetItems());
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     CBoardItem* selected = item.get();
     pageSet->GetItems()->Add(std::move(item));
     pageSet->GetPageAttributes()->SetActiveText(nullptr);
@@ -222,7 +222,7 @@ TEST_F(Gallery, ClickOutsideTheCellsClearsTheSelectionAndThePage) {
     ClickList(4 * 36 + 5, 2 * 36 + 5); // the empty part of the last row
     EXPECT_EQ(m_list->GetSelectedIndex(), -1);
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(selected->m_bSelected);
+    EXPECT_FALSE(selected->IsSelected());
     EXPECT_EQ(pageSet->GetPageAttributes()->GetActiveText(), pageSet)
         << "the caret goes back to the page text";
 }
@@ -245,7 +245,7 @@ TEST_F(Gallery, SymbolCellArmsTheOutlineOfItsCharacterAndKeepsTheCaret) {
 TEST_F(Gallery, WithoutTheOperatingRightAClickOnlyMarksTheCell) {
     auto* pageSet = static_cast<CWordPageSet*>(F()->GetActivePageSet());
     auto item = std::make_unique<CGroupItem>(F()->GetDocument(), pageSet->GetItems());
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     CBoardItem* selected = item.get();
     pageSet->GetItems()->Add(std::move(item));
     Show(u"基本形状");
@@ -253,7 +253,7 @@ TEST_F(Gallery, WithoutTheOperatingRightAClickOnlyMarksTheCell) {
     for (const int x : {5, 36 + 5}) { // a shape cell, then a symbol group's cell
         ClickList(x, 5);
         EXPECT_EQ(F()->GetPageAttributes()->GetTracker(), nullptr);
-        EXPECT_TRUE(selected->m_bSelected) << "the page is the same as the peer's";
+        EXPECT_TRUE(selected->IsSelected()) << "the page is the same as the peer's";
         Show(u"天气");
         m_ctrl.SetEnable(0);
     }

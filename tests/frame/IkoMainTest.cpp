@@ -126,7 +126,7 @@ TEST_F(Frame, SplitButtonsSendTheirDropDownCommand) {
     CPageSet* page = F()->GetActivePageSet();
     auto* items = dynamic_cast<CItemList*>(page->GetParent());
     auto box = std::make_unique<CTextBoxItem>(page->GetDocument(), items);
-    box->m_bSelected = 1;
+    box->SetSelected(1);
     items->Add(std::move(box));
     std::vector<UINT> log;
     F()->SetColorPicker([&log](COLORREF*, CPoint) {

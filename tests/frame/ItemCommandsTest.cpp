@@ -91,9 +91,9 @@ protected:
             CWordPageSet* page = PageOf(*ctrl);
             auto item = std::make_unique<CTableItem>(page->GetDocument(), page->GetItems());
             BuildGrid(*item->GetModel(), layout);
-            item->m_ptOrigin = CPoint(1000, 1000);
+            item->SetOrigin(CPoint(1000, 1000));
             item->TakeModelSize();
-            item->m_bSelected = 1;
+            item->SetSelected(1);
             m_tables.push_back(item.get());
             page->GetItems()->Add(std::move(item));
         }
@@ -123,7 +123,7 @@ protected:
             box->SetRect(1000, 1000, 2500, 2000);
             box->m_points.Add(0, 0);
             box->m_points.Add(1500, 1000);
-            box->m_bSelected = 1;
+            box->SetSelected(1);
             m_boxes.push_back(box.get());
             page->GetItems()->Add(std::move(box));
         }
@@ -244,9 +244,9 @@ TEST_F(ItemCommands, EnabledStates) {
     auto* other = PageOf(m_ctrl)->GetItems()->GetAt(0);
     auto extra =
         std::make_unique<CTableItem>(PageOf(m_ctrl)->GetDocument(), PageOf(m_ctrl)->GetItems());
-    extra->m_bSelected = 1;
+    extra->SetSelected(1);
     PageOf(m_ctrl)->GetItems()->Add(std::move(extra));
-    EXPECT_TRUE(other->m_bSelected);
+    EXPECT_TRUE(other->IsSelected());
     EXPECT_FALSE(Enabled(51028)) << "two items: no single selected table";
     EXPECT_TRUE(Enabled(51004));
     EXPECT_TRUE(Enabled(51010));
@@ -282,9 +282,11 @@ TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
         int n = 0;
         for (const CRect& r : {CRect(1000, 1000, 2000, 1500), CRect(3000, 2000, 3500, 4000)}) {
             auto item = std::make_unique<CGroupItem>(page->GetDocument(), page->GetItems());
-            item->m_strId.Format(u"00000000-0000-0000-0000-00000000000%d", ++n);
+            CString id;
+            id.Format(u"00000000-0000-0000-0000-00000000000%d", ++n);
+            item->SetId(id);
             item->SetRect(r.left, r.top, r.right, r.bottom);
-            item->m_bSelected = 1;
+            item->SetSelected(1);
             page->GetItems()->Add(std::move(item));
         }
     }
@@ -297,8 +299,8 @@ TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
         auto* group = dynamic_cast<CGroupItem*>(items->GetAt(0));
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetRect(), CRect(1000, 1000, 3500, 4000));
-        EXPECT_EQ(group->GetMembers().GetAt(1)->m_ptOrigin, CPoint(2000, 1000));
-        groupIds[ctrl == &m_peer] = group->m_strId;
+        EXPECT_EQ(group->GetMembers().GetAt(1)->GetOrigin(), CPoint(2000, 1000));
+        groupIds[ctrl == &m_peer] = group->GetId();
     }
     EXPECT_EQ(groupIds[1], groupIds[0]);
     EXPECT_EQ(groupIds[0].GetLength(), 36);
@@ -308,8 +310,8 @@ TEST_F(ItemCommands, GroupAndUngroupOnBothSides) {
     for (CVornaZxCtrl* ctrl : {&m_ctrl, &m_peer}) {
         CItemList* items = PageOf(*ctrl)->GetItems();
         ASSERT_EQ(items->GetCount(), 2);
-        EXPECT_EQ(items->GetAt(0)->m_ptOrigin, CPoint(1000, 1000));
-        EXPECT_EQ(items->GetAt(1)->m_ptOrigin, CPoint(3000, 2000));
+        EXPECT_EQ(items->GetAt(0)->GetOrigin(), CPoint(1000, 1000));
+        EXPECT_EQ(items->GetAt(1)->GetOrigin(), CPoint(3000, 2000));
         EXPECT_EQ(items->GetSelectedCount(), 2);
     }
 }
@@ -323,7 +325,7 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     auto owned = std::make_unique<CTextBoxItem>(page->GetDocument(), page->GetItems());
     CTextBoxItem* box = owned.get();
     box->m_crLine = 0x123456;
-    box->m_bSelected = 1;
+    box->SetSelected(1);
     page->GetItems()->Add(std::move(owned));
     EXPECT_TRUE(Enabled(51040));
     COLORREF offered = 0;
@@ -344,7 +346,7 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     EXPECT_TRUE(button->IsColorEnabled());
     EXPECT_EQ(button->GetColor(), 0x0000FFu) << "the frame's colour, not the box's";
 
-    box->m_bSelected = 0;
+    box->SetSelected(0);
     const int before = Waiting();
     F()->OnCommand(51066);
     EXPECT_EQ(F()->m_nLineStyle, 5);
@@ -402,7 +404,7 @@ TEST_F(ItemCommands, FillPopup) {
     }
 
     for (CTextBoxItem* box : m_boxes)
-        box->m_bSelected = 0;
+        box->SetSelected(0);
     WhenModal([](QWidget* dialog) {
         ClickAt(dialog, static_cast<CFillStyleDlg*>(dialog)->ItemRect(5242));
     });
@@ -575,7 +577,7 @@ TEST_F(ItemCommands, ObjectPropertiesOnBothSides) {
     F()->OnCommand(51001);
     Relay();
     for (CTextBoxItem* box : m_boxes)
-        EXPECT_EQ(box->m_nWrap, 2);
+        EXPECT_EQ(box->GetWrap(), 2);
     EXPECT_TRUE(left->CanUndo());
     EXPECT_EQ(right->CanUndo(), left->CanUndo());
     F()->OnCommand(57643);
@@ -584,7 +586,7 @@ TEST_F(ItemCommands, ObjectPropertiesOnBothSides) {
     for (CWordPageSet* page : {left, right}) {
         CBoardItem* box = page->GetItems()->GetAt(page->GetItems()->GetCount() - 1);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->m_nWrap, 0) << "one undo step takes the change back";
+        EXPECT_EQ(box->GetWrap(), 0) << "one undo step takes the change back";
     }
     EXPECT_EQ(left->CanUndo(), leftUndo);
     EXPECT_EQ(right->CanUndo(), leftUndo);

@@ -101,9 +101,9 @@ protected:
     // The window point of a shape's point handle (the view is neither scrolled nor zoomed).
     QPoint HandleOf(CShapeItem* shape, int index) {
         CIkoDoc* doc = F()->GetDocument();
-        const CPointEntry point = shape->m_points.GetEntry(index);
-        return QPoint(doc->TwipsToPixels(shape->m_ptOrigin.x + point.x),
-                      doc->TwipsToPixels(shape->m_ptOrigin.y + point.y));
+        const CPointEntry point = shape->GetPoints().GetEntry(index);
+        return QPoint(doc->TwipsToPixels(shape->GetOrigin().x + point.x),
+                      doc->TwipsToPixels(shape->GetOrigin().y + point.y));
     }
     template <class Item>
     Item* Add(std::unique_ptr<Item> item, const CRect& rect) {
@@ -202,10 +202,10 @@ TEST_F(PageMenu, EachSituationOffersTheGroupsThatCanAct) {
          [&] {
              Add(std::make_unique<CTextBoxItem>(F()->GetDocument(), Page().GetItems()),
                  CRect(1500, 1500, 3000, 2500))
-                 ->m_bSelected = 1;
+                 ->SetSelected(1);
              Add(std::make_unique<CTextBoxItem>(F()->GetDocument(), Page().GetItems()),
                  CRect(4000, 1500, 6000, 3000));
-             Page().GetItems()->GetAt(0)->m_bSelected = 1;
+             Page().GetItems()->GetAt(0)->SetSelected(1);
          },
          {"57635 剪切",
           "57634 复制",
@@ -298,13 +298,13 @@ TEST_F(PageMenu, TheChosenEntryGoesToTheFrame) {
                      CRect(1500, 1500, 3000, 3000));
     Add(std::make_unique<CShapeRectangle>(F()->GetDocument(), Page().GetItems()),
         CRect(2000, 4000, 3500, 5000));
-    back->m_bSelected = 1;
-    Page().GetItems()->GetAt(1)->m_bSelected = 0;
+    back->SetSelected(1);
+    Page().GetItems()->GetAt(1)->SetSelected(0);
     const QStringList menu = RightClick(QPoint(20, 20), 51008);
     EXPECT_TRUE(menu.contains("  51008 移到顶层"));
-    EXPECT_EQ(back->m_nLayer, CBoardItem::kMaxLayer);
+    EXPECT_EQ(back->GetLayer(), CBoardItem::kMaxLayer);
 
-    Page().GetItems()->GetAt(0)->m_bSelected = 1;
+    Page().GetItems()->GetAt(0)->SetSelected(1);
     RightClick(QPoint(20, 20), 51010);
     EXPECT_EQ(Page().GetItems()->GetAt(0)->GetRect().left, back->GetRect().left);
 }

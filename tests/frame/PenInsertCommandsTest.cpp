@@ -116,7 +116,7 @@ TEST_F(PenInsert, InsertCommandsArmACreationThatTheButtonsShow) {
         auto* shape = dynamic_cast<CShapeItem*>(attributes->GetTracker()->GetItem());
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->m_nKind, c.kind);
-        EXPECT_EQ(shape->m_nEndArrow, c.endArrow);
+        EXPECT_EQ(shape->GetEndArrow(), c.endArrow);
         EXPECT_TRUE(shape->m_bMeasuring);
         // Arming keeps the caret where it was (the peer learns of the shape only once it is
         // placed); the text-box command before gave it to the page text.

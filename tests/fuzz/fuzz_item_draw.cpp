@@ -19,7 +19,7 @@ int OffsetFor(int originTwips) {
 }
 
 void Exercise(CDC& dc, CBoardItem& item) {
-    const CPoint origin = item.m_ptOrigin;
+    const CPoint origin = item.GetOrigin();
     const int dx = OffsetFor(origin.x);
     const int dy = OffsetFor(origin.y);
     for (double scale : {1.0, 0.25}) {

@@ -92,7 +92,7 @@ TEST_F(ItemEditReplay, AStarGainsAndLosesCornersWhateverTheIndex) {
     Ctrl(kLeft)->SendCommand(new CCmdAddItem(added));
     Relay();
 
-    const CString id = added->m_strId;
+    const CString id = added->GetId();
     ASSERT_TRUE(Page(kLeft)->EditVertex(id, 7, CPageSet::VertexEdit::insert));
     Ctrl(kLeft)->SendCommand(new CCmdInsertVertex(id, 7));
     Relay();
@@ -113,11 +113,11 @@ TEST_F(ItemEditReplay, AnInsertedPictureArrivesWithItsFile) {
     CImageItem* picture = AddPicture(kLeft, CRect(1000, 1000, 2200, 1900));
     CImageStore* store = Ctrl(kLeft)->GetActiveDocument()->GetImageStore();
     ASSERT_TRUE(Ctrl(kLeft)->SendCommandAsPackage(
-        new CCmdInsertPicture(picture, store->GetTempFilePath(picture->m_strId))));
+        new CCmdInsertPicture(picture, store->GetTempFilePath(picture->GetId()))));
     Relay();
     ASSERT_EQ(Items(kRight)->GetCount(), 1);
-    EXPECT_EQ(Items(kRight)->GetAt(0)->m_strId, picture->m_strId);
-    EXPECT_NE(Ctrl(kRight)->GetActiveDocument()->GetImageStore()->FindEntry(picture->m_strId),
+    EXPECT_EQ(Items(kRight)->GetAt(0)->GetId(), picture->GetId());
+    EXPECT_NE(Ctrl(kRight)->GetActiveDocument()->GetImageStore()->FindEntry(picture->GetId()),
               nullptr);
     ExpectSame();
 }
@@ -128,15 +128,15 @@ TEST_F(ItemEditReplay, GeometryGivesThePastedItemsTheSendersIdsAndPlaces) {
     for (Side side : {kLeft, kRight}) {
         AddPicture(side, CRect(1000, 1000, 2000, 2000));
         AddPicture(side, CRect(3000, 1000, 4000, 2000));
-        Items(side)->GetAt(0)->m_bSelected = 1;
+        Items(side)->GetAt(0)->SetSelected(1);
     }
     Items(kLeft)->GetAt(1)->Offset(500, 700);
-    ASSERT_NE(Items(kLeft)->GetAt(1)->m_strId, Items(kRight)->GetAt(1)->m_strId);
+    ASSERT_NE(Items(kLeft)->GetAt(1)->GetId(), Items(kRight)->GetAt(1)->GetId());
     ASSERT_TRUE(Ctrl(kLeft)->SendCommandAsPackage(new CCmdItemGeometry(Items(kLeft))));
     Relay();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Items(kRight)->GetAt(i)->m_strId, Items(kLeft)->GetAt(i)->m_strId) << i;
-        EXPECT_EQ(Items(kRight)->GetAt(i)->m_ptOrigin, Items(kLeft)->GetAt(i)->m_ptOrigin) << i;
+        EXPECT_EQ(Items(kRight)->GetAt(i)->GetId(), Items(kLeft)->GetAt(i)->GetId()) << i;
+        EXPECT_EQ(Items(kRight)->GetAt(i)->GetOrigin(), Items(kLeft)->GetAt(i)->GetOrigin()) << i;
     }
     ExpectSame();
 }
@@ -162,9 +162,9 @@ TEST_F(ItemEditReplay, LineColourAndFillReachThePeersSelection) {
     Relay();
     auto* received = dynamic_cast<CShapeItem*>(Items(kRight)->GetAt(0));
     ASSERT_NE(received, nullptr);
-    EXPECT_EQ(received->m_crLine, 0x2040C0u);
-    EXPECT_EQ(received->m_nFillStyle, 1001);
-    EXPECT_EQ(received->m_crFill, 0x10E020u);
+    EXPECT_EQ(received->GetLineColor(), 0x2040C0u);
+    EXPECT_EQ(received->GetFillStyle(), 1001);
+    EXPECT_EQ(received->GetFillColor(), 0x10E020u);
     CIkoDoc::DrawingAttributes peer;
     ASSERT_TRUE(Ctrl(kRight)->GetActiveDocument()->GetDrawingAttributes(&peer));
     EXPECT_EQ(peer.lineColor, 0x2040C0u);
@@ -179,7 +179,7 @@ TEST_F(ItemEditReplay, PropertiesPutAPictureInLineOnBothSides) {
     CImageItem* picture = AddPicture(kLeft, CRect(1000, 1000, 2200, 1900));
     CImageStore* store = Ctrl(kLeft)->GetActiveDocument()->GetImageStore();
     ASSERT_TRUE(Ctrl(kLeft)->SendCommandAsPackage(
-        new CCmdInsertPicture(picture, store->GetTempFilePath(picture->m_strId))));
+        new CCmdInsertPicture(picture, store->GetTempFilePath(picture->GetId()))));
     Relay();
 
     Page(kLeft)->SetItemProperties(2, u"图一");
@@ -187,7 +187,7 @@ TEST_F(ItemEditReplay, PropertiesPutAPictureInLineOnBothSides) {
     Relay();
     ASSERT_EQ(Items(kRight)->GetCount(), 1);
     EXPECT_EQ(Items(kRight)->GetAt(0)->GetCaption(), CString(u"图一"));
-    EXPECT_EQ(Items(kRight)->GetAt(0)->m_nWrap, 2);
+    EXPECT_EQ(Items(kRight)->GetAt(0)->GetWrap(), 2);
     ExpectSame();
 
     const QByteArray before[] = {twin::StoredForm(Ctrl(kLeft)->GetActiveDocument()),
@@ -263,7 +263,7 @@ TEST_F(ItemEditReplay, GroupingStopsOnBothSidesWhereAStoredPageCouldNoLongerBeLo
 TEST_F(ItemEditReplay, AnInsertedPictureFileGoesBelowTheSelectedItem) {
     CImageItem* first = AddPicture(kLeft, CRect(1000, 3000, 2200, 3900));
     Ctrl(kLeft)->SendCommandAsPackage(new CCmdInsertPicture(
-        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->m_strId)));
+        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->GetId())));
     Relay();
     const CString file = SavePicture(u"insert-below.png", 60, 40);
     ASSERT_TRUE(Page(kLeft)->InsertImageFile(file, u"insert-below.png"));
@@ -274,13 +274,13 @@ TEST_F(ItemEditReplay, AnInsertedPictureFileGoesBelowTheSelectedItem) {
     Page(kLeft)->GetPageTextRect(&text, 0);
     CRect bound;
     first->GetBoundRect(&bound);
-    EXPECT_EQ(placed->m_ptOrigin, CPoint(text.left + 200, bound.bottom + 105));
-    EXPECT_EQ(placed->m_szSize, CSize(900, 600));
-    EXPECT_TRUE(placed->m_bSelected);
-    EXPECT_FALSE(first->m_bSelected);
+    EXPECT_EQ(placed->GetOrigin(), CPoint(text.left + 200, bound.bottom + 105));
+    EXPECT_EQ(placed->GetSize(), CSize(900, 600));
+    EXPECT_TRUE(placed->IsSelected());
+    EXPECT_FALSE(first->IsSelected());
     Relay();
     ASSERT_EQ(Items(kRight)->GetCount(), 2);
-    EXPECT_EQ(Items(kRight)->GetAt(1)->m_ptOrigin, placed->m_ptOrigin);
+    EXPECT_EQ(Items(kRight)->GetAt(1)->GetOrigin(), placed->GetOrigin());
     ExpectSame();
 }
 
@@ -289,7 +289,7 @@ TEST_F(ItemEditReplay, AnInsertedPictureFileGoesBelowTheSelectedItem) {
 TEST_F(ItemEditReplay, UndoingAnInsertedPictureKeepsBothSidesAlike) {
     CImageItem* first = AddPicture(kLeft, CRect(1000, 3000, 2200, 3900));
     Ctrl(kLeft)->SendCommandAsPackage(new CCmdInsertPicture(
-        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->m_strId)));
+        first, Ctrl(kLeft)->GetActiveDocument()->GetImageStore()->GetTempFilePath(first->GetId())));
     Relay();
     const CString file = SavePicture(u"insert-undo.png", 60, 40);
     ASSERT_TRUE(Page(kLeft)->InsertImageFile(file, u"insert-undo.png"));
@@ -397,8 +397,8 @@ TEST_F(ItemEditReplay, ADoubleClickedItemsPropertiesReachTheSameItem) {
         << script.GetError().toStdString();
     for (Side side : {kLeft, kRight}) {
         ASSERT_EQ(Items(side)->GetCount(), 2);
-        EXPECT_EQ(Items(side)->GetAt(0)->m_nWrap, 2) << "the double-clicked item";
-        EXPECT_EQ(Items(side)->GetAt(1)->m_nWrap, 0) << "the item selected before";
+        EXPECT_EQ(Items(side)->GetAt(0)->GetWrap(), 2) << "the double-clicked item";
+        EXPECT_EQ(Items(side)->GetAt(1)->GetWrap(), 0) << "the item selected before";
     }
     ExpectSame();
 }

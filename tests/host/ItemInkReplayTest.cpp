@@ -64,8 +64,8 @@ protected:
     CShapeItem* AddShape(WORD kind, const CRect& rect) {
         auto shape = CreateShape(kind, Items(kLeft));
         shape->SetRect(rect.left, rect.top, rect.right, rect.bottom);
-        shape->m_points.Add(0, 0);
-        shape->m_points.Add(rect.Width(), rect.Height());
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(rect.Width(), rect.Height());
         CShapeItem* added = shape.get();
         Page(kLeft)->AddCreatedItem(std::move(shape));
         Ctrl(kLeft)->SendCommand(new CCmdAddItem(added));
@@ -138,9 +138,9 @@ TEST_F(ItemInkReplay, AddedShapesSelectionAndLayoutLeaveBothPagesAlike) {
     CShapeItem* ellipse = AddShape(SHAPE_ELLIPSE, CRect(4000, 1000, 5000, 2500));
     Relay();
     ASSERT_EQ(Items(kRight)->GetCount(), 2);
-    EXPECT_EQ(Items(kRight)->GetAt(1)->m_strId, ellipse->m_strId) << "the sender's id";
+    EXPECT_EQ(Items(kRight)->GetAt(1)->GetId(), ellipse->GetId()) << "the sender's id";
     EXPECT_EQ(Items(kRight)->GetSelectedCount(), 1);
-    EXPECT_TRUE(Items(kRight)->GetAt(1)->m_bSelected);
+    EXPECT_TRUE(Items(kRight)->GetAt(1)->IsSelected());
     ExpectSame();
 
     // The rubber band around the rectangle only.
@@ -148,15 +148,15 @@ TEST_F(ItemInkReplay, AddedShapesSelectionAndLayoutLeaveBothPagesAlike) {
     Page(kLeft)->SelectBoxItems(band);
     Ctrl(kLeft)->SendCommand(new CCmdSelectRect(band));
     Relay();
-    EXPECT_TRUE(Items(kRight)->GetAt(0)->m_bSelected);
-    EXPECT_FALSE(Items(kRight)->GetAt(1)->m_bSelected);
+    EXPECT_TRUE(Items(kRight)->GetAt(0)->IsSelected());
+    EXPECT_FALSE(Items(kRight)->GetAt(1)->IsSelected());
 
     // Moved on the left; the layout command puts the right side's items in the same places.
     ellipse->Offset(600, 300);
-    ellipse->m_bSelected = 1;
+    ellipse->SetSelected(1);
     Ctrl(kLeft)->SendCommand(new CCmdItemLayout(Items(kLeft)));
     Relay();
-    EXPECT_EQ(Items(kRight)->GetAt(1)->m_ptOrigin, CPoint(4600, 1300));
+    EXPECT_EQ(Items(kRight)->GetAt(1)->GetOrigin(), CPoint(4600, 1300));
     ExpectSame();
 
     // A band around nothing gives the page text the caret on both sides.
@@ -228,8 +228,8 @@ TEST_F(ItemInkReplay, ADragReplaysThroughThePagesOwnMouseHandling) {
     left->EndItemDrag(from.x + 600, from.y + 300);
     Ctrl(kLeft)->EndDragTrack(from.x + 600, from.y + 300);
     Relay();
-    EXPECT_NE(shape->m_ptOrigin, CPoint(1000, 1000)) << "the drag moved the shape";
-    EXPECT_EQ(Items(kRight)->GetAt(0)->m_ptOrigin, shape->m_ptOrigin);
+    EXPECT_NE(shape->GetOrigin(), CPoint(1000, 1000)) << "the drag moved the shape";
+    EXPECT_EQ(Items(kRight)->GetAt(0)->GetOrigin(), shape->GetOrigin());
     EXPECT_FALSE(Page(kRight)->GetPageAttributes()->m_bMouseDown);
     ExpectSame();
 }

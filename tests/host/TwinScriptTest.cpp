@@ -62,7 +62,7 @@ protected:
         CWordPageSet* page = Page(side);
         auto item = std::make_unique<CGroupItem>(Frame(side)->GetDocument(), page->GetItems());
         item->SetRect(2000, 3000, 4000, 4000);
-        item->m_strId = id;
+        item->SetId(id);
         page->GetItems()->Add(std::move(item));
         page->Relayout();
     }
@@ -350,7 +350,7 @@ TEST_F(Script, AnswerSetsTheNextDialogOfItsSideAndConfirmsIt) {
         << m_error.toStdString();
     for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
         CBoardItem* item = Page(side)->GetItems()->GetAt(0);
-        EXPECT_EQ(item->m_nWrap, 2);
+        EXPECT_EQ(item->GetWrap(), 2);
         EXPECT_EQ(item->GetCaption().ToQString(), QString::fromUtf8("注释"));
     }
 }
@@ -363,7 +363,7 @@ TEST_F(Script, PopupAnswersChooseOrDismiss) {
         << m_error.toStdString();
     auto lineStyle = [this](Side side) {
         auto* shape = dynamic_cast<CShapeItem*>(Page(side)->GetItems()->GetAt(0));
-        return shape ? shape->m_nLineStyle : -1;
+        return shape ? shape->GetLineStyle() : -1;
     };
     const int before = lineStyle(CTwinRelay::left);
     ASSERT_TRUE(Run("maybe-answer left 51075\ncommand left 51060\nrelay\nexpect-same\n"))

@@ -66,7 +66,7 @@ TEST(ItemEditCommands, InsertPictureCarriesTheFileAndTheRecord) {
         file.write("PICT", 4);
     }
     CImageItem item(nullptr, nullptr, CString(), CString());
-    item.m_strId = u"pic-7";
+    item.SetId(u"pic-7");
     CCmdInsertPicture sent(&item, source);
     const std::vector<BYTE> payload = cmdtest::Payload(sent);
     QFile::remove(source.ToQString());

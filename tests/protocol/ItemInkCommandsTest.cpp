@@ -39,12 +39,12 @@ void ExpectPoints(const CPointList& list, std::initializer_list<CPoint> points) 
 // A rectangle as the creation tracker leaves it: 300 by 150 twips at (100, 200).
 std::unique_ptr<CShapeItem> Rectangle() {
     auto shape = CreateShape(SHAPE_RECTANGLE, nullptr);
-    shape->m_strId = u"r1";
-    shape->m_ptOrigin = CPoint(100, 200);
-    shape->m_szSize = CSize(300, 150);
-    shape->m_points.Add(0, 0);
-    shape->m_points.Add(300, 150);
-    shape->m_crLine = 0x0000FF;
+    shape->SetId(u"r1");
+    shape->SetOrigin(CPoint(100, 200));
+    shape->SetSize(CSize(300, 150));
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(300, 150);
+    shape->SetLineColor(0x0000FF);
     return shape;
 }
 

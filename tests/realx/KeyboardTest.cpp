@@ -112,7 +112,7 @@ TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPageAndUndoTakesItOut) {
     DragOnPage(kLeft, {100, 100}, {200, 180});
     Settle();
     ASSERT_EQ(page->GetItems()->GetCount(), 1);
-    const CPoint placed = page->GetItems()->GetAt(0)->m_ptOrigin;
+    const CPoint placed = page->GetItems()->GetAt(0)->GetOrigin();
     const auto laidOutAsFromTheStart = [page] {
         std::vector<CPoint> laidOut;
         for (int i = 0; i < page->GetCount(); ++i)
@@ -132,7 +132,7 @@ TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPageAndUndoTakesItOut) {
     Settle();
     SavePicture(QStringLiteral("item-nudged"));
     const int pixel = page->GetDocument()->PixelsToTwips(1);
-    EXPECT_EQ(page->GetItems()->GetAt(0)->m_ptOrigin, placed + CPoint(2 * pixel, pixel));
+    EXPECT_EQ(page->GetItems()->GetAt(0)->GetOrigin(), placed + CPoint(2 * pixel, pixel));
     EXPECT_TRUE(BothSidesAlike());
     EXPECT_TRUE(laidOutAsFromTheStart());
     Display().Key("z", true);

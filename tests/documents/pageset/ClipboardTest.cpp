@@ -58,7 +58,7 @@ CImageItem* AddPicture(Board& b, int x, int y) {
     auto item = std::make_unique<CImageItem>(&b.Doc(), b.Page().GetItems(), path, CString());
     DeleteFileForce(path);
     item->SetRect(x, y, x + 600, y + 300);
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     CImageItem* added = item.get();
     b.Page().GetItems()->Add(std::move(item));
     b.Page().GetPageAttributes()->SetActiveText(nullptr);
@@ -233,7 +233,7 @@ TEST(Clipboard, TablesCopyWholeOrAsCellUnits) {
     table->GetModel()->Build(4, 4, nullptr);
     table->TakeModelSize();
     table->SetRect(2000, 2000, 2000 + table->GetSize().cx, 2000 + table->GetSize().cy);
-    table->m_bSelected = 1;
+    table->SetSelected(1);
     CTableItem* item = table.get();
     b.Page().GetItems()->Add(std::move(table));
     // Three rows across all four columns: a unit of kind 2.

@@ -42,7 +42,7 @@ protected:
     // A selected text box holding the text.
     CTextBoxItem* AddTextBox(const char16_t* text) {
         CTextBoxItem* box = vzxtest::AddTextBox(m_doc, text);
-        box->m_bSelected = 1;
+        box->SetSelected(1);
         return box;
     }
     // A selected table of the layout whose cells hold the text "x", with the cell selection
@@ -59,7 +59,7 @@ protected:
                     Type(table->GetCellAt(r, c), u"x");
         table->Relayout(FALSE);
         item->TakeModelSize();
-        item->m_bSelected = 1;
+        item->SetSelected(1);
         Page().GetItems()->Add(std::move(owned));
         table->SetSelection(start, end);
         table->UpdateFocusCell();

@@ -61,9 +61,9 @@ protected:
     CTableItem* AddTable(const char* layout, CCellPos start = {}, CCellPos end = {}) {
         auto item = std::make_unique<CTableItem>(&m_doc, Page().GetItems());
         BuildGrid(*item->GetModel(), layout);
-        item->m_ptOrigin = CPoint(2000, 3000);
+        item->SetOrigin(CPoint(2000, 3000));
         item->TakeModelSize();
-        item->m_bSelected = 1;
+        item->SetSelected(1);
         CTableItem* raw = item.get();
         Page().GetItems()->Add(std::move(item));
         raw->GetModel()->SetSelection(start, end);
@@ -255,8 +255,8 @@ TEST_F(PageSetTable, BordersReachTheSelectedTableOnly) {
 TEST_F(PageSetTable, MouseAndKeySelection) {
     CTableItem* item = AddTable("ABC/DEF");
     CTableModel* table = item->GetModel();
-    item->m_bSelected = 0;
-    const CPoint mark(item->m_ptOrigin.x - 40, item->m_ptOrigin.y - 40);
+    item->SetSelected(0);
+    const CPoint mark(item->GetOrigin().x - 40, item->GetOrigin().y - 40);
     int code = 0;
     Page().HitTest(mark.x, mark.y, &code);
     ASSERT_EQ(code, HitCode::tableMove);
@@ -279,14 +279,14 @@ TEST_F(PageSetTable, MouseAndKeySelection) {
     EXPECT_TRUE(Page().CanMergeTableCells());
     EXPECT_FALSE(Page().CanInsertTableRow());
     // The keys never move the selected table itself.
-    EXPECT_EQ(item->m_ptOrigin, CPoint(2000, 3000));
+    EXPECT_EQ(item->GetOrigin(), CPoint(2000, 3000));
 
     // A rubber band that holds the table alone selects all of it with the focus on the range.
     CRect bound;
     item->GetBoundRect(&bound);
     bound.InflateRect(10, 10);
     Page().SelectItemsInRect(bound);
-    EXPECT_EQ(item->m_bSelected, 1);
+    EXPECT_EQ(item->IsSelected(), 1);
     EXPECT_EQ(Attrs().m_cellStart, CCellPos(1, 2));
     EXPECT_EQ(Attrs().m_cellEnd, CCellPos(0, 0));
     EXPECT_EQ(Attrs().GetActiveText(), nullptr);

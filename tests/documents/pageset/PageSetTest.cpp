@@ -64,12 +64,12 @@ TEST(PageSet, APressOnAnItemSelectsItAndLeavesTheText) {
     CBoardObject* hit = b.Page().Press(5500, 5500, &code);
     EXPECT_NE(code, 0);
     EXPECT_EQ(hit, item);
-    EXPECT_TRUE(item->m_bSelected);
+    EXPECT_TRUE(item->IsSelected());
     EXPECT_TRUE(b.Page().HasSingleSelection());
     EXPECT_EQ(b.Page().GetActiveTextBlock(), nullptr);
     // A press on the text clears the selection and gives the page the caret again.
     b.Page().Press(b.FlowArea().left + 10, b.FlowArea().top + 100, &code);
-    EXPECT_FALSE(item->m_bSelected);
+    EXPECT_FALSE(item->IsSelected());
     EXPECT_EQ(b.Page().GetActiveTextBlock(), &b.Page());
 }
 
@@ -79,11 +79,11 @@ TEST(PageSet, RubberBandSelectsItemsWhollyInside) {
     CBoardItem* onEdge = b.AddItem(CRect(3000, 1000, 4000, 2000), 0);
     CBoardItem* across = b.AddItem(CRect(4500, 1000, 6000, 2000), 0);
     b.Page().SelectItemsInRect(CRect(900, 900, 4000, 2100));
-    EXPECT_TRUE(inside->m_bSelected);
-    EXPECT_FALSE(onEdge->m_bSelected) << "ends exactly on the item's right edge";
-    EXPECT_FALSE(across->m_bSelected);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(onEdge->IsSelected()) << "ends exactly on the item's right edge";
+    EXPECT_FALSE(across->IsSelected());
     b.Page().SelectItemsInRect(CRect(900, 900, 4001, 2100));
-    EXPECT_TRUE(onEdge->m_bSelected);
+    EXPECT_TRUE(onEdge->IsSelected());
 }
 
 TEST(PageSet, DoubleClicks) {
@@ -92,7 +92,7 @@ TEST(PageSet, DoubleClicks) {
     CBoardItem* item = b.AddItem(CRect(6000, 6000, 7000, 7000), 0);
     b.Flow();
     EXPECT_TRUE(b.Page().OnDoubleClick(6500, 6500));
-    EXPECT_TRUE(item->m_bSelected);
+    EXPECT_TRUE(item->IsSelected());
     const CPoint word = CentreOf(b, 1);
     EXPECT_FALSE(b.Page().OnDoubleClick(word.x, word.y)) << "the text handles it";
 }
@@ -107,16 +107,17 @@ TEST(PageSet, KeysWithoutCaretActOnSelectedItems) {
     b.Page().GetLayoutBounds(&bounds);
 
     // One selected item: Ctrl+Home brings it to the top layer, Ctrl+End sends it down.
-    a->m_bSelected = 1;
+    a->SetSelected(1);
     b.Page().MoveToDocStart(FALSE);
-    EXPECT_EQ(a->m_nLayer, CBoardItem::kMaxLayer);
+    EXPECT_EQ(a->GetLayer(), CBoardItem::kMaxLayer);
     b.Page().MoveToDocEnd(FALSE);
-    EXPECT_EQ(a->m_nLayer, 0);
+    EXPECT_EQ(a->GetLayer(), 0);
     b.Page().MoveToLineStart(FALSE);
-    EXPECT_EQ(a->m_nLayer, 1);
+    EXPECT_EQ(a->GetLayer(), 1);
 
     // Three: Shift+Right aligns the right edges; Right moves by a pixel, 15 twips.
-    c->m_bSelected = d->m_bSelected = 1;
+    d->SetSelected(1);
+    c->SetSelected(1);
     b.Page().MoveRight(TRUE);
     EXPECT_EQ(a->GetRect().right, 6000);
     EXPECT_EQ(c->GetRect().right, 6000);
@@ -147,10 +148,10 @@ TEST(PageSet, TypingIsAllowedWhereTheCaretCanTakeIt) {
     Board b;
     EXPECT_TRUE(b.Page().CanTypeText()) << "a new page's text holds the caret";
     CBoardItem* item = b.AddItem(CRect(1000, 1000, 2000, 2000), 0);
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     EXPECT_FALSE(b.Page().CanTypeText()) << "a selected item that takes no keys";
     EXPECT_FALSE(b.Page().CanFormatItemText());
-    item->m_bSelected = 0;
+    item->SetSelected(0);
     b.Page().GetPageAttributes()->SetActiveText(nullptr);
     EXPECT_FALSE(b.Page().CanTypeText());
 }
@@ -233,7 +234,7 @@ TEST(PageSet, ALongTextTypedAtOnceLiesWhereItsKeysOneByOnePutIt) {
          [](Board& b) {
              auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
              vzxtest::BuildGrid(*table->GetModel(), "AB/CD");
-             table->m_ptOrigin = CPoint(2000, 2000);
+             table->SetOrigin(CPoint(2000, 2000));
              table->TakeModelSize();
              CTableCell* cell = table->GetModel()->GetCellAt(0, 1);
              b.Page().GetItems()->Add(std::move(table));

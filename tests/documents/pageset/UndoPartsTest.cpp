@@ -34,7 +34,7 @@ CTableItem* AddTableBelowText(Board& b, const char* layout) {
         b.Type(u"第" + std::u16string(1, u'一' + i) + u"段 text\n");
     auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
     vzxtest::BuildGrid(*table->GetModel(), layout);
-    table->m_ptOrigin = CPoint(1500, 3000);
+    table->SetOrigin(CPoint(1500, 3000));
     table->TakeModelSize();
     CTableItem* item = table.get();
     b.Page().GetItems()->Add(std::move(table));
@@ -55,7 +55,7 @@ CPoint CellMiddle(CTableItem* item, int row, int column) {
     const CTableModel* table = item->ReadModel();
     const CTableCell* cell = table->GetCellAt(std::min(row, table->GetRowCount() - 1),
                                               std::min(column, table->GetColumnCount() - 1));
-    return item->m_ptOrigin +
+    return item->GetOrigin() +
            CPoint(cell->m_x + cell->m_nWidth / 2, cell->m_y + cell->m_nHeight / 2);
 }
 
@@ -135,7 +135,7 @@ const std::vector<RandomEdit>& RandomEdits() {
         // The table moved in a step of its own, as a drag of its frame does.
         [](Board& b, std::mt19937& r) {
             b.Page().SaveUndo();
-            TheTable(b)->m_ptOrigin.Offset(Pick(r, 3) * 100 - 100, Pick(r, 3) * 100 - 100);
+            TheTable(b)->Offset(Pick(r, 3) * 100 - 100, Pick(r, 3) * 100 - 100);
             b.Page().RelayoutItems();
         },
         // A cell changed in place without a step, through the table's model.

@@ -64,9 +64,9 @@ void Select(Board& b, int from, int to) {
 CBoardItem* AddShape(Board& b, const CRect& rect, BYTE wrap) {
     auto shape = CreateShape(SHAPE_RECTANGLE, b.Page().GetItems());
     shape->SetRect(rect.left, rect.top, rect.right, rect.bottom);
-    shape->m_points.Add(0, 0);
-    shape->m_points.Add(rect.Width(), rect.Height());
-    shape->m_nWrap = wrap;
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(rect.Width(), rect.Height());
+    shape->SetWrap(wrap);
     CBoardItem* added = shape.get();
     b.Page().GetItems()->Add(std::move(shape));
     return added;
@@ -87,7 +87,7 @@ void Fill(Board& b) {
     AddShape(b, CRect(3000, 1500, 5000, 3500), 1);
     auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
     vzxtest::BuildGrid(*table->GetModel(), "AB/CD");
-    table->m_ptOrigin = CPoint(2000, 9000);
+    table->SetOrigin(CPoint(2000, 9000));
     table->TakeModelSize();
     b.Page().GetItems()->Add(std::move(table));
     b.Page().GetInkStrokes()->Add(Stroke(1000, 6000));
@@ -105,8 +105,8 @@ void AddPicture(Board& b) {
     auto picture = std::make_unique<CImageItem>(&b.Doc(), b.Page().GetItems(), path, CString());
     DeleteFileForce(path);
     picture->SetRect(1500, 1450, 2100, 1900);
-    picture->m_nWrap = 1;
-    picture->m_bSelected = 1;
+    picture->SetWrap(1);
+    picture->SetSelected(1);
     b.Page().GetItems()->ClearSelection();
     b.Page().GetItems()->Add(std::move(picture));
     b.Page().GetPageAttributes()->SetActiveText(nullptr);
@@ -118,7 +118,7 @@ void SelectItems(Board& b, const std::vector<int>& indexes) {
     CItemList* items = b.Page().GetItems();
     items->ClearSelection();
     for (int index : indexes)
-        static_cast<CBoardItem*>(items->GetAt(index))->m_bSelected = 1;
+        static_cast<CBoardItem*>(items->GetAt(index))->SetSelected(1);
     b.Page().GetPageAttributes()->SetActiveText(nullptr);
 }
 
@@ -159,9 +159,9 @@ std::vector<Edit> Edits() {
          [](Board& b) {
              auto shape = CreateShape(SHAPE_ELLIPSE, b.Page().GetItems());
              shape->SetRect(6000, 2000, 8000, 4000);
-             shape->m_points.Add(0, 0);
-             shape->m_points.Add(2000, 2000);
-             shape->m_nWrap = 1;
+             shape->ChangePoints().Add(0, 0);
+             shape->ChangePoints().Add(2000, 2000);
+             shape->SetWrap(1);
              b.Page().AddCreatedItem(std::move(shape));
          }},
         {"move an item by a drag", items({0}),
@@ -417,7 +417,7 @@ TEST(Undo, ItemsAndInkChangingBetweenTypingStepsComeBack) {
         {"selection", false, [](Board& b) { SelectItems(b, {0}); }},
         {"item moved without a step", false,
          [](Board& b) {
-             static_cast<CBoardItem*>(b.Page().GetItems()->GetAt(0))->m_ptOrigin.Offset(400, 900);
+             static_cast<CBoardItem*>(b.Page().GetItems()->GetAt(0))->Offset(400, 900);
              b.Flow();
          }},
         {"item added in a step", true,
@@ -558,7 +558,7 @@ TEST(Undo, AnItemChangedInPlaceBetweenTypingStepsComesBack) {
          }},
         {"a point added to a shape",
          [](Board& b, CTextBoxItem*) {
-             static_cast<CShapeItem*>(b.Page().GetItems()->GetAt(0))->m_points.Add(900, 400);
+             static_cast<CShapeItem*>(b.Page().GetItems()->GetAt(0))->ChangePoints().Add(900, 400);
          }},
         {"a shape brought to the front",
          [](Board& b, CTextBoxItem*) { b.Page().GetItems()->GetAt(0)->BringToFront(); }},
@@ -724,8 +724,8 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
     // A table beside the text on the second page, which grows as its cells take lines.
     auto owned = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
     vzxtest::BuildGrid(*owned->GetModel(), "AB/CD");
-    owned->m_ptOrigin = CPoint(2500, pitch + 3000);
-    owned->m_nWrap = 3;
+    owned->SetOrigin(CPoint(2500, pitch + 3000));
+    owned->SetWrap(3);
     owned->TakeModelSize();
     b.Page().GetItems()->Add(std::move(owned));
     b.Flow();
@@ -830,7 +830,7 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
         {"an item's wrap changed",
          [&] {
              b.Page().SaveUndo();
-             anyItem()->m_nWrap = static_cast<BYTE>(pick(4));
+             anyItem()->SetWrap(static_cast<BYTE>(pick(4)));
              b.Page().RelayoutItems();
          }},
         {"an item moved",
@@ -1185,7 +1185,7 @@ TEST(Undo, RandomRunsGiveBackTheStoredPageOfEveryStep) {
             {"an item's wrap", edit, nothing,
              [&] {
                  return itemStep(
-                     [&](CBoardItem* item) { item->m_nWrap = static_cast<BYTE>(pick(4)); });
+                     [&](CBoardItem* item) { item->SetWrap(static_cast<BYTE>(pick(4))); });
              }},
             {"a shape removed", edit, nothing,
              [&] {

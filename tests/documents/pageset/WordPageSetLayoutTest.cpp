@@ -562,7 +562,7 @@ TEST(WordPageSetLayout, RegionsCutAfterEachItemEditMatchACutFromScratch) {
          [&](Board& b) { b.AddItem(CRect(3000, pitch - 900, 6000, pitch + 900), 3); }},
         {"an item moved on its page", [&](Board& b) { item(b, 3)->Offset(700, 400); }},
         {"an item moved to another page", [&](Board& b) { item(b, 5)->Offset(-300, pitch); }},
-        {"a wrap mode changed", [&](Board& b) { item(b, 7)->m_nWrap = 3; }},
+        {"a wrap mode changed", [&](Board& b) { item(b, 7)->SetWrap(3); }},
         {"an item removed from the middle",
          [](Board& b) { b.Page().GetItems()->Remove(b.Page().GetItems()->GetAt(4)); }},
         {"an item brought to the end of the list",
@@ -630,7 +630,7 @@ TEST(WordPageSetLayout, TextAfterEachItemEditMatchesALayoutFromTheStart) {
              [&](Board& b) { b.AddItem(CRect(3000, pitch - 900, 6000, pitch + 900), 3); }},
             {"an item moved on its page", [](Board& b) { ItemAt(b, 3)->Offset(700, 400); }},
             {"an item moved to another page", [&](Board& b) { ItemAt(b, 5)->Offset(-300, pitch); }},
-            {"a wrap mode changed", [](Board& b) { ItemAt(b, 7)->m_nWrap = 3; }},
+            {"a wrap mode changed", [](Board& b) { ItemAt(b, 7)->SetWrap(3); }},
             {"an item over a whole page's flow area", [&](Board& b) { b.AddItem(page2, 1); }},
             // An item changes the regions of its page and of the pages beside it; here the first
             // of them begins with the paragraph after the page break, and a flow cannot start in
@@ -851,7 +851,7 @@ TEST(WordPageSetLayout, TextMovedByAnEnterAndItsBackspaceLiesAsFromTheStart) {
              vzxtest::AddTextBox(b.Doc(), u"框里的字 text")->SetRect(3000, 9000, 7000, 10500);
              auto table = std::make_unique<CTableItem>(&b.Doc(), b.Page().GetItems());
              vzxtest::BuildGrid(*table->GetModel(), "AB|CD");
-             table->m_ptOrigin = CPoint(5000, kH + 2000);
+             table->SetOrigin(CPoint(5000, kH + 2000));
              table->TakeModelSize();
              b.Page().GetItems()->Add(std::move(table));
          }},

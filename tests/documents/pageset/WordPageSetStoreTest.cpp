@@ -48,11 +48,11 @@ Bytes NumberGuids(Bytes bytes) {
 // "ab" and two items.
 void FillTwoItems(Board& b) {
     b.Type(u"ab");
-    b.AddItem(CRect(1000, 2000, 3000, 2500), 3)->m_strId = u"item-1";
+    b.AddItem(CRect(1000, 2000, 3000, 2500), 3)->SetId(u"item-1");
     CBoardItem* second = b.AddItem(CRect(4000, 5000, 4500, 6000), 0);
-    second->m_strId = u"item-2";
-    second->m_nLayer = 9;
-    second->m_bSelected = 1;
+    second->SetId(u"item-2");
+    second->SetLayer(9);
+    second->SetSelected(1);
     b.Flow();
 }
 

@@ -249,7 +249,7 @@ TEST_F(PageInput, DraggingOutAShapeAddsItSelected) {
              {Event::up, 200, 180}});
     EXPECT_EQ(Sent(), V({"addItem", "pointer"}));
     ASSERT_EQ(Page().GetItems()->GetCount(), 1);
-    EXPECT_TRUE(ItemAt(0)->m_bSelected);
+    EXPECT_TRUE(ItemAt(0)->IsSelected());
     EXPECT_EQ(Attributes().GetTracker(), nullptr);
 }
 
@@ -305,16 +305,16 @@ TEST_F(PageInput, ADragCutOffByLosingTheRightIsTakenBack) {
     Frame()->OnCommand(50021);
     Gesture({{Event::down, 100, 100}, {Event::move, 200, 180}, {Event::up, 200, 180}});
     Gesture({{Event::down, 400, 300}, {Event::up, 400, 300}});
-    ASSERT_FALSE(ItemAt(0)->m_bSelected);
+    ASSERT_FALSE(ItemAt(0)->IsSelected());
     const CRect before = ItemAt(0)->GetRect();
     MarkSent();
     Deliver({Event::down, 150, 140});
     Deliver({Event::move, 180, 160});
     ASSERT_NE(ItemAt(0)->GetRect(), before);
-    ASSERT_TRUE(ItemAt(0)->m_bSelected);
+    ASSERT_TRUE(ItemAt(0)->IsSelected());
     m_ctrl.SetEnable(0);
     EXPECT_EQ(ItemAt(0)->GetRect(), before);
-    EXPECT_FALSE(ItemAt(0)->m_bSelected);
+    EXPECT_FALSE(ItemAt(0)->IsSelected());
     EXPECT_FALSE(Attributes().m_bMouseDown);
     Deliver({Event::move, 190, 170});
     Deliver({Event::up, 190, 170});

@@ -59,10 +59,10 @@ protected:
     CTableItem* AddTable(CWordPageSet* page, CPoint origin, std::optional<BYTE> wrap = {}) {
         auto item = std::make_unique<CTableItem>(Doc(), page->GetItems());
         vzxtest::BuildGrid(*item->GetModel(), "AB/CD");
-        item->m_ptOrigin = origin;
+        item->SetOrigin(origin);
         item->TakeModelSize();
         if (wrap)
-            item->m_nWrap = *wrap;
+            item->SetWrap(*wrap);
         CTableItem* table = item.get();
         page->GetItems()->Add(std::move(item));
         return table;
@@ -310,14 +310,14 @@ TEST_F(View, EveryPageThatShowsIsDrawnAtAnyScrollPosition) {
 // A yellow ellipse with a black outline that the text flows around on both sides.
 void AddWrappedEllipse(CWordPageSet* page) {
     auto shape = CreateShape(0x300A, page->GetItems());
-    shape->m_points.Add(0, 0);
-    shape->m_points.Add(1800, 1200);
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(1800, 1200);
     shape->SetRect(5200, 1500, 7000, 2700);
-    shape->m_nLineStyle = 2;
-    shape->m_crLine = 0x000000;
-    shape->m_nFillStyle = 1001;
-    shape->m_crFill = 0x00FFFF;
-    shape->m_nWrap = 3;
+    shape->SetLineStyle(2);
+    shape->SetLineColor(0x000000);
+    shape->SetFillStyle(1001);
+    shape->SetFillColor(0x00FFFF);
+    shape->SetWrap(3);
     page->GetItems()->Add(std::move(shape));
 }
 
@@ -423,7 +423,7 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
         page->SetCaret(page->m_caret);
     };
     const auto inCell = [&] {
-        table->m_bSelected = 1;
+        table->SetSelected(1);
         table->GetModel()->SetSelection(CCellPos(1, 1), CCellPos(1, 1));
         table->GetModel()->UpdateFocusCell();
     };
@@ -508,7 +508,7 @@ TEST_F(View, TextThatMovesUpBesideATableIsPaintedAgain) {
     CTableItem* table = AddTable(page, CPoint(1500, 1200));
     for (const BYTE wrap : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "wrap " << int{wrap});
-        table->m_nWrap = wrap;
+        table->SetWrap(wrap);
         page->SelectAll();
         page->Delete();
         PutText(page, u"first\nsmall words BIG\nlast line");
@@ -635,7 +635,7 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
 TEST_F(View, AMarkHangingPastACellsEdgeIsPaintedAlike) {
     CWordPageSet* page = Page();
     CTableItem* table = AddTable(page, CPoint(1500, 1200));
-    table->m_bSelected = 1;
+    table->SetSelected(1);
     table->GetModel()->SetSelection(CCellPos(0, 1), CCellPos(0, 1));
     table->GetModel()->UpdateFocusCell();
     // The mark after the y stands past the cell's edge.
@@ -826,7 +826,7 @@ TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
         const auto inCell = [&] {
             CTableItem* table = found(static_cast<CTableItem*>(nullptr));
             page->GetPageAttributes()->SetActiveText(nullptr);
-            table->m_bSelected = 1;
+            table->SetSelected(1);
             const CCellPos cell(pick(2), pick(2));
             table->GetModel()->SetSelection(cell, cell);
             table->GetModel()->UpdateFocusCell();

@@ -45,8 +45,8 @@ std::u16string TextOf(const CTableCell* cell) {
 // Where a cell of the item lies on the page: its centre in page twips.
 CPoint CellCentre(CTableItem* item, int row, int column) {
     const CTableCell* cell = item->GetModel()->GetCellAt(row, column);
-    return CPoint(item->m_ptOrigin.x + cell->m_x + cell->m_nWidth / 2,
-                  item->m_ptOrigin.y + cell->m_y + cell->m_nHeight / 2);
+    return CPoint(item->GetOrigin().x + cell->m_x + cell->m_nWidth / 2,
+                  item->GetOrigin().y + cell->m_y + cell->m_nHeight / 2);
 }
 
 // The page window's share of a press: hit-test, remember the code, press.
@@ -77,8 +77,8 @@ TEST(TableItem, FactoryMakesATableThatAlwaysHasItsModel) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetType(), 21);
     EXPECT_TRUE(item->IsTable());
-    EXPECT_EQ(item->m_nLayer, 8);
-    EXPECT_EQ(item->m_nWrap, 0);
+    EXPECT_EQ(item->GetLayer(), 8);
+    EXPECT_EQ(item->GetWrap(), 0);
     auto* table = static_cast<CTableItem*>(item.get());
     ASSERT_TRUE(table->GetModel());
     EXPECT_EQ(table->GetModel()->GetRowCount(), 1);
@@ -103,7 +103,7 @@ TEST(TableItem, StoredInAPageListAndLoadedBack) {
     LoadBytes(bytes, [&](CArchive& ar) { other.List().Load(ar, 2); });
     ASSERT_EQ(other.List().GetCount(), 1);
     auto* loaded = static_cast<CTableItem*>(other.List().GetAt(0));
-    EXPECT_EQ(loaded->m_strId, item->m_strId);
+    EXPECT_EQ(loaded->GetId(), item->GetId());
     EXPECT_EQ(loaded->GetCaption(), u"表格一");
     EXPECT_EQ(loaded->GetModel()->GetColumnCount(), 3);
     EXPECT_EQ(TextOf(loaded->GetModel()->GetCellAt(1, 2)), u"cell");
@@ -112,21 +112,21 @@ TEST(TableItem, StoredInAPageListAndLoadedBack) {
 TEST(TableItem, FailedLoadLeavesTheItemAsItWas) {
     TestDoc doc;
     CTableItem* source = AddTable(doc, 2, 2);
-    source->m_ptOrigin = CPoint(77, 88);
+    source->SetOrigin(CPoint(77, 88));
     const Bytes bytes = StoreBytes([&](CArchive& ar) { source->Store(ar, 2); });
     CTableItem* target = AddTable(doc, 3, 3);
-    const CString id = target->m_strId;
+    const CString id = target->GetId();
     const CTableModel* model = target->GetModel();
     // Damaged in the table part: the item's own record was good.
     const Bytes damaged(bytes.begin(), bytes.end() - 5);
     EXPECT_EQ(LoadFailure(damaged, [&](CArchive& ar) { target->Load(ar, 2); }),
               CArchiveException::endOfFile);
-    EXPECT_EQ(target->m_strId, id);
-    EXPECT_EQ(target->m_ptOrigin, CPoint(1000, 2000));
+    EXPECT_EQ(target->GetId(), id);
+    EXPECT_EQ(target->GetOrigin(), CPoint(1000, 2000));
     EXPECT_EQ(target->GetModel(), model);
     EXPECT_EQ(target->GetModel()->GetRowCount(), 3);
     LoadBytes(bytes, [&](CArchive& ar) { target->Load(ar, 2); });
-    EXPECT_EQ(target->m_ptOrigin, CPoint(77, 88));
+    EXPECT_EQ(target->GetOrigin(), CPoint(77, 88));
     EXPECT_EQ(target->GetModel()->GetRowCount(), 2);
 }
 
@@ -138,7 +138,7 @@ TEST(TableItem, EveryTruncatedOrCorruptedRecordChangesNothing) {
     StoredForm<CTableItem> form{[&] {
                                     auto item = std::make_unique<CTableItem>(&doc, &doc.List());
                                     item->GetModel()->Build(2, 1, nullptr);
-                                    item->m_ptOrigin = CPoint(5, 6);
+                                    item->SetOrigin(CPoint(5, 6));
                                     return item;
                                 },
                                 [](CTableItem& t, CArchive& ar) { t.Load(ar, 1); },
@@ -175,14 +175,14 @@ TEST(TableItem, PressesSelectTheTableOrItsCells) {
     CPageAttributes& attrs = doc.Attrs();
     CTableItem* other = AddTable(doc, 1, 1);
     other->SetRect(0, 0, 100, 100);
-    other->m_bSelected = 1;
+    other->SetSelected(1);
     CTableItem* item = AddTable(doc);
     CTableModel* table = item->GetModel();
 
     // A press in a cell selects the item alone and makes the cell the active text.
     EXPECT_EQ(Press(doc, item, CellCentre(item, 1, 2)), HitCode::tableCell);
-    EXPECT_EQ(item->m_bSelected, 1);
-    EXPECT_EQ(other->m_bSelected, 0);
+    EXPECT_EQ(item->IsSelected(), 1);
+    EXPECT_EQ(other->IsSelected(), 0);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(1, 2));
     EXPECT_EQ(attrs.GetActiveText(), table->GetCellAt(1, 2));
     EXPECT_TRUE(item->IsEditingText());
@@ -197,13 +197,13 @@ TEST(TableItem, PressesSelectTheTableOrItsCells) {
     EXPECT_FALSE(item->IsEditingText());
 
     // The move mark selects the whole table and starts a move.
-    other->m_bSelected = 1;
+    other->SetSelected(1);
     EXPECT_EQ(Press(doc, item, CPoint(960, 1960)), HitCode::tableMove);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(0, 0));
     EXPECT_EQ(attrs.m_cellEnd, CCellPos(2, 2));
-    EXPECT_EQ(other->m_bSelected, 0);
+    EXPECT_EQ(other->IsSelected(), 0);
     item->OnMouseMove(1060, 2000, HitCode::tableMove);
-    EXPECT_EQ(item->m_ptOrigin, CPoint(1100, 2040));
+    EXPECT_EQ(item->GetOrigin(), CPoint(1100, 2040));
     // Outside any zone the item takes no press.
     int none = HitCode::none;
     EXPECT_EQ(item->OnLButtonDown(0, 0, &none), 0);
@@ -320,7 +320,7 @@ TEST(TableItem, DrawsTheTableItsSelectionAndTheRubberBand) {
     TestDoc doc;
     CTableItem* item = AddTable(doc, 2, 2);
     item->SetRect(0, 0, item->GetSize().cx, item->GetSize().cy);
-    item->m_bSelected = 1;
+    item->SetSelected(1);
     CTableModel* table = item->GetModel();
     table->SetSelection({1, 1}, {1, 0});
     Canvas canvas(200, 100);
@@ -359,10 +359,10 @@ TEST(TableItem, PropertiesAndTheActiveTextOnDestruction) {
     CTableItem* item = AddTable(doc, 1, 1);
     EXPECT_TRUE(item->EditProperties());
     EXPECT_EQ(doc.m_title, u"表格属性");
-    EXPECT_EQ(item->m_nWrap, 2);
+    EXPECT_EQ(item->GetWrap(), 2);
     EXPECT_EQ(item->GetCaption(), u"表 1");
     item->SetWrapAndCaption(1, u"");
-    EXPECT_EQ(item->m_nWrap, 1);
+    EXPECT_EQ(item->GetWrap(), 1);
     EXPECT_EQ(item->GetCaptionHeight(), 0);
     // A deleted table's cells never stay the page's active text.
     doc.Attrs().SetActiveText(item->GetModel()->GetCellAt(0, 0));

@@ -53,7 +53,7 @@ TEST(TextBoxFrame, EveryKindMatchesItsGoldenSheet) {
             box->m_crFill = 0x80FFFF;
             box->m_crLine = 0x993300;
             box->SetText(nullptr); // the frame alone: text drawing belongs to the text tests
-            box->m_ptOrigin = CPoint(150, column == 2 ? 600 : 150);
+            box->SetOrigin(CPoint(150, column == 2 ? 600 : 150));
             if (column == 2)
                 box->m_dAngle = 0.5236;
             if (column == 3) {

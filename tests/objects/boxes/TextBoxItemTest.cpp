@@ -25,7 +25,7 @@ CPoint PointAt(const CTextBoxItem& box, int i) {
 // A box with two runs of formatted text: "粗体" bold red Arial 14 points, then " plain".
 std::unique_ptr<CTextBoxItem> FormattedBox(TestDoc& doc) {
     auto box = MakeTextBox(doc, CTextBoxItem::frameRoundRect, {20, 20, 220, 120});
-    box->m_strId = u"box";
+    box->SetId(u"box");
     box->m_dAngle = 0.25;
     box->m_nVAlign = 64;
     box->m_crFill = 0x80FFFF;
@@ -47,7 +47,7 @@ std::unique_ptr<CTextBoxItem> FormattedBox(TestDoc& doc) {
 TEST(TextBoxItem, OwnFieldsAreStoredWithTheAngleBeforeTheTextOrigin) {
     TestDoc doc;
     CTextBoxItem box(&doc, &doc.List());
-    box.m_strId = u"b";
+    box.SetId(u"b");
     box.m_nFrameKind = 2;
     box.m_points.Add(0, 0);
     box.m_points.Add(3000, 1600);
@@ -111,10 +111,10 @@ TEST(TextBoxItem, FormattedTextRoundTripsInEverySchema) {
         // The loaded text is laid out: its content has a height.
         EXPECT_GT(BoxText(*back)->m_nContentHeight, 0);
         if (schema != 3) {
-            EXPECT_EQ(back->m_strId, CString(u"box"));
+            EXPECT_EQ(back->GetId(), CString(u"box"));
             EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { back->Store(ar, schema); })), Hex(bytes));
         } else {
-            EXPECT_NE(back->m_strId, CString(u"box")); // pasted items get fresh ids
+            EXPECT_NE(back->GetId(), CString(u"box")); // pasted items get fresh ids
         }
     }
 }
@@ -142,7 +142,7 @@ TEST(TextBoxItem, DamagedRecordsAreRefusedAndChangeNothing) {
     StoredForm<CTextBoxItem> form{
         [&] {
             auto other = MakeTextBox(doc, CTextBoxItem::frameEllipse, {0, 0, 50, 40});
-            other->m_strId = u"other";
+            other->SetId(u"other");
             other->m_dAngle = 1.0;
             return other;
         },
@@ -203,7 +203,7 @@ TEST(TextBoxItem, ChangingTheKindKeepsATurnedBoxInPlace) {
     auto pageOf = [&](int i) {
         const CPoint r =
             CItemRotation::Rotate(box->m_dAngle, PointAt(*box, i).x, PointAt(*box, i).y);
-        return box->m_ptOrigin + r;
+        return box->GetOrigin() + r;
     };
     const CPoint before = pageOf(0);
     const CPoint farBefore = pageOf(1);
@@ -218,7 +218,7 @@ TEST(TextBoxItem, ChangingTheKindKeepsATurnedBoxInPlace) {
 TEST(TextBoxItem, SizeHandleStopsTwentyTwipsPastPointZero) {
     TestDoc doc;
     auto box = MakeTextBox(doc, 1, {100, 100, 300, 200});
-    const CPoint origin = box->m_ptOrigin;
+    const CPoint origin = box->GetOrigin();
     const CPoint p0 = PointAt(*box, 0);
     box->OnMouseMove(origin.x + p0.x - 500, origin.y + p0.y - 500, 0x3000004);
     EXPECT_EQ(PointAt(*box, 1) - PointAt(*box, 0), CPoint(20, 20));
@@ -241,16 +241,16 @@ TEST(TextBoxItem, BoundsCountTheOutlineEvenWithoutALine) {
 TEST(TextBoxItem, HitsItsHandlesAndItsTextButNotItsFrame) {
     TestDoc doc;
     auto box = MakeTextBox(doc, 1, {100, 100, 300, 200});
-    box->m_ptOrigin = CPoint(6000, 6000);
-    const CPoint p0 = box->m_ptOrigin + PointAt(*box, 0);
-    const CPoint p1 = box->m_ptOrigin + PointAt(*box, 1);
+    box->SetOrigin(CPoint(6000, 6000));
+    const CPoint p0 = box->GetOrigin() + PointAt(*box, 0);
+    const CPoint p1 = box->GetOrigin() + PointAt(*box, 1);
     CRect text = box->GetTextRect();
-    text.OffsetRect(box->m_ptOrigin);
+    text.OffsetRect(box->GetOrigin());
     const struct {
         CPoint at;
         int code;
     } cases[] = {
-        {box->m_ptOrigin + CPoint(300, 0), 0x3000002},
+        {box->GetOrigin() + CPoint(300, 0), 0x3000002},
         {p0, HitCode::textBoxMove},
         {p1, 0x3000004},
         {text.CenterPoint(), 0x3000005},
@@ -325,10 +325,10 @@ TEST(TextBoxItem, CaretPointOfItsTextIsOnThePage) {
     box->UpdateTextArea();
     const CTextPosition second(1, text->GetName());
     const CInlineElement* element = text->GetElement(1);
-    ASSERT_GT(box->m_ptOrigin.y, 0);
+    ASSERT_GT(box->GetOrigin().y, 0);
     EXPECT_EQ(text->GetCaretPoint(second),
-              CPoint(box->m_ptOrigin.x + box->m_ptTextOrigin.x + element->m_x,
-                     box->m_ptOrigin.y + box->m_ptTextOrigin.y + element->m_y));
+              CPoint(box->GetOrigin().x + box->m_ptTextOrigin.x + element->m_x,
+                     box->GetOrigin().y + box->m_ptTextOrigin.y + element->m_y));
 }
 
 TEST(TextBoxItem, PressOnTheTextStartsEditingIt) {
@@ -340,11 +340,11 @@ TEST(TextBoxItem, PressOnTheTextStartsEditingIt) {
     EXPECT_EQ(box->GetCopyMode(), 2);
     EXPECT_EQ(box->GetDeleteMode(), 2);
     EXPECT_FALSE(box->IsEditingText());
-    const CPoint at = box->m_ptOrigin + box->GetTextRect().CenterPoint();
+    const CPoint at = box->GetOrigin() + box->GetTextRect().CenterPoint();
     int code = 0;
     EXPECT_EQ(doc.List().Press(at.x, at.y, &code), box);
     EXPECT_EQ(code, 0x3000005);
-    EXPECT_TRUE(box->m_bSelected);
+    EXPECT_TRUE(box->IsSelected());
     EXPECT_EQ(doc.Attrs().GetActiveText(), box->GetText());
     EXPECT_TRUE(box->IsEditingText());
     EXPECT_TRUE(box->AcceptsKeyboard());
@@ -363,13 +363,13 @@ TEST(TextBoxItem, ClickInATurnedBoxLandsOnTheTextUnderIt) {
     text->InsertText(u"abcdefghij", CCharFormat(), u"SimSun", u"Times New Roman");
     box->m_nVAlign = 16;
     box->AlignText();
-    box->m_ptOrigin = CPoint(5000, 5000);
+    box->SetOrigin(CPoint(5000, 5000));
     // The caret goes before the element whose left edge is nearest: aim at element 6.
     const CInlineElement* e = text->GetElement(6);
     const CPoint local(box->m_ptTextOrigin.x + e->m_x + 5, box->m_ptTextOrigin.y + e->m_y + 20);
     for (double angle : {0.0, 0.7, 2.5}) {
         box->m_dAngle = angle;
-        const CPoint page = box->m_ptOrigin + CItemRotation::Rotate(angle, local.x, local.y);
+        const CPoint page = box->GetOrigin() + CItemRotation::Rotate(angle, local.x, local.y);
         int code = 0;
         box->OnLButtonDown(page.x, page.y, &code);
         EXPECT_EQ(text->GetCaret().m_nIndex, 6) << angle;
@@ -386,7 +386,7 @@ TEST(TextBoxItem, DrawsItsFrameAndTextTurnedAboutItsOrigin) {
     box->m_nFillStyle = 1001;
     box->m_crFill = 0xFFFF00;
     box->AlignText();
-    box->m_ptOrigin = CPoint(300, 300);
+    box->SetOrigin(CPoint(300, 300));
     Canvas upright(200, 200);
     box->Draw(&upright.dc, 1.0, 0, 0, 0, nullptr);
     const CRect r = box->GetTextRect();

@@ -30,8 +30,8 @@ public:
     void DrawHandles(CDC* pDC, double scale, int dx, int dy) override {
         const float c = static_cast<float>(std::cos(m_dAngle));
         const float s = static_cast<float>(std::sin(m_dAngle));
-        const CPoint origin(dx + static_cast<int>(m_ptOrigin.x * scale * 96 / 1440),
-                            dy + static_cast<int>(m_ptOrigin.y * scale * 96 / 1440));
+        const CPoint origin(dx + static_cast<int>(GetOrigin().x * scale * 96 / 1440),
+                            dy + static_cast<int>(GetOrigin().y * scale * 96 / 1440));
         XFORM saved;
         pDC->GetWorldTransform(&saved);
         const int mode = pDC->SetGraphicsMode(GM_ADVANCED);
@@ -39,7 +39,7 @@ public:
         pDC->SetWorldTransform(&rotate);
         DrawRotateHandle(pDC, scale, dx, dy, 300, 0);
         DrawPointHandles(pDC, scale, dx, dy, &m_points, 0);
-        DrawSizeHandle(pDC, scale, m_szSize.cx, m_szSize.cy);
+        DrawSizeHandle(pDC, scale, GetSize().cx, GetSize().cy);
         pDC->SetWorldTransform(&saved);
         pDC->SetGraphicsMode(mode);
     }
@@ -54,7 +54,7 @@ TEST(BoardItemHandles, ProbesAroundASelectedRotatedItem) {
     CRotatedItem item(&doc);
     item.SetRect(1500, 1500, 2100, 1800); // origin (100, 100) px, 40 by 20 px
     item.m_points.Add(150, 300);          // (10, 20) px from the origin
-    item.m_bSelected = 1;
+    item.SetSelected(1);
 
     struct Probe {
         CPoint at;

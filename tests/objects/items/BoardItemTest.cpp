@@ -58,9 +58,9 @@ Bytes Head(BYTE wrap, BYTE layer, int x, int y, int cx, int cy, const char16_t* 
 }
 
 void Fill(CTestItem& item) {
-    item.m_strId = kId;
-    item.m_nWrap = 2;
-    item.m_nLayer = 9;
+    item.SetId(kId);
+    item.SetWrap(2);
+    item.SetLayer(9);
     item.SetRect(100, -200, 1540, 520);
     item.SetCaption(u"图1", FALSE);
 }
@@ -71,15 +71,15 @@ TEST(BoardItem, NewItemDefaults) {
     CTestDoc doc;
     CTestItem parent(&doc);
     CTestItem item(&doc, &parent);
-    EXPECT_EQ(item.m_strId.GetLength(), 36);
-    EXPECT_NE(item.m_strId, parent.m_strId);
-    EXPECT_EQ(item.m_nLayer, 7);
-    EXPECT_EQ(item.m_nWrap, 0);
+    EXPECT_EQ(item.GetId().GetLength(), 36);
+    EXPECT_NE(item.GetId(), parent.GetId());
+    EXPECT_EQ(item.GetLayer(), 7);
+    EXPECT_EQ(item.GetWrap(), 0);
     EXPECT_EQ(item.GetSize(), CSize(1, 1));
     EXPECT_EQ(item.GetRect(), CRect(0, 0, 1, 1));
     EXPECT_TRUE(item.GetCaption().IsEmpty());
     EXPECT_EQ(item.GetCaptionHeight(), 0);
-    EXPECT_EQ(item.m_bSelected, 0);
+    EXPECT_EQ(item.IsSelected(), 0);
     EXPECT_EQ(item.m_bMeasuring, 0);
     EXPECT_EQ(item.m_bExported, 0);
     EXPECT_EQ(item.GetType(), 0);
@@ -109,7 +109,7 @@ TEST(BoardItem, StoredFormGoldenInEachSchema) {
     CTestDoc doc;
     CTestItem item(&doc);
     Fill(item);
-    item.m_bSelected = 1;
+    item.SetSelected(1);
     const Bytes head = Head(2, 9, 100, -200, 1440, 720, u"图1");
     const Bytes want[] = {Cat({head, Bytes(16, 0)}), Cat({head, {1}}), head};
     for (int schema : {1, 2, 3}) {
@@ -128,24 +128,24 @@ TEST(BoardItem, LoadEachSchema) {
         SCOPED_TRACE(schema);
         CTestItem source(&doc);
         Fill(source);
-        source.m_bSelected = 1;
+        source.SetSelected(1);
         const Bytes bytes = StoreBytes([&](CArchive& ar) { source.Store(ar, schema); });
         CTestItem item(&doc);
         LoadBytes(bytes, [&](CArchive& ar) {
             item.Load(ar, schema);
             EXPECT_EQ(ar.RemainingBytes(), 0u);
         });
-        EXPECT_EQ(item.m_nWrap, 2);
-        EXPECT_EQ(item.m_nLayer, 9);
+        EXPECT_EQ(item.GetWrap(), 2);
+        EXPECT_EQ(item.GetLayer(), 9);
         EXPECT_EQ(item.GetRect(), CRect(100, -200, 1540, 520));
         EXPECT_EQ(item.GetCaption(), CString(u"图1"));
-        EXPECT_EQ(item.m_bSelected, schema == 2 ? 1 : 0);
+        EXPECT_EQ(item.IsSelected(), schema == 2 ? 1 : 0);
         if (schema == 3) {
             // A pasted item never keeps the id of its source.
-            EXPECT_NE(item.m_strId, kId);
-            EXPECT_EQ(item.m_strId.GetLength(), 36);
+            EXPECT_NE(item.GetId(), kId);
+            EXPECT_EQ(item.GetId().GetLength(), 36);
         } else {
-            EXPECT_EQ(item.m_strId, kId);
+            EXPECT_EQ(item.GetId(), kId);
         }
     }
     // A reload with the same caption keeps it; a different one replaces it.
@@ -160,7 +160,7 @@ TEST(BoardItem, LoadEachSchema) {
     CTestItem moved(&doc);
     LoadBytes(Cat({WideStr(u"g"), Le32(7), Le32(8), Le32(9), Le32(10)}),
               [&](CArchive& ar) { moved.LoadGeometry(ar); });
-    EXPECT_EQ(moved.m_strId, CString(u"g"));
+    EXPECT_EQ(moved.GetId(), CString(u"g"));
     EXPECT_EQ(moved.GetRect(), CRect(7, 8, 16, 18));
 }
 
@@ -190,8 +190,8 @@ TEST(BoardItem, HostileRecordsRaiseAndLeaveTheItemUnchanged) {
         CTestItem item(&doc);
         Fill(item);
         EXPECT_EQ(LoadFailure(c.bytes, [&](CArchive& ar) { item.Load(ar, c.schema); }), c.cause);
-        EXPECT_EQ(item.m_strId, kId);
-        EXPECT_EQ(item.m_nLayer, 9);
+        EXPECT_EQ(item.GetId(), kId);
+        EXPECT_EQ(item.GetLayer(), 9);
         EXPECT_EQ(item.GetRect(), CRect(100, -200, 1540, 520));
         EXPECT_EQ(item.GetCaption(), CString(u"图1"));
     }
@@ -223,11 +223,11 @@ TEST(BoardItem, EveryTruncationRaisesEndOfFile) {
         for (size_t cut = 0; cut < full.size(); ++cut) {
             SCOPED_TRACE(testing::Message() << "schema " << schema << " cut " << cut);
             CTestItem item(&doc);
-            const CString id = item.m_strId;
+            const CString id = item.GetId();
             const Bytes part(full.begin(), full.begin() + static_cast<long>(cut));
             EXPECT_EQ(LoadFailure(part, [&](CArchive& ar) { item.Load(ar, schema); }),
                       CArchiveException::endOfFile);
-            EXPECT_EQ(item.m_strId, id);
+            EXPECT_EQ(item.GetId(), id);
             EXPECT_EQ(item.GetRect(), CRect(0, 0, 1, 1));
         }
         CTestItem geometry(&doc);
@@ -253,20 +253,20 @@ TEST(BoardItem, Layers) {
                           {14, FALSE, FALSE, TRUE, 14, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.layer));
-        item.m_nLayer = c.layer;
+        item.SetLayer(c.layer);
         EXPECT_EQ(item.CanBringForward(), c.forward);
         EXPECT_EQ(item.CanBringToFront(), c.toFront);
         EXPECT_EQ(item.CanSendBackward(), c.backward);
         item.BringForward();
-        EXPECT_EQ(item.m_nLayer, c.afterForward);
-        item.m_nLayer = c.layer;
+        EXPECT_EQ(item.GetLayer(), c.afterForward);
+        item.SetLayer(c.layer);
         item.SendBackward();
-        EXPECT_EQ(item.m_nLayer, c.afterBackward);
+        EXPECT_EQ(item.GetLayer(), c.afterBackward);
     }
     item.BringToFront();
-    EXPECT_EQ(item.m_nLayer, 14);
+    EXPECT_EQ(item.GetLayer(), 14);
     item.SendToBack();
-    EXPECT_EQ(item.m_nLayer, 0);
+    EXPECT_EQ(item.GetLayer(), 0);
 }
 
 TEST(BoardItem, BoundRectOfARotatedItem) {
@@ -277,13 +277,13 @@ TEST(BoardItem, BoundRectOfARotatedItem) {
     EXPECT_EQ(item.GetBoundRect(&box), &box);
     EXPECT_EQ(box, CRect(1000, 2000, 2000, 2500));
     // Unturned with a size flipped on either axis: the box still runs from its least corner.
-    item.m_szSize = CSize(-1000, 500);
+    item.SetSize(CSize(-1000, 500));
     item.GetBoundRect(&box);
     EXPECT_EQ(box, CRect(0, 2000, 1000, 2500));
-    item.m_szSize = CSize(1000, -500);
+    item.SetSize(CSize(1000, -500));
     item.GetBoundRect(&box);
     EXPECT_EQ(box, CRect(1000, 1500, 2000, 2000));
-    item.m_szSize = CSize(1000, 500);
+    item.SetSize(CSize(1000, 500));
     // A quarter turn counter-clockwise about the origin; rotated corners truncate toward zero.
     item.m_dAngle = 1.5707963;
     item.GetBoundRect(&box);
@@ -297,7 +297,7 @@ TEST(BoardItem, HitCodesAgainstASelectedRotatedItem) {
     CTestDoc doc;
     CTestItem item(&doc);
     item.SetRect(1000, 1000, 3000, 2000);
-    item.m_bSelected = 1;
+    item.SetSelected(1);
     item.m_dAngle = 0.5;
     // The base item is never hit, wherever the point lies: on its body, its corners, where
     // its rotation handle and point handles are drawn, or far away.
@@ -354,7 +354,7 @@ TEST(BoardItem, MovesStayInsideTheLayoutBounds) {
     for (const Step& s : steps) {
         attributes->m_ptLast = s.last;
         EXPECT_EQ(table.OnMouseMove(s.to.x, s.to.y, s.code), 1);
-        EXPECT_EQ(table.m_ptOrigin, s.origin);
+        EXPECT_EQ(table.GetOrigin(), s.origin);
         if (s.code != HitCode::shapeMove) {
             EXPECT_EQ(attributes->m_ptLast, s.to);
         }
@@ -365,7 +365,7 @@ TEST(BoardItem, MovesStayInsideTheLayoutBounds) {
     table.SetRect(300, 0, 300 + 20000, 100);
     attributes->m_ptLast = CPoint(0, 0);
     table.OnMouseMove(50, 0, HitCode::tableMove);
-    EXPECT_EQ(table.m_ptOrigin, CPoint(0, 0));
+    EXPECT_EQ(table.GetOrigin(), CPoint(0, 0));
 
     // Body drags of pictures, shapes and text boxes use the caller's rectangle.
     CTestItem shape(&doc);
@@ -373,12 +373,12 @@ TEST(BoardItem, MovesStayInsideTheLayoutBounds) {
     for (int code : {HitCode::pictureMove, HitCode::shapeMove, HitCode::textBoxMove}) {
         attributes->m_ptLast = CPoint(0, 0);
         EXPECT_EQ(shape.DragMove(-5000, 10, code, CRect(900, 900, 2100, 2100)), 1);
-        EXPECT_EQ(shape.m_ptOrigin, CPoint(100, 1010));
+        EXPECT_EQ(shape.GetOrigin(), CPoint(100, 1010));
         shape.SetRect(1000, 1000, 2000, 2000);
     }
     attributes->m_ptLast = CPoint(0, 0);
     EXPECT_EQ(shape.DragMove(10, 10, HitCode::tableMove, shape.GetRect()), 1);
-    EXPECT_EQ(shape.m_ptOrigin, CPoint(1000, 1000));
+    EXPECT_EQ(shape.GetOrigin(), CPoint(1000, 1000));
     // Extreme points from outside neither overflow nor leave the bounds.
     attributes->m_ptLast = CPoint(INT_MIN, INT_MIN);
     shape.DragMove(INT_MAX, INT_MAX, HitCode::shapeMove, shape.GetRect());

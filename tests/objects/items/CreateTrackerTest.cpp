@@ -27,7 +27,7 @@ std::unique_ptr<CBoardItem> Shape(TestDoc& doc, WORD kind) {
 
 // The extent of a shape's points in twips.
 CSize PointExtent(const CShapeItem& shape) {
-    const CPointList& points = shape.m_points;
+    const CPointList& points = shape.GetPoints();
     CRect box(points.GetData()[0], points.GetData()[0]);
     for (int i = 1; i < points.GetCount(); ++i) {
         const CPoint& p = points.GetData()[i];
@@ -179,7 +179,7 @@ TEST(CreateTracker, OpenPolylinesEndWithAClickNearTheLastPoint) {
     auto* curve = dynamic_cast<CShapeCurve*>(tracker.GetItem());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->m_nKind, SHAPE_CURVE);
-    EXPECT_EQ(curve->m_points.GetCount(), 4);
+    EXPECT_EQ(curve->GetPoints().GetCount(), 4);
     EXPECT_EQ(curve->GetSmoothFlags(), std::vector<BYTE>(4, 1));
 }
 
@@ -203,19 +203,20 @@ TEST(CreateTracker, FinishReplacesTheCreationOnlyKindsByCurves) {
         SCOPED_TRACE(c.what);
         TestDoc doc;
         auto item = c.make(doc);
-        static_cast<CShapeItem*>(item.get())->m_crLine = 0x0000FF;
+        static_cast<CShapeItem*>(item.get())->SetLineColor(0x0000FF);
         auto tracker = Dragged(doc, std::move(item), {200, 200}, {260, 240});
         tracker->Finish();
         auto* curve = dynamic_cast<CShapeClosedCurve*>(tracker->GetItem());
         ASSERT_NE(curve, nullptr);
         EXPECT_EQ(curve->m_nKind, c.kind);
         if (c.points > 0) {
-            EXPECT_EQ(curve->m_points.GetCount(), c.points);
+            EXPECT_EQ(curve->GetPoints().GetCount(), c.points);
         }
-        EXPECT_GT(curve->m_points.GetCount(), 3);
+        EXPECT_GT(curve->GetPoints().GetCount(), 3);
         EXPECT_EQ(curve->GetSmoothFlags(),
-                  std::vector<BYTE>(static_cast<size_t>(curve->m_points.GetCount()), c.smooth));
-        EXPECT_EQ(curve->m_crLine, 0x0000FFu) << "the replacement keeps the chosen line colour";
+                  std::vector<BYTE>(static_cast<size_t>(curve->GetPoints().GetCount()), c.smooth));
+        EXPECT_EQ(curve->GetLineColor(), 0x0000FFu)
+            << "the replacement keeps the chosen line colour";
         EXPECT_EQ(curve->GetParent(), &doc.List());
     }
 }
@@ -226,16 +227,16 @@ TEST(CreateTracker, StarTipsLieOnTheCircleThroughTheSecondPoint) {
                            {300, 300}, {300, 200});
     tracker->Finish();
     const auto* star = static_cast<CShapeItem*>(tracker->GetItem());
-    ASSERT_EQ(star->m_points.GetCount(), 10);
+    ASSERT_EQ(star->GetPoints().GetCount(), 10);
     // The tips (even points) around their centre: all 100 pixels (1500 twips) away.
     double cx = 0;
     double cy = 0;
     for (int i = 0; i < 10; i += 2) {
-        cx += star->m_points.GetData()[i].x / 5.0;
-        cy += star->m_points.GetData()[i].y / 5.0;
+        cx += star->GetPoints().GetData()[i].x / 5.0;
+        cy += star->GetPoints().GetData()[i].y / 5.0;
     }
     for (int i = 0; i < 10; i += 2) {
-        const CPoint& p = star->m_points.GetData()[i];
+        const CPoint& p = star->GetPoints().GetData()[i];
         EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), 1500, 40) << i;
     }
 }

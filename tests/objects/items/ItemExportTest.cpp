@@ -34,10 +34,10 @@ public:
         SetRect(left, top, right, bottom);
     }
     void Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure*) override {
-        const int x = static_cast<int>(m_ptOrigin.x * scale / 15);
-        const int y = static_cast<int>(m_ptOrigin.y * scale / 15);
-        dc->FillSolidRect(x + dx, y + dy, static_cast<int>(m_szSize.cx * scale / 15),
-                          static_cast<int>(m_szSize.cy * scale / 15), kFill);
+        const int x = static_cast<int>(GetOrigin().x * scale / 15);
+        const int y = static_cast<int>(GetOrigin().y * scale / 15);
+        dc->FillSolidRect(x + dx, y + dy, static_cast<int>(GetSize().cx * scale / 15),
+                          static_cast<int>(GetSize().cy * scale / 15), kFill);
     }
 };
 
@@ -112,7 +112,7 @@ TEST(ItemExport, HtmlImagesNumberedInThePictureFolder) {
 TEST(ItemExport, RtfPictureAndShape) {
     CIkoDoc doc;
     CFilledItem item(&doc, 1500, 3000, 2500, 3500);
-    item.m_nLayer = 9;
+    item.SetLayer(9);
     CRtfFontTable fonts;
     CRtfColorTable colors;
     const std::string head = "\\picw66\\pich34\\picwgoal990\\pichgoal510\\jpegblip\n";
@@ -135,7 +135,7 @@ TEST(ItemExport, RtfPictureAndShape) {
                  {3, "\\shpwr2\\shpwrk0"},
                  {4, ""}};
     for (const auto& c : cases) {
-        item.m_nWrap = c.wrap;
+        item.SetWrap(c.wrap);
         const std::string shape = WrittenText(
             [&](FILE* f) { EXPECT_EQ(item.ExportRtfShape(f, 1000, 500, &fonts, &colors), 1); });
         const std::string start =

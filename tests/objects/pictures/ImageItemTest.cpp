@@ -57,7 +57,7 @@ QRgb At(CMemoryDC& dc, int x, int y) {
 TEST(ImageItem, StoredFormsGolden) {
     CIkoDoc doc;
     auto item = MakeItem(&doc, HalfRedFile());
-    item->m_strId = u"pic";
+    item->SetId(u"pic");
     item->Offset(100, 200);
     item->m_bBorder = 1;
     const Bytes base =
@@ -85,7 +85,7 @@ TEST(ImageItem, LoadsBackAndPastesIntoNewEntries) {
     const Bytes full = StoreBytes([&](CArchive& ar) { item->Store(ar, 1); });
     CImageItem copy(&doc, nullptr, CString(), CString());
     LoadBytes(full, [&](CArchive& ar) { copy.Load(ar, 1); });
-    EXPECT_EQ(copy.m_strId, item->m_strId);
+    EXPECT_EQ(copy.GetId(), item->GetId());
     EXPECT_EQ(copy.m_dAngle, 0.25);
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { copy.Store(ar, 1); })), Hex(full));
 
@@ -97,7 +97,7 @@ TEST(ImageItem, LoadsBackAndPastesIntoNewEntries) {
     LoadBytes(clip, [&](CArchive& ar) { a.Load(ar, 3); });
     LoadBytes(clip, [&](CArchive& ar) { b.Load(ar, 3); });
     EXPECT_EQ(other.GetImageStore()->GetCount(), 2);
-    EXPECT_NE(a.m_strId, b.m_strId);
+    EXPECT_NE(a.GetId(), b.GetId());
     EXPECT_EQ(a.GetNaturalSize(), CSize(10, 10));
 }
 
@@ -122,8 +122,8 @@ TEST(ImageItem, ClipboardPathOutsidePrivateFolderIsNotRead) {
     });
     CImageItem pasted(&doc, nullptr, CString(), CString());
     LoadBytes(clip, [&](CArchive& ar) { pasted.Load(ar, 3); });
-    ASSERT_NE(doc.GetImageStore()->FindEntry(pasted.m_strId), nullptr);
-    EXPECT_TRUE(doc.GetImageStore()->GetTempFilePath(pasted.m_strId).IsEmpty());
+    ASSERT_NE(doc.GetImageStore()->FindEntry(pasted.GetId()), nullptr);
+    EXPECT_TRUE(doc.GetImageStore()->GetTempFilePath(pasted.GetId()).IsEmpty());
     EXPECT_EQ(pasted.GetNaturalSize(), CSize(1, 1));
     QFile::remove(outside.ToQString());
 }
@@ -217,7 +217,7 @@ TEST(ImageItem, PropertiesDialogReactivatesTheControl) {
 TEST(ImageItem, MissingPictureDrawsWhite) {
     CIkoDoc doc;
     auto item = MakeItem(&doc, CString());
-    item->m_strId = u"not-in-store";
+    item->SetId(u"not-in-store");
     CMemoryDC dc(200, 100, 0x00FF00);
     item->Draw(&dc, 1.0, 0, 0, 0, nullptr);
     EXPECT_EQ(At(dc, 40, 20), 0xFFFFFFu);
@@ -235,13 +235,13 @@ TEST(ImageItem, CornerDragMirrorsAndNormalizes) {
     ASSERT_EQ(item->HitTest(1000 + 1440, 1000 + 720, &code), item.get());
     EXPECT_EQ(code, HitCode::picturePoint | 1);
     item->OnMouseMove(1000 - 200, 1000 + 720, code); // corner 1 left of corner 0
-    EXPECT_EQ(item->m_ptOrigin, CPoint(800, 1000));
+    EXPECT_EQ(item->GetOrigin(), CPoint(800, 1000));
     EXPECT_EQ(item->GetSize(), CSize(200, 720));
     EXPECT_EQ(item->m_points.GetEntry(0).x, 200);
     EXPECT_EQ(item->m_points.GetEntry(1).x, 0);
     item->OnMouseMove(800 + 200, 1000 + 720, HitCode::picturePoint | 1); // onto corner 0
     EXPECT_EQ(item->GetSize().cx, 4);
-    const CPoint origin = item->m_ptOrigin;
+    const CPoint origin = item->GetOrigin();
 
     // The rotation handle stays 300 twips along the item's x axis whatever its size.
     EXPECT_EQ(item->HitTest(origin.x + 300, origin.y, &code), item.get());
@@ -260,11 +260,11 @@ TEST(ImageItem, GeometryRecordCarriesThePicture) {
 
     CIkoDoc peer; // the peer has an older picture under the same id
     auto old = MakeItem(&peer, WriteTempFile(MakePng(), "old.png"));
-    old->m_strId = peer.GetImageStore()->GetAt(0)->GetId();
-    const CString oldPath = peer.GetImageStore()->GetTempFilePath(old->m_strId);
+    old->SetId(peer.GetImageStore()->GetAt(0)->GetId());
+    const CString oldPath = peer.GetImageStore()->GetTempFilePath(old->GetId());
     LoadBytes(record, [&](CArchive& ar) { old->LoadGeometry(ar); });
-    EXPECT_EQ(old->m_strId, item->m_strId);
-    EXPECT_EQ(old->m_ptOrigin, CPoint(50, 60));
+    EXPECT_EQ(old->GetId(), item->GetId());
+    EXPECT_EQ(old->GetOrigin(), CPoint(50, 60));
     EXPECT_EQ(old->GetNaturalSize(), CSize(10, 10));
     EXPECT_FALSE(FileExists(oldPath));
 
@@ -276,9 +276,9 @@ TEST(ImageItem, GeometryRecordCarriesThePicture) {
 
     const Bytes cut(record.begin(), record.end() - 3); // damaged: nothing changes
     CImageItem keep(&empty, nullptr, CString(), CString());
-    const CString keptId = keep.m_strId;
+    const CString keptId = keep.GetId();
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { keep.LoadGeometry(ar); }), CArchiveException);
-    EXPECT_EQ(keep.m_strId, keptId);
+    EXPECT_EQ(keep.GetId(), keptId);
 }
 
 TEST(ImageItem, RefusesDamagedFields) {

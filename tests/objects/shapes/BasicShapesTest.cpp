@@ -18,13 +18,13 @@ constexpr int kOff = 10;             // drawing offset in pixels
 // thin black line.
 std::unique_ptr<CShapeItem> BoxShape(TestDoc& doc, WORD kind, CSize size = {1440, 1440}) {
     auto shape = CreateShape(kind, &doc.List());
-    shape->m_points.Add(0, 0);
-    shape->m_points.Add(size.cx, size.cy);
-    shape->m_szSize = size;
-    shape->m_nLineStyle = 2;
-    shape->m_crLine = 0;
-    shape->m_nFillStyle = 1001;
-    shape->m_crFill = kFill;
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(size.cx, size.cy);
+    shape->SetSize(size);
+    shape->SetLineStyle(2);
+    shape->SetLineColor(0);
+    shape->SetFillStyle(1001);
+    shape->SetFillColor(kFill);
     return shape;
 }
 
@@ -66,7 +66,7 @@ TEST(BasicShapes, EachKindCoversItsOutline) {
         TestDoc doc;
         auto shape = BoxShape(doc, k.kind);
         if (k.kind == 0x3009)
-            *shape->m_points.GetPointPtr(0) = 720; // apex at the top middle
+            *shape->ChangePoints().GetPointPtr(0) = 720; // apex at the top middle
         Canvas canvas(120, 120);
         shape->Draw(&canvas.dc, 1.0, kOff, kOff, 0, nullptr);
         for (const Probe& p : k.probes) {
@@ -81,13 +81,13 @@ TEST(BasicShapes, EachKindCoversItsOutline) {
 TEST(BasicShapes, FillAndOutlineTakeTheirOwnColours) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x300C);
-    shape->m_crLine = 0x00FF00;
+    shape->SetLineColor(0x00FF00);
     Canvas canvas(120, 120);
     shape->Draw(&canvas.dc, 1.0, kOff, kOff, 0, nullptr);
     EXPECT_EQ(canvas.At(kOff + 48, kOff + 48), kFill);
     EXPECT_EQ(canvas.At(kOff, kOff + 48), 0x00FF00u);
     // No fill: the inside stays white.
-    shape->m_nFillStyle = 1000;
+    shape->SetFillStyle(1000);
     Canvas hollow(120, 120);
     shape->Draw(&hollow.dc, 1.0, kOff, kOff, 0, nullptr);
     EXPECT_TRUE(hollow.IsWhite(kOff + 48, kOff + 48));
@@ -96,8 +96,8 @@ TEST(BasicShapes, FillAndOutlineTakeTheirOwnColours) {
 TEST(BasicShapes, RotatedShapeDrawsAndHitsAroundItsOrigin) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x300C, {1440, 480});
-    shape->m_ptOrigin = CPoint(3000, 3000);
-    shape->m_dAngle = 1.5707963; // a quarter turn counter-clockwise on screen
+    shape->SetOrigin(CPoint(3000, 3000));
+    shape->SetAngle(1.5707963); // a quarter turn counter-clockwise on screen
     // The local x axis now points up the page: local (x, y) is at page origin + (y, -x).
     Canvas canvas(400, 400);
     shape->Draw(&canvas.dc, 1.0, 0, 0, 0, nullptr);
@@ -121,15 +121,15 @@ TEST(BasicShapes, RotatedShapeDrawsAndHitsAroundItsOrigin) {
 TEST(BasicShapes, PixelHitTestTreatsTheInsideAsFilled) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x300C);
-    shape->m_nFillStyle = 1000;
-    shape->m_ptOrigin = CPoint(1000, 1000);
+    shape->SetFillStyle(1000);
+    shape->SetOrigin(CPoint(1000, 1000));
     int code = 0;
     EXPECT_EQ(shape->HitTest(1720, 1720, &code), shape.get());
     EXPECT_EQ(code, HitCode::shapeMove);
 
     // An ellipse: a corner of its box is more than 3 pixels from its outline.
     auto ellipse = BoxShape(doc, 0x300A);
-    ellipse->m_ptOrigin = CPoint(1000, 1000);
+    ellipse->SetOrigin(CPoint(1000, 1000));
     code = 0;
     EXPECT_EQ(ellipse->HitTest(1000 + 150, 1000 + 150, &code), nullptr);
     code = 0;
@@ -155,9 +155,9 @@ TEST(BasicShapes, PixelHitTestReachesThreePixelsBeyondEachPaintedEdge) {
         SCOPED_TRACE(testing::Message() << std::hex << kind);
         TestDoc doc;
         auto shape = BoxShape(doc, kind, {1920, 1920});
-        shape->m_points.RemoveAll();
-        shape->m_points.Add(240, 240);
-        shape->m_points.Add(1680, 1680);
+        shape->ChangePoints().RemoveAll();
+        shape->ChangePoints().Add(240, 240);
+        shape->ChangePoints().Add(1680, 1680);
         // What the shape paints there: the outline's outermost pixels on the middle lines.
         Canvas canvas(128, 128);
         CPointList device;
@@ -183,55 +183,55 @@ TEST(ShapeItem, RecalcBoundsFollowsThePaintedPixelsAndAResize) {
     input.Add(100, 100);
     input.Add(196, 164);
     shape.SetPointsFromInput(&input);
-    EXPECT_EQ(shape.m_ptOrigin, CPoint(1395, 1395));
-    EXPECT_EQ(shape.m_szSize, CSize(1650, 1170));
+    EXPECT_EQ(shape.GetOrigin(), CPoint(1395, 1395));
+    EXPECT_EQ(shape.GetSize(), CSize(1650, 1170));
     CPoint p;
-    shape.m_points.GetAt(&p, 1);
+    shape.GetPoints().GetAt(&p, 1);
     EXPECT_EQ(p, CPoint(1545, 1065));
 
     // Double the size with the size handle.
     doc.Attrs().m_szNewSize = CSize(3300, 2340);
     shape.OnLButtonUp(0, 0, HitCode::shapeSize);
-    EXPECT_EQ(shape.m_ptOrigin, CPoint(1500, 1500));
-    EXPECT_EQ(shape.m_szSize, CSize(3090, 2130));
-    shape.m_points.GetAt(&p, 0);
+    EXPECT_EQ(shape.GetOrigin(), CPoint(1500, 1500));
+    EXPECT_EQ(shape.GetSize(), CSize(3090, 2130));
+    shape.GetPoints().GetAt(&p, 0);
     EXPECT_EQ(p, CPoint(105, 105));
 
     // A tiny size becomes at least 100 twips; a negative one mirrors the shape.
     doc.Attrs().m_szNewSize = CSize(30, 30);
     shape.OnLButtonUp(0, 0, HitCode::shapeSize);
-    EXPECT_LT(shape.m_szSize.cx, 400);
-    EXPECT_GT(shape.m_szSize.cx, 210);
-    const CPoint before = shape.m_ptOrigin;
-    doc.Attrs().m_szNewSize = CSize(-shape.m_szSize.cx, shape.m_szSize.cy);
+    EXPECT_LT(shape.GetSize().cx, 400);
+    EXPECT_GT(shape.GetSize().cx, 210);
+    const CPoint before = shape.GetOrigin();
+    doc.Attrs().m_szNewSize = CSize(-shape.GetSize().cx, shape.GetSize().cy);
     shape.OnLButtonUp(0, 0, HitCode::shapeSize);
-    EXPECT_LT(shape.m_ptOrigin.x, before.x);
+    EXPECT_LT(shape.GetOrigin().x, before.x);
 }
 
 TEST(ShapeItem, AShapeThatPaintsNothingGetsThePointBoxPlusMargins) {
     TestDoc doc;
     CShapeItem shape(&doc, &doc.List(), 0x300C);
-    shape.m_points.Add(0, 0);
-    shape.m_points.Add(1000, 500);
-    shape.m_szSize = CSize(1000, 500);
+    shape.ChangePoints().Add(0, 0);
+    shape.ChangePoints().Add(1000, 500);
+    shape.SetSize(CSize(1000, 500));
     shape.RecalcBounds(200);
-    EXPECT_EQ(shape.m_szSize, CSize(1210, 710));
-    EXPECT_EQ(shape.m_ptOrigin, CPoint(-105, -105));
+    EXPECT_EQ(shape.GetSize(), CSize(1210, 710));
+    EXPECT_EQ(shape.GetOrigin(), CPoint(-105, -105));
 }
 
 TEST(ShapeItem, NormalisingARotatedShapeKeepsItsPlaceOnThePage) {
     TestDoc doc;
     CShapeItem shape(&doc, &doc.List(), 0x300C);
-    shape.m_ptOrigin = CPoint(5000, 5000);
-    shape.m_dAngle = 0.7;
-    shape.m_points.Add(400, 300);
-    shape.m_points.Add(1400, 900);
+    shape.SetOrigin(CPoint(5000, 5000));
+    shape.SetAngle(0.7);
+    shape.ChangePoints().Add(400, 300);
+    shape.ChangePoints().Add(1400, 900);
     auto pagePos = [&](int i) {
         CPoint local;
-        shape.m_points.GetAt(&local, i);
+        shape.GetPoints().GetAt(&local, i);
         CPoint off;
         shape.RotatePoint(&off, local.x, local.y);
-        return shape.m_ptOrigin + off;
+        return shape.GetOrigin() + off;
     };
     const CPoint before = pagePos(1);
     shape.Normalize();
@@ -243,7 +243,7 @@ TEST(ShapeItem, NormalisingARotatedShapeKeepsItsPlaceOnThePage) {
 TEST(ShapeItem, HandlesAreHiddenWhileTheSizeHandleIsDragged) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x1204); // hexagon: has a size handle
-    shape->m_ptOrigin = CPoint(300, 300);
+    shape->SetOrigin(CPoint(300, 300));
     Canvas canvas(200, 200);
     shape->DrawHandles(&canvas.dc, 1.0, 0, 0);
     EXPECT_FALSE(canvas.IsWhite(20 + 96, 20 + 96)); // size handle at (width, height)
@@ -261,9 +261,9 @@ TEST(ShapeItem, HandlesAreHiddenWhileTheSizeHandleIsDragged) {
 TEST(ShapeItem, StoredFieldsRoundTripAndHostileValuesAreRefused) {
     TestDoc doc;
     auto shape = BoxShape(doc, 0x1205);
-    shape->m_nStartArrow = 3;
-    shape->m_dAngle = 0.25;
-    shape->m_points.Add(100, 1440);
+    shape->SetArrows(3, shape->GetEndArrow());
+    shape->SetAngle(0.25);
+    shape->ChangePoints().Add(100, 1440);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -276,10 +276,10 @@ TEST(ShapeItem, StoredFieldsRoundTripAndHostileValuesAreRefused) {
         CArchive ar(&file, CArchive::load);
         copy->Load(ar, 2);
     }
-    EXPECT_EQ(copy->m_points.GetCount(), 3);
-    EXPECT_EQ(copy->m_nStartArrow, 3);
-    EXPECT_DOUBLE_EQ(copy->m_dAngle, 0.25);
-    EXPECT_EQ(copy->m_crFill, kFill);
+    EXPECT_EQ(copy->GetPoints().GetCount(), 3);
+    EXPECT_EQ(copy->GetStartArrow(), 3);
+    EXPECT_DOUBLE_EQ(copy->GetAngle(), 0.25);
+    EXPECT_EQ(copy->GetFillColor(), kFill);
 }
 
 TEST(BasicShapes, AdjustPointsAreSetOnCreationAndHeldInRange) {
@@ -297,18 +297,18 @@ TEST(BasicShapes, AdjustPointsAreSetOnCreationAndHeldInRange) {
         SCOPED_TRACE(c.kind);
         auto shape = CreateShape(c.kind, &doc.List());
         shape->SetPointsFromInput(&input);
-        EXPECT_EQ(shape->m_points.GetCount(), c.count);
-        EXPECT_GT(shape->m_szSize.cx, 1440);
+        EXPECT_EQ(shape->GetPoints().GetCount(), c.count);
+        EXPECT_GT(shape->GetSize().cx, 1440);
     }
     // The hexagon's inset is held between left + 10 and the middle.
     auto hex = CreateShape(0x1204, &doc.List());
     hex->SetPointsFromInput(&input);
-    *hex->m_points.GetPointPtr(2) = 100000;
+    *hex->ChangePoints().GetPointPtr(2) = 100000;
     hex->Normalize();
     CPoint p0, p1, p2;
-    hex->m_points.GetAt(&p0, 0);
-    hex->m_points.GetAt(&p1, 1);
-    hex->m_points.GetAt(&p2, 2);
+    hex->GetPoints().GetAt(&p0, 0);
+    hex->GetPoints().GetAt(&p1, 1);
+    hex->GetPoints().GetAt(&p2, 2);
     EXPECT_EQ(p2.x, (p0.x + p1.x) / 2);
     EXPECT_EQ(p2.y, std::max(p0.y, p1.y));
 }
@@ -321,12 +321,12 @@ TEST(BasicShapes, TrapezoidBaseStaysLevelWhileAPointIsDragged) {
     input.Add(96, 64);
     shape->SetPointsFromInput(&input);
     CPoint p1;
-    shape->m_points.GetAt(&p1, 1);
-    const CPoint page = shape->m_ptOrigin + CPoint(p1.x, p1.y + 300);
+    shape->GetPoints().GetAt(&p1, 1);
+    const CPoint page = shape->GetOrigin() + CPoint(p1.x, p1.y + 300);
     shape->OnMouseMove(page.x, page.y, HitCode::shapePoint + 1);
     CPoint n1, n2;
-    shape->m_points.GetAt(&n1, 1);
-    shape->m_points.GetAt(&n2, 2);
+    shape->GetPoints().GetAt(&n1, 1);
+    shape->GetPoints().GetAt(&n2, 2);
     EXPECT_EQ(n1.y, p1.y + 300);
     EXPECT_EQ(n2.y, n1.y);
 }
@@ -339,7 +339,7 @@ TEST(BasicShapes, IsoscelesTriangleBoundsIncludeTheMirroredCorner) {
     input.Add(150, 60); // one base corner; the other is at x = 50
     shape->SetPointsFromInput(&input);
     // The box spans both base corners (100 pixels = 1500 twips) plus the margins.
-    EXPECT_GE(shape->m_szSize.cx, 1500 + 210);
+    EXPECT_GE(shape->GetSize().cx, 1500 + 210);
 }
 
 TEST(BasicShapes, DimensionLabelsOnlyWhileMeasuring) {
@@ -363,9 +363,9 @@ TEST(BasicShapes, QuadrilateralsKeepThreeCornersFromTheDrag) {
     input.Add(96, 64);
     auto points = [](CShapeItem& s) {
         std::vector<CPoint> out;
-        for (int i = 0; i < s.m_points.GetCount(); ++i) {
+        for (int i = 0; i < s.GetPoints().GetCount(); ++i) {
             CPoint p;
-            s.m_points.GetAt(&p, i);
+            s.GetPoints().GetAt(&p, i);
             out.push_back(p);
         }
         return out;

@@ -112,11 +112,11 @@ TEST(BlockArrows, AdjustPointIsConfinedByItsGroup) {
 TEST(BlockArrows, OutlineFollowsTheSizeHandleWhileItIsDragged) {
     TestDoc doc;
     auto arrow = std::make_unique<CShapeBlockArrowHorz>(&doc, &doc.List());
-    arrow->m_points.Add(0, 0);
-    arrow->m_points.Add(1500, 900);
-    arrow->m_szSize = CSize(1500, 900);
-    arrow->m_nFillStyle = 1001;
-    arrow->m_crFill = 0x0000FF;
+    arrow->ChangePoints().Add(0, 0);
+    arrow->ChangePoints().Add(1500, 900);
+    arrow->SetSize(CSize(1500, 900));
+    arrow->SetFillStyle(1001);
+    arrow->SetFillColor(0x0000FF);
     CPageAttributes& attrs = doc.Attrs();
     attrs.m_bMouseDown = 1;
     attrs.m_pHitObject = arrow.get();

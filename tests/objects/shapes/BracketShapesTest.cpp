@@ -91,18 +91,18 @@ TEST(BracketShapes, PairInsetComesFromItsAdjustPoint) {
 TEST(BracketShapes, PairAdjustPointIsHeldInTheLeftHalf) {
     TestDoc doc;
     CShapeBracketPair pair(&doc, &doc.List(), SHAPE_PAREN);
-    pair.m_points.Add(0, 0);
-    pair.m_points.Add(1600, 1000);
+    pair.ChangePoints().Add(0, 0);
+    pair.ChangePoints().Add(1600, 1000);
     for (const auto& [x, held] : {std::pair{-50, 10}, {400, 400}, {1200, 800}}) {
-        pair.m_points.RemoveAll();
-        pair.m_points.Add(0, 0);
-        pair.m_points.Add(1600, 1000);
-        pair.m_points.Add(x, 300);
+        pair.ChangePoints().RemoveAll();
+        pair.ChangePoints().Add(0, 0);
+        pair.ChangePoints().Add(1600, 1000);
+        pair.ChangePoints().Add(x, 300);
         pair.Normalize();
         CPoint p0, p1, p2;
-        pair.m_points.GetAt(&p0, 0);
-        pair.m_points.GetAt(&p1, 1);
-        pair.m_points.GetAt(&p2, 2);
+        pair.GetPoints().GetAt(&p0, 0);
+        pair.GetPoints().GetAt(&p1, 1);
+        pair.GetPoints().GetAt(&p2, 2);
         EXPECT_EQ(p2.x - p0.x, held) << x;
         EXPECT_EQ(p2.y, p1.y) << x;
     }
@@ -111,8 +111,8 @@ TEST(BracketShapes, PairAdjustPointIsHeldInTheLeftHalf) {
 TEST(BracketShapes, PairStoresItsForm) {
     TestDoc doc;
     CShapeBracketPair pair(&doc, &doc.List(), SHAPE_PAREN);
-    pair.m_points.Add(0, 0);
-    pair.m_points.Add(1600, 1000);
+    pair.ChangePoints().Add(0, 0);
+    pair.ChangePoints().Add(1600, 1000);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { pair.Store(ar, 1); });
     EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), Le16(SHAPE_PAREN));
     auto loaded = CreateShape(SHAPE_BRACKET_PAIR, &doc.List());

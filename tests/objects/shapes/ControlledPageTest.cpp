@@ -26,9 +26,9 @@ protected:
     CShapeRectangle* AddRect(int left, int top, int right, int bottom) {
         auto shape = std::make_unique<CShapeRectangle>(&m_doc, &m_doc.List());
         shape->SetRect(left, top, right, bottom);
-        shape->m_points.Add(0, 0);
-        shape->m_points.Add(right - left, bottom - top);
-        shape->m_bSelected = 1;
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(right - left, bottom - top);
+        shape->SetSelected(1);
         CShapeRectangle* raw = shape.get();
         m_doc.List().Add(std::move(shape));
         return raw;
@@ -45,10 +45,10 @@ TEST_F(ControlledPage, NewShapesTakeTheFramesDrawingAttributes) {
     frame->m_nFillStyle = 3;
     frame->m_crFillColor = 0x654321;
     CShapeEllipse shape(&m_doc, &m_doc.List());
-    EXPECT_EQ(shape.m_nLineStyle, 9);
-    EXPECT_EQ(shape.m_crLine, 0x123456u);
-    EXPECT_EQ(shape.m_nFillStyle, 3);
-    EXPECT_EQ(shape.m_crFill, 0x654321u);
+    EXPECT_EQ(shape.GetLineStyle(), 9);
+    EXPECT_EQ(shape.GetLineColor(), 0x123456u);
+    EXPECT_EQ(shape.GetFillStyle(), 3);
+    EXPECT_EQ(shape.GetFillColor(), 0x654321u);
 }
 
 TEST_F(ControlledPage, JointMoveStopsAtTheLayoutBoundKeepingRelativePlaces) {
@@ -58,14 +58,14 @@ TEST_F(ControlledPage, JointMoveStopsAtTheLayoutBoundKeepingRelativePlaces) {
     m_doc.Attrs().m_ptLast = CPoint(0, 0);
     m_doc.List().OnMouseMove(8000, 100, HitCode::multiMove);
     EXPECT_EQ(b->GetRect().right, 12000);
-    EXPECT_EQ(b->m_ptOrigin.x - a->m_ptOrigin.x, 5000);
-    EXPECT_EQ(a->m_ptOrigin.y, 100);
+    EXPECT_EQ(b->GetOrigin().x - a->GetOrigin().x, 5000);
+    EXPECT_EQ(a->GetOrigin().y, 100);
     EXPECT_EQ(m_doc.Attrs().m_ptLast, CPoint(8000, 100));
 
     // Without the right nothing moves.
     ASSERT_TRUE(m_ctrl.SetEnable(0));
     m_doc.List().OnMouseMove(0, 0, HitCode::multiMove);
-    EXPECT_EQ(a->m_ptOrigin.y, 100);
+    EXPECT_EQ(a->GetOrigin().y, 100);
 }
 
 TEST_F(ControlledPage, DimensionLabelsFollowTheShowDimensionsOption) {

@@ -53,11 +53,11 @@ template <typename T>
 std::unique_ptr<T> MakeShape(CBoardObject* parent, const char16_t* id, int ox, int oy, int w,
                              int h) {
     auto shape = std::make_unique<T>(parent->GetDocument(), parent);
-    shape->m_strId = id;
-    shape->m_ptOrigin = CPoint(ox, oy);
-    shape->m_szSize = CSize(w, h);
-    shape->m_points.Add(0, 0);
-    shape->m_points.Add(w, h);
+    shape->SetId(id);
+    shape->SetOrigin(CPoint(ox, oy));
+    shape->SetSize(CSize(w, h));
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(w, h);
     return shape;
 }
 
@@ -65,10 +65,10 @@ std::unique_ptr<T> MakeShape(CBoardObject* parent, const char16_t* id, int ox, i
 void BuildList(CItemList& list) {
     list.Add(MakeShape<CShapeRectangle>(&list, u"r", 100, 200, 1000, 500));
     auto line = MakeShape<CShapeArrowLine>(&list, u"l", 300, 400, 800, 0);
-    line->m_bSelected = 1;
+    line->SetSelected(1);
     list.Add(std::move(line));
     auto group = std::make_unique<CGroupItem>(list.GetDocument(), &list);
-    group->m_strId = u"g";
+    group->SetId(u"g");
     group->SetRect(2000, 2000, 3000, 2600);
     CItemList& members = group->GetMembers();
     members.Add(MakeShape<CShapeEllipse>(&members, u"e", 10, 20, 600, 400));
@@ -109,7 +109,7 @@ TEST(ItemList, LoadRebuildsTheSameListThroughTheFactory) {
         auto* group = dynamic_cast<CGroupItem*>(list.GetAt(2));
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(group->GetMembers().GetCount(), 1);
-        EXPECT_EQ(group->GetMembers().GetAt(0)->m_ptOrigin, CPoint(10, 20));
+        EXPECT_EQ(group->GetMembers().GetAt(0)->GetOrigin(), CPoint(10, 20));
         EXPECT_EQ(list.GetAt(0)->GetParentObject(), &list);
         const Bytes again = StoreBytes([&](CArchive& ar) { list.Store(ar, schema); });
         EXPECT_EQ(Hex(again), Hex(ExpectedList(schema)));
@@ -118,8 +118,8 @@ TEST(ItemList, LoadRebuildsTheSameListThroughTheFactory) {
     TestDoc doc;
     LoadBytes(ExpectedList(3), [&](CArchive& ar) { doc.List().Load(ar, 3); });
     ASSERT_EQ(doc.List().GetCount(), 3);
-    EXPECT_EQ(doc.List().GetAt(0)->m_strId.GetLength(), 36);
-    EXPECT_NE(doc.List().GetAt(0)->m_strId, CString(u"r"));
+    EXPECT_EQ(doc.List().GetAt(0)->GetId().GetLength(), 36);
+    EXPECT_NE(doc.List().GetAt(0)->GetId(), CString(u"r"));
 }
 
 TEST(ItemList, UnknownCodesRaiseBadFormatAndAddNothing) {
@@ -167,9 +167,9 @@ TEST(ItemList, FailedLoadsLeaveListsGroupsAndShapesUnchanged) {
     StoredForm<CBoardItem> rectangle{[&] {
                                          auto shape = MakeShape<CShapeRectangle>(
                                              &doc.List(), u"old", 5, 6, 70, 80);
-                                         shape->m_nStartArrow = 2;
-                                         shape->m_crLine = 0x0000FF;
-                                         shape->m_dAngle = 0.5;
+                                         shape->SetArrows(2, shape->GetEndArrow());
+                                         shape->SetLineColor(0x0000FF);
+                                         shape->SetAngle(0.5);
                                          return std::unique_ptr<CBoardItem>(std::move(shape));
                                      },
                                      [](CBoardItem& s, CArchive& ar) { s.Load(ar, 2); },
@@ -180,7 +180,7 @@ TEST(ItemList, FailedLoadsLeaveListsGroupsAndShapesUnchanged) {
     StoredForm<CBoardItem> group{
         [&] {
             auto g = std::make_unique<CGroupItem>(&doc, &doc.List());
-            g->m_strId = u"old";
+            g->SetId(u"old");
             g->SetRect(1, 2, 3, 4);
             CItemList& members = g->GetMembers();
             members.Add(MakeShape<CShapeEllipse>(&members, u"x", 1, 1, 9, 9));
@@ -236,7 +236,7 @@ TEST(ItemFactory, KnowsEachStoredKindAndNothingElse) {
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->m_nKind, kind);
         EXPECT_EQ(shape->GetType(), CBoardItem::typeShape);
-        EXPECT_EQ(shape->m_nLayer, 8);
+        EXPECT_EQ(shape->GetLayer(), 8);
         EXPECT_EQ(shape->GetDocument(), &doc);
         EXPECT_EQ(shape->GetParentObject(), &list);
     }
@@ -261,7 +261,7 @@ class BoxItem : public CBoardItem {
 public:
     BoxItem(CIkoDoc* doc, CBoardObject* parent, BYTE layer, int code)
         : CBoardItem(doc, parent), m_code(code) {
-        m_nLayer = layer;
+        SetLayer(layer);
         SetRect(0, 0, 1000, 1000);
     }
     CBoardObject* HitTest(int x, int y, int* hitCode) override {
@@ -294,7 +294,7 @@ TEST(ItemList, HitTestsFromTheTopLayerDownLastItemFirst) {
     int code = 0;
     EXPECT_EQ(list.HitTest(500, 500, &code), top);
     EXPECT_EQ(code, HitCode::shapeMove);
-    top->m_nLayer = 0;
+    top->SetLayer(0);
     code = 0;
     EXPECT_EQ(list.HitTest(500, 500, &code), later8);
     code = 0;
@@ -310,7 +310,7 @@ TEST(ItemList, PressSelectsOrStartsAJointMove) {
     BoxItem* c = AddBox(list, 8);
     c->SetRect(5000, 0, 6000, 1000);
     for (BoxItem* item : {a, b, c})
-        item->m_bSelected = 1;
+        item->SetSelected(1);
     int code = 0;
     EXPECT_EQ(list.Press(500, 500, &code), &list);
     EXPECT_EQ(code, HitCode::multiMove);
@@ -318,8 +318,8 @@ TEST(ItemList, PressSelectsOrStartsAJointMove) {
 
     // Pressing an unselected item selects only it.
     list.ClearSelection();
-    a->m_bSelected = 1;
-    c->m_bSelected = 1;
+    a->SetSelected(1);
+    c->SetSelected(1);
     code = 0;
     EXPECT_EQ(list.Press(500, 500, &code), b);
     EXPECT_EQ(code, HitCode::shapeMove);
@@ -345,17 +345,17 @@ TEST(ItemList, PressOnASizeHandleRemembersTheSizeAndPointHandlesMeasure) {
     code = 0;
     list.Press(100, 100, &code);
     EXPECT_EQ(point->m_bMeasuring, 1);
-    EXPECT_EQ(sized->m_bSelected, 0);
+    EXPECT_EQ(sized->IsSelected(), 0);
 }
 
 TEST(ItemList, JointMoveNeedsTheOperatingRight) {
     TestDoc doc;
     CItemList& list = doc.List();
     BoxItem* a = AddBox(list, 8);
-    a->m_bSelected = 1;
+    a->SetSelected(1);
     doc.Attrs().m_ptLast = CPoint(0, 0);
     EXPECT_EQ(list.OnMouseMove(500, 500, HitCode::multiMove), 1);
-    EXPECT_EQ(a->m_ptOrigin, CPoint(0, 0));
+    EXPECT_EQ(a->GetOrigin(), CPoint(0, 0));
 }
 
 TEST(GroupItem, KeepsMembersRelativeAndMovesAsOne) {
@@ -382,16 +382,16 @@ TEST(GroupItem, KeepsMembersRelativeAndMovesAsOne) {
     LoadBytes(stored, [&](CArchive& ar) { copy.List().Load(ar, 2); });
     auto* loaded = dynamic_cast<CGroupItem*>(copy.List().GetAt(0));
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->m_ptOrigin, CPoint(1000, 1000));
+    EXPECT_EQ(loaded->GetOrigin(), CPoint(1000, 1000));
     ASSERT_EQ(loaded->GetMembers().GetCount(), 2);
-    EXPECT_EQ(loaded->GetMembers().GetAt(1)->m_ptOrigin, CPoint(500, 550));
+    EXPECT_EQ(loaded->GetMembers().GetAt(1)->GetOrigin(), CPoint(500, 550));
     EXPECT_TRUE(loaded->IsUpright());
 }
 
 TEST(GroupItem, GeometryRecordCarriesTheMembersAndRefusesExtraRecords) {
     TestDoc doc;
     CGroupItem group(&doc, &doc.List());
-    group.m_strId = u"g";
+    group.SetId(u"g");
     group.SetRect(0, 0, 100, 100);
     group.GetMembers().Add(MakeShape<CShapeRectangle>(&group.GetMembers(), u"a", 1, 2, 3, 4));
     const Bytes record = StoreBytes([&](CArchive& ar) { group.StoreGeometry(ar); });
@@ -400,15 +400,15 @@ TEST(GroupItem, GeometryRecordCarriesTheMembersAndRefusesExtraRecords) {
     const Bytes moved = Cat({WideStr(u"g"), Le32(50), Le32(60), Le32(100), Le32(100), Le32(1),
                              WideStr(u"a"), Le32(7), Le32(8), Le32(3), Le32(4)});
     LoadBytes(moved, [&](CArchive& ar) { group.LoadGeometry(ar); });
-    EXPECT_EQ(group.m_ptOrigin, CPoint(50, 60));
-    EXPECT_EQ(group.GetMembers().GetAt(0)->m_ptOrigin, CPoint(7, 8));
+    EXPECT_EQ(group.GetOrigin(), CPoint(50, 60));
+    EXPECT_EQ(group.GetMembers().GetAt(0)->GetOrigin(), CPoint(7, 8));
     const Bytes extra = Cat({WideStr(u"g"), Le32(0), Le32(0), Le32(1), Le32(1), Le32(2),
                              WideStr(u"a"), Le32(0), Le32(0), Le32(3), Le32(4)});
     EXPECT_THROW(LoadBytes(extra, [&](CArchive& ar) { group.LoadGeometry(ar); }),
                  CArchiveException);
-    EXPECT_EQ(group.GetMembers().GetAt(0)->m_ptOrigin, CPoint(7, 8));
-    EXPECT_EQ(group.m_ptOrigin, CPoint(50, 60)) << "the refused record changed nothing";
-    EXPECT_EQ(group.m_szSize, CSize(100, 100));
+    EXPECT_EQ(group.GetMembers().GetAt(0)->GetOrigin(), CPoint(7, 8));
+    EXPECT_EQ(group.GetOrigin(), CPoint(50, 60)) << "the refused record changed nothing";
+    EXPECT_EQ(group.GetSize(), CSize(100, 100));
 }
 
 TEST(SelectBoxItem, IsATransientTwoPointItem) {
@@ -417,7 +417,7 @@ TEST(SelectBoxItem, IsATransientTwoPointItem) {
     EXPECT_TRUE(box.IsSelectBox());
     EXPECT_EQ(box.GetPointCount(), 2);
     EXPECT_EQ(box.GetType(), CBoardItem::typeSelectBox);
-    EXPECT_EQ(box.m_nLayer, 7);
+    EXPECT_EQ(box.GetLayer(), 7);
     int code = 0;
     EXPECT_EQ(box.HitTest(0, 0, &code), nullptr);
 }

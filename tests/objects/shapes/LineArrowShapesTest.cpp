@@ -102,8 +102,8 @@ TEST(LineArrowShapes, ConnectorsEndInAnArrowhead) {
               (CPointVec{{1100, 200}, {100, 200}, {100, 800}, {1100, 800}}));
     TestDoc doc;
     CShapeElbowArrowVert elbow(&doc, &doc.List());
-    EXPECT_EQ(elbow.m_nStartArrow, 1);
-    EXPECT_EQ(elbow.m_nEndArrow, 4);
+    EXPECT_EQ(elbow.GetStartArrow(), 1);
+    EXPECT_EQ(elbow.GetEndArrow(), 4);
     CPointList points;
     points.Add(10, 10);
     points.Add(100, 70);
@@ -111,7 +111,7 @@ TEST(LineArrowShapes, ConnectorsEndInAnArrowhead) {
     elbow.DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(canvas.IsWhite(95, 68)); // the arrowhead at (x1, y1)
     EXPECT_TRUE(canvas.IsWhite(95, 8));   // none at (x1, y0)
-    elbow.m_nStartArrow = 4;
+    elbow.SetArrows(4, elbow.GetEndArrow());
     elbow.DrawShape(&canvas.dc, 1.0, &points, 2, 0, 1001, 0xFF);
     EXPECT_FALSE(canvas.IsWhite(95, 8));
 }

@@ -15,7 +15,7 @@ void DrawLine(CShapeItem& shape, Canvas& canvas) {
     CPointList pts;
     pts.Add(10, 50);
     pts.Add(100, 50);
-    shape.DrawShape(&canvas.dc, 1.0, &pts, shape.m_nLineStyle, 0, 1001, 0xFFFFFF);
+    shape.DrawShape(&canvas.dc, 1.0, &pts, shape.GetLineStyle(), 0, 1001, 0xFFFFFF);
 }
 
 } // namespace
@@ -33,8 +33,7 @@ TEST(LineShapes, ArrowheadsFollowTheirCodes) {
         SCOPED_TRACE(testing::Message() << int(c.start) << "/" << int(c.end));
         TestDoc doc;
         CShapeArrowLine line(&doc, &doc.List());
-        line.m_nStartArrow = c.start;
-        line.m_nEndArrow = c.end;
+        line.SetArrows(c.start, c.end);
         Canvas canvas(120, 100);
         DrawLine(line, canvas);
         EXPECT_FALSE(canvas.IsWhite(50, 50));
@@ -49,23 +48,23 @@ TEST(LineShapes, ArrowheadsFollowTheirCodes) {
 TEST(LineShapes, GalleryLinesStartWithoutArrowheads) {
     TestDoc doc;
     CShapeArrowLine line(&doc, &doc.List());
-    EXPECT_EQ(line.m_nStartArrow, 1);
-    EXPECT_EQ(line.m_nEndArrow, 1);
+    EXPECT_EQ(line.GetStartArrow(), 1);
+    EXPECT_EQ(line.GetEndArrow(), 1);
     EXPECT_TRUE(line.IsTwoPointLine());
     EXPECT_FALSE(line.CanRotate());
     CShapeCurve curve(&doc, &doc.List());
-    EXPECT_EQ(curve.m_nEndArrow, 1);
+    EXPECT_EQ(curve.GetEndArrow(), 1);
     EXPECT_EQ(curve.GetPointCount(), 0);
     EXPECT_FALSE(curve.CanFill());
     CShapeClosedCurve closed(&doc, &doc.List());
-    EXPECT_EQ(closed.m_nEndArrow, 0);
+    EXPECT_EQ(closed.GetEndArrow(), 0);
     EXPECT_TRUE(closed.CanFill());
 }
 
 TEST(LineShapes, DoubleLineDrawsTwiceThePenWidthEitherSide) {
     TestDoc doc;
     CShapeDoubleLine line(&doc, &doc.List());
-    line.m_nLineStyle = 7; // 2 pixels wide at 100 %
+    line.SetLineStyle(7); // 2 pixels wide at 100 %
     Canvas canvas(120, 100);
     DrawLine(line, canvas);
     EXPECT_TRUE(canvas.IsWhite(55, 50));
@@ -84,7 +83,7 @@ TEST(LineShapes, CurveWithoutFlagsIsAPolylineAndFlagsRoundCorners) {
     Canvas sharp(120, 120);
     curve.DrawShape(&sharp.dc, 1.0, &pts, 2, 0, 1000, 0);
     EXPECT_FALSE(sharp.IsWhite(89, 10)); // the corner itself
-    curve.m_points = pts;
+    curve.ChangePoints() = pts;
     curve.SetSmoothFlags({0, 1, 0});
     Canvas round(120, 120);
     curve.DrawShape(&round.dc, 1.0, &pts, 2, 0, 1000, 0);
@@ -95,23 +94,23 @@ TEST(LineShapes, CurveWithoutFlagsIsAPolylineAndFlagsRoundCorners) {
 TEST(LineShapes, CurvePointOperationsKeepOneFlagPerPoint) {
     TestDoc doc;
     CShapeClosedCurve curve(&doc, &doc.List());
-    curve.m_points.Add(0, 0);
-    curve.m_points.Add(1000, 0);
-    curve.m_points.Add(1000, 1000);
+    curve.ChangePoints().Add(0, 0);
+    curve.ChangePoints().Add(1000, 0);
+    curve.ChangePoints().Add(1000, 1000);
     curve.SetSmoothFlags({1, 0, 0});
     EXPECT_FALSE(curve.CanDeletePoint());
     EXPECT_FALSE(curve.DeletePoint(1)); // at three points deleting is refused
-    EXPECT_EQ(curve.m_points.GetCount(), 3);
+    EXPECT_EQ(curve.GetPoints().GetCount(), 3);
 
     CPoint first;
-    curve.m_points.GetAt(&first, 0);
+    curve.GetPoints().GetAt(&first, 0);
     ASSERT_TRUE(curve.InsertPoint(0));
-    ASSERT_EQ(curve.m_points.GetCount(), 4);
+    ASSERT_EQ(curve.GetPoints().GetCount(), 4);
     ASSERT_EQ(curve.GetSmoothFlags().size(), 4u);
     EXPECT_EQ(curve.IsSmoothPoint(0), 1);
     CPoint inserted, old;
-    curve.m_points.GetAt(&inserted, 0);
-    curve.m_points.GetAt(&old, 1);
+    curve.GetPoints().GetAt(&inserted, 0);
+    curve.GetPoints().GetAt(&old, 1);
     EXPECT_EQ(inserted - old, CPoint(60, 60));
 
     EXPECT_TRUE(curve.CanDeletePoint());
@@ -131,9 +130,9 @@ TEST(LineShapes, CurvePointOperationsKeepOneFlagPerPoint) {
 TEST(LineShapes, CurveStoresItsFlagsAndRefusesAMismatchedCount) {
     TestDoc doc;
     CShapeCurve curve(&doc, &doc.List());
-    curve.m_strId = u"c";
-    curve.m_points.Add(0, 0);
-    curve.m_points.Add(10, 0);
+    curve.SetId(u"c");
+    curve.ChangePoints().Add(0, 0);
+    curve.ChangePoints().Add(10, 0);
     curve.SetSmoothFlags({0, 1});
     const Bytes stored = StoreBytes([&](CArchive& ar) { curve.Store(ar, 3); });
     const Bytes tail = Cat({Le32(2), Bytes{0, 1}});

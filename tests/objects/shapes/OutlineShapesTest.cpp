@@ -47,7 +47,7 @@ TEST(OutlineShapes, RecordedOutlinesAreTheSameEveryTime) {
     // The glyph of a 1440-pixel font lies within the em square.
     EXPECT_GT(first.m_rcOutline.Width(), 300);
     EXPECT_LT(first.m_rcOutline.Width(), 1440);
-    EXPECT_EQ(first.m_crLine, 0xFF0000u);
+    EXPECT_EQ(first.GetLineColor(), 0xFF0000u);
     // A face gives no outline when it is empty: the form loading fills.
     const CShapeTextOutline empty(&doc, &doc.List(), CString(), u"A");
     EXPECT_EQ(empty.m_outline.GetCount(), 0);
@@ -59,7 +59,7 @@ TEST(OutlineShapes, WritingGridLaysOutChineseCharactersOnly) {
     EXPECT_EQ(grid.m_nCount, 2);
     EXPECT_EQ(grid.m_rcOutline, CRect(0, 0, 7200, 3600));
     EXPECT_GT(grid.m_outline.GetCount(), 0);
-    EXPECT_EQ(grid.m_crFill, grid.m_crLine);
+    EXPECT_EQ(grid.GetFillColor(), grid.GetLineColor());
     const CShapeTextPath latin(&doc, &doc.List(), u"SimSun", 1, u"abc123");
     EXPECT_EQ(latin.m_nCount, 0);
     EXPECT_EQ(latin.m_rcOutline.Width(), 0);
@@ -157,21 +157,21 @@ TEST(OutlineShapes, FilledGlyphCoversTwoThirdsOfItsOutlineAroundTheClick) {
     CShapeFilledGlyph glyph(&doc, &doc.List(), CString(), CString());
     SetSquare(glyph);                           // 100 twips square
     glyph.m_rcOutline = CRect(0, 0, 1440, 960); // 96 by 64 pixels
-    EXPECT_EQ(glyph.m_crFill, 0u);
+    EXPECT_EQ(glyph.GetFillColor(), 0u);
     EXPECT_EQ(glyph.GetPointCount(), 1);
     CPointList click = Points({{200, 100}});
     ASSERT_TRUE(glyph.SetPointsFromInput(&click));
     CPoint p0, p1;
-    glyph.m_points.GetAt(&p0, 0);
-    glyph.m_points.GetAt(&p1, 1);
+    glyph.GetPoints().GetAt(&p0, 0);
+    glyph.GetPoints().GetAt(&p1, 1);
     EXPECT_EQ(p1 - p0, CPoint(64 * 15, 42 * 15));
 }
 
 TEST(OutlineShapes, StoredOutlineRoundTripsAndDamageIsRefused) {
     TestDoc doc;
     CShapeTextPath grid(&doc, &doc.List(), u"SimSun", 1, u"中文");
-    grid.m_points.Add(0, 0);
-    grid.m_points.Add(7200, 3600);
+    grid.ChangePoints().Add(0, 0);
+    grid.ChangePoints().Add(7200, 3600);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { grid.Store(ar, 3); });
     auto loaded = CreateShape(SHAPE_TEXT_PATH, &doc.List());
     LoadBytes(bytes, [&](CArchive& ar) { loaded->Load(ar, 3); });

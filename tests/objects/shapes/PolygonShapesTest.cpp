@@ -42,14 +42,14 @@ TEST(PolygonShapes, CornersAndStarOutlineFollowTheFirstCorner) {
 TEST(PolygonShapes, AddingACornerKeepsTheFirstCorner) {
     TestDoc doc;
     CShapeRegularPolygon hexagon(&doc, &doc.List(), 6);
-    hexagon.m_points.Add(kCentre.x, kCentre.y);
-    hexagon.m_points.Add(kCorner.x, kCorner.y);
+    hexagon.ChangePoints().Add(kCentre.x, kCentre.y);
+    hexagon.ChangePoints().Add(kCorner.x, kCorner.y);
     ASSERT_TRUE(hexagon.AddVertex());
     EXPECT_EQ(hexagon.GetCorners(), 7);
     // Normalize moved the points with the box; the corners are the heptagon's all the same.
     CPoint c, v0;
-    hexagon.m_points.GetAt(&c, 0);
-    hexagon.m_points.GetAt(&v0, 1);
+    hexagon.GetPoints().GetAt(&c, 0);
+    hexagon.GetPoints().GetAt(&v0, 1);
     EXPECT_EQ(v0 - c, kCorner - kCentre);
     const CPointVec corners = RegularPolygonCorners(c, v0, 7);
     const CPointVec expected = RegularPolygonCorners(kCentre, kCorner, 7);
@@ -62,8 +62,8 @@ TEST(PolygonShapes, CornerCountsStayWithinTheirRange) {
     CShapeRegularPolygon triangle(&doc, &doc.List(), 3);
     CShapeStar star(&doc, &doc.List(), 5);
     for (CShapeRegularPolygon* shape : {&triangle, static_cast<CShapeRegularPolygon*>(&star)}) {
-        shape->m_points.Add(0, 0);
-        shape->m_points.Add(600, 0);
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(600, 0);
     }
     EXPECT_FALSE(triangle.CanRemoveVertex());
     EXPECT_FALSE(triangle.RemoveVertex());
@@ -74,8 +74,8 @@ TEST(PolygonShapes, CornerCountsStayWithinTheirRange) {
     EXPECT_TRUE(star.CanRemoveVertex());
     EXPECT_TRUE(star.RemoveVertex());
     CShapeRegularPolygon big(&doc, &doc.List(), CShapeRegularPolygon::kMaxCorners);
-    big.m_points.Add(0, 0);
-    big.m_points.Add(600, 0);
+    big.ChangePoints().Add(0, 0);
+    big.ChangePoints().Add(600, 0);
     EXPECT_FALSE(big.AddVertex());
     EXPECT_EQ(big.GetCorners(), CShapeRegularPolygon::kMaxCorners);
 }
@@ -90,7 +90,7 @@ TEST(PolygonShapes, TriangleRectangleIsTheBoxOfItsCorners) {
     // Corners at 0, 120 and 240 degrees around (1500, 1500) twips, 900 away.
     EXPECT_EQ(triangle.GetRect(), CRect(1050, 721, 2400, 2279));
     CPoint centre;
-    triangle.m_points.GetAt(&centre, 0);
+    triangle.GetPoints().GetAt(&centre, 0);
     EXPECT_EQ(centre, CPoint(450, 779));
     EXPECT_NE(centre.x, triangle.GetSize().cx / 2); // the centre is not the box's middle
 }
@@ -156,8 +156,8 @@ TEST(PolygonShapes, LoadedCornerCountsOutsideTheRangeAreRefused) {
         SCOPED_TRACE(testing::Message() << std::hex << c.kind << std::dec << " " << c.corners);
         TestDoc doc;
         auto shape = CreateShape(c.kind, &doc.List());
-        shape->m_points.Add(0, 0);
-        shape->m_points.Add(600, 0);
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(600, 0);
         const Bytes good = StoreBytes([&](CArchive& ar) { shape->Store(ar, 2); });
         // The corner count is the record's last field.
         const Bytes record = Patch(good, good.size() - 4, Le32(static_cast<unsigned>(c.corners)));

@@ -202,10 +202,10 @@ CPointList CreationPoints(WORD kind, const CPoint& a, const CPoint& b) {
 
 std::unique_ptr<CShapeItem> CreateKind(TestDoc& doc, WORD kind, const CPoint& a, const CPoint& b) {
     auto shape = MakeKind(doc, kind);
-    shape->m_nLineStyle = 2;
-    shape->m_crLine = 0x993300;
-    shape->m_nFillStyle = 1001;
-    shape->m_crFill = 0x80C0FF;
+    shape->SetLineStyle(2);
+    shape->SetLineColor(0x993300);
+    shape->SetFillStyle(1001);
+    shape->SetFillColor(0x80C0FF);
     CPointList input = CreationPoints(kind, a, b);
     shape->SetPointsFromInput(&input);
     if (auto* curve = dynamic_cast<CShapeClosedCurve*>(shape.get()))

@@ -77,9 +77,9 @@ bool IsOpenEnded(WORD kind) {
 
 CPoint PageOf(const CShapeItem& shape, int i) {
     CPoint p;
-    shape.m_points.GetAt(&p, i);
-    CPoint r = RotateByAngle(shape.m_dAngle, p.x, p.y);
-    return {shape.m_ptOrigin.x + r.x, shape.m_ptOrigin.y + r.y};
+    shape.GetPoints().GetAt(&p, i);
+    CPoint r = RotateByAngle(shape.GetAngle(), p.x, p.y);
+    return {shape.GetOrigin().x + r.x, shape.GetOrigin().y + r.y};
 }
 
 } // namespace
@@ -89,11 +89,11 @@ TEST(ShapeKinds, HandlesSitOnTheKindsPoints) {
         SCOPED_TRACE(row.name);
         TestDoc doc;
         auto shape = CreateKind(doc, row.kind, {10, 10}, {74, 54});
-        shape->m_ptOrigin = CPoint(3000, 3000);
-        shape->m_dAngle = row.caps[2] ? 0.5 : 0.0;
+        shape->SetOrigin(CPoint(3000, 3000));
+        shape->SetAngle(row.caps[2] ? 0.5 : 0.0);
         const int expected = IsOpenEnded(row.kind) ? 4 : HasThirdPoint(row.kind) ? 3 : 2;
-        ASSERT_EQ(shape->m_points.GetCount(), expected);
-        for (int i = 0; i < shape->m_points.GetCount(); ++i) {
+        ASSERT_EQ(shape->GetPoints().GetCount(), expected);
+        for (int i = 0; i < shape->GetPoints().GetCount(); ++i) {
             const CPoint at = PageOf(*shape, i);
             int code = 0;
             EXPECT_EQ(shape->HitTest(at.x, at.y, &code), shape.get());
@@ -103,12 +103,12 @@ TEST(ShapeKinds, HandlesSitOnTheKindsPoints) {
         }
         // The rotation handle, 300 twips along the item's x axis; the size handle at the
         // item's far corner.
-        const CPoint turn = RotateByAngle(shape->m_dAngle, 300, 0);
+        const CPoint turn = RotateByAngle(shape->GetAngle(), 300, 0);
         int code = 0;
         shape->HitTest(3000 + turn.x, 3000 + turn.y, &code);
         EXPECT_EQ(code == HitCode::shapeRotate, row.caps[2]);
         const CSize size = shape->GetSize();
-        const CPoint corner = RotateByAngle(shape->m_dAngle, size.cx, size.cy);
+        const CPoint corner = RotateByAngle(shape->GetAngle(), size.cx, size.cy);
         code = 0;
         shape->HitTest(3000 + corner.x, 3000 + corner.y, &code);
         EXPECT_EQ(code == HitCode::shapeSize, row.caps[3]);
@@ -134,8 +134,8 @@ TEST(ShapeKinds, AdjustPointsStartWhereTheirKindPutsThem) {
         TestDoc doc;
         auto shape = CreateKind(doc, c.kind, {10, 10}, {74, 54});
         CPoint p0, p2;
-        shape->m_points.GetAt(&p0, 0);
-        shape->m_points.GetAt(&p2, 2);
+        shape->GetPoints().GetAt(&p0, 0);
+        shape->GetPoints().GetAt(&p2, 2);
         EXPECT_EQ(p2 - p0, c.adjust);
     }
 }

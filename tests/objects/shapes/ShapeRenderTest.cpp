@@ -40,8 +40,8 @@ QImage RenderFamily(const std::vector<KindRow>& kinds) {
             const Variant& variant = kVariants[v];
             TestDoc doc;
             auto shape = CreateKind(doc, kinds[k].kind, variant.from, variant.to);
-            shape->m_ptOrigin = variant.origin;
-            shape->m_dAngle = variant.angle;
+            shape->SetOrigin(variant.origin);
+            shape->SetAngle(variant.angle);
             const int column = static_cast<int>(k % kKindsPerRow) * kVariantCount + v;
             const int row = static_cast<int>(k / kKindsPerRow);
             shape->Draw(&dc, 1.0, column * kCellW, row * kCellH, 0, nullptr);

@@ -20,9 +20,9 @@ const WORD kOnePerFamily[] = {0x1103, 0x1204, 0x3007, 0x3011, 0x131B,
 
 void Fill(TestDoc& doc, WORD kind) {
     auto shape = CreateKind(doc, kind, {10, 10}, {74, 54});
-    shape->m_strId = u"s";
-    shape->m_dAngle = 0.3;
-    shape->m_ptOrigin = CPoint(1000, 2000);
+    shape->SetId(u"s");
+    shape->SetAngle(0.3);
+    shape->SetOrigin(CPoint(1000, 2000));
     doc.List().Add(std::move(shape));
 }
 
@@ -51,10 +51,10 @@ TEST(ShapeStore, OneShapeOfEachFamilyRoundTrips) {
             auto* loaded = static_cast<CShapeItem*>(other.List().GetAt(0));
             auto* source = static_cast<CShapeItem*>(doc.List().GetAt(0));
             EXPECT_EQ(loaded->m_nKind, kind);
-            EXPECT_EQ(loaded->m_dAngle, 0.3);
-            EXPECT_EQ(PointsOf(loaded->m_points), PointsOf(source->m_points));
+            EXPECT_EQ(loaded->GetAngle(), 0.3);
+            EXPECT_EQ(PointsOf(loaded->GetPoints()), PointsOf(source->GetPoints()));
             if (schema == 3)
-                loaded->m_strId = u"s"; // pasted items get fresh ids
+                loaded->SetId(u"s"); // pasted items get fresh ids
             EXPECT_EQ(Hex(StoreList(other, schema)), Hex(bytes));
         }
     }
@@ -69,7 +69,7 @@ TEST(ShapeStore, FailedLoadsChangeNothing) {
         const Bytes golden = StoreBytes([&](CArchive& ar) { shape->Store(ar, 2); });
         StoredForm<CShapeItem> form{[&] {
                                         auto other = CreateKind(doc, kind, {0, 0}, {30, 80});
-                                        other->m_strId = u"other";
+                                        other->SetId(u"other");
                                         return other;
                                     },
                                     [](CShapeItem& s, CArchive& ar) { s.Load(ar, 2); },
@@ -86,7 +86,7 @@ TEST(ShapeStore, DamagedFieldsAreRefused) {
     // Record: count, type, kind, item base, kind again, points, two arrow bytes, line style,
     // line colour, fill code, fill colour, angle.
     const size_t angle = bytes.size() - 8;
-    const size_t points = angle - (2 + 2 + 4 + 2 + 4) - (4 + 8 * shape->m_points.GetCount());
+    const size_t points = angle - (2 + 2 + 4 + 2 + 4) - (4 + 8 * shape->GetPoints().GetCount());
     const struct {
         const char* what;
         Bytes bytes;
