@@ -192,9 +192,17 @@ CStoredPart::Ref CItemList::StoreParts(const CStoredPart::Ref& previous, int sch
     ar << GetCount();
     writer.Cut();
     for (int i = 0; i < GetCount(); ++i) {
+        CBoardItem* item = GetAt(i);
+        // An item that has not changed since it was stored this way stores the same bytes.
+        if (CStoredPart::Ref kept = item->GetKeptPart(schema)) {
+            writer.Append(kept);
+            continue;
+        }
         writer.BeginNode();
-        StoreItemHead(ar, GetAt(i))->StoreParts(writer, schema);
-        writer.EndNode();
+        StoreItemHead(ar, item)->StoreParts(writer, schema);
+        CStoredPart::Ref node = writer.EndNode();
+        if (item->CountsEveryChange())
+            item->KeepPart(std::move(node), schema);
     }
     return writer.Finish();
 }

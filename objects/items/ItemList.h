@@ -53,7 +53,8 @@ public:
     void StoreItem(CArchive& ar, int index, int schema);
     // The bytes Store writes, as parts: the count, then one part per item (the items that keep
     // parts of their own cut theirs further). previous is the same list stored so before:
-    // its parts that come out alike are taken over.
+    // its parts that come out alike are taken over. An item whose class counts every change
+    // in its revision keeps its part, and is not written again while its revision stays.
     CStoredPart::Ref StoreParts(const CStoredPart::Ref& previous, int schema);
     // Every item stores itself whole at the next StoreParts.
     void ForgetStoredParts();

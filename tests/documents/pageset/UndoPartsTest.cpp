@@ -2,7 +2,8 @@
 // parts of its cells from step to step where nothing got at them: in a run of random edits,
 // undos and redos on a page with a table, every step holds the bytes a whole store of the
 // items gives (as every step did before cells kept their parts), so undo and redo give back
-// what they did; and typing in a large table adds little to the undo list.
+// what they did; and typing in a large table adds little to the undo list. A shape keeps its
+// part while its revision stays, so every change to it must count the revision.
 #include "../BoardFixture.h"
 #include "TableGrid.h"
 #include "TestSupport.h"
@@ -10,7 +11,10 @@
 #include "documents/pageset/CharFormatChange.h"
 #include "objects/boxes/TableItem.h"
 #include "objects/items/HitCodes.h"
+#include "objects/items/ItemFactory.h"
 #include "objects/items/PageAttributes.h"
+#include "objects/shapes/BasicShapes.h"
+#include "objects/shapes/LineShapes.h"
 #include "platform/Archive.h"
 #include "platform/VirtualKeys.h"
 #include "richtext/tables/TableModel.h"
@@ -188,6 +192,149 @@ TEST(UndoParts, TypingInALargeTableSharesItsCells) {
         b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
     ASSERT_GT(item->GetSize().cy, height + 20 * 200) << "the row grew line by line";
     EXPECT_LT(b.Page().GetUndoBytes() - first, 3u << 20) << "the table takes " << first;
+}
+
+// A page of three paragraphs and shapes of three kinds beside them.
+std::vector<CShapeItem*> AddShapesBesideText(Board& b) {
+    for (int i = 0; i < 3; ++i)
+        b.Type(u"第" + std::u16string(1, u'一' + i) + u"段 text\n");
+    std::vector<CShapeItem*> shapes;
+    const WORD kinds[] = {SHAPE_RECTANGLE, SHAPE_ELLIPSE, SHAPE_LINE, SHAPE_RECTANGLE};
+    for (int i = 0; i < 4; ++i) {
+        auto shape = CreateShape(kinds[i], b.Page().GetItems());
+        const int x = 1200 + 1700 * i;
+        shape->SetRect(x, 2500, x + 1500, 3500);
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(1500, 1000);
+        shapes.push_back(shape.get());
+        b.Page().GetItems()->Add(std::move(shape));
+    }
+    b.Flow();
+    return shapes;
+}
+
+CShapeItem* AnyShape(Board& b, std::mt19937& r) {
+    CItemList* items = b.Page().GetItems();
+    if (items->GetCount() == 0)
+        return nullptr;
+    return dynamic_cast<CShapeItem*>(items->GetAt(Pick(r, items->GetCount())));
+}
+
+// Edits of the shapes: through the page's commands on a selection, with a step, and each
+// stored field changed in place without one, as the peer's commands and the mouse do.
+const std::vector<RandomEdit>& RandomShapeEdits() {
+    using ShapeChange = std::function<void(CShapeItem*, std::mt19937&)>;
+    static const ShapeChange inPlace[] = {
+        [](CShapeItem* s, std::mt19937& r) { s->Offset(Pick(r, 3) * 50 - 50, 50); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetSize(CSize(1000 + Pick(r, 3) * 100, 900)); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetWrap(static_cast<BYTE>(Pick(r, 4))); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetLayer(static_cast<BYTE>(Pick(r, 15))); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetSelected(static_cast<BYTE>(Pick(r, 2))); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetId(Pick(r, 2) ? u"形状" : u"shape"); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetCaption(Pick(r, 2) ? u"图一" : u"", FALSE); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetAngle(Pick(r, 3) * 0.5); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetArrows(static_cast<BYTE>(Pick(r, 3)), 1); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetLineStyle(static_cast<WORD>(1 + Pick(r, 3))); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetLineColor(Pick(r, 2) ? 0xFF : 0xFF00); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetFillStyle(Pick(r, 2) ? 1000 : 1001); },
+        [](CShapeItem* s, std::mt19937& r) { s->SetFillColor(Pick(r, 2) ? 0xFF : 0xFF00); },
+        [](CShapeItem* s, std::mt19937& r) { s->ChangePoints().Add(Pick(r, 1500), 500); },
+        [](CShapeItem* s, std::mt19937& r) {
+            if (int* point = s->ChangePoints().GetPointPtr(0))
+                point[0] = Pick(r, 300);
+        },
+    };
+    static const std::vector<RandomEdit> edits = {
+        [](Board& b, std::mt19937& r) {
+            static const char16_t* texts[] = {u"字", u"ab", u"\r"};
+            b.Page().InsertText(texts[Pick(r, 3)], u"Times New Roman", u"SimSun", CCharFormat());
+        },
+        [](Board& b, std::mt19937&) { b.Page().Backspace(); },
+        [](Board& b, std::mt19937&) { b.Page().Undo(); },
+        [](Board& b, std::mt19937&) { b.Page().Redo(); },
+        // A shape selected, then a command on the selection.
+        [](Board& b, std::mt19937& r) {
+            CShapeItem* shape = AnyShape(b, r);
+            if (!shape)
+                return;
+            b.Page().GetItems()->ClearSelection();
+            shape->SetSelected(1);
+            switch (Pick(r, 7)) {
+            case 0:
+                b.Page().ApplyLineColor(Pick(r, 2) ? 0xFF0000 : 0x00FF00);
+                break;
+            case 1:
+                b.Page().ApplyFillFormat(1000, Pick(r, 2) ? 0xFF0000 : 0x0000FF);
+                break;
+            case 2:
+                b.Page().SetLineStyle(static_cast<short>(1 + Pick(r, 4)));
+                break;
+            case 3:
+                b.Page().MoveSelectedItems(Pick(r, 3) * 100 - 100, 100);
+                break;
+            case 4:
+                b.Page().SetItemProperties(static_cast<BYTE>(Pick(r, 4)), Pick(r, 2) ? u"图" : u"");
+                break;
+            case 5:
+                b.Page().BringForward();
+                break;
+            default:
+                b.Page().SendToBack();
+                break;
+            }
+            b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        },
+        // A stored field changed in place, without a step.
+        [](Board& b, std::mt19937& r) {
+            if (CShapeItem* shape = AnyShape(b, r)) {
+                inPlace[Pick(r, std::size(inPlace))](shape, r);
+                b.Page().RelayoutItems();
+            }
+        },
+    };
+    return edits;
+}
+
+// Every store of a random run of shape edits, typing, undos and redos holds the bytes the
+// items store whole: a shape kept its part only while it did not change.
+TEST(UndoParts, RandomShapeEditsKeepOnlyPartsThatHold) {
+    int step = -1;
+    CWordPageSet::SetStoredPartsCheck(
+        [&] { ADD_FAILURE() << "the parts differ from the items at step " << step; });
+    for (const unsigned seed : {21u, 22u, 23u, 24u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Board b;
+        AddShapesBesideText(b);
+        std::mt19937 random(seed);
+        for (step = 0; step < 300; ++step)
+            RandomShapeEdits()[random() % RandomShapeEdits().size()](b, random);
+    }
+    CWordPageSet::SetStoredPartsCheck(nullptr);
+}
+
+// A typing step stores again only the shape that changed since the step before; the others
+// are taken over as they were.
+TEST(UndoParts, TypingStoresAgainOnlyTheShapesThatChanged) {
+    Board b;
+    const std::vector<CShapeItem*> shapes = AddShapesBesideText(b);
+    const auto type = [&b] {
+        b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+    };
+    type();
+    std::vector<CStoredPart::Ref> kept;
+    for (CShapeItem* shape : shapes) {
+        kept.push_back(shape->GetKeptPart(2));
+        ASSERT_TRUE(kept.back()) << "a shape keeps its part";
+    }
+    const COLORREF before = shapes[1]->GetFillColor();
+    shapes[1]->SetFillColor(before ^ 0x123456);
+    type();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        EXPECT_EQ(shapes[i]->GetKeptPart(2) == kept[i], i != 1) << i;
+    // Undone to the state before the first typing, the shape has its colour back.
+    b.Page().Undo();
+    b.Page().Undo();
+    EXPECT_EQ(static_cast<CShapeItem*>(b.Page().GetItems()->GetAt(1))->GetFillColor(), before);
 }
 
 } // namespace
