@@ -249,8 +249,8 @@ BOOL CPageSet::GetLineColor(COLORREF* color) {
             *color = shape->GetLineColor();
             return TRUE;
         }
-        if (CImageItem* image = AsImage(item); image && image->m_bBorder) {
-            *color = image->m_crBorder;
+        if (CImageItem* image = AsImage(item); image && image->GetBorder()) {
+            *color = image->GetBorderColor();
             return TRUE;
         }
         if (CTextBoxItem* box = AsTextBox(item)) {
@@ -282,7 +282,7 @@ void CPageSet::ApplyLineColor() {
         else if (CTextBoxItem* box = AsTextBox(item))
             box->m_crLine = current.lineColor;
         else if (CImageItem* image = AsImage(item))
-            image->m_crBorder = current.lineColor;
+            image->SetBorderColor(current.lineColor);
     }
     AfterItemsChanged(FALSE);
     if (CVornaZxCtrl* ctrl = GetControl())
@@ -476,7 +476,7 @@ void CPageSet::MakePictureInline(CImageItem* image) {
     m_pageAttributes.SetActiveText(this);
     SetSelection(position, position);
     InsertInlinePicture(image->GetId(), image->GetSize().cx, image->GetSize().cy,
-                        image->m_bTransparentWhite);
+                        image->GetTransparentWhite());
 }
 
 CTextPosition CPageSet::InlineSpotOf(CBoardItem* item) {

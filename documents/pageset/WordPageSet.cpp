@@ -216,6 +216,34 @@ const CFlowRegion* CWordPageSet::GetNextRegion() {
     return m_regionCursor == m_regions.end() ? nullptr : &*m_regionCursor;
 }
 
+bool CWordPageSet::SameItemPages(int countBefore, int pageHeight) const {
+    const ItemPageCount& kept = m_itemPages;
+    if (!kept.valid || kept.countBefore != countBefore || kept.pageHeight != pageHeight ||
+        kept.items.size() != static_cast<size_t>(m_itemList.GetCount()))
+        return false;
+    for (int i = 0; i < m_itemList.GetCount(); ++i) {
+        const CBoardItem* item = m_itemList.GetAt(i);
+        const auto& [was, revision] = kept.items[static_cast<size_t>(i)];
+        if (item != was || item->GetRevision() != revision)
+            return false;
+    }
+    return true;
+}
+
+void CWordPageSet::KeepItemPages(int countBefore, int pageHeight, int countAfter) {
+    ItemPageCount& kept = m_itemPages;
+    kept.items.clear();
+    kept.valid = true;
+    for (int i = 0; i < m_itemList.GetCount(); ++i) {
+        const CBoardItem* item = m_itemList.GetAt(i);
+        kept.valid = kept.valid && item->BoundFollowsRevision();
+        kept.items.emplace_back(item, item->GetRevision());
+    }
+    kept.countBefore = countBefore;
+    kept.pageHeight = pageHeight;
+    kept.countAfter = countAfter;
+}
+
 void CWordPageSet::UpdatePageCount() {
     int count = 1;
     if (GetCount() > 0) {
@@ -236,10 +264,20 @@ void CWordPageSet::UpdatePageCount() {
             GetPageRect(&last, count - 1);
         }
     };
-    for (int i = 0; i < m_itemList.GetCount(); ++i) {
-        CRect bound;
-        m_itemList.GetAt(i)->GetBoundRect(&bound);
-        raise(bound);
+    // The items' share is walked again only when the count they start from, the page height,
+    // the items or their order changed, or an item changed what its bounds follow.
+    const int pageHeight = GetPageSetup().height;
+    if (SameItemPages(count, pageHeight)) {
+        count = m_itemPages.countAfter;
+        GetPageRect(&last, count - 1);
+    } else {
+        const int before = count;
+        for (int i = 0; i < m_itemList.GetCount(); ++i) {
+            CRect bound;
+            m_itemList.GetAt(i)->GetBoundRect(&bound);
+            raise(bound);
+        }
+        KeepItemPages(before, pageHeight, count);
     }
     // Every layout ends here, typing included: the strokes' share is walked again only when
     // the strokes or the count they start from changed, and strokes added since the last walk

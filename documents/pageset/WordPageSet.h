@@ -194,6 +194,10 @@ public:
                    BOOL drawInk);
 
 private:
+    // Whether the items' share of the page count can be taken from the last walk, and that
+    // walk's result kept.
+    bool SameItemPages(int countBefore, int pageHeight) const;
+    void KeepItemPages(int countBefore, int pageHeight, int countAfter);
     // Pastes beyond what a page shows (ContentLimits.h) are refused and the user is told.
     void ShowTooMuchToPaste();
     BOOL RoomForPastedText();
@@ -447,6 +451,17 @@ private:
         int countAfter = 1;
     };
     InkPageCount m_inkPages;
+    // The page count after the items were counted in, for the count before them, the page
+    // height and the items in order at their revisions; valid when every item's bounds
+    // follow its revision.
+    struct ItemPageCount {
+        std::vector<std::pair<const CBoardItem*, unsigned long long>> items;
+        int countBefore = 0;
+        int pageHeight = 0;
+        int countAfter = 1;
+        bool valid = false;
+    };
+    ItemPageCount m_itemPages;
     WORD m_nPrevPageCount = 0;
     RegionList m_regions;
     RegionList::iterator m_regionCursor;

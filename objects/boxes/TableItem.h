@@ -46,6 +46,7 @@ public:
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsTable() override { return TRUE; }
+    bool BoundFollowsRevision() const override { return true; }
     // Dragged out by its two corners.
     int GetPointCount() override { return 2; }
     void Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMeasure* measure) override;

@@ -145,7 +145,7 @@ int CTextBoxItem::OnMouseMove(int x, int y, int hitCode) {
     ClampDragPoint(&q, x, y);
     const CPoint p = PageToLocal(q.x, q.y);
     if (hitCode == 0x3000002) {
-        m_dAngle = LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y);
+        SetAngle(LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y));
     } else if (hitCode == 0x3000005) {
         if (m_pText) {
             const CPoint t = TextPoint(q.x, q.y);
@@ -228,7 +228,7 @@ void CTextBoxItem::Load(CArchive& ar, int schema) {
     m_crLine = lineColor;
     m_nFillStyle = fillStyle;
     m_crFill = fillColor;
-    m_dAngle = angle;
+    SetAngle(angle);
     m_ptTextOrigin = CPoint(textX, textY);
     m_nVAlign = vAlign;
     SetText(std::move(text));
@@ -437,7 +437,7 @@ void CTextBoxItem::RecalcBounds() {
     const double angle = m_dAngle;
     const CPoint origin = GetOrigin();
     const WORD lineStyle = m_nLineStyle;
-    m_dAngle = 0.0;
+    SetAngle(0.0);
     SetOrigin(CPoint());
     // The frame's outline counts even where the box shows no line.
     if (m_nLineStyle == 1)
@@ -447,7 +447,7 @@ void CTextBoxItem::RecalcBounds() {
         Draw(mem, 1.0, at, at, 1, &measure);
         measure.Restore(mem);
     });
-    m_dAngle = angle;
+    SetAngle(angle);
     SetOrigin(origin);
     m_nLineStyle = lineStyle;
     box.InflateRect(kBoundsPadding, kBoundsPadding);

@@ -133,8 +133,13 @@ public:
     COLORREF m_crFill = 0xFFFFFF;
     CPoint m_ptTextOrigin;
     BYTE m_nVAlign = 32;
-    double m_dAngle = 0.0;
     CPoint m_ptRotateHandle{300, 0};
+
+    // The angle, which the box's bounds follow, changes only through SetAngle, which counts the
+    // item's revision.
+    double GetAngle() const { return m_dAngle; }
+    void SetAngle(double angle) { SetStored(m_dAngle, angle); }
+    bool BoundFollowsRevision() const override { return true; }
 
 private:
     // A mouse point in the text block's coordinates.
@@ -145,6 +150,7 @@ private:
 
     std::unique_ptr<CBoxTextBlock> m_pText;
     CItemRotation m_rotation;
+    double m_dAngle = 0.0;
 };
 
 // The text box whose own text the block is, or null: a text box's block and the text box item

@@ -15,11 +15,15 @@
 #include "richtext/text/BoxTextBlock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace {
 
 constexpr int kReservedInts = 4;
+
+// Revisions come from one count for all items, so no two items nor two changes share one.
+std::atomic<unsigned long long> g_nextRevision{1};
 
 bool IsStoredCoordinate(int v) {
     return v >= -CBoardItem::kMaxCoordinate && v <= CBoardItem::kMaxCoordinate;
@@ -43,38 +47,14 @@ int SaturateToInt(long long v) {
 CBoardItem::CBoardItem(CIkoDoc* document, CBoardObject* parent)
     : CBoardObject(document, parent), m_strId(NewGuidName()), m_nWrap(0), m_nLayer(kDefaultLayer),
       m_ptOrigin(0, 0), m_szSize(1, 1), m_bSelected(0), m_bMeasuring(0), m_bExported(0),
-      m_pCaptionBlock(nullptr), m_nCaptionHeight(0) {}
+      m_pCaptionBlock(nullptr), m_nCaptionHeight(0), m_nRevision(g_nextRevision++) {}
 
 CBoardItem::~CBoardItem() {
     DeleteCaptionBlock();
 }
 
-void CBoardItem::SetId(const CString& id) {
-    if (id != m_strId) {
-        m_strId = id;
-        Changed();
-    }
-}
-
-void CBoardItem::SetWrap(BYTE wrap) {
-    if (wrap != m_nWrap) {
-        m_nWrap = wrap;
-        Changed();
-    }
-}
-
-void CBoardItem::SetLayer(BYTE layer) {
-    if (layer != m_nLayer) {
-        m_nLayer = layer;
-        Changed();
-    }
-}
-
-void CBoardItem::SetSelected(BYTE selected) {
-    if (selected != m_bSelected) {
-        m_bSelected = selected;
-        Changed();
-    }
+void CBoardItem::Changed() {
+    m_nRevision = g_nextRevision++;
 }
 
 void CBoardItem::SetRect(int left, int top, int right, int bottom) {
@@ -86,22 +66,8 @@ void CBoardItem::Offset(int dx, int dy) {
     SetOrigin(CPoint(m_ptOrigin.x + dx, m_ptOrigin.y + dy));
 }
 
-void CBoardItem::SetOrigin(const CPoint& origin) {
-    if (origin != m_ptOrigin) {
-        m_ptOrigin = origin;
-        Changed();
-    }
-}
-
-void CBoardItem::SetSize(const CSize& size) {
-    if (size != m_szSize) {
-        m_szSize = size;
-        Changed();
-    }
-}
-
 CStoredPart::Ref CBoardItem::GetKeptPart(int schema) const {
-    if (schema != m_nKeptSchema || m_nRevision != m_nKeptRevision || !CountsEveryChange())
+    if (schema != m_nKeptSchema || m_nRevision != m_nKeptRevision || !CountsEveryChange(schema))
         return {};
     return m_keptPart;
 }

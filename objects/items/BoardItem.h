@@ -12,8 +12,10 @@
 #include "platform/StoredPart.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CCaptionTextBlock;
@@ -64,9 +66,14 @@ public:
     virtual void StoreParts(CStoredPartWriter& writer, int schema);
     // The next StoreParts stores the whole item again.
     virtual void ForgetStoredParts() {}
-    // Whether every change to what Store writes goes through a setter that counts the
-    // revision; an item of a class that does not is stored again every time.
-    virtual bool CountsEveryChange() const { return false; }
+    // Whether every change to what Store writes in the schema goes through a setter that
+    // counts the revision; an item of a class that does not is stored again every time.
+    virtual bool CountsEveryChange(int /*schema*/) const { return false; }
+    // Whether what GetBoundRect reads (origin, size, caption, angle) changes only through
+    // setters that count the revision.
+    virtual bool BoundFollowsRevision() const { return false; }
+    // Unique among all items and all their changes: an item at the revision it had when it
+    // was looked at is that item, unchanged.
     unsigned long long GetRevision() const { return m_nRevision; }
     // The part the item list last stored the item as (its head and record) in the schema, as
     // long as the item has not changed since; none otherwise.
@@ -143,23 +150,23 @@ public:
     // revision when it changes the value: an item at the revision it was stored at stores the
     // same bytes again.
     const CString& GetId() const { return m_strId; }
-    void SetId(const CString& id);
+    void SetId(const CString& id) { SetStored(m_strId, id); }
     BYTE GetWrap() const { return m_nWrap; }
-    void SetWrap(BYTE wrap);
+    void SetWrap(BYTE wrap) { SetStored(m_nWrap, wrap); }
     BYTE GetLayer() const { return m_nLayer; }
-    void SetLayer(BYTE layer);
+    void SetLayer(BYTE layer) { SetStored(m_nLayer, layer); }
     BYTE IsSelected() const { return m_bSelected; }
-    void SetSelected(BYTE selected);
+    void SetSelected(BYTE selected) { SetStored(m_bSelected, selected); }
 
     // Geometry.
     void SetRect(int left, int top, int right, int bottom);
     void Offset(int dx, int dy);
     const CPoint& GetOrigin() const { return m_ptOrigin; }
-    void SetOrigin(const CPoint& origin);
+    void SetOrigin(const CPoint& origin) { SetStored(m_ptOrigin, origin); }
     // Unrotated, without the caption.
     CRect GetRect() const { return CRect(m_ptOrigin, m_szSize); }
     const CSize& GetSize() const { return m_szSize; }
-    void SetSize(const CSize& size);
+    void SetSize(const CSize& size) { SetStored(m_szSize, size); }
 
     // Caption: unless forced, a text equal to the current caption changes nothing.
     void SetCaption(CString text, BOOL force);
@@ -196,7 +203,21 @@ public:
 
 protected:
     // Counts the revision, for the item classes' own setters.
-    void Changed() { ++m_nRevision; }
+    void Changed();
+    // Sets a stored field, counting the revision when the value changes. Numbers with a
+    // fraction compare by their bits: -0.0 is stored unlike 0.0, and NaN is never equal.
+    template <typename T>
+    void SetStored(T& field, const T& value) {
+        bool same = false;
+        if constexpr (std::is_floating_point_v<T>)
+            same = std::memcmp(&field, &value, sizeof value) == 0;
+        else
+            same = field == value;
+        if (!same) {
+            field = value;
+            Changed();
+        }
+    }
 
     // The base part of the stored layout, read and checked but not yet applied. An item class
     // that stores more reads the base with ReadItem, then its own fields, and only when
@@ -251,7 +272,7 @@ private:
     CString m_strCaption;
     CCaptionTextBlock* m_pCaptionBlock; // owned; exists exactly when the caption is not empty
     int m_nCaptionHeight;
-    unsigned long long m_nRevision = 0;
+    unsigned long long m_nRevision;
     CStoredPart::Ref m_keptPart;
     unsigned long long m_nKeptRevision = 0;
     int m_nKeptSchema = -1;

@@ -22,6 +22,7 @@ public:
     void RegisterFormats(int mode) override;
     void MarkImagesUsed(int mode) override;
     BOOL IsGroup() override { return TRUE; }
+    bool BoundFollowsRevision() const override { return true; }
     void Draw(CDC* dc, double scale, int dx, int dy, int flags, CTextMeasure* measure) override;
     BOOL IsUpright() override { return m_members.AllUpright(); }
     void DrawHandles(CDC* dc, double scale, int dx, int dy) override;

@@ -201,7 +201,7 @@ CStoredPart::Ref CItemList::StoreParts(const CStoredPart::Ref& previous, int sch
         writer.BeginNode();
         StoreItemHead(ar, item)->StoreParts(writer, schema);
         CStoredPart::Ref node = writer.EndNode();
-        if (item->CountsEveryChange())
+        if (item->CountsEveryChange(schema))
             item->KeepPart(std::move(node), schema);
     }
     return writer.Finish();

@@ -38,16 +38,16 @@ CImageStoreEntry* CImageItem::FindEntry() const {
 }
 
 CPoint* CImageItem::RotatePoint(CPoint* out, int x, int y) {
-    *out = CItemRotation::Rotate(m_dAngle, x, y);
+    *out = CItemRotation::Rotate(GetAngle(), x, y);
     return out;
 }
 
 CPoint CImageItem::PageToLocal(int x, int y) const {
-    return CItemRotation::ToLocal(m_dAngle, GetOrigin(), x, y);
+    return CItemRotation::ToLocal(GetAngle(), GetOrigin(), x, y);
 }
 
 void CImageItem::BeginTransform(CDC* pDC, int x, int y) {
-    m_rotation.Begin(pDC, m_dAngle, x, y);
+    m_rotation.Begin(pDC, GetAngle(), x, y);
 }
 
 void CImageItem::EndTransform(CDC* pDC) {
@@ -62,8 +62,8 @@ CBoardObject* CImageItem::HitTest(int x, int y, int* hitCode) {
         *hitCode = HitCode::pictureRotate;
         return this;
     }
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        const CPointEntry corner = m_points.GetEntry(i);
+    for (int i = 0; i < GetPoints().GetCount(); ++i) {
+        const CPointEntry corner = GetPoints().GetEntry(i);
         if (IsPointNear(p.x, p.y, corner.x, corner.y)) {
             *hitCode = HitCode::picturePoint | i;
             return this;
@@ -81,9 +81,9 @@ int CImageItem::OnMouseMove(int x, int y, int hitCode) {
     ClampDragPoint(&clamped, x, y);
     const CPoint p = PageToLocal(clamped.x, clamped.y);
     if (hitCode == HitCode::pictureRotate) {
-        m_dAngle = LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y);
+        SetAngle(LineAngle(0, 0, x - GetOrigin().x, y - GetOrigin().y));
     } else if ((hitCode & ~HitCode::kIndexMask) == HitCode::picturePoint) {
-        if (int* point = m_points.GetPointPtr(HitCode::PointIndex(hitCode))) {
+        if (int* point = ChangePoints().GetPointPtr(HitCode::PointIndex(hitCode))) {
             point[0] = p.x;
             point[1] = p.y;
             Normalize();
@@ -96,12 +96,12 @@ int CImageItem::OnMouseMove(int x, int y, int hitCode) {
 }
 
 void CImageItem::Normalize() {
-    if (m_points.GetCount() == 0)
+    if (GetPoints().GetCount() == 0)
         return;
-    CPointEntry first = m_points.GetEntry(0);
+    CPointEntry first = GetPoints().GetEntry(0);
     int minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
-    for (int i = 1; i < m_points.GetCount(); ++i) {
-        const CPointEntry p = m_points.GetEntry(i);
+    for (int i = 1; i < GetPoints().GetCount(); ++i) {
+        const CPointEntry p = GetPoints().GetEntry(i);
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x);
@@ -109,8 +109,8 @@ void CImageItem::Normalize() {
     }
     maxX = std::max(maxX, minX + kMinSide);
     maxY = std::max(maxY, minY + kMinSide);
-    for (int i = 0; i < m_points.GetCount(); ++i) {
-        int* p = m_points.GetPointPtr(i);
+    for (int i = 0; i < GetPoints().GetCount(); ++i) {
+        int* p = ChangePoints().GetPointPtr(i);
         p[0] -= minX;
         p[1] -= minY;
     }
@@ -123,8 +123,8 @@ void CImageItem::Normalize() {
 
 void CImageItem::OnCreated() {
     const CRect rect = GetRect();
-    m_points.Add(0, 0);
-    m_points.Add(rect.right - rect.left, rect.bottom - rect.top);
+    ChangePoints().Add(0, 0);
+    ChangePoints().Add(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -136,19 +136,19 @@ void CImageItem::Draw(CDC* pDC, double scale, int dx, int dy, int flags, CTextMe
     const int h = TwipsToPixels(pDC, scale, GetSize().cy);
     BeginTransform(pDC, dx + x, dy + y);
     CRect picture(0, 0, w, h);
-    if (m_bBorder) {
+    if (GetBorder()) {
         const int maxBevel = TwipsToPixels(pDC, scale, kBevelTwips);
         const int bevel = std::min(std::min(w, h) / 6, maxBevel);
-        DrawBevelFrame(pDC, 0, 0, w, h, m_crBorder, bevel);
+        DrawBevelFrame(pDC, 0, 0, w, h, GetBorderColor(), bevel);
         picture.SetRect(bevel, bevel, w - bevel, h - bevel);
     }
-    const CPointEntry p0 = m_points.GetCount() > 0 ? m_points.GetEntry(0) : CPointEntry(0, 0);
-    const CPointEntry p1 = m_points.GetCount() > 1 ? m_points.GetEntry(1) : CPointEntry(1, 1);
+    const CPointEntry p0 = GetPoints().GetCount() > 0 ? GetPoints().GetEntry(0) : CPointEntry(0, 0);
+    const CPointEntry p1 = GetPoints().GetCount() > 1 ? GetPoints().GetEntry(1) : CPointEntry(1, 1);
     CImageStoreEntry* entry = FindEntry();
     if (CPictureObject* image = entry ? entry->GetInfo().GetPicture() : nullptr) {
         image->DrawMirrored(pDC, picture.left, picture.top, picture.Width(), picture.Height(), p0.x,
-                            p0.y, p1.x, p1.y, m_bTransparentWhite);
-    } else if (!m_bTransparentWhite) {
+                            p0.y, p1.x, p1.y, GetTransparentWhite());
+    } else if (!GetTransparentWhite()) {
         pDC->FillSolidRect(picture.left, picture.top, picture.Width(), picture.Height(),
                            0xFFFFFF); // a missing picture shows as a white area
     }
@@ -171,7 +171,7 @@ void CImageItem::DrawRubberBand(CDC* pDC, double /*scale*/, CPointList* points) 
         return;
     BeginTransform(pDC, r.left, r.top);
     image->DrawMirrored(pDC, 0, 0, r.Width(), r.Height(), p0.x - r.left, p0.y - r.top,
-                        p1.x - r.left, p1.y - r.top, m_bTransparentWhite);
+                        p1.x - r.left, p1.y - r.top, GetTransparentWhite());
     EndTransform(pDC);
 }
 
@@ -180,7 +180,7 @@ void CImageItem::DrawHandles(CDC* pDC, double scale, int dx, int dy) {
     const int y = TwipsToPixels(pDC, scale, GetOrigin().y);
     BeginTransform(pDC, dx + x, dy + y);
     DrawRotateHandle(pDC, scale, dx, dy, m_ptRotateHandle.x, m_ptRotateHandle.y);
-    DrawPointHandles(pDC, scale, dx, dy, &m_points, 0);
+    DrawPointHandles(pDC, scale, dx, dy, &GetPoints(), 0);
     EndTransform(pDC);
 }
 
@@ -231,10 +231,15 @@ BOOL CImageItem::EditProperties() {
 
 // ---- Storing -------------------------------------------------------------------------------
 
+CPointList& CImageItem::ChangePoints() {
+    Changed();
+    return m_points;
+}
+
 void CImageItem::Store(CArchive& ar, int schema) {
     CBoardItem::Store(ar, schema);
-    m_points.Store(ar);
-    ar << m_dAngle << m_bBorder << m_crBorder << m_bTransparentWhite;
+    GetPoints().Store(ar);
+    ar << GetAngle() << GetBorder() << GetBorderColor() << GetTransparentWhite();
     if (schema == 1) {
         for (int i = 0; i < kReservedWords; ++i)
             ar << 0;
@@ -265,11 +270,11 @@ void CImageItem::Load(CArchive& ar, int schema) {
     if (schema == 3)
         ar >> path;
     CommitItem(item, schema);
-    m_points = std::move(points);
-    m_dAngle = angle;
-    m_bBorder = border;
-    m_crBorder = borderColor;
-    m_bTransparentWhite = transparent;
+    ChangePoints() = std::move(points);
+    SetAngle(angle);
+    SetBorder(border);
+    SetBorderColor(borderColor);
+    SetTransparentWhite(transparent);
     CImageStore* store = GetImageStore();
     if (schema == 3 && store && !store->FindEntry(GetId()))
         SetId(store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString()));

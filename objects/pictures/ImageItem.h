@@ -41,6 +41,9 @@ public:
     void DrawHandles(CDC* pDC, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
     bool IsTurned() const override { return m_dAngle != 0.0; }
+    // Schema 3 also stores the path of the picture's private copy, which the store decides.
+    bool CountsEveryChange(int schema) const override { return schema != 3; }
+    bool BoundFollowsRevision() const override { return true; }
     void OnCreated() override;
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
@@ -55,15 +58,31 @@ public:
     // origin moved to match, the size at least 4 x 4.
     void Normalize();
 
-    double m_dAngle = 0.0;
+    // The stored fields: read through these and changed through the setters, which count the
+    // item's revision.
+    const CPointList& GetPoints() const { return m_points; }
+    // The corner points to change: counts the revision, so the change must be made before the
+    // item is stored again (the reference is not kept).
+    CPointList& ChangePoints();
+    double GetAngle() const { return m_dAngle; }
+    void SetAngle(double angle) { SetStored(m_dAngle, angle); }
+    int GetBorder() const { return m_bBorder; }
+    void SetBorder(int border) { SetStored(m_bBorder, border); }
+    COLORREF GetBorderColor() const { return m_crBorder; }
+    void SetBorderColor(COLORREF color) { SetStored(m_crBorder, color); }
+    int GetTransparentWhite() const { return m_bTransparentWhite; }
+    void SetTransparentWhite(int transparent) { SetStored(m_bTransparentWhite, transparent); }
+
     CPoint m_ptRotateHandle{300, 0};
+
+private:
+    CImageStoreEntry* FindEntry() const;
+
+    double m_dAngle = 0.0;
     CPointList m_points;
     int m_bBorder = 0;
     COLORREF m_crBorder = 0xFFFF00;
     int m_bTransparentWhite = 0;
-
-private:
-    CImageStoreEntry* FindEntry() const;
 
     CItemRotation m_rotation;
 };

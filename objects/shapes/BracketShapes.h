@@ -63,7 +63,7 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange() const override { return false; }
+    bool CountsEveryChange(int) const override { return false; }
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
     int SetPointsFromInput(CPointList* points) override;
     int Normalize() override;

@@ -85,7 +85,7 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange() const override { return false; }
+    bool CountsEveryChange(int) const override { return false; }
 
     // Point operations of the node commands. An index outside the points changes nothing
     // and answers FALSE: the index may come from the peer.

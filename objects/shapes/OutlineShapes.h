@@ -39,7 +39,7 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange() const override { return false; }
+    bool CountsEveryChange(int) const override { return false; }
     // The outline stretched from point 0 to point 1 (a drag to the left or upward mirrors it).
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
 
@@ -108,7 +108,7 @@ public:
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
     // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange() const override { return false; }
+    bool CountsEveryChange(int) const override { return false; }
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
     // Rebuilds outline, types, box and count from face, bold and text: every character from
     // U+4E00 up gets a cell of 3600 units; the others take none.

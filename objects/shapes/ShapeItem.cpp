@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -347,50 +346,6 @@ void CShapeItem::Store(CArchive& ar, int schema) {
 CPointList& CShapeItem::ChangePoints() {
     Changed();
     return m_points;
-}
-
-void CShapeItem::SetArrows(BYTE start, BYTE end) {
-    if (start != m_nStartArrow || end != m_nEndArrow) {
-        m_nStartArrow = start;
-        m_nEndArrow = end;
-        Changed();
-    }
-}
-
-void CShapeItem::SetLineStyle(WORD style) {
-    if (style != m_nLineStyle) {
-        m_nLineStyle = style;
-        Changed();
-    }
-}
-
-void CShapeItem::SetLineColor(COLORREF color) {
-    if (color != m_crLine) {
-        m_crLine = color;
-        Changed();
-    }
-}
-
-void CShapeItem::SetFillStyle(WORD style) {
-    if (style != m_nFillStyle) {
-        m_nFillStyle = style;
-        Changed();
-    }
-}
-
-void CShapeItem::SetFillColor(COLORREF color) {
-    if (color != m_crFill) {
-        m_crFill = color;
-        Changed();
-    }
-}
-
-void CShapeItem::SetAngle(double angle) {
-    // Compared by bits: a stored -0.0 differs from 0.0, and NaN never compares equal.
-    if (std::memcmp(&angle, &m_dAngle, sizeof angle) != 0) {
-        m_dAngle = angle;
-        Changed();
-    }
 }
 
 void CShapeItem::SetWrapAndCaption(BYTE wrap, CString) {

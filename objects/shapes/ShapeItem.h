@@ -25,7 +25,8 @@ public:
     void DrawHandles(CDC* dc, double scale, int dx, int dy) override;
     CPoint* RotatePoint(CPoint* out, int x, int y) override;
     bool IsTurned() const override { return m_dAngle != 0.0; }
-    bool CountsEveryChange() const override { return true; }
+    bool CountsEveryChange(int) const override { return true; }
+    bool BoundFollowsRevision() const override { return true; }
     void SetWrapAndCaption(BYTE wrap, CString caption) override;
     BOOL EditProperties() override;
     // Shapes are not saved as picture files: nothing is written (FALSE).
@@ -69,17 +70,20 @@ public:
     CPointList& ChangePoints();
     BYTE GetStartArrow() const { return m_nStartArrow; }
     BYTE GetEndArrow() const { return m_nEndArrow; }
-    void SetArrows(BYTE start, BYTE end);
+    void SetArrows(BYTE start, BYTE end) {
+        SetStored(m_nStartArrow, start);
+        SetStored(m_nEndArrow, end);
+    }
     WORD GetLineStyle() const { return m_nLineStyle; }
-    void SetLineStyle(WORD style);
+    void SetLineStyle(WORD style) { SetStored(m_nLineStyle, style); }
     COLORREF GetLineColor() const { return m_crLine; }
-    void SetLineColor(COLORREF color);
+    void SetLineColor(COLORREF color) { SetStored(m_crLine, color); }
     WORD GetFillStyle() const { return m_nFillStyle; }
-    void SetFillStyle(WORD style);
+    void SetFillStyle(WORD style) { SetStored(m_nFillStyle, style); }
     COLORREF GetFillColor() const { return m_crFill; }
-    void SetFillColor(COLORREF color);
+    void SetFillColor(COLORREF color) { SetStored(m_crFill, color); }
     double GetAngle() const { return m_dAngle; }
-    void SetAngle(double angle);
+    void SetAngle(double angle) { SetStored(m_dAngle, angle); }
 
     const WORD m_nKind;
     int m_nSavedGraphicsMode = 0;

@@ -2,8 +2,8 @@
 // parts of its cells from step to step where nothing got at them: in a run of random edits,
 // undos and redos on a page with a table, every step holds the bytes a whole store of the
 // items gives (as every step did before cells kept their parts), so undo and redo give back
-// what they did; and typing in a large table adds little to the undo list. A shape keeps its
-// part while its revision stays, so every change to it must count the revision.
+// what they did; and typing in a large table adds little to the undo list. A shape or a picture
+// keeps its part while its revision stays, so every change to it must count the revision.
 #include "../BoardFixture.h"
 #include "TableGrid.h"
 #include "TestSupport.h"
@@ -13,6 +13,7 @@
 #include "objects/items/HitCodes.h"
 #include "objects/items/ItemFactory.h"
 #include "objects/items/PageAttributes.h"
+#include "objects/pictures/ImageItem.h"
 #include "objects/shapes/BasicShapes.h"
 #include "objects/shapes/LineShapes.h"
 #include "platform/Archive.h"
@@ -194,55 +195,89 @@ TEST(UndoParts, TypingInALargeTableSharesItsCells) {
     EXPECT_LT(b.Page().GetUndoBytes() - first, 3u << 20) << "the table takes " << first;
 }
 
-// A page of three paragraphs and shapes of three kinds beside them.
-std::vector<CShapeItem*> AddShapesBesideText(Board& b) {
+// A page of three paragraphs with shapes of three kinds and a picture beside them.
+std::vector<CBoardItem*> AddItemsBesideText(Board& b) {
     for (int i = 0; i < 3; ++i)
         b.Type(u"第" + std::u16string(1, u'一' + i) + u"段 text\n");
-    std::vector<CShapeItem*> shapes;
-    const WORD kinds[] = {SHAPE_RECTANGLE, SHAPE_ELLIPSE, SHAPE_LINE, SHAPE_RECTANGLE};
+    std::vector<CBoardItem*> items;
+    const WORD kinds[] = {SHAPE_RECTANGLE, SHAPE_ELLIPSE, SHAPE_LINE};
     for (int i = 0; i < 4; ++i) {
-        auto shape = CreateShape(kinds[i], b.Page().GetItems());
+        std::unique_ptr<CBoardItem> item;
+        if (i < 3) {
+            auto shape = CreateShape(kinds[i], b.Page().GetItems());
+            shape->ChangePoints().Add(0, 0);
+            shape->ChangePoints().Add(1500, 1000);
+            item = std::move(shape);
+        } else {
+            auto picture = std::make_unique<CImageItem>(&b.Doc(), b.Page().GetItems(), CString(),
+                                                        CString(u"picture"));
+            picture->ChangePoints().Add(0, 0);
+            picture->ChangePoints().Add(1500, 1000);
+            item = std::move(picture);
+        }
         const int x = 1200 + 1700 * i;
-        shape->SetRect(x, 2500, x + 1500, 3500);
-        shape->ChangePoints().Add(0, 0);
-        shape->ChangePoints().Add(1500, 1000);
-        shapes.push_back(shape.get());
-        b.Page().GetItems()->Add(std::move(shape));
+        item->SetRect(x, 2500, x + 1500, 3500);
+        items.push_back(item.get());
+        b.Page().GetItems()->Add(std::move(item));
     }
     b.Flow();
-    return shapes;
+    return items;
 }
 
-CShapeItem* AnyShape(Board& b, std::mt19937& r) {
+CBoardItem* AnyItem(Board& b, std::mt19937& r) {
     CItemList* items = b.Page().GetItems();
-    if (items->GetCount() == 0)
-        return nullptr;
-    return dynamic_cast<CShapeItem*>(items->GetAt(Pick(r, items->GetCount())));
+    return items->GetCount() ? items->GetAt(Pick(r, items->GetCount())) : nullptr;
 }
 
-// Edits of the shapes: through the page's commands on a selection, with a step, and each
+// Edits of the items: through the page's commands on a selection, with a step, and each
 // stored field changed in place without one, as the peer's commands and the mouse do.
-const std::vector<RandomEdit>& RandomShapeEdits() {
-    using ShapeChange = std::function<void(CShapeItem*, std::mt19937&)>;
-    static const ShapeChange inPlace[] = {
-        [](CShapeItem* s, std::mt19937& r) { s->Offset(Pick(r, 3) * 50 - 50, 50); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetSize(CSize(1000 + Pick(r, 3) * 100, 900)); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetWrap(static_cast<BYTE>(Pick(r, 4))); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetLayer(static_cast<BYTE>(Pick(r, 15))); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetSelected(static_cast<BYTE>(Pick(r, 2))); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetId(Pick(r, 2) ? u"形状" : u"shape"); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetCaption(Pick(r, 2) ? u"图一" : u"", FALSE); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetAngle(Pick(r, 3) * 0.5); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetArrows(static_cast<BYTE>(Pick(r, 3)), 1); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetLineStyle(static_cast<WORD>(1 + Pick(r, 3))); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetLineColor(Pick(r, 2) ? 0xFF : 0xFF00); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetFillStyle(Pick(r, 2) ? 1000 : 1001); },
-        [](CShapeItem* s, std::mt19937& r) { s->SetFillColor(Pick(r, 2) ? 0xFF : 0xFF00); },
-        [](CShapeItem* s, std::mt19937& r) { s->ChangePoints().Add(Pick(r, 1500), 500); },
-        [](CShapeItem* s, std::mt19937& r) {
+const std::vector<RandomEdit>& RandomItemEdits() {
+    using Change = std::function<void(CBoardItem*, std::mt19937&)>;
+    const auto onShape = [](void (*change)(CShapeItem*, std::mt19937&)) -> Change {
+        return [change](CBoardItem* item, std::mt19937& r) {
+            if (auto* shape = dynamic_cast<CShapeItem*>(item))
+                change(shape, r);
+        };
+    };
+    const auto onPicture = [](void (*change)(CImageItem*, std::mt19937&)) -> Change {
+        return [change](CBoardItem* item, std::mt19937& r) {
+            if (auto* picture = dynamic_cast<CImageItem*>(item))
+                change(picture, r);
+        };
+    };
+    static const std::vector<Change> inPlace = {
+        [](CBoardItem* s, std::mt19937& r) { s->Offset(Pick(r, 3) * 50 - 50, 50); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetSize(CSize(1000 + Pick(r, 3) * 100, 900)); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetWrap(static_cast<BYTE>(Pick(r, 4))); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetLayer(static_cast<BYTE>(Pick(r, 15))); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetSelected(static_cast<BYTE>(Pick(r, 2))); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetId(Pick(r, 2) ? u"形状" : u"item"); },
+        [](CBoardItem* s, std::mt19937& r) { s->SetCaption(Pick(r, 2) ? u"图一" : u"", FALSE); },
+        onShape([](CShapeItem* s, std::mt19937& r) { s->SetAngle(Pick(r, 3) * 0.5); }),
+        onShape(
+            [](CShapeItem* s, std::mt19937& r) { s->SetArrows(static_cast<BYTE>(Pick(r, 3)), 1); }),
+        onShape([](CShapeItem* s, std::mt19937& r) {
+            s->SetLineStyle(static_cast<WORD>(1 + Pick(r, 3)));
+        }),
+        onShape(
+            [](CShapeItem* s, std::mt19937& r) { s->SetLineColor(Pick(r, 2) ? 0xFF : 0xFF00); }),
+        onShape([](CShapeItem* s, std::mt19937& r) { s->SetFillStyle(Pick(r, 2) ? 1000 : 1001); }),
+        onShape(
+            [](CShapeItem* s, std::mt19937& r) { s->SetFillColor(Pick(r, 2) ? 0xFF : 0xFF00); }),
+        onShape([](CShapeItem* s, std::mt19937& r) { s->ChangePoints().Add(Pick(r, 1500), 500); }),
+        onShape([](CShapeItem* s, std::mt19937& r) {
             if (int* point = s->ChangePoints().GetPointPtr(0))
                 point[0] = Pick(r, 300);
-        },
+        }),
+        onPicture([](CImageItem* p, std::mt19937& r) { p->SetAngle(Pick(r, 3) * 0.5); }),
+        onPicture([](CImageItem* p, std::mt19937& r) { p->SetBorder(Pick(r, 2)); }),
+        onPicture(
+            [](CImageItem* p, std::mt19937& r) { p->SetBorderColor(Pick(r, 2) ? 0xFF : 0xFF00); }),
+        onPicture([](CImageItem* p, std::mt19937& r) { p->SetTransparentWhite(Pick(r, 2)); }),
+        onPicture([](CImageItem* p, std::mt19937& r) {
+            if (int* point = p->ChangePoints().GetPointPtr(1))
+                point[1] = 800 + Pick(r, 400);
+        }),
     };
     static const std::vector<RandomEdit> edits = {
         [](Board& b, std::mt19937& r) {
@@ -252,13 +287,13 @@ const std::vector<RandomEdit>& RandomShapeEdits() {
         [](Board& b, std::mt19937&) { b.Page().Backspace(); },
         [](Board& b, std::mt19937&) { b.Page().Undo(); },
         [](Board& b, std::mt19937&) { b.Page().Redo(); },
-        // A shape selected, then a command on the selection.
+        // An item selected, then a command on the selection.
         [](Board& b, std::mt19937& r) {
-            CShapeItem* shape = AnyShape(b, r);
-            if (!shape)
+            CBoardItem* item = AnyItem(b, r);
+            if (!item)
                 return;
             b.Page().GetItems()->ClearSelection();
-            shape->SetSelected(1);
+            item->SetSelected(1);
             switch (Pick(r, 7)) {
             case 0:
                 b.Page().ApplyLineColor(Pick(r, 2) ? 0xFF0000 : 0x00FF00);
@@ -286,8 +321,8 @@ const std::vector<RandomEdit>& RandomShapeEdits() {
         },
         // A stored field changed in place, without a step.
         [](Board& b, std::mt19937& r) {
-            if (CShapeItem* shape = AnyShape(b, r)) {
-                inPlace[Pick(r, std::size(inPlace))](shape, r);
+            if (CBoardItem* item = AnyItem(b, r)) {
+                inPlace[static_cast<size_t>(Pick(r, static_cast<int>(inPlace.size())))](item, r);
                 b.Page().RelayoutItems();
             }
         },
@@ -295,42 +330,43 @@ const std::vector<RandomEdit>& RandomShapeEdits() {
     return edits;
 }
 
-// Every store of a random run of shape edits, typing, undos and redos holds the bytes the
-// items store whole: a shape kept its part only while it did not change.
-TEST(UndoParts, RandomShapeEditsKeepOnlyPartsThatHold) {
+// Every store of a random run of item edits, typing, undos and redos holds the bytes the
+// items store whole: an item kept its part only while it did not change.
+TEST(UndoParts, RandomItemEditsKeepOnlyPartsThatHold) {
     int step = -1;
     CWordPageSet::SetStoredPartsCheck(
         [&] { ADD_FAILURE() << "the parts differ from the items at step " << step; });
     for (const unsigned seed : {21u, 22u, 23u, 24u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Board b;
-        AddShapesBesideText(b);
+        AddItemsBesideText(b);
         std::mt19937 random(seed);
         for (step = 0; step < 300; ++step)
-            RandomShapeEdits()[random() % RandomShapeEdits().size()](b, random);
+            RandomItemEdits()[random() % RandomItemEdits().size()](b, random);
     }
     CWordPageSet::SetStoredPartsCheck(nullptr);
 }
 
-// A typing step stores again only the shape that changed since the step before; the others
+// A typing step stores again only the item that changed since the step before; the others
 // are taken over as they were.
-TEST(UndoParts, TypingStoresAgainOnlyTheShapesThatChanged) {
+TEST(UndoParts, TypingStoresAgainOnlyTheItemsThatChanged) {
     Board b;
-    const std::vector<CShapeItem*> shapes = AddShapesBesideText(b);
+    const std::vector<CBoardItem*> items = AddItemsBesideText(b);
     const auto type = [&b] {
         b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
     };
     type();
     std::vector<CStoredPart::Ref> kept;
-    for (CShapeItem* shape : shapes) {
-        kept.push_back(shape->GetKeptPart(2));
-        ASSERT_TRUE(kept.back()) << "a shape keeps its part";
+    for (CBoardItem* item : items) {
+        kept.push_back(item->GetKeptPart(2));
+        ASSERT_TRUE(kept.back()) << "an item keeps its part";
     }
-    const COLORREF before = shapes[1]->GetFillColor();
-    shapes[1]->SetFillColor(before ^ 0x123456);
+    auto* shape = static_cast<CShapeItem*>(items[1]);
+    const COLORREF before = shape->GetFillColor();
+    shape->SetFillColor(before ^ 0x123456);
     type();
-    for (size_t i = 0; i < shapes.size(); ++i)
-        EXPECT_EQ(shapes[i]->GetKeptPart(2) == kept[i], i != 1) << i;
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->GetKeptPart(2) == kept[i], i != 1) << i;
     // Undone to the state before the first typing, the shape has its colour back.
     b.Page().Undo();
     b.Page().Undo();

@@ -7,6 +7,9 @@
 
 #include "objects/boxes/TableItem.h"
 #include "objects/ink/InkStroke.h"
+#include "objects/items/ItemFactory.h"
+#include "objects/pictures/ImageItem.h"
+#include "objects/shapes/BasicShapes.h"
 #include "richtext/tables/TableModel.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +418,59 @@ TEST(WordPageSetLayout, InkBelowTheTextRaisesThePageCount) {
     EXPECT_EQ(b.Page().GetPageCount(), 3);
     EXPECT_TRUE(b.Page().PageCountChanged());
     EXPECT_FALSE(b.Page().PageCountChanged()) << "only once per change";
+}
+
+// The items' share of the page count is kept between layouts; every change of what an item's
+// bounds follow (place, size, angle, caption) and every item added or removed counts them
+// again. Each row changes the board the rows before left, and gives the page count after it.
+TEST(WordPageSetLayout, ItemPageCountFollowsEveryChangeOfTheItems) {
+    Board b;
+    b.Type(u"a");
+    CRect first;
+    CRect second;
+    CRect third;
+    b.Page().GetPageRect(&first, 0);
+    b.Page().GetPageRect(&second, 1);
+    b.Page().GetPageRect(&third, 2);
+    CItemList* items = b.Page().GetItems();
+    auto owned = CreateShape(SHAPE_RECTANGLE, items);
+    CShapeItem* shape = owned.get();
+    shape->SetRect(1000, first.top + 1000, 2500, first.top + 2000);
+    items->Add(std::move(owned));
+    auto picture = std::make_unique<CImageItem>(&b.Doc(), items, CString(), CString(u"p"));
+    CImageItem* image = picture.get();
+    image->SetRect(3000, first.top + 1000, 4500, first.top + 2000);
+    items->Add(std::move(picture));
+    CTextBoxItem* box = vzxtest::AddTextBox(b.Doc(), u"框");
+    box->SetRect(5000, first.bottom - 3000, 9000, first.bottom - 2500);
+    b.Page().UpdatePageCount();
+    ASSERT_EQ(b.Page().GetPageCount(), 1);
+    struct Row {
+        const char* change;
+        std::function<void()> run;
+        int pages;
+    };
+    const Row rows[] = {
+        {"a shape moved onto the third page",
+         [&] { shape->SetOrigin(CPoint(1000, third.top + 300)); }, 3},
+        {"the shape moved back", [&] { shape->Offset(0, first.top + 1000 - third.top - 300); }, 1},
+        {"a picture grown to the next page's top",
+         [&] { image->SetSize(CSize(1500, second.top - image->GetOrigin().y)); }, 2},
+        {"the picture a twip shorter",
+         [&] { image->SetSize(CSize(1500, image->GetSize().cy - 1)); }, 1},
+        {"a caption under the picture", [&] { image->SetCaption(u"图一", FALSE); }, 2},
+        {"the caption taken off", [&] { image->SetCaption(u"", FALSE); }, 1},
+        {"a wide text box turned upright", [&] { box->SetAngle(-1.5707963); }, 2},
+        {"the text box turned back", [&] { box->SetAngle(0.0); }, 1},
+        {"an item added on the third page",
+         [&] { b.AddItem(CRect(1000, third.top + 500, 2000, third.top + 900), 0); }, 3},
+        {"that item removed", [&] { items->Remove(items->GetAt(items->GetCount() - 1)); }, 1},
+    };
+    for (const Row& row : rows) {
+        row.run();
+        b.Page().UpdatePageCount();
+        EXPECT_EQ(b.Page().GetPageCount(), row.pages) << row.change;
+    }
 }
 
 // The strokes' share of the page count is kept between layouts; every change of the strokes

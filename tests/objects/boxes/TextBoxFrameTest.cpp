@@ -55,7 +55,7 @@ TEST(TextBoxFrame, EveryKindMatchesItsGoldenSheet) {
             box->SetText(nullptr); // the frame alone: text drawing belongs to the text tests
             box->SetOrigin(CPoint(150, column == 2 ? 600 : 150));
             if (column == 2)
-                box->m_dAngle = 0.5236;
+                box->SetAngle(0.5236);
             if (column == 3) {
                 // Mirror the extra points across the box's middle.
                 const CPoint p0 = [&] {

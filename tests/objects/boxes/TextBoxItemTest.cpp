@@ -26,7 +26,7 @@ CPoint PointAt(const CTextBoxItem& box, int i) {
 std::unique_ptr<CTextBoxItem> FormattedBox(TestDoc& doc) {
     auto box = MakeTextBox(doc, CTextBoxItem::frameRoundRect, {20, 20, 220, 120});
     box->SetId(u"box");
-    box->m_dAngle = 0.25;
+    box->SetAngle(0.25);
     box->m_nVAlign = 64;
     box->m_crFill = 0x80FFFF;
     CCharFormat bold;
@@ -56,7 +56,7 @@ TEST(TextBoxItem, OwnFieldsAreStoredWithTheAngleBeforeTheTextOrigin) {
     box.m_crLine = 0x123456;
     box.m_nFillStyle = 3;
     box.m_crFill = 0x654321;
-    box.m_dAngle = 0.25;
+    box.SetAngle(0.25);
     box.m_ptTextOrigin = CPoint(40, 300);
     box.m_nVAlign = 64;
     box.SetText(
@@ -91,7 +91,7 @@ TEST(TextBoxItem, FormattedTextRoundTripsInEverySchema) {
         });
         auto* back = static_cast<CTextBoxItem*>(loaded.get());
         EXPECT_EQ(back->m_nFrameKind, CTextBoxItem::frameRoundRect);
-        EXPECT_EQ(back->m_dAngle, 0.25);
+        EXPECT_EQ(back->GetAngle(), 0.25);
         EXPECT_EQ(back->m_ptTextOrigin, box->m_ptTextOrigin);
         EXPECT_EQ(back->m_nVAlign, 64);
         EXPECT_EQ(back->m_crFill, 0x80FFFFu);
@@ -143,7 +143,7 @@ TEST(TextBoxItem, DamagedRecordsAreRefusedAndChangeNothing) {
         [&] {
             auto other = MakeTextBox(doc, CTextBoxItem::frameEllipse, {0, 0, 50, 40});
             other->SetId(u"other");
-            other->m_dAngle = 1.0;
+            other->SetAngle(1.0);
             return other;
         },
         [](CTextBoxItem& box, CArchive& ar) { box.Load(ar, 2); },
@@ -199,10 +199,10 @@ TEST(TextBoxItem, FrameKindsGainTheirPoints) {
 TEST(TextBoxItem, ChangingTheKindKeepsATurnedBoxInPlace) {
     TestDoc doc;
     auto box = MakeTextBox(doc, 1, {100, 100, 300, 200});
-    box->m_dAngle = 0.8;
+    box->SetAngle(0.8);
     auto pageOf = [&](int i) {
         const CPoint r =
-            CItemRotation::Rotate(box->m_dAngle, PointAt(*box, i).x, PointAt(*box, i).y);
+            CItemRotation::Rotate(box->GetAngle(), PointAt(*box, i).x, PointAt(*box, i).y);
         return box->GetOrigin() + r;
     };
     const CPoint before = pageOf(0);
@@ -368,7 +368,7 @@ TEST(TextBoxItem, ClickInATurnedBoxLandsOnTheTextUnderIt) {
     const CInlineElement* e = text->GetElement(6);
     const CPoint local(box->m_ptTextOrigin.x + e->m_x + 5, box->m_ptTextOrigin.y + e->m_y + 20);
     for (double angle : {0.0, 0.7, 2.5}) {
-        box->m_dAngle = angle;
+        box->SetAngle(angle);
         const CPoint page = box->GetOrigin() + CItemRotation::Rotate(angle, local.x, local.y);
         int code = 0;
         box->OnLButtonDown(page.x, page.y, &code);
@@ -404,7 +404,7 @@ TEST(TextBoxItem, DrawsItsFrameAndTextTurnedAboutItsOrigin) {
     EXPECT_EQ(upright.At(cx - 40, cy - 2 * 8), 0xFFFF00u);
     // A quarter turn counter-clockwise: local (x, y) is drawn at origin + (y, -x), so the box
     // stands above and right of its origin at (120, 170).
-    box->m_dAngle = 1.5707963;
+    box->SetAngle(1.5707963);
     Canvas turned(200, 200);
     box->Draw(&turned.dc, 1.0, 100, 150, 0, nullptr);
     EXPECT_EQ(turned.At(120 + 15, 170 - 15), 0xFFFF00u);

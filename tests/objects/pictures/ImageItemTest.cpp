@@ -59,7 +59,7 @@ TEST(ImageItem, StoredFormsGolden) {
     auto item = MakeItem(&doc, HalfRedFile());
     item->SetId(u"pic");
     item->Offset(100, 200);
-    item->m_bBorder = 1;
+    item->SetBorder(1);
     const Bytes base =
         Cat({Wide(u"pic"), {0, 7}, Le32(100), Le32(200), Le32(1440), Le32(720), Wide(u"")});
     const Bytes fields = Cat({Le32(2), Le32(0), Le32(0), Le32(1440), Le32(720), Double(0.0),
@@ -81,12 +81,12 @@ TEST(ImageItem, StoredFormsGolden) {
 TEST(ImageItem, LoadsBackAndPastesIntoNewEntries) {
     CIkoDoc doc;
     auto item = MakeItem(&doc, HalfRedFile());
-    item->m_dAngle = 0.25;
+    item->SetAngle(0.25);
     const Bytes full = StoreBytes([&](CArchive& ar) { item->Store(ar, 1); });
     CImageItem copy(&doc, nullptr, CString(), CString());
     LoadBytes(full, [&](CArchive& ar) { copy.Load(ar, 1); });
     EXPECT_EQ(copy.GetId(), item->GetId());
-    EXPECT_EQ(copy.m_dAngle, 0.25);
+    EXPECT_EQ(copy.GetAngle(), 0.25);
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { copy.Store(ar, 1); })), Hex(full));
 
     // Pasting the clipboard form twice into another document makes two entries.
@@ -117,7 +117,7 @@ TEST(ImageItem, ClipboardPathOutsidePrivateFolderIsNotRead) {
         source.OnCreated();
         CBoardItem& base = source;
         base.CBoardItem::Store(ar, 3);
-        source.m_points.Store(ar);
+        source.GetPoints().Store(ar);
         ar << 0.0 << 0 << DWORD(0xFFFF00) << 0 << outside;
     });
     CImageItem pasted(&doc, nullptr, CString(), CString());
@@ -139,11 +139,11 @@ TEST(ImageItem, DrawsMirroredAndWhiteTransparent) {
         EXPECT_EQ(At(dc, 150, 30), 0x00FF00u); // outside the item
     }
     {
-        int* p0 = item->m_points.GetPointPtr(0); // corner 0 right of corner 1: mirrored
-        int* p1 = item->m_points.GetPointPtr(1);
+        int* p0 = item->ChangePoints().GetPointPtr(0); // corner 0 right of corner 1: mirrored
+        int* p1 = item->ChangePoints().GetPointPtr(1);
         p0[0] = 1440;
         p1[0] = 0;
-        item->m_bTransparentWhite = 1;
+        item->SetTransparentWhite(1);
         CMemoryDC dc(200, 100, 0x00FF00);
         item->Draw(&dc, 1.0, 10, 10, 0, nullptr);
         EXPECT_EQ(At(dc, 20, 30), 0x00FF00u); // white now on the left, transparent
@@ -237,8 +237,8 @@ TEST(ImageItem, CornerDragMirrorsAndNormalizes) {
     item->OnMouseMove(1000 - 200, 1000 + 720, code); // corner 1 left of corner 0
     EXPECT_EQ(item->GetOrigin(), CPoint(800, 1000));
     EXPECT_EQ(item->GetSize(), CSize(200, 720));
-    EXPECT_EQ(item->m_points.GetEntry(0).x, 200);
-    EXPECT_EQ(item->m_points.GetEntry(1).x, 0);
+    EXPECT_EQ(item->GetPoints().GetEntry(0).x, 200);
+    EXPECT_EQ(item->GetPoints().GetEntry(1).x, 0);
     item->OnMouseMove(800 + 200, 1000 + 720, HitCode::picturePoint | 1); // onto corner 0
     EXPECT_EQ(item->GetSize().cx, 4);
     const CPoint origin = item->GetOrigin();
@@ -247,7 +247,7 @@ TEST(ImageItem, CornerDragMirrorsAndNormalizes) {
     EXPECT_EQ(item->HitTest(origin.x + 300, origin.y, &code), item.get());
     EXPECT_EQ(code, HitCode::pictureRotate);
     item->OnMouseMove(origin.x, origin.y - 500, code); // straight up from the origin
-    EXPECT_NEAR(item->m_dAngle, 1.5707963, 1e-6);
+    EXPECT_NEAR(item->GetAngle(), 1.5707963, 1e-6);
     EXPECT_FALSE(item->IsUpright());
     EXPECT_EQ(item->HitTest(5000, 5000, &code), nullptr);
 }
@@ -293,7 +293,7 @@ TEST(ImageItem, RefusesDamagedFields) {
     EXPECT_THROW(LoadBytes(nan, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
     const Bytes cut(good.begin(), good.end() - 2);
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { target.Load(ar, 2); }), CArchiveException);
-    EXPECT_EQ(target.m_points.GetCount(), 0);
+    EXPECT_EQ(target.GetPoints().GetCount(), 0);
 }
 
 // An item with a picture of its own keeps its fields, and its store its picture, when a damaged
@@ -303,8 +303,8 @@ TEST(ImageItem, FailedLoadsChangeNothing) {
     const auto own = [&] {
         auto item = MakeItem(&doc, WriteTempFile(MakeBmp(), "own.bmp"));
         item->Offset(7, 9);
-        item->m_dAngle = 0.25;
-        item->m_bTransparentWhite = 1;
+        item->SetAngle(0.25);
+        item->SetTransparentWhite(1);
         item->SetCaption(u"c", FALSE);
         return item;
     };
@@ -337,7 +337,7 @@ TEST(ImageItem, HandlesAndBevelBorder) {
     // 300 x 90 pixels: the bevel is min(90 / 6, 105 twips = 7 pixels) = 7.
     auto framed = MakeItem(&doc, HalfRedFile());
     framed->SetRect(0, 0, 4500, 1350);
-    framed->m_bBorder = 1;
+    framed->SetBorder(1);
     CMemoryDC wide(320, 100, 0x00FF00);
     framed->Draw(&wide, 1.0, 0, 0, 0, nullptr);
     EXPECT_NE(At(wide, 6, 45), 0xFE0000u); // inside the bevel: frame, not picture
