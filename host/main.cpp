@@ -9,6 +9,7 @@
 #include "host/TwinCrashReport.h"
 #include "host/TwinRandomSession.h"
 #include "host/TwinScript.h"
+#include "host/TwinStyle.h"
 #include "host/TwinWindow.h"
 
 #include <QApplication>
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     g_previousMessageHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);
+    QApplication::setStyle(new CTwinStyle);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Two VornaZx controls side by side."));
     options.addHelpOption();
