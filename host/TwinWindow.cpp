@@ -3,12 +3,26 @@
 #include "control/VornaZxCtrl.h"
 #include "control/VornaZxModule.h"
 #include "host/TwinPointerMark.h"
+#include "platform/Font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+
+// The font of the bar under the controls. Its texts are Chinese, which the application's sans
+// face (DejaVu Sans) lacks: named with the control's Chinese face as the next family, they look
+// as in the application font, without the font system trying its fallback fonts one by one
+// for the first Chinese text of the process.
+QFont BarFont(QFont font) {
+    font.setFamilies({QStringLiteral("DejaVu Sans"), ResolveFontFamily(QStringLiteral("SimSun"))});
+    return font;
+}
+
+} // namespace
 
 CTwinWindow::CTwinWindow() {
     setWindowTitle(QStringLiteral("vornazx-twin"));
@@ -38,6 +52,8 @@ CTwinWindow::CTwinWindow() {
     for (CVornaZxCtrl* ctrl : m_ctrls)
         connect(
             ctrl, &CVornaZxCtrl::Disabled, this, [this] { UpdateStatus(); }, Qt::QueuedConnection);
+    m_pStatus->setFont(BarFont(font()));
+    m_pPass->setFont(BarFont(font()));
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_pStatus, 1);
     bar->addWidget(m_pPass);
