@@ -131,7 +131,8 @@ BOOL CSetupApp::InstallControl(const CString& folder) {
     // The control library finds its modules by these names in its own folder.
     const std::pair<int, const char*> modules[] = {{kWebModuleResource, kWebEngineModuleName},
                                                    {kWordModuleResource, kWordParserModuleName},
-                                                   {kPdfModuleResource, kPdfWriterModuleName}};
+                                                   {kPdfModuleResource, kPdfWriterModuleName},
+                                                   {kTiffModuleResource, kTiffReaderModuleName}};
     for (const auto& [resource, name] : modules)
         if (!WriteFile(JoinPath(folder, CString::FromQString(QLatin1String(name))),
                        m_env.resource(resource)))

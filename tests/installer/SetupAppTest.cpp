@@ -27,7 +27,8 @@ const QString kCompleted = QStringLiteral("IkoBoard Remote on MSN (V1.0.2.0) 安
 const std::pair<int, QString> kModules[] = {
     {CSetupApp::kWebModuleResource, QStringLiteral("VornaZxWeb.so")},
     {CSetupApp::kWordModuleResource, QStringLiteral("VornaZxWord.so")},
-    {CSetupApp::kPdfModuleResource, QStringLiteral("VornaZxPdf.so")}};
+    {CSetupApp::kPdfModuleResource, QStringLiteral("VornaZxPdf.so")},
+    {CSetupApp::kTiffModuleResource, QStringLiteral("VornaZxTiff.so")}};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -94,7 +95,8 @@ protected:
     QByteArray m_help = "<p>help</p>";
     QMap<int, QByteArray> m_modules = {{CSetupApp::kWebModuleResource, "web module"},
                                        {CSetupApp::kWordModuleResource, "word module"},
-                                       {CSetupApp::kPdfModuleResource, "pdf module"}};
+                                       {CSetupApp::kPdfModuleResource, "pdf module"},
+                                       {CSetupApp::kTiffModuleResource, "tiff module"}};
     QStringList m_log;
 };
 

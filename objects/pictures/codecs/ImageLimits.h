@@ -13,7 +13,11 @@ constexpr long long kMaxImagePixelBytes = 256LL * 1024 * 1024;
 constexpr long long kMaxImageFileBytes = 256LL * 1024 * 1024;
 
 // True when an image of width x height pixels (both at least 1) is within the limits.
-bool IsImageSizeAllowed(long long width, long long height);
+inline bool IsImageSizeAllowed(long long width, long long height) {
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide)
+        return false;
+    return width * height * 4 <= kMaxImagePixelBytes;
+}
 
 // Little-endian header fields, as the image headers announce their sizes.
 inline long long ReadLe16(const unsigned char* p) {
