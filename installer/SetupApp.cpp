@@ -132,7 +132,8 @@ BOOL CSetupApp::InstallControl(const CString& folder) {
     const std::pair<int, const char*> modules[] = {{kWebModuleResource, kWebEngineModuleName},
                                                    {kWordModuleResource, kWordParserModuleName},
                                                    {kPdfModuleResource, kPdfWriterModuleName},
-                                                   {kTiffModuleResource, kTiffReaderModuleName}};
+                                                   {kTiffModuleResource, kTiffReaderModuleName},
+                                                   {kJpegModuleResource, kJpegCoderModuleName}};
     for (const auto& [resource, name] : modules)
         if (!WriteFile(JoinPath(folder, CString::FromQString(QLatin1String(name))),
                        m_env.resource(resource)))

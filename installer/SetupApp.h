@@ -1,6 +1,7 @@
 // CSetupApp: the installer's work. It finds the messenger's folder in our registry, writes the
 // files it carries there (the control library with the modules it loads: the browser engine, the
-// Word parser, the PDF writer and the TIFF reader; the activity entry and the help page),
+// Word parser, the PDF writer, the TIFF reader and the JPEG coder; the activity entry and the
+// help page),
 // registers the control through the library's own DllRegisterServer, creates one control and
 // destroys it again, reports the outcome and opens the help page.
 #pragma once
@@ -21,6 +22,7 @@ public:
     static constexpr int kWordModuleResource = 134;
     static constexpr int kPdfModuleResource = 135;
     static constexpr int kTiffModuleResource = 136;
+    static constexpr int kJpegModuleResource = 137;
 
     // What the installer needs of its surroundings: the carried files, a message box with an
     // OK button, and the desktop's opener for the help page. The program gives its embedded

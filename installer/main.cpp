@@ -1,6 +1,6 @@
 // VornaZxonMSN: installs the board into the messenger's folder. It carries the control library,
-// the modules it loads (browser engine, Word parser, PDF writer, TIFF reader) and the help page,
-// runs once without a window of its own, and reports in message boxes.
+// the modules it loads (browser engine, Word parser, PDF writer, TIFF reader, JPEG coder) and
+// the help page, runs once without a window of its own, and reports in message boxes.
 #include "installer/SetupApp.h"
 
 #include <QApplication>
@@ -20,6 +20,8 @@ extern "C" const unsigned char vzx_pdf_payload[];
 extern "C" const unsigned char vzx_pdf_payload_end[];
 extern "C" const unsigned char vzx_tiff_payload[];
 extern "C" const unsigned char vzx_tiff_payload_end[];
+extern "C" const unsigned char vzx_jpeg_payload[];
+extern "C" const unsigned char vzx_jpeg_payload_end[];
 
 namespace {
 
@@ -38,6 +40,8 @@ QByteArray CarriedFile(int resource) {
         return Embedded(vzx_pdf_payload, vzx_pdf_payload_end);
     if (resource == CSetupApp::kTiffModuleResource)
         return Embedded(vzx_tiff_payload, vzx_tiff_payload_end);
+    if (resource == CSetupApp::kJpegModuleResource)
+        return Embedded(vzx_jpeg_payload, vzx_jpeg_payload_end);
     QFile help(QStringLiteral(":/installer/IkoZxStart.htm"));
     return resource == CSetupApp::kHelpResource && help.open(QIODevice::ReadOnly) ? help.readAll()
                                                                                   : QByteArray();

@@ -1,17 +1,19 @@
 // Modules of ours that a program loads only when it first needs them (the browser engine, the
-// Word parser, the PDF writer, the TIFF reader), so that no program loads their libraries at its
-// start. Each lies beside the control library, whose run path ($ORIGIN) names their folder; the
-// programs of the build tree name it on theirs.
+// Word parser, the PDF writer, the TIFF reader, the JPEG coder), so that no program loads their
+// libraries at its start. Each lies beside the control library, whose run path ($ORIGIN) names
+// their folder; the programs of the build tree name it on theirs.
 #pragma once
 
 #include <QString>
 
-// The file names of the Word parser (convert/WordParser.h), the PDF writer (convert/PdfWriter.h)
-// and the TIFF reader (objects/pictures/TiffReader.h); the browser engine's is in WebBrowser.h.
+// The file names of the Word parser (convert/WordParser.h), the PDF writer (convert/PdfWriter.h),
+// the TIFF reader (objects/pictures/TiffReader.h) and the JPEG coder
+// (objects/pictures/codecs/JpegCoder.h); the browser engine's is in WebBrowser.h.
 // The installer writes each module beside the control library.
 inline constexpr char kWordParserModuleName[] = "VornaZxWord.so";
 inline constexpr char kPdfWriterModuleName[] = "VornaZxPdf.so";
 inline constexpr char kTiffReaderModuleName[] = "VornaZxTiff.so";
+inline constexpr char kJpegCoderModuleName[] = "VornaZxJpeg.so";
 
 struct ModuleEntry {
     void* entry = nullptr; // the module's entry point; null when the module could not be loaded

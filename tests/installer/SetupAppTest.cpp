@@ -28,7 +28,8 @@ const std::pair<int, QString> kModules[] = {
     {CSetupApp::kWebModuleResource, QStringLiteral("VornaZxWeb.so")},
     {CSetupApp::kWordModuleResource, QStringLiteral("VornaZxWord.so")},
     {CSetupApp::kPdfModuleResource, QStringLiteral("VornaZxPdf.so")},
-    {CSetupApp::kTiffModuleResource, QStringLiteral("VornaZxTiff.so")}};
+    {CSetupApp::kTiffModuleResource, QStringLiteral("VornaZxTiff.so")},
+    {CSetupApp::kJpegModuleResource, QStringLiteral("VornaZxJpeg.so")}};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -96,7 +97,8 @@ protected:
     QMap<int, QByteArray> m_modules = {{CSetupApp::kWebModuleResource, "web module"},
                                        {CSetupApp::kWordModuleResource, "word module"},
                                        {CSetupApp::kPdfModuleResource, "pdf module"},
-                                       {CSetupApp::kTiffModuleResource, "tiff module"}};
+                                       {CSetupApp::kTiffModuleResource, "tiff module"},
+                                       {CSetupApp::kJpegModuleResource, "jpeg module"}};
     QStringList m_log;
 };
 

@@ -1,6 +1,6 @@
 // Modules are found in the program's search folders and bring their libraries with them: the
-// Word parser's libwv, the PDF writer's libharu and the TIFF reader's libtiff are not loaded
-// before their module is.
+// Word parser's libwv, the PDF writer's libharu, the TIFF reader's libtiff and the JPEG coder's
+// libjpeg are not loaded before their module is.
 #include "platform/LoadableModule.h"
 
 #include <QFile>
@@ -27,10 +27,12 @@ TEST(LoadableModule, FoundModulesBringTheirLibrariesAndFailuresNameTheModule) {
         {kPdfWriterModuleName, "vzx_get_pdf_writer", "libhpdf", nullptr},
         {kWordParserModuleName, "vzx_run_word_parser", "libwv-", nullptr},
         {kTiffReaderModuleName, "vzx_read_tiff", "libtiff", nullptr},
+        {kJpegCoderModuleName, "vzx_get_jpeg_coder", "libjpeg", nullptr},
     };
     EXPECT_FALSE(Mapped("libhpdf")) << "the program started with the PDF writer's library";
     EXPECT_FALSE(Mapped("libwv-")) << "the program started with the Word parser's library";
     EXPECT_FALSE(Mapped("libtiff")) << "the program started with the TIFF reader's library";
+    EXPECT_FALSE(Mapped("libjpeg")) << "the program started with the JPEG coder's library";
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.module) + " " + c.symbol);
         const ModuleEntry loaded = LoadModuleEntry(c.module, c.symbol, "not loaded");

@@ -1,6 +1,5 @@
-// JPEG through libjpeg (libjpeg-turbo). The library's default error handler ends the process;
-// ours returns to the caller instead, and a file that ends early is refused rather than
-// padded with grey.
+// JPEG pictures read and written through the JPEG module (JpegCoder.h); when the module cannot
+// be loaded, every picture fails.
 #pragma once
 
 #include <QByteArray>
