@@ -215,10 +215,15 @@ void CPageSet::EndTextInsert() {
 
 void CPageSet::LayOutInsertion(CTextBlock* text, const CTextPosition& start) {
     // The layout covers the paragraphs from the anchor's to the caret's.
-    if (text->FindBlock(start) == text->FindBlock(text->m_caret) &&
-        start.m_nIndex <= text->m_caret.m_nIndex)
+    CElementBlock* block = text->FindBlock(start);
+    const bool inOneBlock =
+        block == text->FindBlock(text->m_caret) && start.m_nIndex <= text->m_caret.m_nIndex;
+    if (inOneBlock)
         text->m_anchor = start;
-    text->Layout(0);
+    if (inOneBlock && block == text)
+        text->LayoutInserted();
+    else
+        text->Layout(0);
     text->m_anchor = text->m_caret;
     text->SetCaret(text->m_caret);
     RelayoutTextOwner(text, FALSE);

@@ -55,6 +55,13 @@ public:
     // Positions the text in the flow regions: from element 0, or (not from the start) from the
     // paragraphs around the caret and anchor, stopping where the text is already in place.
     void Layout(int fromStart) override;
+    // Measures again only what the new elements change, and flows the text from the start of
+    // the paragraph they went into until it is found in place; as Layout(0) otherwise.
+    void LayoutInserted() override;
+    // As in a text block; and a paragraph that starts in another region than the one before it
+    // ends in (beside or below an item, on the next page) may move up into that region: the
+    // flow then starts with the paragraph before.
+    int InsertionFlowStart(int index) override;
     CRect* GetLayoutBounds(CRect* out) override;
 
     // Undo and redo (WordPageSetUndo.cpp): at most kUndoLimit snapshots in memory, each with

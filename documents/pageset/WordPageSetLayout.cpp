@@ -295,6 +295,42 @@ void CWordPageSet::Layout(int fromStart) {
                        std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)), true);
 }
 
+// Layout(0) measures and flows the paragraphs around the anchor and the caret. After typing,
+// every other element of them keeps its measure and every line before the new elements'
+// paragraph its elements and place, so this gives the same text: the elements whose measures
+// the new ones change are measured again, the spaces that placing a line left without width
+// get theirs back in the lines flowed again, and marks without a paragraph format of their own
+// take it over from the range's start on, as that flow leaves them.
+void CWordPageSet::LayoutInserted() {
+    // The anchor comes first: its paragraphs start the range, the caret's end it.
+    const int rangeFirst = GetLayoutStart(m_anchor);
+    const int rangeEnd = ParagraphsEnd(GetLayoutEnd(m_caret));
+    const auto changed =
+        MeasuresChangedByInsertion(m_anchor.m_nIndex, m_caret.m_nIndex, rangeFirst, rangeEnd);
+    if (!changed) {
+        LayoutUntilInPlace(rangeFirst, rangeEnd, true);
+        return;
+    }
+    const auto [from, to] = *changed;
+    const int first = InsertionFlowStart(m_anchor.m_nIndex);
+    const int end = ParagraphsEnd(to);
+    GetParagraphFormat(rangeFirst);
+    MeasureElements(from, to);
+    MeasureCollapsedSpaces(first, from);
+    MeasureCollapsedSpaces(to, end);
+    FlowUntilInPlace(first, end, true);
+}
+
+int CWordPageSet::InsertionFlowStart(int index) {
+    int start = CTextBlock::InsertionFlowStart(index);
+    if (start > 0 && start < index && FindRegionOf(start) != FindRegionOf(start - 1)) {
+        do
+            --start;
+        while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()));
+    }
+    return start;
+}
+
 void CWordPageSet::LayoutElements(int first, int end, BOOL fromStart) {
     if (!fromStart) {
         LayoutUntilInPlace(first, end);

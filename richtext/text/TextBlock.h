@@ -10,6 +10,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -75,6 +77,9 @@ public:
     void Store(CArchive& ar, int schema) override;
     // Lays the block out; a plain flow has no layout of its own.
     virtual void Layout(int mode);
+    // Lays the block out after the elements from the anchor to the caret, both in this block,
+    // went in there (typed, or inserted in place of a selection): as Layout(0).
+    virtual void LayoutInserted() { Layout(0); }
     // Drops what the block keeps of its stored form (a table cell's part of its table's
     // stored form): it becomes the text that holds the keyboard, where anything may change it.
     virtual void ForgetStoredPart() {}
@@ -116,6 +121,18 @@ public:
     // Measures again the spaces of start..end-1 that placing a line left without width (at a
     // line's end or start), so that lines placed again from the kept measures break as before.
     void MeasureCollapsedSpaces(int start, int end);
+    // The elements of rangeFirst..rangeEnd-1 (whole paragraphs) whose measures, as
+    // MeasureElements(rangeFirst, rangeEnd) gives them, elements first..end-1 that went in at
+    // first can change: those from the first to the second of the pair less one. Nothing when
+    // that cannot be told from kinds alone: the range holds an element that is neither a
+    // character nor a break mark, or the first of them is a break mark whose format comes
+    // from before the marks before it.
+    std::optional<std::pair<int, int>>
+    MeasuresChangedByInsertion(int first, int end, int rangeFirst, int rangeEnd) const;
+    // Where the lines an insertion at index can change begin: at the start of its paragraph,
+    // or of the paragraph before when index starts one (the new elements have no place yet
+    // to flow from).
+    virtual int InsertionFlowStart(int index);
     void ComputeBreakClasses(int start, int end);
     // The run from start up to the next break opportunity (a break mark ends it and belongs
     // to it) with its metrics. Once the run holds two elements and is wider than maxWidth the

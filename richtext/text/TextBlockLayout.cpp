@@ -91,6 +91,46 @@ void CTextBlock::MeasureCollapsedSpaces(int start, int end) {
     }
 }
 
+std::optional<std::pair<int, int>>
+CTextBlock::MeasuresChangedByInsertion(int first, int end, int rangeFirst, int rangeEnd) const {
+    if (rangeFirst < 0 || rangeFirst > first || first > end || end >= rangeEnd ||
+        rangeEnd > GetCount())
+        return std::nullopt;
+    int left = rangeEnd - rangeFirst;
+    const int plain = TakeWhile(rangeFirst, [&left](CBoardObject* child) {
+        const WORD kind = static_cast<CInlineElement*>(child)->GetKind();
+        return left-- > 0 && (IsBreakMark(kind) || IsCharKind(kind));
+    });
+    if (plain < rangeEnd)
+        return std::nullopt;
+    const auto kind = [this](int i) { return GetElement(i)->GetKind(); };
+    // The element before the new ones: a CJK closing halves by what follows it, and a new
+    // break mark takes its format. Measuring from it also starts the running format right.
+    int from = first;
+    if (first > rangeFirst && !IsBreakMark(kind(first - 1)))
+        from = first - 1;
+    else if (first > rangeFirst && IsBreakMark(kind(first)))
+        return std::nullopt;
+    // The element after them (a CJK opening halves after another), and the spaces and marks
+    // that follow it: a space at a paragraph's start is wider, a break mark takes the format
+    // before it. A CJK closing last is measured with what follows it.
+    int to = end + 1;
+    while (to < rangeEnd &&
+           (kind(to) == kElemSpace || IsBreakMark(kind(to)) || kind(to - 1) == kElemCjkClosing))
+        ++to;
+    return std::pair{from, to};
+}
+
+int CTextBlock::InsertionFlowStart(int index) {
+    const auto paragraphStart = [this](int i) {
+        while (i > 0 && !IsParagraphEnd(GetElement(i - 1)->GetKind()))
+            --i;
+        return i;
+    };
+    const int start = paragraphStart(index);
+    return start == index && index > 0 ? paragraphStart(index - 1) : start;
+}
+
 void CTextBlock::ComputeBreakClasses(int start, int end) {
     int c = 0;
     for (int i = std::max(start, 0); i < std::min(end, GetCount()); ++i) {

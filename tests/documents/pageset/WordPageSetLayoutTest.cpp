@@ -979,3 +979,152 @@ TEST(WordPageSetLayout, ALayoutStartingAtTheTopOfTheRegionBelowAnItemStartsThere
 }
 
 } // namespace
+
+// Everything a layout leaves in the elements: kinds, measures, places, lines, break flags, the
+// formats a break mark takes over and the paragraph formats marks take over, and the page count.
+struct MeasuredState {
+    std::vector<std::vector<int>> boxes;
+    std::vector<CCharFormat> formats;
+    std::vector<std::tuple<BYTE, BYTE, int, int, int>> paragraphs;
+    int pages = 0;
+    bool operator==(const MeasuredState&) const = default;
+};
+
+MeasuredState StateOf(Board& b) {
+    MeasuredState state;
+    for (int i = 0; i < b.Count(); ++i) {
+        const CInlineElement* e = b.At(i);
+        state.boxes.push_back({e->GetKind(), e->m_x, e->m_y, e->m_nWidth, e->m_nHeight,
+                               e->m_nAscent, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
+                               e->m_bBreakBefore});
+        state.formats.push_back(e->m_format);
+        if (IsBreakMark(e->GetKind()))
+            state.paragraphs.push_back(
+                static_cast<const CParagraphMark*>(e)->m_paraFormat.StoredFields());
+    }
+    state.pages = b.Page().GetPageCount();
+    return state;
+}
+
+// The first element whose state differs, with both states, for the failure message.
+std::string FirstDifference(const MeasuredState& a, const MeasuredState& b) {
+    const auto boxText = [](const std::vector<int>& box) {
+        std::string text;
+        for (int v : box)
+            text += " " + std::to_string(v);
+        return text;
+    };
+    for (size_t i = 0; i < std::min(a.boxes.size(), b.boxes.size()); ++i) {
+        if (a.boxes[i] != b.boxes[i] || !(a.formats[i] == b.formats[i]))
+            return "element " + std::to_string(i) + ":" + boxText(a.boxes[i]) + ", size " +
+                   std::to_string(a.formats[i].m_nSize) + " against" + boxText(b.boxes[i]) +
+                   ", size " + std::to_string(b.formats[i].m_nSize);
+    }
+    return a.paragraphs != b.paragraphs ? "a paragraph format" : "the count or the pages";
+}
+
+// A typed key measures again only the elements whose measures it can change (the new ones, the
+// one before them, the one after and the spaces and marks that follow) and flows the text from
+// its paragraph on; a layout of the paragraphs around the caret measures and places them all.
+// Keys of every kind are typed into and beside every measure that depends on a neighbour, one
+// after another, and after each the text equals that of the same keys laid out so.
+TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
+    CCharFormat large;
+    large.m_nSize = 480;
+    large.m_bBold = 1;
+    const auto aligned = [](Board& b, BYTE align) {
+        for (int i = 0; i < b.Count(); ++i) {
+            if (IsBreakMark(b.At(i)->GetKind()))
+                static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = align;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"break marks after text of another format",
+         [&](Board& b) {
+             b.Type(u"plain ");
+             b.m_format = large;
+             b.Type(u"BIG");
+             b.m_format = CCharFormat();
+             b.Type(u"\n\n\nnext\n\n");
+         }},
+        {"CJK opening and closing pairs",
+         [](Board& b) { b.Type(u"字「「字」」字（《a》）\n「」\n"); }},
+        {"spaces at a paragraph's start", [](Board& b) { b.Type(u"   word  \n  \n x\n"); }},
+        // Its words move up beside the item once a mark parts them from the large one.
+        {"a paragraph that starts below an item it did not fit beside",
+         [&](Board& b) {
+             b.Type(u"first\nsmall words ");
+             b.m_format.m_nSize = 720;
+             b.Type(u"BIG");
+             b.m_format = CCharFormat();
+             b.Type(u" end\nlast line\n");
+             b.AddItem(CRect(kMargin, kMargin + 300, 4000, kMargin + 900), 2);
+         }},
+        {"right-aligned lines ending in spaces",
+         [&](Board& b) {
+             b.Type(Words(45) + u"\n");
+             aligned(b, CParaFormat::alignRight);
+         }},
+        {"centred lines ending in spaces",
+         [&](Board& b) {
+             b.Type(Words(45) + u"\n");
+             aligned(b, CParaFormat::alignCenter);
+         }},
+        {"justified lines, spaces starting a line",
+         [&](Board& b) {
+             b.Type(Words(30) + u"   " + Words(20) + u"\n");
+             aligned(b, CParaFormat::alignJustify);
+         }},
+    };
+    const std::vector<std::pair<const char16_t*, CCharFormat>> keys = {
+        {u"w", CCharFormat()},  {u"W", large},          {u" ", CCharFormat()},
+        {u"「", CCharFormat()}, {u"」", CCharFormat()}, {u"\r", CCharFormat()},
+        {u"字", large}};
+    int kinds[2] = {0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board typed;
+        Board whole;
+        for (Board* b : {&typed, &whole}) {
+            c.setup(*b);
+            b->Flow();
+        }
+        // Every place in a short text; in a long one, two places either side of each line start.
+        std::vector<int> places;
+        for (int i = 0; i < typed.Count(); ++i) {
+            const WORD kind = typed.At(i)->GetKind();
+            kinds[0] += kind == kElemCjkOpening;
+            kinds[1] += kind == kElemCjkClosing;
+            const bool lineStart = i > 0 && typed.At(i)->m_nLineTop != typed.At(i - 1)->m_nLineTop;
+            if (typed.Count() > 40 && !lineStart)
+                continue;
+            const int reach = lineStart ? 2 : 0;
+            for (int p = std::max(i - reach, places.empty() ? 0 : places.back() + 1);
+                 p <= std::min(i + reach, typed.Count() - 1); ++p)
+                places.push_back(p);
+        }
+        // The places move on by the keys typed before them.
+        int typedBefore = 0;
+        for (int place : places) {
+            for (const auto& [key, format] : keys) {
+                SCOPED_TRACE(testing::Message() << "place " << place << ", key U+" << std::hex
+                                                << static_cast<int>(key[0]));
+                const CTextPosition at(place + typedBefore, typed.Page().GetName());
+                typed.Page().SetCaret(at);
+                typed.Page().InsertText(key, u"Arial", u"SimSun", format);
+                whole.Page().SetCaret(at);
+                whole.Page().CTextBlock::InsertText(key, format, u"SimSun", u"Arial", TRUE);
+                const MeasuredState a = StateOf(typed);
+                const MeasuredState b = StateOf(whole);
+                ASSERT_TRUE(a == b) << FirstDifference(a, b);
+            }
+            typedBefore += static_cast<int>(keys.size());
+        }
+    }
+    EXPECT_GT(kinds[0], 2);
+    EXPECT_GT(kinds[1], 2);
+}
