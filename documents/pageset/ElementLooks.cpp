@@ -26,6 +26,17 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
     m_known = true;
 }
 
+std::optional<std::pair<long long, long long>> CElementLooks::Rows() const {
+    if (!m_known || m_looks.empty())
+        return std::nullopt;
+    std::pair<long long, long long> rows{LLONG_MAX, LLONG_MIN};
+    for (const Look& look : m_looks) {
+        rows.first = std::min(rows.first, look.top);
+        rows.second = std::max(rows.second, look.bottom);
+    }
+    return rows;
+}
+
 bool CElementLooks::CodeOf(const CInlineElement* e, WORD* code) {
     const WORD kind = e->GetKind();
     if (IsBreakMark(kind)) {

@@ -8,6 +8,7 @@
 #include "richtext/elements/CharFormat.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CElementBlock;
@@ -27,6 +28,9 @@ public:
     // element of another kind or no element differs.
     std::optional<CRect> ChangedIn(const CElementBlock* block, int first, int last,
                                    int pixel) const;
+    // The rows (top, bottom) the kept elements paint, as PaintedRows gives them; nothing when
+    // they were not kept.
+    std::optional<std::pair<long long, long long>> Rows() const;
 
 private:
     struct Look {

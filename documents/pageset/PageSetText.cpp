@@ -54,7 +54,7 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
     CVornaZxCtrl* ctrl = GetControl();
     if (!ctrl || ctrl->SendTypedText(text))
         SaveUndoBeforeTyping();
-    const CTextEditArea edit(this, active);
+    const CTextEditArea edit(this, active, true);
     const bool stepwise = dynamic_cast<CTableCell*>(active) != nullptr;
     std::optional<CTextPosition> start;
     // The first character takes the format as given: a selection it replaces may set it.

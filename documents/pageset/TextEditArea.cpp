@@ -20,7 +20,7 @@ CBoardItem* ItemOf(CTableModel* table) {
 
 } // namespace
 
-CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
+CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion)
     : m_pPageSet(pageSet), m_pText(text) {
     if (!pageSet || !text || text->m_caret != text->m_anchor)
         return;
@@ -28,10 +28,20 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text)
     if (text == pageSet) {
         if (!items || items->GetSelectedCount() == 0) {
             const int caret = CaretIndex(text);
-            m_paragraph = Around(text, caret, caret, caret);
-            if (m_paragraph)
-                m_looks.emplace(text, m_paragraph->first,
-                                text->GetCount() - m_paragraph->restCount - 1);
+            m_paragraph = Around(text, caret, caret, caret, false);
+            if (!m_paragraph)
+                return;
+            const int first = m_paragraph->first;
+            const int last = LastOf(*m_paragraph);
+            m_nLooksFrom = insertion ? std::max(first, text->InsertionFlowStart(caret)) : first;
+            m_looks.emplace(text, m_nLooksFrom, last);
+            text->WatchLines();
+            auto rows = m_looks->Rows().value_or(RowsOf(text, m_nLooksFrom, last));
+            if (m_nLooksFrom > first) {
+                const auto [top, bottom] = RowsOf(text, first, m_nLooksFrom - 1);
+                rows = {std::min(rows.first, top), std::max(rows.second, bottom)};
+            }
+            m_paragraph->lines = RowsRect(rows);
         }
         return;
     }
@@ -69,13 +79,13 @@ int CTextEditArea::CaretIndex(CTextBlock* text) {
 }
 
 std::optional<CTextEditArea::Paragraph> CTextEditArea::Around(CTextBlock* text, int first, int last,
-                                                              int from) {
+                                                              int from, bool withRows) {
     const int count = text->GetCount();
     if (first < 0 || first > last || last >= count)
         return std::nullopt;
     return Paragraphs(text,
                       std::clamp(std::min(ParagraphStart(text, first) - 1, from), 0, count - 1),
-                      std::min(ParagraphEnd(text, last) + 1, count - 1));
+                      std::min(ParagraphEnd(text, last) + 1, count - 1), withRows);
 }
 
 int CTextEditArea::ParagraphStart(CTextBlock* text, int index) {
@@ -91,21 +101,15 @@ int CTextEditArea::ParagraphEnd(CTextBlock* text, int index) {
 }
 
 std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* text, int from,
-                                                                  int to) {
+                                                                  int to, bool withRows) {
     const int count = text->GetCount();
     if (from < 0 || from > to || to >= count)
         return std::nullopt;
     const int first = ParagraphStart(text, from);
     const int last = ParagraphEnd(text, to);
-    auto [top, bottom] = CElementBlock::PaintedRows(text->GetElement(first));
-    for (int i = first + 1; i <= last; ++i) {
-        const auto [elementTop, elementBottom] = CElementBlock::PaintedRows(text->GetElement(i));
-        top = std::min(top, elementTop);
-        bottom = std::max(bottom, elementBottom);
-    }
     Paragraph paragraph;
-    paragraph.lines.SetRect(0, static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX)), 0,
-                            static_cast<int>(std::clamp<long long>(bottom, INT_MIN, INT_MAX)));
+    if (withRows)
+        paragraph.lines = RowsRect(RowsOf(text, first, last));
     paragraph.first = first;
     paragraph.restCount = count - last - 1;
     if (last + 1 < count) {
@@ -115,28 +119,50 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
     return paragraph;
 }
 
-std::optional<CRect> CTextEditArea::ChangedParagraph() const {
-    const int caret = CaretIndex(m_pText);
-    const std::optional<Paragraph> after = Around(m_pText, caret, caret, m_paragraph->first);
-    std::optional<CRect> area = AreaBetween(after);
-    if (area && m_looks)
-        NarrowToChangedLooks(*after, &*area);
-    return area;
+std::pair<long long, long long> CTextEditArea::RowsOf(CTextBlock* text, int first, int last) {
+    auto rows = CElementBlock::PaintedRows(text->GetElement(first));
+    for (int i = first + 1; i <= last; ++i) {
+        const auto [top, bottom] = CElementBlock::PaintedRows(text->GetElement(i));
+        rows = {std::min(rows.first, top), std::max(rows.second, bottom)};
+    }
+    return rows;
 }
 
-void CTextEditArea::NarrowToChangedLooks(const Paragraph& after, CRect* area) const {
+CRect CTextEditArea::RowsRect(const std::pair<long long, long long>& rows) {
+    return CRect(0, static_cast<int>(std::clamp<long long>(rows.first, INT_MIN, INT_MAX)), 0,
+                 static_cast<int>(std::clamp<long long>(rows.second, INT_MIN, INT_MAX)));
+}
+
+int CTextEditArea::LastOf(const Paragraph& paragraph) const {
+    return m_pText->GetCount() - paragraph.restCount - 1;
+}
+
+// The differing looks lie among the paragraphs' rows, before or after: when they are known,
+// the paragraphs' rows after the edit are not needed.
+std::optional<CRect> CTextEditArea::ChangedParagraph() const {
+    const int caret = CaretIndex(m_pText);
+    std::optional<Paragraph> after = Around(m_pText, caret, caret, m_paragraph->first, false);
+    CRect bounds;
+    m_pPageSet->GetLayoutBounds(&bounds);
+    if (!after || bounds.IsRectEmpty())
+        return std::nullopt;
+    if (const std::optional<CRect> changed = ChangedLooks(*after))
+        return CRect(std::max(bounds.left, changed->left), changed->top, bounds.right,
+                     changed->bottom);
+    after->lines = RowsRect(RowsOf(m_pText, after->first, LastOf(*after)));
+    return AreaBetween(after);
+}
+
+std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
     const Paragraph& before = *m_paragraph;
-    if (after.first != before.first || after.restCount != before.restCount ||
+    if (!m_looks || after.first != before.first || after.restCount != before.restCount ||
         after.restStart != before.restStart)
-        return;
+        return std::nullopt;
+    // The elements before the kept looks are as they were only when no line there moved.
+    if (m_nLooksFrom > before.first && m_pText->FirstLineMoved() < m_nLooksFrom)
+        return std::nullopt;
     const int pixel = std::max(m_pPageSet->GetDocument()->PixelsToTwips(1), 1);
-    const std::optional<CRect> changed =
-        m_looks->ChangedIn(m_pText, after.first, m_pText->GetCount() - after.restCount - 1, pixel);
-    if (!changed)
-        return;
-    area->left = std::max(area->left, changed->left);
-    area->top = std::max(area->top, changed->top);
-    area->bottom = std::min(area->bottom, changed->bottom);
+    return m_looks->ChangedIn(m_pText, m_nLooksFrom, LastOf(after), pixel);
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {

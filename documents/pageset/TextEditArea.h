@@ -15,6 +15,7 @@
 #include "platform/Rect.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CPageSet;
@@ -23,7 +24,10 @@ class CTextBlock;
 
 class CTextEditArea {
 public:
-    CTextEditArea(CPageSet* pageSet, CTextBlock* text);
+    // insertion: the edit only puts elements in at the caret of the page text, and its layout
+    // places no line before InsertionFlowStart of the caret; the looks of the elements before
+    // that are then not kept, and are known unchanged when no line before it moved.
+    CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion = false);
     // The paragraphs of text that hold the elements first to last, taken before an edit that
     // changes, and measures again, only elements among them.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last);
@@ -51,21 +55,30 @@ private:
     };
     static int CaretIndex(CTextBlock* text);
     // The paragraphs from the one before the paragraph holding element first to the one after
-    // the paragraph holding element last, starting no later than element from.
-    static std::optional<Paragraph> Around(CTextBlock* text, int first, int last, int from);
+    // the paragraph holding element last, starting no later than element from; without their
+    // rows unless withRows.
+    static std::optional<Paragraph> Around(CTextBlock* text, int first, int last, int from,
+                                           bool withRows = true);
     // The first and the last element of the paragraph that holds element index.
     static int ParagraphStart(CTextBlock* text, int index);
     static int ParagraphEnd(CTextBlock* text, int index);
     // The paragraphs from the one holding element first to the one holding element last.
-    static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last);
+    static std::optional<Paragraph> Paragraphs(CTextBlock* text, int first, int last,
+                                               bool withRows);
+    // The rows (top, bottom) that elements first to last paint.
+    static std::pair<long long, long long> RowsOf(CTextBlock* text, int first, int last);
+    static CRect RowsRect(const std::pair<long long, long long>& rows);
+    // The last element of the paragraphs.
+    int LastOf(const Paragraph& paragraph) const;
     static std::optional<TableShape> ShapeOf(CTableCell* cell);
     // The cell and what its text paints past it (a paragraph mark's picture after a line that
     // fills the cell), in page twips; table is the table item's top-left.
     static CRect PaintedCell(CTableCell* cell, const CPoint& table);
     std::optional<CRect> ChangedParagraph() const;
     std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
-    // The area of a keystroke's paragraphs cut down to where they paint otherwise than before.
-    void NarrowToChangedLooks(const Paragraph& after, CRect* area) const;
+    // Where a keystroke's paragraphs paint otherwise than before, when that can be told from
+    // their looks.
+    std::optional<CRect> ChangedLooks(const Paragraph& after) const;
     // The top (twips) of the page that holds y on a board page, no lower than y; the top of all
     // else.
     int PageTop(int y) const;
@@ -76,6 +89,8 @@ private:
     CTableCell* m_pCell = nullptr;
     std::optional<Paragraph> m_paragraph;
     std::optional<CElementLooks> m_looks;
+    // The first element whose looks are kept.
+    int m_nLooksFrom = 0;
     std::optional<TableShape> m_table;
     CRect m_cellBefore;
 };

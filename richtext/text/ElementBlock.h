@@ -8,6 +8,7 @@
 #include "richtext/elements/TextPosition.h"
 #include "richtext/text/ElementContainer.h"
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
     // The element at index (0 <= index < count).
     CInlineElement* GetElement(int index) const;
+    // The first element whose line was placed anew, or that went in or out, since the last
+    // WatchLines (INT_MAX when none): the elements before it kept their places and lines.
+    void WatchLines() { m_nFirstMoved = INT_MAX; }
+    int FirstLineMoved() const { return m_nFirstMoved; }
     std::unique_ptr<CBoardObject> TakeAt(int index) { return DetachAt(index); }
     CString GetName() const { return m_strName; }
     BYTE GetLevel() const { return m_nLevel; }
@@ -125,4 +130,5 @@ private:
     static constexpr int kLineChunk = 32;
     int FirstLineReaching(int top);
     std::vector<long long> m_lineBottoms;
+    int m_nFirstMoved = INT_MAX;
 };

@@ -168,6 +168,7 @@ void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mo
 }
 
 void CElementBlock::LinesMoved(int index) {
+    m_nFirstMoved = std::min(m_nFirstMoved, index);
     const size_t kept = static_cast<size_t>(std::max(index, 0) / kLineChunk);
     if (kept < m_lineBottoms.size())
         m_lineBottoms.resize(kept);
