@@ -155,7 +155,11 @@ std::vector<CFlowRegion> CWordPageSet::SplitIntoColumns(const CFlowRegion& area)
 BOOL CWordPageSet::GetColumnAt(int x, CRect* out) {
     CFlowRegion area;
     GetPageTextRegions(&area, 0);
-    for (const CFlowRegion& column : SplitIntoColumns(area)) {
+    return ColumnAt(SplitIntoColumns(area), x, out);
+}
+
+BOOL CWordPageSet::ColumnAt(const std::vector<CFlowRegion>& columns, int x, CRect* out) {
+    for (const CFlowRegion& column : columns) {
         if (x >= column.left && x <= column.right) {
             out->SetRect(column.left, 0, column.right, 1);
             return TRUE;

@@ -166,10 +166,14 @@ public:
     // The lowest bottom of the text and of the items.
     int GetContentBottom();
 
-    // Pages first to last; none when first > last.
+    // Pages first to last; none when first > last. On page first every region from the first
+    // that changed on lies from firstTop down, and on page last every region up to the last
+    // that changed lies above lastBottom (the regions before and after them stand).
     struct PageSpan {
         int first = 0;
         int last = -1;
+        int firstTop = INT_MIN;
+        int lastBottom = INT_MAX;
         bool IsEmpty() const { return first > last; }
     };
     // Brings the flow regions up to the items: every page's columns, cut around every item by
@@ -177,7 +181,8 @@ public:
     // order of the items, changed since the last call are cut again; items added at the end
     // of the list cut the regions as they stand. The regions come out as a rebuild from
     // scratch makes them. Returns the pages whose regions may have changed: every page when
-    // the page setup changed or no regions were cut before.
+    // the page setup changed or no regions were cut before; after a change of items in the
+    // list, the pages whose regions did change, with the bands that stand.
     PageSpan Reflow();
     // After a change of items alone, the text measured as it stands: the regions follow the
     // items, and the text flows again over the pages whose regions changed, from the paragraph
@@ -334,6 +339,8 @@ private:
     PageSetup GetPageSetup() const;
     // The columns of a flow area, left to right.
     std::vector<CFlowRegion> SplitIntoColumns(const CFlowRegion& area) const;
+    // The column of columns whose edges enclose x (left and right only), as GetColumnAt.
+    static BOOL ColumnAt(const std::vector<CFlowRegion>& columns, int x, CRect* out);
 
     // An item as the regions were cut around it (WordPageSetRegions.cpp).
     struct RegionCut {
@@ -342,6 +349,8 @@ private:
         bool operator==(const RegionCut&) const = default;
     };
     std::vector<RegionCut> CurrentRegionCuts();
+    // Notes the items and the page setup the regions are now cut for.
+    void KeepRegionCuts(std::vector<RegionCut> cuts, const PageSetup& setup);
     // The pages whose regions a rectangle may meet: first..last (none when first > last).
     void PagesUnder(const CRect& rect, int* first, int* last) const;
     // From the first region of a page at or after first to the first of a page after last.
@@ -350,6 +359,17 @@ private:
     void CutPagesAround(const RegionCut& cut);
     // The marked pages' regions again from their columns, cut around every item in order.
     void RebuildPages(const std::vector<RegionCut>& cuts, const std::vector<bool>& dirty);
+    // As RebuildPages when the page setup and the items but cuts[prefix, size - suffix) (in
+    // place of m_regionCuts[prefix, size - suffix)) are those the regions were cut for: on the
+    // marked pages only the regions that those items overlap are cut again. Returns the pages
+    // whose regions changed, as Reflow.
+    PageSpan RecutPages(const std::vector<RegionCut>& cuts, size_t prefix, size_t suffix,
+                        const std::vector<bool>& dirty);
+    // As RecutPages for one page, whose regions run from first to last, with the bounds of the
+    // items whose change it follows; none when its regions came out as they were.
+    PageSpan RecutPage(int page, RegionList::iterator first, RegionList::iterator last,
+                       const std::vector<RegionCut>& cuts, size_t prefix,
+                       const std::vector<CRect>& changed);
     // Marks the pages under the items of cuts[first, end).
     void MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
                         std::vector<bool>* dirty) const;
@@ -358,8 +378,9 @@ private:
     void CutRegionsAround(RegionList& list, RegionList::iterator first, RegionList::iterator last,
                           const CRect& item, int wrap);
     // Keeps a piece beside an item when it is wide and high enough, 105 twips away from the
-    // item's sides, inserted into list before pos.
-    void ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece);
+    // item's sides (those within the flow area of page 0 across), inserted into list before pos.
+    static void ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece,
+                                 const CFlowRegion& area);
 
     // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
     // line is found in place, measuring every line it places (LayoutUntilInPlace); first
@@ -413,8 +434,9 @@ private:
     // element count): where whole paragraphs from a start up to end end.
     int ParagraphsEnd(int end);
     // The elements a flow over the pages has to lay out again: the paragraphs from the one that
-    // holds the first element on them to the one that holds the last. Empty (first == end ==
-    // the element count) when no line lies on or below the pages.
+    // holds the first element on them (past the band of the first page that stands) to the one
+    // that holds the last (before that of the last page). Empty (first == end == the element
+    // count) when no line lies on or below the pages.
     std::pair<int, int> ElementsOverPages(const PageSpan& pages);
     // The page of the element's line; past every page with regions, kLastRegionPage + 1.
     int PageOfLine(int index);

@@ -41,7 +41,12 @@ CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
     int end = index;
     while (end < GetCount() && !IsBreakMark(GetElement(end)->GetKind()))
         ++end;
-    m_cachedFormat = GetParagraphFormat(index);
+    // A mark with a format of its own is the one GetParagraphFormat finds, with no mark without
+    // one before it to fill.
+    const auto* mark =
+        end < GetCount() ? static_cast<const CParagraphMark*>(GetElement(end)) : nullptr;
+    m_cachedFormat =
+        mark && mark->m_paraFormat.m_nAlign != 0 ? mark->m_paraFormat : GetParagraphFormat(index);
     m_nCachedFormatStart = index;
     m_nCachedFormatEnd = end;
     return m_cachedFormat;
@@ -76,32 +81,40 @@ int CWordPageSet::PageOfLine(int index) {
 std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
     const int count = GetCount();
     // The text runs through the regions page by page, so the pages of its lines never go
-    // down: the first element from `from` on whose line lies below `page`, by halving.
-    const auto firstBelow = [this, count](int from, int page) {
+    // down: the first element from `from` on whose line lies below `page`, or on it from `top`
+    // down, by halving. Every line of the first page's regions from its first changed one on
+    // lies from firstTop down, so halving ends no later than the first of them, after elements
+    // that all lie in regions before it; every line of the last page's regions up to its last
+    // changed one lies above lastBottom, so halving ends at a line in a region after it.
+    const auto firstFrom = [this, count](int from, int page, int top) {
         int low = from;
         int high = count;
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (PageOfLine(middle) <= page)
+            const int line = PageOfLine(middle);
+            if (line < page || (line == page && GetElement(middle)->m_nLineTop < top))
                 low = middle + 1;
             else
                 high = middle;
         }
         return low;
     };
-    const int first = firstBelow(0, pages.first - 1);
+    const int first = firstFrom(0, pages.first, pages.firstTop);
     if (first == count)
         return {count, count};
     // Whole paragraphs, since a measure of elements reads the elements beside them, and at
     // least the first element's, since text below the pages may move up into them. The flow
-    // starts at the paragraph that holds the first element, at the top of the first page:
-    // Reflow counts the page above an item among the pages it changed (an item reaches at most
-    // that page's bottom), so the paragraph starts in a region as it stands. When that page
-    // holds no text, the first element lies on a later page, which a changed item may cover
-    // where it stood: the flow then starts with the paragraph before it, on a page no changed
-    // item reaches.
-    const int end = ParagraphsEnd(std::max(firstBelow(first, pages.last), first + 1));
-    int start = first > 0 && PageOfLine(first) > pages.first ? first - 1 : first;
+    // starts at the paragraph that holds the first element, at the top of the first page, when
+    // that page is one Reflow counts as changed for lying above a changed item (an item reaches
+    // at most that page's bottom): the paragraph starts in a region as it stands. When that
+    // page holds no text, the first element lies on a later page, which a changed item may
+    // cover where it stood, and when the first page keeps a band at its top, the first element
+    // below the band may start a paragraph in a region that changed: the flow then starts with
+    // the paragraph before it, on a page no changed item reaches or in the band.
+    const int end =
+        ParagraphsEnd(std::max(firstFrom(first, pages.last, pages.lastBottom), first + 1));
+    const bool before = PageOfLine(first) > pages.first || pages.firstTop > INT_MIN;
+    int start = first > 0 && before ? first - 1 : first;
     while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
         --start;
     return {start, end};
@@ -366,11 +379,14 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
             GetElement(first)->m_nLineTop - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
     CRect firstPage;
     GetPageRect(&firstPage, 0);
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    const std::vector<CFlowRegion> columns = SplitIntoColumns(area);
     int index = first;
     int paraStart = 1;
     for (;;) {
         CRect column;
-        if (GetColumnAt((region.left + region.right) / 2, &column)) {
+        if (ColumnAt(columns, (region.left + region.right) / 2, &column)) {
             column.top = firstPage.top;
             column.bottom = firstPage.bottom;
             if (FlowParagraph(&index, &paraStart, region, column, fromStart))

@@ -651,6 +651,104 @@ TEST(WordPageSetLayout, RegionsCutAfterEachItemEditMatchACutFromScratch) {
     EXPECT_GT(incremental.Page().GetPageCount(), 3);
 }
 
+// A change of some items cuts again only the regions that they overlap, as they were or as they
+// are, in the regions the items before them leave. On pages crowded with items that overlap one
+// another (as the regions' pieces do), an edit of the first, a middle or the last item of the
+// list, or of several, gives the regions and the text of a page cut and laid out from scratch,
+// in one column and in two. The text flows again from the paragraph before the first line in a
+// region that changed, on to a line in place after the last one.
+TEST(WordPageSetLayout, RegionsCutAgainAroundChangedItemsMatchACutFromScratch) {
+    constexpr int kItems = 40;
+    const int pitch = kH + 200;
+    const auto crowded = [](Board& b, int columns) {
+        b.Doc().m_nColumnCount = columns;
+        // Short paragraphs, so that a flow can start and stop beside the items.
+        std::u16string text;
+        for (int i = 0; i < 300; ++i)
+            text += Words(5 + i % 5 * 4) + u"\n";
+        b.Type(text);
+        for (int i = 0; i < kItems; ++i) {
+            const int x = 800 + (i * 1531) % 8000;
+            const int y = 800 + (i * 4099) % (2 * (kH + 200));
+            b.AddItem(CRect(x, y, x + 1500 + i % 3 * 700, y + 1000 + i % 2 * 900),
+                      static_cast<BYTE>(i % 4));
+        }
+        b.Flow();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> edit;
+    };
+    const auto moved = [](int index, int dx, int dy) {
+        return [=](Board& b) { ItemAt(b, index)->Offset(dx, dy); };
+    };
+    const std::vector<Case> cases = {
+        {"the first item moved a little", moved(0, 0, 150)},
+        {"a middle item moved a little", moved(17, 120, -150)},
+        {"the last item moved a little", moved(kItems - 1, -150, 90)},
+        {"a middle item moved far on its page", moved(20, 3000, 5000)},
+        {"an item moved onto the next page", moved(9, 0, pitch)},
+        {"an item moved across a page's end",
+         [=](Board& b) {
+             CBoardItem* item = ItemAt(b, 25);
+             item->SetRect(3000, pitch - 600, 6000, pitch + 700);
+         }},
+        {"an item moved off the pages", moved(12, -40000, 0)},
+        {"a wrap mode changed", [](Board& b) { ItemAt(b, 14)->SetWrap(3); }},
+        {"an item grown over its neighbours",
+         [](Board& b) {
+             CRect bound;
+             ItemAt(b, 30)->GetBoundRect(&bound);
+             ItemAt(b, 30)->SetRect(bound.left - 2000, bound.top - 1500, bound.right + 2000,
+                                    bound.bottom + 1500);
+         }},
+        {"a middle item removed", [](Board& b) { b.Page().GetItems()->Remove(ItemAt(b, 21)); }},
+        {"an item brought to the end of the list",
+         [](Board& b) {
+             CItemList* items = b.Page().GetItems();
+             items->Add(items->Remove(ItemAt(b, 6)));
+         }},
+        {"two items apart changed at once",
+         [&](Board& b) {
+             moved(3, 400, 400)(b);
+             moved(33, -700, 200)(b);
+         }},
+        {"an item added over the others and laid out, then an earlier one moved",
+         [](Board& b) {
+             b.AddItem(CRect(2000, 3000, 9000, 4000), 3);
+             b.Page().RelayoutItems();
+             ItemAt(b, 5)->Offset(0, 300);
+         }},
+        {"an item moved a little up", [](Board& b) { ItemAt(b, 2)->Offset(0, -200); }},
+        // The strip of text between the two items becomes too low to take a line: the first
+        // region that changes is one the page no longer has.
+        {"an item moved up against the one above it",
+         [](Board& b) {
+             CRect above;
+             ItemAt(b, 0)->GetBoundRect(&above);
+             b.AddItem(CRect(1500, above.bottom + 400, 8000, above.bottom + 1400), 3);
+             b.Page().RelayoutItems();
+             ItemAt(b, kItems)->Offset(0, -300);
+         }},
+    };
+    for (int columns : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << columns << " column(s)");
+            Board partial;
+            Board fresh;
+            crowded(partial, columns);
+            crowded(fresh, columns);
+            c.edit(partial);
+            partial.Page().RelayoutItems();
+            c.edit(fresh);
+            fresh.Page().ClearRegions();
+            fresh.Flow();
+            ASSERT_EQ(Regions(partial), Regions(fresh));
+            ASSERT_TRUE(SamePositions(partial, fresh));
+        }
+    }
+}
+
 // After a change of items alone the text flows again only over the pages whose regions
 // changed; after every step of a series of item edits the regions, the text's positions and
 // the page count equal those of a page laid out from the start. The text is paragraphs of a
