@@ -606,14 +606,22 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // width depends on its paragraph start, a break mark takes the format before it, a CJK
     // bracket halves beside another); and the spaces that placing a line left without width,
     // with which a line placed again could take in one more word.
+    // When the text comes back as it was (an undo of items, ink or the selection), its elements
+    // keep their measures and its lines the places a layout from the start gives them: only
+    // the text that restored items move is laid out, and the page count follows the items and
+    // the ink.
+    const bool textKept = replaced == 0 && inserted == 0;
     const int measureEnd = MeasuredNeighbourEnd(end);
-    MeasureElements(std::max(range.first - 1, 0), measureEnd);
+    if (!textKept)
+        MeasureElements(std::max(range.first - 1, 0), measureEnd);
     const CTextPosition from(range.first, GetName());
     const int flowFirst =
         std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
     const int flowEnd =
         ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
-    if (moved.first == moved.end) {
+    if (moved.first == moved.end && textKept) {
+        UpdatePageCount();
+    } else if (moved.first == moved.end) {
         MeasureCollapsedSpaces(flowFirst, flowEnd);
         FlowUntilInPlace(flowFirst, flowEnd);
     } else {
@@ -640,7 +648,9 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                 MeasureElements(first, end);
             FlowUntilInPlace(first, end);
         };
-        if (spans[1].first <= spans[0].second) {
+        if (textKept) {
+            layout(moved.first, moved.end);
+        } else if (spans[1].first <= spans[0].second) {
             layout(spans[0].first, std::max(spans[0].second, spans[1].second));
         } else {
             layout(spans[0].first, spans[0].second);

@@ -645,6 +645,52 @@ TEST(Undo, AnItemOrInkStepKeepsTheKeyboardInACellOrTextBox) {
     }
 }
 
+// An undo or redo that brings back items or ink alone keeps the text, and lays out only the
+// text that the items move; the page count still follows the items and the ink, as a layout
+// from the start counts it.
+TEST(Undo, ItemsAndInkAloneComeBackWithThePagesALayoutFromTheStartCounts) {
+    // Pages below the text's one or two.
+    constexpr int kFar = 100000;
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"an item moved far below the text",
+         [](Board& b) { b.Page().GetItems()->GetAt(0)->Offset(0, kFar); }},
+        {"an item added far below the text",
+         [](Board& b) { AddShape(b, CRect(2000, kFar, 5000, kFar + 2000), 1); }},
+        {"an ink stroke drawn far below the text",
+         [](Board& b) { b.Page().GetInkStrokes()->Add(Stroke(3000, kFar)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        for (int i = 0; i < 20; ++i)
+            b.Type(u"the text of the board flows around its items\n");
+        AddShape(b, CRect(3000, 2000, 6000, 4000), 1);
+        b.Flow();
+        const int before = b.Page().GetPageCount();
+        const std::vector<CPoint> placesBefore = Places(b);
+        b.Page().SaveUndo();
+        c.edit(b);
+        b.Page().RelayoutItems();
+        const int after = b.Page().GetPageCount();
+        ASSERT_GT(after, before);
+        const std::vector<CPoint> placesAfter = Places(b);
+        b.Page().Undo();
+        EXPECT_EQ(b.Page().GetPageCount(), before);
+        EXPECT_EQ(Places(b), placesBefore);
+        b.Page().Redo();
+        EXPECT_EQ(b.Page().GetPageCount(), after);
+        EXPECT_EQ(Places(b), placesAfter);
+        b.Page().ClearRegions();
+        b.Flow();
+        EXPECT_EQ(b.Page().GetPageCount(), after);
+        EXPECT_EQ(Places(b), placesAfter);
+    }
+}
+
 // On a page of several pages, item edits, their undos and their redos lay the text out again
 // only over the pages the items change; every time, the text lies where a layout from the
 // start puts it, and each undo and redo gives back the page as it was.
