@@ -31,7 +31,8 @@ std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text
     std::vector<PlacedGlyph> glyphs;
     int x = 0;
     int unit = 0;
-    for (const auto& [ch, units] : CFontFace::Characters(text, count)) {
+    glyphs.reserve(static_cast<size_t>(std::max(count, 0)));
+    CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int units) {
         const CFontFace::Glyph g = face.GetGlyph(ch);
         glyphs.push_back({g.font, g.index, x});
         if (dx) {
@@ -41,7 +42,7 @@ std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text
             x += g.advance;
         }
         unit += units;
-    }
+    });
     *width = x;
     return glyphs;
 }
@@ -116,11 +117,11 @@ BOOL CDC::GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) con
     const TEXTMETRIC& tm = face.GetTextMetrics();
     int inkTop = INT_MAX;
     int inkBottom = INT_MIN;
-    for (const auto& [ch, units] : CFontFace::Characters(text, count)) {
+    CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
         const CFontFace::Glyph g = face.GetGlyph(ch);
         inkTop = std::min(inkTop, g.inkTop);
         inkBottom = std::max(inkBottom, g.inkBottom);
-    }
+    });
     if (tm.tmUnderlined)
         inkBottom = std::max(inkBottom, face.GetUnderlinePosition() + face.GetLineThickness());
     if (tm.tmStruckOut)

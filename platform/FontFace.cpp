@@ -218,22 +218,6 @@ void CFontFace::ResetOutlineTransform(int index) const {
 
 int CFontFace::GetTextWidth(const char16_t* text, int length) const {
     int width = 0;
-    for (const auto& [ch, units] : Characters(text, length))
-        width += GetCharWidth(ch);
+    ForEachCharacter(text, length, [&](char32_t ch, int) { width += GetCharWidth(ch); });
     return width;
-}
-
-std::vector<std::pair<char32_t, int>> CFontFace::Characters(const char16_t* text, int length) {
-    std::vector<std::pair<char32_t, int>> out;
-    for (int i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            out.emplace_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2);
-            ++i;
-        } else {
-            out.emplace_back(c, 1);
-        }
-    }
-    return out;
 }

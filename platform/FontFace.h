@@ -60,8 +60,23 @@ public:
     int GetStrikeOutPosition() const { return Realised().m_strikePos; }
     int GetLineThickness() const { return Realised().m_lineThickness; }
 
-    // Splits text into characters (code points) with their UTF-16 lengths.
-    static std::vector<std::pair<char32_t, int>> Characters(const char16_t* text, int length);
+    // Calls visit(character, units) for each character (code point) of text in order, with
+    // its UTF-16 length; a lone surrogate is a character of its own.
+    template <typename Visit>
+    static void ForEachCharacter(const char16_t* text, int length, Visit visit) {
+        for (int i = 0; i < length; ++i) {
+            const char16_t c = text[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000) {
+                visit(
+                    static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00)),
+                    2);
+                ++i;
+            } else {
+                visit(static_cast<char32_t>(c), 1);
+            }
+        }
+    }
 
 private:
     const CFontFace& Realised() const;

@@ -13,7 +13,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -185,6 +188,46 @@ TEST(CFont, WidthsAreDeterministicIntegersAndMatchTheExtent) {
     song.CreateFontIndirect(&songLf);
     dc.SelectObject(&song);
     EXPECT_EQ(dc.GetTextExtent(chinese).cx, 24); // square ideographs, one em each
+}
+
+TEST(CFont, ASurrogatePairIsOneCharacterAndALoneSurrogateIsItsOwn) {
+    // A text measures as the sum of the characters it splits into.
+    const LOGFONT lf = MakeLogFont(u"Arial", -16);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CDC dc;
+    dc.CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    dc.SelectObject(&font);
+    const auto extent = [&dc](std::u16string_view text) {
+        SIZE size{};
+        dc.GetTextExtentPoint32(text.data(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const std::u16string_view pair = u"\xD83D\xDE00";
+    const std::u16string_view high = u"\xD83D";
+    const std::u16string_view low = u"\xDE00";
+    ASSERT_NE(extent(pair), extent(high) + extent(low));
+    struct Case {
+        std::u16string text;
+        std::vector<std::u16string_view> characters;
+    };
+    const Case cases[] = {
+        {u"a\xD83D\xDE00"
+         u"b",
+         {u"a", pair, u"b"}},
+        {u"\xD83D"
+         u"a",
+         {high, u"a"}},                        // a high surrogate without its low one
+        {u"a\xD83D", {u"a", high}},            // a high surrogate at the end
+        {u"\xDE00\xD83D", {low, high}},        // low before high: two lone surrogates
+        {u"\xD83D\xD83D\xDE00", {high, pair}}, // a lone high one, then a pair
+    };
+    for (const Case& c : cases) {
+        int sum = 0;
+        for (std::u16string_view character : c.characters)
+            sum += extent(character);
+        EXPECT_EQ(extent(c.text), sum) << c.text.size() << " units";
+    }
 }
 
 TEST(CFont, HeightSignRuleAndMetrics) {
