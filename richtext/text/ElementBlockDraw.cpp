@@ -205,6 +205,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
         measure = &own.emplace(GetDocument(), dc);
     const int offset = ScreenPixelsToDevice(dc, scale, 4);
     const Columns columns(dc);
+    const CTextMeasure::ShownRows rowsBefore = measure->SetShownRows({columns.top, columns.bottom});
     LetterRun run;
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
@@ -234,6 +235,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             DrawElementUnderline(dc, scale, originX, originY, offset, e, measure);
     }
     run.Flush(dc, scale, originX, originY, measure, columns);
+    measure->SetShownRows(rowsBefore);
     if (own)
         own->Restore(dc);
 }

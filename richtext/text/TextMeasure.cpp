@@ -120,8 +120,18 @@ void CTextMeasure::DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int 
                            const CString& face, int italic, int underline,
                            const CCharFormat& format) {
     SelectFont(dc, scale, face, size, format.m_bBold, italic, underline);
-    SetTextColor(dc, format.m_crColor);
     const char16_t text[1] = {static_cast<char16_t>(code)};
+    // The glyph's own rows, with two screen pixels for hinting, antialiasing and a synthesised
+    // bold, as a run of letters is tested.
+    int top = 0;
+    int bottom = 0;
+    if (dc->GetTextRows(text, 1, y, &top, &bottom)) {
+        const int reach = ScreenPixelsToDevice(dc, scale, 2);
+        if (static_cast<long long>(top) - reach >= m_shownRows.bottom ||
+            static_cast<long long>(bottom) + reach <= m_shownRows.top)
+            return;
+    }
+    SetTextColor(dc, format.m_crColor);
     dc->TextOut(x, y, text, 1);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/String.h"
 #include "richtext/elements/CharFormat.h"
 
+#include <climits>
 #include <memory>
+#include <utility>
 
 class CDC;
 class CFont;
@@ -32,6 +34,14 @@ public:
     void SetBkMode(CDC* dc, int mode);
     // Puts back what this context changed in the device context.
     void Restore(CDC* dc);
+
+    // The rows (logical, bottom exclusive) that the paint shows, when it tells them; a
+    // character whose glyph paints none of them is passed over. Returns the rows set before.
+    struct ShownRows {
+        int top = INT_MIN;
+        int bottom = INT_MAX;
+    };
+    ShownRows SetShownRows(ShownRows rows) { return std::exchange(m_shownRows, rows); }
 
     // One character with its baseline at (x, y).
     void DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int size, const CString& face,
@@ -67,4 +77,5 @@ private:
     UINT m_nAlign = 0;
     COLORREF m_crColor = static_cast<COLORREF>(-1);
     int m_nBkMode = 0;
+    ShownRows m_shownRows;
 };

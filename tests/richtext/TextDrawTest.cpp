@@ -266,16 +266,20 @@ TEST(TextDraw, OtherCharactersDrawThemselves) {
 TEST(TextDraw, ColumnsAndRowsThroughAClipMatchAFullDraw) {
     // Drawing through a narrow clip passes over the characters outside it, but not those whose
     // glyphs reach into it: slanted and bold letters in runs and alone, underlines, a large
-    // letter beside small ones, ideographs, ascenders and descenders. Every column and every
-    // row of a full draw shows alike through a clip that starts or ends there.
+    // letter beside small ones, ideographs, ascenders and descenders, and characters drawn alone
+    // whose ink lies far from their line's middle (an accented capital, full stops, commas).
+    // Every column and every row of a full draw shows alike through a clip that starts or ends
+    // there.
     TestDoc doc;
     CTextBlock block(&doc, nullptr);
     CCharFormat large = Format(1, 1, 0, kRed);
     large.m_nSize = 900;
-    AppendText(block, u"fjord AVATAR jiffy ", Format(0, 1, 2, kBlue));
-    AppendText(block, u"f\u00e7W", large);
-    AppendText(block, u"Wj\u4e2d\u6587 f", Format(1, 1, 1));
-    AppendText(block, u"j", large);
+    AppendText(block, u"fjord AVATAR jiffy ", Format(0, 1, 2, kBlue), false);
+    AppendText(block, u"f\u00e7W", large, false);
+    AppendText(block, u"Wj\u4e2d\u6587 f", Format(1, 1, 1), false);
+    AppendText(block, u"j", large, false);
+    AppendText(block, u"\u00c9.,\u3002", large, false);
+    AppendText(block, u"\u00c9.,", Format(0, 0, 0, kBlue));
     block.LayoutBox(100000);
     // Straight, and turned as a turned text box draws its text.
     for (const double angle : {0.0, 0.5}) {
