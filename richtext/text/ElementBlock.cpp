@@ -115,10 +115,6 @@ void CElementBlock::ApplyFormat(WORD attribute, const CString& face, WORD size, 
                                    colour);
 }
 
-CInlineElement* CElementBlock::GetElement(int index) const {
-    return static_cast<CInlineElement*>(GetAt(index));
-}
-
 BYTE CElementBlock::GetChildLevel() const {
     return m_nLevel >= 1 && m_nLevel <= kMaxLevel ? m_nLevel : BYTE(1);
 }

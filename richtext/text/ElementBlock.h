@@ -5,6 +5,7 @@
 #pragma once
 
 #include "richtext/elements/CharFormat.h"
+#include "richtext/elements/InlineElement.h"
 #include "richtext/elements/TextPosition.h"
 #include "richtext/text/ElementContainer.h"
 
@@ -14,7 +15,6 @@
 
 class CArchive;
 class CDC;
-class CInlineElement;
 class CTextMeasure;
 
 class CElementBlock : public CElementContainer {
@@ -53,7 +53,9 @@ public:
                              BYTE bold, BYTE italic, BYTE underline, COLORREF colour);
 
     // The element at index (0 <= index < count).
-    CInlineElement* GetElement(int index) const;
+    CInlineElement* GetElement(int index) const {
+        return static_cast<CInlineElement*>(GetAt(index));
+    }
     // The first element whose line was placed anew, or that went in or out, since the last
     // WatchLines (INT_MAX when none): the elements before it kept their places and lines.
     void WatchLines() { m_nFirstMoved = INT_MAX; }
