@@ -220,13 +220,19 @@ private:
 
     // A stored part of a snapshot, shared by the steps that hold the same bytes.
     using SharedBytes = CStoredPart::Ref;
-    // One undo step: the name of the state it holds and its snapshot. The items and the ink,
-    // which most edits leave as they were, are kept apart from the rest of the snapshot and
-    // shared with the neighbouring steps that hold the same ones.
+    // One undo step: the name of the state it holds and its snapshot. The items, the ink and
+    // the stretch's elements, which most edits leave as they were but for a paragraph, are
+    // kept apart from the rest of the snapshot and shared with the neighbouring steps that hold
+    // the same ones.
     struct UndoEntry {
         CString stepId;
+        // The snapshot's fields before the stretch's elements, then those after them.
         std::vector<BYTE> snapshot;
-        // Where each element of the stretch starts in the snapshot, then where the last ends.
+        // Where the elements stand among the snapshot's fields.
+        UINT textAt = 0;
+        // The stretch's elements, a part per paragraph.
+        SharedBytes text;
+        // Where each element of the stretch starts in text's bytes, then where the last ends.
         std::vector<UINT> elements;
         SharedBytes items;
         SharedBytes ink;
@@ -257,6 +263,9 @@ private:
     void FindUndoRange(const CTextPosition* reaching, int* rangeStart, CString* rangeEndName);
     void WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,
                         const CString& rangeEndName);
+    // The stretch's elements into entry.text and entry.elements: a paragraph that comes out as
+    // one of m_undoText's keeps that part.
+    void WriteUndoText(UndoEntry& entry, int rangeStart, const CString& rangeEndName);
     // Brings m_undoItems and m_undoInk up to the page's items and ink: the ink is stored again
     // only when the stroke list changed since, and the parts that come out as they were keep
     // the shared bytes.
@@ -456,6 +465,9 @@ private:
     // ink's stand for the stroke list at m_undoInkRevision.
     SharedBytes m_undoItems;
     SharedBytes m_undoInk;
+    // The stretch's elements of the newest snapshot written or restored, whose paragraphs the
+    // next snapshot takes over where it holds them alike.
+    SharedBytes m_undoText;
     // Whether the items may keep the parts of their stored form they keep (a table's cells)
     // at the next store: only a store before typing or a restore, after which nothing changes
     // an item but through what forgets them (the keyboard's text, the mouse, a table edit),

@@ -4,9 +4,9 @@
 // (schema 2), the page text's character and paragraph formats, caret and anchor, whether the
 // page text holds the keyboard, the stretch's elements (each its 16-bit kind and its record),
 // the page attributes with the view's scroll position, and the name of the state it holds.
-// The list keeps the entries oldest first; the entry at the top is the next to undo. The items
-// and the ink of a snapshot are kept apart and shared between steps that hold the same ones, so
-// a typing step holds little more than its stretch of text.
+// The list keeps the entries oldest first; the entry at the top is the next to undo. The items,
+// the ink and the stretch's paragraphs of a snapshot are kept apart and shared between steps
+// that hold the same ones, so a typing step holds little more than the paragraph it changed.
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/TextEditArea.h"
@@ -55,15 +55,151 @@ CString MarkName(const CInlineElement* element) {
 
 using ByteSpan = std::pair<const BYTE*, size_t>;
 
-// The record of element i of a snapshot's stretch.
-ByteSpan ElementRecord(const std::vector<BYTE>& snapshot, const std::vector<UINT>& elements,
-                       size_t i) {
-    return {snapshot.data() + elements[i], elements[i + 1] - elements[i]};
-}
-
 bool SameRecord(ByteSpan a, ByteSpan b) {
     return a.second == b.second && std::memcmp(a.first, b.first, a.second) == 0;
 }
+
+// The stretch's records and where each starts are written here before they become the
+// snapshot's, into room kept between snapshots so that writing one grows nothing; room grown
+// past this for a long stretch is given back.
+constexpr ULONGLONG kKeptScratchBytes = 1 << 20;
+
+struct StretchScratch {
+    CMemFile file{kSnapshotGrowBytes};
+    std::vector<UINT> offsets;
+
+    static StretchScratch& Get() {
+        static StretchScratch scratch;
+        return scratch;
+    }
+    void ReleaseLarge() {
+        if (file.GetLength() > kKeptScratchBytes) {
+            file.Close();
+            offsets = std::vector<UINT>();
+        }
+    }
+};
+
+// Hands out a part for each paragraph written, taking an earlier stretch's part with the same
+// bytes where there is one. Paragraphs come in the earlier order (a step and the next share all
+// but those an edit changed, split or joined), so the search goes on from after the last part
+// taken and looks only a few parts ahead.
+class ParagraphParts {
+public:
+    explicit ParagraphParts(const CStoredPart::Ref& earlier) : m_earlier(earlier) {}
+
+    CStoredPart::Ref Take(const BYTE* bytes, size_t size) {
+        const size_t count = m_earlier ? m_earlier->GetChildCount() : 0;
+        for (size_t i = m_next; i < std::min(count, m_next + kLookAhead); ++i) {
+            const CStoredPart::Ref& part = m_earlier->GetChild(i);
+            if (part->IsLeaf() && SameRecord({part->GetBytes(), part->GetSize()}, {bytes, size})) {
+                m_next = i + 1;
+                return part;
+            }
+        }
+        return CStoredPart::Leaf(bytes, size);
+    }
+
+private:
+    static constexpr size_t kLookAhead = 4;
+    CStoredPart::Ref m_earlier;
+    size_t m_next = 0;
+};
+
+// A snapshot's stretch where its bytes lie: its parts, a paragraph each, and where each
+// element's record starts among their bytes. A record never spans two parts.
+class StretchBytes {
+public:
+    StretchBytes(const CStoredPart& text, const std::vector<UINT>& elements)
+        : m_text(text), m_elements(elements) {
+        m_starts.reserve(text.GetChildCount() + 1);
+        size_t at = 0;
+        for (size_t i = 0; i < text.GetChildCount(); ++i) {
+            m_starts.push_back(at);
+            at += text.GetChild(i)->GetSize();
+        }
+        m_starts.push_back(at);
+    }
+
+    size_t Count() const { return m_elements.size() - 1; }
+
+    ByteSpan Record(size_t i) const {
+        return {At(m_elements[i]), m_elements[i + 1] - m_elements[i]};
+    }
+
+    // How many elements from the first on both hold alike: none of the parts both hold at the
+    // same places is compared.
+    size_t SameFromStart(const StretchBytes& other) const {
+        const size_t limit = std::min(Count(), other.Count());
+        size_t part = 0;
+        while (part + 1 < m_starts.size() && part + 1 < other.m_starts.size() &&
+               m_text.GetChild(part) == other.m_text.GetChild(part))
+            ++part;
+        size_t i = std::min(ElementsBefore(m_starts[part]), limit);
+        while (i < limit && SameRecord(Record(i), other.Record(i)))
+            ++i;
+        return i;
+    }
+
+    // How many elements from the last back both hold alike, of those after the first first.
+    size_t SameFromEnd(const StretchBytes& other, size_t first) const {
+        const size_t limit = std::min(Count(), other.Count()) - first;
+        size_t part = m_starts.size() - 1;
+        size_t otherPart = other.m_starts.size() - 1;
+        while (part > 0 && otherPart > 0 &&
+               m_text.GetChild(part - 1) == other.m_text.GetChild(otherPart - 1)) {
+            --part;
+            --otherPart;
+        }
+        size_t back = std::min(Count() - ElementsBefore(m_starts[part]), limit);
+        while (back < limit &&
+               SameRecord(Record(Count() - 1 - back), other.Record(other.Count() - 1 - back)))
+            ++back;
+        return back;
+    }
+
+    // The records of elements first to end - 1 in one run: in place when one part holds them,
+    // else copied into copy.
+    ByteSpan Records(size_t first, size_t end, std::vector<BYTE>& copy) const {
+        const size_t begin = m_elements[first];
+        const size_t size = m_elements[end] - begin;
+        if (size == 0)
+            return {nullptr, 0};
+        const size_t part = PartAt(begin);
+        if (begin + size <= m_starts[part + 1])
+            return {At(begin), size};
+        copy.clear();
+        copy.reserve(size);
+        for (size_t i = part; i < m_text.GetChildCount() && m_starts[i] < begin + size; ++i) {
+            const CStoredPart& leaf = *m_text.GetChild(i);
+            const size_t from = std::max(begin, m_starts[i]) - m_starts[i];
+            const size_t to = std::min(begin + size, m_starts[i + 1]) - m_starts[i];
+            copy.insert(copy.end(), leaf.GetBytes() + from, leaf.GetBytes() + to);
+        }
+        return {copy.data(), copy.size()};
+    }
+
+private:
+    size_t ElementsBefore(size_t offset) const {
+        return static_cast<size_t>(
+            std::lower_bound(m_elements.begin(), m_elements.end() - 1, offset) -
+            m_elements.begin());
+    }
+    size_t PartAt(size_t offset) const {
+        return static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end() - 1, offset) -
+                                   m_starts.begin()) -
+               1;
+    }
+    const BYTE* At(size_t offset) const {
+        const size_t part = PartAt(offset);
+        return m_text.GetChild(part)->GetBytes() + (offset - m_starts[part]);
+    }
+
+    const CStoredPart& m_text;
+    const std::vector<UINT>& m_elements;
+    // Where each part starts, then where the last ends.
+    std::vector<size_t> m_starts;
+};
 
 // Whether the elements first..end-1 are all characters and break marks, whose measures follow
 // from their text and format alone.
@@ -156,6 +292,7 @@ void CWordPageSet::ResetUndo() {
     m_pLastUndoCut.reset();
     m_undoItems.reset();
     m_undoInk.reset();
+    m_undoText.reset();
     m_undoInkRevision = ~0ull;
     m_bKeepItemParts = false;
     m_strStepId = NewGuidName();
@@ -170,7 +307,7 @@ size_t CWordPageSet::GetUndoBytes() const {
     size_t bytes = 0;
     for (const UndoEntry& entry : m_undoEntries) {
         bytes += entry.snapshot.size() + entry.elements.size() * sizeof(UINT);
-        for (const SharedBytes& part : {entry.items, entry.ink}) {
+        for (const SharedBytes& part : {entry.items, entry.ink, entry.text}) {
             if (part)
                 bytes += part->CountHeld(parts);
         }
@@ -310,6 +447,8 @@ CWordPageSet::UndoEntry CWordPageSet::WriteSnapshot(int rangeStart, const CStrin
     CMemFile file(kSnapshotGrowBytes);
     CArchive ar(&file, CArchive::store);
     WriteUndoRange(ar, entry, rangeStart, rangeEndName);
+    entry.textAt = static_cast<UINT>(file.GetPosition());
+    WriteUndoText(entry, rangeStart, rangeEndName);
     CPageAttributes* attributes = GetPageAttributes();
     if (CWordView* view = GetWordView())
         view->GetScrollPos(&attributes->m_ptScroll);
@@ -410,26 +549,53 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
     m_caret.Store(ar, kSnapshotSchema);
     m_anchor.Store(ar, kSnapshotSchema);
     ar << static_cast<int>(GetPageAttributes()->GetActiveText() == this ? 1 : 0);
-    // Up to the named mark, or to the end of the text when it is gone; a reader stops at
-    // either.
-    CFile* file = ar.GetFile();
+}
+
+// Up to the named mark, or to the end of the text when it is gone; a reader stops at either.
+// The records are cut after each break mark.
+void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString& rangeEndName) {
+    StretchScratch& scratch = StretchScratch::Get();
+    CMemFile& file = scratch.file;
+    file.SetLength(0);
+    scratch.offsets.clear();
+    CArchive ar(&file, CArchive::store);
+    ParagraphParts parts(m_undoText);
+    std::vector<SharedBytes> paragraphs;
+    const auto cut = [&](size_t& from) {
+        const auto at = static_cast<size_t>(file.GetPosition());
+        if (at > from)
+            paragraphs.push_back(parts.Take(file.GetBuffer() + from, at - from));
+        from = at;
+    };
+    size_t paragraphStart = 0;
     for (int i = std::max(rangeStart, 0); i < GetCount(); ++i) {
-        entry.elements.push_back(static_cast<UINT>(file->GetPosition()));
+        scratch.offsets.push_back(static_cast<UINT>(file.GetPosition()));
         CInlineElement* element = GetElement(i);
         element->StoreWithKind(ar, kSnapshotSchema);
-        if (IsMarkNamed(element, rangeEndName) || element->GetKind() == kElemEndOfText)
+        // Only break marks have names.
+        const WORD kind = element->GetKind();
+        if (!IsBreakMark(kind))
+            continue;
+        cut(paragraphStart);
+        if (kind == kElemEndOfText || IsMarkNamed(element, rangeEndName))
             break;
     }
-    entry.elements.push_back(static_cast<UINT>(file->GetPosition()));
+    cut(paragraphStart);
+    scratch.offsets.push_back(static_cast<UINT>(file.GetPosition()));
+    ar.Close();
+    entry.elements = scratch.offsets;
+    entry.text = CStoredPart::Group(paragraphs.data(), paragraphs.size());
+    m_undoText = entry.text;
+    scratch.ReleaseLarge();
 }
 
 // Items and ink are read only when they differ from what the page holds, which Undo and Redo
 // bring m_undoItems and m_undoInk up to before they restore anything.
 std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const UndoEntry* current) {
-    if (entry.elements.size() < 2 || !entry.items || !entry.ink)
+    if (entry.elements.size() < 2 || !entry.items || !entry.ink || !entry.text)
         AfxThrowArchiveException(CArchiveException::endOfFile);
     UndoRange range;
-    SnapshotReader head(entry.snapshot, 0, entry.elements.front());
+    SnapshotReader head(entry.snapshot, 0, entry.textAt);
     CArchive& ar = head.Archive();
     ar >> range.start >> range.endName >> range.paper[0] >> range.paper[1];
     for (int& margin : range.margins)
@@ -460,6 +626,7 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
     std::optional<CRect> area = CommitUndoRange(range);
     m_undoItems = entry.items;
     m_undoInk = entry.ink;
+    m_undoText = entry.text;
     // The items the restore kept are as they were stored; the others are new.
     m_bKeepItemParts = true;
     m_undoInkRevision = GetInkStrokes()->GetRevision();
@@ -500,11 +667,12 @@ std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const CStor
 // stay on the page, and only the elements between them are read.
 void CWordPageSet::ReadUndoElements(const UndoEntry& entry, const UndoEntry* current,
                                     UndoRange& range) {
-    const size_t count = entry.elements.size() - 1;
+    const StretchBytes stretch(*entry.text, entry.elements);
+    const size_t count = stretch.Count();
     size_t first = 0;
     size_t last = count;
     range.first = std::clamp(range.start, 0, GetCount() - 1);
-    if (current && current->elements.size() >= 2) {
+    if (current && current->elements.size() >= 2 && current->text) {
         int currentStart = -1;
         CString currentEnd;
         SnapshotReader reader(current->snapshot, 0, current->snapshot.size());
@@ -514,31 +682,27 @@ void CWordPageSet::ReadUndoElements(const UndoEntry& entry, const UndoEntry* cur
         // The page's stretch ends at its named mark, as the snapshot's does.
         if (currentStart == range.start && currentEnd == range.endName && range.start >= 0 &&
             end < GetCount() && IsMarkNamed(GetElement(end), range.endName)) {
-            const auto same = [&](size_t i, size_t j) {
-                return SameRecord(ElementRecord(entry.snapshot, entry.elements, i),
-                                  ElementRecord(current->snapshot, current->elements, j));
-            };
-            while (first < std::min(count, present) && same(first, first))
-                ++first;
-            size_t back = 0;
-            while (back < std::min(count, present) - first &&
-                   same(count - 1 - back, present - 1 - back))
-                ++back;
+            const StretchBytes now(*current->text, current->elements);
+            first = stretch.SameFromStart(now);
+            const size_t back = stretch.SameFromEnd(now, first);
             last = count - back;
             range.first = range.start + static_cast<int>(first);
             range.replaced = static_cast<int>(present - first - back);
         }
     }
-    SnapshotReader reader(entry.snapshot, entry.elements[first], entry.elements[last]);
+    std::vector<BYTE> copy;
+    const ByteSpan records = stretch.Records(first, last, copy);
+    CMemFile file(records.first, records.second);
+    CArchive ar(&file, CArchive::load);
     for (size_t i = first; i < last; ++i) {
         WORD kind = 0;
-        reader.Archive() >> kind;
+        ar >> kind;
         std::unique_ptr<CInlineElement> element = CreateTextElement(kind, this);
         // A kind without an element class would leave the rest unreadable and the text
         // without its end: the whole snapshot is refused.
         if (!element)
             AfxThrowArchiveException(CArchiveException::badClass);
-        element->Load(reader.Archive(), kSnapshotSchema);
+        element->Load(ar, kSnapshotSchema);
         range.endsText = kind == kElemEndOfText;
         const bool end = IsMarkNamed(element.get(), range.endName) || range.endsText;
         // Only the stretch's last element may end it.
@@ -728,7 +892,7 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
         // holds it in the snapshot too; only items read back say so themselves.
         if (!attributes->GetActiveText() && activeItem && m_itemList.IndexOf(activeItem) >= 0)
             attributes->SetActiveText(previousActive);
-        SnapshotReader tail(entry.snapshot, entry.elements.back(), entry.snapshot.size());
+        SnapshotReader tail(entry.snapshot, entry.textAt, entry.snapshot.size());
         attributes->Load(tail.Archive(), kSnapshotSchema);
         tail.Archive() >> stepId;
         // The text's area is all that changed when the page text kept the keyboard and the

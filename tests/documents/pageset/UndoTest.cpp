@@ -999,6 +999,69 @@ TEST(Undo, TypingStepsShareTheItemsAndInk) {
     EXPECT_LT(b.Page().GetUndoBytes() - first, inkBytes / 2);
 }
 
+// Neighbouring steps hold the paragraphs their stretches hold alike once: typing steps hold
+// little more than the paragraph typed in. A paragraph that changed in place keeps bytes of its
+// own in the steps after the change even when its length stayed (bold on, then off again), so
+// every undo and redo gives back the page of its step.
+TEST(Undo, StepsShareOnlyTheParagraphsTheyHoldAlike) {
+    Board b;
+    for (int i = 0; i < 9; ++i)
+        b.Type(std::u16string(120, static_cast<char16_t>(u'a' + i)) + u"\n");
+    const CString name = b.Page().GetName();
+    const auto caretAt = [&](int index) {
+        b.Page().SetSelection(CTextPosition(index, name), CTextPosition(index, name));
+    };
+    const auto type = [&](const char16_t* text) {
+        b.Page().InsertText(text, u"Arial", u"SimSun", kFormat);
+    };
+    const Bytes paragraph = vzxtest::StoreBytes([&](CArchive& ar) {
+        for (int i = 0; i <= 120; ++i)
+            b.At(i)->StoreWithKind(ar, 2);
+    });
+    // Paragraph 4 holds the caret; its stretch holds paragraphs 2 to 6.
+    const int caret = 4 * 121 + 60;
+    caretAt(caret);
+    type(u"x");
+    const size_t first = b.Page().GetUndoBytes();
+    for (int i = 0; i < 10; ++i)
+        type(u"x");
+    EXPECT_LT(b.Page().GetUndoBytes() - first, 10 * 2 * paragraph.size());
+
+    b.Page().ClearUndo();
+    // Each step: where the caret or the selection goes first (no step of its own), then the
+    // edit.
+    const auto typeAt = [&](int index, const char16_t* text) {
+        return std::pair<std::function<void()>, std::function<void()>>{
+            [&, index] { caretAt(index); }, [&, text] { type(text); }};
+    };
+    const auto bold = [&](int index, BOOL on) {
+        return std::pair<std::function<void()>, std::function<void()>>{
+            [&, index] { Select(b, index, index + 1); }, [&, on] { b.Page().SetBold(on); }};
+    };
+    const std::pair<std::function<void()>, std::function<void()>> steps[] = {
+        typeAt(caret, u"y"),      bold(3 * 121 + 5, TRUE), typeAt(caret + 12, u"z"),
+        bold(3 * 121 + 5, FALSE), bold(5 * 121 + 7, TRUE), typeAt(caret + 13, u"w"),
+    };
+    std::vector<Bytes> before;
+    std::vector<Bytes> after;
+    for (const auto& [prepare, edit] : steps) {
+        prepare();
+        before.push_back(Stored(b));
+        edit();
+        after.push_back(Stored(b));
+    }
+    for (size_t i = before.size(); i-- > 0;) {
+        b.Page().Undo();
+        EXPECT_EQ(Stored(b), before[i]) << "undo of step " << i;
+    }
+    // A redo gives back the page as the next step found it, the last one the page after it.
+    for (size_t i = 0; i < after.size(); ++i) {
+        b.Page().Redo();
+        EXPECT_EQ(Stored(b), i + 1 < before.size() ? before[i + 1] : after[i])
+            << "redo of step " << i;
+    }
+}
+
 // An undo measures again only the elements it puts back and those whose measure follows from
 // their neighbours: spaces that lead their paragraph again, CJK brackets beside each other.
 // The page comes back as it was, text places and measures too.
