@@ -113,9 +113,11 @@ public:
     StretchBytes(const CStoredPart& text, const std::vector<UINT>& elements)
         : m_text(text), m_elements(elements) {
         m_starts.reserve(text.GetChildCount() + 1);
+        m_bytes.reserve(text.GetChildCount());
         size_t at = 0;
         for (size_t i = 0; i < text.GetChildCount(); ++i) {
             m_starts.push_back(at);
+            m_bytes.push_back(text.GetChild(i)->GetBytes());
             at += text.GetChild(i)->GetSize();
         }
         m_starts.push_back(at);
@@ -170,11 +172,10 @@ public:
             return {At(begin), size};
         copy.clear();
         copy.reserve(size);
-        for (size_t i = part; i < m_text.GetChildCount() && m_starts[i] < begin + size; ++i) {
-            const CStoredPart& leaf = *m_text.GetChild(i);
+        for (size_t i = part; i < m_bytes.size() && m_starts[i] < begin + size; ++i) {
             const size_t from = std::max(begin, m_starts[i]) - m_starts[i];
             const size_t to = std::min(begin + size, m_starts[i + 1]) - m_starts[i];
-            copy.insert(copy.end(), leaf.GetBytes() + from, leaf.GetBytes() + to);
+            copy.insert(copy.end(), m_bytes[i] + from, m_bytes[i] + to);
         }
         return {copy.data(), copy.size()};
     }
@@ -190,15 +191,22 @@ private:
                                    m_starts.begin()) -
                1;
     }
+    // The records are looked at in order, forwards or backwards: the part of the last one
+    // looked at is where the search starts.
     const BYTE* At(size_t offset) const {
-        const size_t part = PartAt(offset);
-        return m_text.GetChild(part)->GetBytes() + (offset - m_starts[part]);
+        while (offset < m_starts[m_part])
+            --m_part;
+        while (offset >= m_starts[m_part + 1])
+            ++m_part;
+        return m_bytes[m_part] + (offset - m_starts[m_part]);
     }
 
     const CStoredPart& m_text;
     const std::vector<UINT>& m_elements;
-    // Where each part starts, then where the last ends.
+    // Where each part starts, then where the last ends; each part's bytes.
     std::vector<size_t> m_starts;
+    std::vector<const BYTE*> m_bytes;
+    mutable size_t m_part = 0;
 };
 
 // Whether the elements first..end-1 are all characters and break marks, whose measures follow
