@@ -536,7 +536,8 @@ void CWordPageSet::StoreUndoParts() {
     m_undoInkRevision = ink->GetRevision();
 }
 
-// The snapshot's fields in order, the items and the ink going to the entry's shared parts.
+// The snapshot's fields before the stretch's elements, in order, the items and the ink going to
+// the entry's shared parts.
 void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart,
                                   const CString& rangeEndName) {
     ar << rangeStart << rangeEndName;
