@@ -1,5 +1,5 @@
-// The toolbar icons, whose images are drawn when first shown: what each mode and pixel ratio
-// shows is what an icon made of both drawn images shows.
+// The toolbar icons, whose pixmaps are made when first shown: what each mode and pixel ratio
+// shows is what an icon made of both images shows.
 #include "frame/CommandIds.h"
 #include "resources/ToolbarImages.h"
 
