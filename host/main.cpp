@@ -3,6 +3,7 @@
 // drives the controls and the host writes both sides' pictures and the relay's log. With
 // --random it draws a random session, runs it as a script and reduces any difference it finds
 // to a short script (host/TwinRandomSession.h).
+#include "bench/programs/FirstPaintEnd.h"
 #include "control/VornaZxModule.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/HtmlViewExt.h"
@@ -17,7 +18,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QWidget>
 
 #include <cstdio>
@@ -57,7 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow())
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            EndAfterThisPaint();
         return false;
     }
 };

@@ -1,10 +1,10 @@
 // The reference of the start-up benchmark: a plain Qt widgets program that opens one window of
 // the given size, holding a label and a button, and ends after its first paint.
 //   vzx_bare_window WIDTH HEIGHT
+#include "FirstPaintEnd.h"
 #include "LabelAndButton.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QWidget>
 
 namespace {
@@ -13,7 +13,7 @@ class Window : public QWidget {
 protected:
     void paintEvent(QPaintEvent* event) override {
         QWidget::paintEvent(event);
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        EndAfterThisPaint();
     }
 };
 
