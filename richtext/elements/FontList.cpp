@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 constexpr const char16_t* kAllowedLatin[] = {
@@ -25,17 +27,30 @@ constexpr const char16_t* kRequestedFaces[] = {
     u"Lucida Sans Unicode", u"Symbol", u"Wingdings", u"Webdings",
 };
 
-// What the enumeration knows of an installed family.
+// What the enumeration knows of an installed family. Whether it scales smoothly is asked only
+// of the families the list could take (Chinese or allowed Latin faces): the font database
+// answers that slowly, and most installed families are neither.
 struct FamilyFacts {
     WORD charset;
-    BOOL trueType;
+    std::optional<BOOL> trueType;
 };
 
 FamilyFacts FactsOf(const QString& family) {
     const bool chinese =
         QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
-    return {static_cast<WORD>(chinese ? kCharsetGb2312 : 0),
-            QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE};
+    return {static_cast<WORD>(chinese ? kCharsetGb2312 : 0), std::nullopt};
+}
+
+BOOL IsTrueType(FamilyFacts& facts, const QString& family) {
+    if (!facts.trueType)
+        facts.trueType = QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE;
+    return *facts.trueType;
+}
+
+// Whether the list takes a face of this character set that scales smoothly.
+bool Listable(const CString& face, WORD charset) {
+    return !face.IsEmpty() && face[0] != u'@' &&
+           (charset == kCharsetGb2312 || charset == kCharsetBig5 || IsAllowedLatinFont(face));
 }
 
 // The font database answers slowly and every control fills the list when it starts: the facts
@@ -48,15 +63,22 @@ FactsCache& CachedFacts(const QStringList& installed) {
     if (installed != known) {
         known = installed;
         facts.clear();
+        facts.reserve(installed.size());
     }
     return facts;
 }
 
-FamilyFacts FactsOf(FactsCache& cache, const QString& family) {
+FamilyFacts& FactsOf(FactsCache& cache, const QString& family) {
     auto it = cache.find(family);
     if (it == cache.end())
         it = cache.insert(family, FactsOf(family));
     return *it;
+}
+
+void AddIfListable(CFontList* list, const CString& face, FamilyFacts& facts,
+                   const QString& family) {
+    if (Listable(face, facts.charset))
+        EnumFontFamProc(face, facts.charset, IsTrueType(facts, family), list);
 }
 
 } // namespace
@@ -79,9 +101,7 @@ CFontList& GetFontList() {
 }
 
 int EnumFontFamProc(const CString& face, WORD charset, BOOL trueType, CFontList* list) {
-    if (!trueType || face.IsEmpty() || face[0] == u'@')
-        return 1;
-    if (charset == kCharsetGb2312 || charset == kCharsetBig5 || IsAllowedLatinFont(face))
+    if (trueType && Listable(face, charset))
         list->Add(face, charset);
     return 1;
 }
@@ -97,8 +117,7 @@ BOOL InitFontsAndCursors() {
         const CString face = CString::FromQString(family.section(u" ["_qs, 0, 0));
         if (list.Find(face))
             continue;
-        const FamilyFacts known = FactsOf(facts, family);
-        EnumFontFamProc(face, known.charset, known.trueType, &list);
+        AddIfListable(&list, face, FactsOf(facts, family), family);
     }
     // The faces the control asks for by their Windows names resolve through substitutions to
     // installed families; they count as installed with the facts of their substitute.
@@ -107,8 +126,7 @@ BOOL InitFontsAndCursors() {
         if (targets.isEmpty() || !families.contains(targets.front(), Qt::CaseInsensitive) ||
             list.Find(face))
             continue;
-        const FamilyFacts known = FactsOf(facts, targets.front());
-        EnumFontFamProc(face, known.charset, known.trueType, &list);
+        AddIfListable(&list, face, FactsOf(facts, targets.front()), targets.front());
     }
     GetCursorManager()->LoadCursors();
     return TRUE;

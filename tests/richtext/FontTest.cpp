@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
 using namespace vzxtest;
 
 namespace {
@@ -62,6 +64,39 @@ TEST(FontList, InstalledFontsAndSubstitutedFaces) {
     const int count = list.GetCount();
     InitFontsAndCursors();
     EXPECT_EQ(list.GetCount(), count);
+}
+
+// The list asks the font database only some facts of each family: of the installed families
+// it takes the faces that asking every family all of them gives, with their character sets.
+TEST(FontList, InstalledFamiliesAsAFullEnumerationFindsThem) {
+    ASSERT_TRUE(InitFontsAndCursors());
+    const CFontList& list = GetFontList();
+    CFontList full;
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) {
+        const CString face = CString::FromQString(family.section(u" ["_qs, 0, 0));
+        installed << face.ToQString();
+        if (full.Find(face))
+            continue;
+        const bool chinese =
+            QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
+        EnumFontFamProc(face, chinese ? kCharsetGb2312 : 0,
+                        QFontDatabase::isSmoothlyScalable(family) ? TRUE : FALSE, &full);
+    }
+    ASSERT_GT(full.GetCount(), 0);
+    for (int i = 0; i < full.GetCount(); ++i) {
+        const CFontEntry* expected = full.GetAt(i);
+        const CFontEntry* found = list.Find(expected->m_strFace);
+        ASSERT_NE(found, nullptr) << expected->m_strFace.ToQString().toStdString();
+        EXPECT_EQ(found->IsChineseCharset(), expected->IsChineseCharset())
+            << expected->m_strFace.ToQString().toStdString();
+    }
+    // The others are faces the control asks for by their Windows names, not installed ones.
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const CString& face = list.GetAt(i)->m_strFace;
+        EXPECT_TRUE(full.Find(face) || !installed.contains(face.ToQString()))
+            << face.ToQString().toStdString();
+    }
 }
 
 TEST(FontMetrics, MeasuresByKind) {
