@@ -119,14 +119,6 @@ int CIkoMain::OnCreate() {
         return -1;
     OnToolbarReset(mainResource);
     SetUpBar(main, QStringLiteral("常用工具栏"), this);
-    if (!m_wndPenBar.LoadToolBar(IDR_PENBAR))
-        return -1;
-    OnToolbarReset(IDR_PENBAR);
-    SetUpBar(m_wndPenBar, QStringLiteral("笔操作面板"), this);
-    // The pen panel floats over the page in a small window of its own (pen drawing mode
-    // places it), so it never narrows the page.
-    m_wndPenBar.setParent(this, Qt::Tool);
-    m_wndPenBar.hide();
 
     // The main toolbar docks at the top (below the hidden menu bar), the splitter fills the rest.
     auto* column = new QVBoxLayout(this);
@@ -177,6 +169,24 @@ BOOL CIkoMain::AddPanes(CIkoCat* cat, CIkoView* view, int catWidth) {
     return TRUE;
 }
 
+// The pen panel is made when it is first needed: most frames never show it. It floats over the
+// page in a small window of its own (pen drawing mode places it), so it never narrows the page.
+CDrawExtPenBar& CIkoMain::PenBar() {
+    if (!m_pPenBar) {
+        m_pPenBar = std::make_unique<CDrawExtPenBar>();
+        m_pPenBar->LoadToolBar(IDR_PENBAR);
+        OnToolbarReset(IDR_PENBAR);
+        SetUpBar(*m_pPenBar, QStringLiteral("笔操作面板"), this);
+        m_pPenBar->setParent(this, Qt::Tool);
+        m_pPenBar->hide();
+    }
+    return *m_pPenBar;
+}
+
+BOOL CIkoMain::IsPenPanelShown() const {
+    return m_pPenBar && m_pPenBar->isVisible();
+}
+
 void CIkoMain::OnToolbarReset(UINT resourceId) {
     auto frameTarget = [this](UINT id) { OnCommand(id); };
     auto controlTarget = [this](UINT id) {
@@ -185,8 +195,8 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
     };
     if (resourceId == IDR_PENBAR) {
         for (UINT id : {33013u, 33014u})
-            m_wndPenBar.ReplaceButton(id, new CDrawExtPenColorButton(id));
-        m_wndPenBar.ReplaceButton(33015, new CDrawExtPenWidthButton(33015));
+            m_pPenBar->ReplaceButton(id, new CDrawExtPenColorButton(id));
+        m_pPenBar->ReplaceButton(33015, new CDrawExtPenWidthButton(33015));
         return;
     }
     CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : m_wndHtmlBar;
@@ -215,7 +225,8 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
 
 void CIkoMain::OnDestroy() {
     KillRefreshTimer();
-    m_wndPenBar.SetOwnerFrame(nullptr);
+    if (m_pPenBar)
+        m_pPenBar->SetOwnerFrame(nullptr);
 }
 
 // The control's own commands (the document menu and its entries) come last: the frame's
@@ -312,7 +323,7 @@ BOOL CIkoMain::IsPenMode() const {
     if (m_pDocument && m_pDocument->IsHtmlDoc())
         return m_pOwnerCtrl &&
                (m_pOwnerCtrl->m_nWebPenTool == kPencil || m_pOwnerCtrl->m_nWebPenTool == kEraser);
-    return m_wndPenBar.isVisible();
+    return IsPenPanelShown();
 }
 
 BOOL CIkoMain::IsDrawPenTool() const {
@@ -420,9 +431,9 @@ void CIkoMain::UpdateBars() {
     CDrawExtToolBar* main = GetMainToolBar();
     main->OnUpdateCmdUI(this, TRUE);
     main->UpdateHoverTip();
-    if (m_wndPenBar.isVisible()) {
-        m_wndPenBar.OnUpdateCmdUI(this, TRUE);
-        m_wndPenBar.UpdateHoverTip();
+    if (IsPenPanelShown()) {
+        m_pPenBar->OnUpdateCmdUI(this, TRUE);
+        m_pPenBar->UpdateHoverTip();
     }
     if (m_pHtmlView)
         m_pHtmlView->SyncInkWnd(FALSE);
@@ -437,8 +448,8 @@ void CIkoMain::HideResourceDir() {
 }
 
 void CIkoMain::HidePenPanel() {
-    if (m_wndPenBar.isVisible())
-        m_wndPenBar.hide();
+    if (IsPenPanelShown())
+        m_pPenBar->hide();
 }
 
 void CIkoMain::LeavePenMode() {

@@ -93,7 +93,7 @@ public:
     CDrawExtToolBar* GetMainToolBar();
     // The frame's menu bar, always hidden; made at the first call, as a start-up does not need it.
     CDrawExtMenuBar* GetMenuBar();
-    CDrawExtPenBar* GetPenBar() { return &m_wndPenBar; }
+    CDrawExtPenBar* GetPenBar() { return &PenBar(); }
     CDrawExtSplitterWnd* GetSplitter() { return &m_wndSplitter; }
     BOOL IsControlEnabled() const;
     int GetShowDimensions() const;
@@ -175,6 +175,9 @@ private:
     void OnUpdateRecognition(CCmdUI* ui);
     // The panel's buttons show the colours and the width of the tool's pen record.
     void ShowPenRecord(int tool);
+    // The pen panel, made on the first call.
+    CDrawExtPenBar& PenBar();
+    BOOL IsPenPanelShown() const;
     struct CPenSetting* GetBoardPen();
 
     // Web toolbar commands (IkoMainWeb.cpp): the mouse, pen and eraser tools over the page,
@@ -256,7 +259,7 @@ private:
     std::unique_ptr<CDrawExtMenuBar> m_pMenuBar;
     CDrawExtToolBar m_wndToolBar;
     CDrawExtHtmlBar m_wndHtmlBar;
-    CDrawExtPenBar m_wndPenBar;
+    std::unique_ptr<CDrawExtPenBar> m_pPenBar;
     int m_nTimer = 0;
     ColorPicker m_pickColor;
 };

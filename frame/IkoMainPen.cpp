@@ -48,16 +48,15 @@ void CIkoMain::MapPenCommands() {
     }
     for (const int slot : {0, 1}) {
         const UINT id = slot == 0 ? ID_PEN_COLOR1 : ID_PEN_COLOR2;
-        MapCommand(id,
-                   [this, slot, id](UINT) { OnPenColor(GetBoardPen(), m_wndPenBar, id, slot); });
+        MapCommand(id, [this, slot, id](UINT) { OnPenColor(GetBoardPen(), PenBar(), id, slot); });
         MapUpdateCommandUI(id, [this, slot, id](CCmdUI* ui) {
-            OnUpdatePenColor(ui, GetBoardPen(), m_wndPenBar, id, slot);
+            OnUpdatePenColor(ui, GetBoardPen(), PenBar(), id, slot);
         });
     }
     // The width strip sets the width itself; the button's own command does nothing.
     MapCommand(ID_PEN_WIDTH, [](UINT) {});
     MapUpdateCommandUI(ID_PEN_WIDTH, [this](CCmdUI* ui) {
-        OnUpdatePenWidth(ui, GetBoardPen(), m_wndPenBar, ID_PEN_WIDTH);
+        OnUpdatePenWidth(ui, GetBoardPen(), PenBar(), ID_PEN_WIDTH);
     });
     MapCommand(ID_PEN_RECOGNIZE, [this](UINT) {
         if (m_pOwnerCtrl)
@@ -70,21 +69,22 @@ void CIkoMain::MapPenCommands() {
 // hide requests (its close box) come back here as this command, and floats the panel at its
 // place near the frame's right edge; later it opens where the user left it.
 void CIkoMain::OnPenMode() {
-    if (m_wndPenBar.isVisible()) {
-        m_wndPenBar.hide();
+    if (IsPenPanelShown()) {
+        m_pPenBar->hide();
         ReactivateControl();
         return;
     }
-    if (!m_wndPenBar.HasOwnerFrame()) {
-        m_wndPenBar.SetOwnerFrame(this);
+    CDrawExtPenBar& panel = PenBar();
+    if (!panel.HasOwnerFrame()) {
+        panel.SetOwnerFrame(this);
         const int right = mapToGlobal(QPoint(width(), 0)).x();
-        m_wndPenBar.adjustSize();
-        m_wndPenBar.move(right - kPanelFromRight, kPanelTop);
+        panel.adjustSize();
+        panel.move(right - kPanelFromRight, kPanelTop);
         if (m_pOwnerCtrl)
             ShowPenRecord(m_pOwnerCtrl->m_nPenTool);
     }
-    m_wndPenBar.show();
-    m_wndPenBar.raise();
+    panel.show();
+    panel.raise();
     ReactivateControl();
 }
 
@@ -92,14 +92,14 @@ void CIkoMain::OnPenMode() {
 // full-screen window stays above all others). The panel is told its new window; the server
 // learns it when the panel is shown, so a shown panel is shown again.
 void CIkoMain::KeepPenPanelAbove() {
-    QWindow* panel = m_wndPenBar.windowHandle();
+    QWindow* panel = m_pPenBar ? m_pPenBar->windowHandle() : nullptr;
     QWindow* owner = window()->windowHandle();
     if (!panel || !owner || panel->transientParent() == owner)
         return;
     panel->setTransientParent(owner);
-    if (m_wndPenBar.isVisible()) {
-        m_wndPenBar.hide();
-        m_wndPenBar.show();
+    if (IsPenPanelShown()) {
+        m_pPenBar->hide();
+        m_pPenBar->show();
     }
 }
 
@@ -124,12 +124,12 @@ void CIkoMain::ShowPenRecord(int tool) {
     const std::pair<UINT, COLORREF> colors[] = {{ID_PEN_COLOR1, pen.crColor1},
                                                 {ID_PEN_COLOR2, pen.crColor2}};
     for (const auto& [id, color] : colors) {
-        if (auto* button = PenButton<CDrawExtPenColorButton>(m_wndPenBar, id)) {
+        if (auto* button = PenButton<CDrawExtPenColorButton>(PenBar(), id)) {
             button->SetColor(color);
             button->update();
         }
     }
-    if (auto* width = PenButton<CDrawExtPenWidthButton>(m_wndPenBar, ID_PEN_WIDTH))
+    if (auto* width = PenButton<CDrawExtPenWidthButton>(PenBar(), ID_PEN_WIDTH))
         width->SetWidth(pen.nWidth);
 }
 
