@@ -113,7 +113,7 @@ int CIkoMain::OnCreate() {
     if (!OnCreateClient())
         return -1;
     const bool board = m_pDocument->IsWordDoc();
-    CDrawExtToolBar& main = board ? m_wndToolBar : m_wndHtmlBar;
+    CDrawExtToolBar& main = board ? m_wndToolBar : HtmlBar();
     const UINT mainResource = board ? IDR_BOARDBAR : IDR_HTMLBAR;
     if (!main.LoadToolBar(mainResource))
         return -1;
@@ -126,7 +126,8 @@ int CIkoMain::OnCreate() {
     column->setSpacing(0);
     column->addWidget(&main);
     column->addWidget(&m_wndSplitter, 1);
-    (board ? m_wndHtmlBar : m_wndToolBar).hide();
+    if (!board)
+        m_wndToolBar.hide();
     SetRefreshTimer();
     return 0;
 }
@@ -183,6 +184,13 @@ CDrawExtPenBar& CIkoMain::PenBar() {
     return *m_pPenBar;
 }
 
+// A board's frame never shows the web page's bar: it is made only when asked for.
+CDrawExtHtmlBar& CIkoMain::HtmlBar() {
+    if (!m_pHtmlBar)
+        m_pHtmlBar = std::make_unique<CDrawExtHtmlBar>();
+    return *m_pHtmlBar;
+}
+
 BOOL CIkoMain::IsPenPanelShown() const {
     return m_pPenBar && m_pPenBar->isVisible();
 }
@@ -199,9 +207,9 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
         m_pPenBar->ReplaceButton(33015, new CDrawExtPenWidthButton(33015));
         return;
     }
-    CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : m_wndHtmlBar;
     if (resourceId != IDR_BOARDBAR && resourceId != IDR_HTMLBAR)
         return;
+    CDrawExtToolBar& bar = resourceId == IDR_BOARDBAR ? m_wndToolBar : HtmlBar();
     bar.ReplaceButton(ID_NEW_PAGE,
                       new CDrawExtMenuButton(ID_NEW_PAGE, IDR_COLORMENU, QStringLiteral("插入新页"),
                                              controlTarget, ID_PAGE_MENU));
@@ -220,7 +228,7 @@ void CIkoMain::OnToolbarReset(UINT resourceId) {
     for (UINT id : {33030u, 33031u})
         bar.ReplaceButton(id, new CDrawExtPenColorButton(id));
     bar.ReplaceButton(33034, new CDrawExtPenWidthButton(33034));
-    m_wndHtmlBar.SetOwnerFrame(this);
+    HtmlBar().SetOwnerFrame(this);
 }
 
 void CIkoMain::OnDestroy() {
@@ -307,7 +315,7 @@ CDrawExtMenuBar* CIkoMain::GetMenuBar() {
 
 CDrawExtToolBar* CIkoMain::GetMainToolBar() {
     if (m_pDocument && m_pDocument->IsHtmlDoc())
-        return &m_wndHtmlBar;
+        return &HtmlBar();
     return &m_wndToolBar;
 }
 

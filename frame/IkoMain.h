@@ -177,6 +177,8 @@ private:
     void ShowPenRecord(int tool);
     // The pen panel, made on the first call.
     CDrawExtPenBar& PenBar();
+    // The web page's toolbar, made on the first call.
+    CDrawExtHtmlBar& HtmlBar();
     BOOL IsPenPanelShown() const;
     struct CPenSetting* GetBoardPen();
 
@@ -258,7 +260,7 @@ private:
     CIkoView* m_pActiveView = nullptr;
     std::unique_ptr<CDrawExtMenuBar> m_pMenuBar;
     CDrawExtToolBar m_wndToolBar;
-    CDrawExtHtmlBar m_wndHtmlBar;
+    std::unique_ptr<CDrawExtHtmlBar> m_pHtmlBar;
     std::unique_ptr<CDrawExtPenBar> m_pPenBar;
     int m_nTimer = 0;
     ColorPicker m_pickColor;

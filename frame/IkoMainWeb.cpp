@@ -60,13 +60,13 @@ void CIkoMain::MapWebCommands() {
     });
     for (const int slot : {0, 1}) {
         const UINT id = slot == 0 ? ID_WEB_COLOR1 : ID_WEB_COLOR2;
-        MapCommand(id, [this, slot, id](UINT) { OnPenColor(GetWebPen(), m_wndHtmlBar, id, slot); });
+        MapCommand(id, [this, slot, id](UINT) { OnPenColor(GetWebPen(), HtmlBar(), id, slot); });
         MapUpdateCommandUI(id, [this, slot, id](CCmdUI* ui) {
             if (!IsControlEnabled()) {
                 ui->Enable(FALSE);
                 return;
             }
-            OnUpdatePenColor(ui, GetWebPen(), m_wndHtmlBar, id, slot);
+            OnUpdatePenColor(ui, GetWebPen(), HtmlBar(), id, slot);
         });
     }
     MapCommand(ID_WEB_WIDTH, [](UINT) {});
@@ -75,7 +75,7 @@ void CIkoMain::MapWebCommands() {
             ui->Enable(FALSE);
             return;
         }
-        OnUpdatePenWidth(ui, GetWebPen(), m_wndHtmlBar, ID_WEB_WIDTH);
+        OnUpdatePenWidth(ui, GetWebPen(), HtmlBar(), ID_WEB_WIDTH);
     });
     MapCommand(ID_WEB_RECOGNIZE, [this](UINT) {
         if (m_pOwnerCtrl)
