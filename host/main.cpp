@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdio>
@@ -110,6 +111,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);
     QApplication::setStyle(new CTwinStyle);
+    // Qt's raster engine hands a fill of more than about a hundred spans (the scroll bars'
+    // grooves and edges) to the global thread pool in pieces and waits for them. The twin's
+    // fills are small: starting a worker per core and handing pieces over cost more processor
+    // time than the fills, so one worker takes them. The pixels are the same either way.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Two VornaZx controls side by side."));
     options.addHelpOption();
