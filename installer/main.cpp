@@ -30,18 +30,23 @@ QByteArray Embedded(const unsigned char* begin, const unsigned char* end) {
 }
 
 QByteArray CarriedFile(int resource) {
-    if (resource == CSetupApp::kControlResource)
-        return Embedded(vzx_control_payload, vzx_control_payload_end);
-    if (resource == CSetupApp::kWebModuleResource)
-        return Embedded(vzx_web_payload, vzx_web_payload_end);
-    if (resource == CSetupApp::kWordModuleResource)
-        return Embedded(vzx_word_payload, vzx_word_payload_end);
-    if (resource == CSetupApp::kPdfModuleResource)
-        return Embedded(vzx_pdf_payload, vzx_pdf_payload_end);
-    if (resource == CSetupApp::kTiffModuleResource)
-        return Embedded(vzx_tiff_payload, vzx_tiff_payload_end);
-    if (resource == CSetupApp::kJpegModuleResource)
-        return Embedded(vzx_jpeg_payload, vzx_jpeg_payload_end);
+    struct Carried {
+        int resource;
+        const unsigned char* begin;
+        const unsigned char* end;
+    };
+    static const Carried kCarried[] = {
+        {CSetupApp::kControlResource, vzx_control_payload, vzx_control_payload_end},
+        {CSetupApp::kWebModuleResource, vzx_web_payload, vzx_web_payload_end},
+        {CSetupApp::kWordModuleResource, vzx_word_payload, vzx_word_payload_end},
+        {CSetupApp::kPdfModuleResource, vzx_pdf_payload, vzx_pdf_payload_end},
+        {CSetupApp::kTiffModuleResource, vzx_tiff_payload, vzx_tiff_payload_end},
+        {CSetupApp::kJpegModuleResource, vzx_jpeg_payload, vzx_jpeg_payload_end},
+    };
+    for (const Carried& file : kCarried) {
+        if (file.resource == resource)
+            return Embedded(file.begin, file.end);
+    }
     QFile help(QStringLiteral(":/installer/IkoZxStart.htm"));
     return resource == CSetupApp::kHelpResource && help.open(QIODevice::ReadOnly) ? help.readAll()
                                                                                   : QByteArray();
