@@ -36,10 +36,14 @@ std::unique_ptr<CWordDoc> MakeBoard(int paragraphs, int items, int strokes) {
     return doc;
 }
 
+// One key in kEnterEvery is an Enter.
+constexpr int kEnterEvery = 40;
+
 void TypeOne(CWordPageSet* page, int typed) {
     const CPageAttributes* attributes = page->GetPageAttributes();
-    page->InsertText(typed % 40 ? CString(u"字") : CString(u"\r"), attributes->m_strLatinFace,
-                     attributes->m_strEastAsianFace, attributes->m_charFormat);
+    page->InsertText(typed % kEnterEvery ? CString(u"字") : CString(u"\r"),
+                     attributes->m_strLatinFace, attributes->m_strEastAsianFace,
+                     attributes->m_charFormat);
 }
 
 // 100 characters typed one step each. Counters: the bytes a step adds after the first (which
@@ -68,7 +72,9 @@ VZX_COUNTER_RATIO("a typing step's undo bytes / its stretch's bytes", "UndoMemor
                   "step_over_stretch", 2.0);
 VZX_COUNTER_RATIO("100 typing steps' undo list, MiB", "UndoMemory/large", "list_MiB", 5.0);
 
-// Each iteration types a character (not measured) and undoes it.
+// Each iteration types a character (not measured) and undoes it. The iterations are a whole
+// number of kEnterEvery under callgrind as well, so both runs count Enters undone in the same
+// share.
 void UndoTyping(benchmark::State& state, int paragraphs, int items, int strokes) {
     auto doc = MakeBoard(paragraphs, items, strokes);
     CWordPageSet* page = doc->GetWordPageSet();
@@ -140,10 +146,10 @@ void UndoCommand(benchmark::State& state, int paragraphs, int items, int strokes
 
 const int kRegistered = [] {
     benchmark::RegisterBenchmark("Undo/empty", UndoTyping, 0, 0, 0)
-        ->Iterations(vzxbench::Iterations(300))
+        ->Iterations(vzxbench::Iterations(10 * kEnterEvery))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Undo/large", UndoTyping, 1000, 200, 5000)
-        ->Iterations(vzxbench::Iterations(300))
+        ->Iterations(vzxbench::Iterations(10 * kEnterEvery))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UndoItemMove/empty", UndoItemMove, 0, kMovedItem + 1, 0)
         ->Iterations(vzxbench::Iterations(300))
