@@ -284,6 +284,14 @@ private:
     int ReplacedCount(const UndoRange& range);
     // Swaps the read elements in for count elements; returns the index after the last of them.
     int ReplaceUndoElements(UndoRange& range, int count);
+    // Whether the replaced elements of the page from range.first on, or the read ones, hold a
+    // break mark.
+    bool HoldsBreakMark(const UndoRange& range, int replaced);
+    // The paragraph from which a restore that replaced elements from first on lays out the
+    // text again, as a keystroke there does (InsertionFlowStart), and from the paragraph before
+    // it when the restore replaced break marks: the format of the paragraph that holds first
+    // may then have changed.
+    int RestoredFlowStart(int first, bool marksReplaced);
     // Past the spaces from index on and the element after them: the end of what a change
     // before index measures again.
     int MeasuredNeighbourEnd(int index);

@@ -760,6 +760,7 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                                ? ReflowForItems()
                                : TextMove{!samePaper, GetCount(), GetCount()};
     const int inserted = static_cast<int>(range.elements.size());
+    const bool marksReplaced = HoldsBreakMark(range, replaced);
     const int end = ReplaceUndoElements(range, replaced);
     m_caret = range.caret;
     m_anchor = range.anchor;
@@ -787,17 +788,22 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     const int measureEnd = MeasuredNeighbourEnd(end);
     if (!textKept)
         MeasureElements(std::max(range.first - 1, 0), measureEnd);
-    const CTextPosition from(range.first, GetName());
-    const int flowFirst =
-        std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
-    const int flowEnd =
-        ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
     if (moved.first == moved.end && textKept) {
         UpdatePageCount();
     } else if (moved.first == moved.end) {
-        MeasureCollapsedSpaces(flowFirst, flowEnd);
-        FlowUntilInPlace(flowFirst, flowEnd);
+        // The regions are those the text was laid out in, and every line before the restored
+        // paragraphs keeps its place: they are laid out as a keystroke's are, and the
+        // paragraphs after them that moved are shifted as they stand.
+        const int first = RestoredFlowStart(range.first, marksReplaced);
+        const int flowEnd = ParagraphsEnd(measureEnd);
+        MeasureCollapsedSpaces(first, flowEnd);
+        FlowUntilInPlace(first, flowEnd, true);
     } else {
+        const CTextPosition from(range.first, GetName());
+        const int flowFirst =
+            std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
+        const int flowEnd =
+            ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
         // The text the items move, counted again past the replaced elements (a bound inside
         // them goes to the stretch's, which lays them out anyway), is measured and laid out
         // with the stretch's paragraphs when the two meet, else after them or before them.
@@ -835,6 +841,34 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     if (!edit)
         return std::nullopt;
     return edit->ChangedParagraphs(std::max(range.first - 1, 0), measureEnd - 1);
+}
+
+bool CWordPageSet::HoldsBreakMark(const UndoRange& range, int replaced) {
+    for (int i = range.first; i < range.first + replaced; ++i) {
+        if (IsBreakMark(GetElement(i)->GetKind()))
+            return true;
+    }
+    for (const auto& element : range.elements) {
+        if (IsBreakMark(static_cast<const CInlineElement*>(element.get())->GetKind()))
+            return true;
+    }
+    return false;
+}
+
+int CWordPageSet::RestoredFlowStart(int first, bool marksReplaced) {
+    int start = InsertionFlowStart(first);
+    if (!marksReplaced || start == 0)
+        return start;
+    // The paragraph that holds first may end with a mark of another format now, which places
+    // its first line otherwise: the flow starts with the paragraph before it.
+    for (int i = start; i < first; ++i) {
+        if (IsParagraphEnd(GetElement(i)->GetKind()))
+            return start;
+    }
+    do
+        --start;
+    while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()));
+    return start;
 }
 
 int CWordPageSet::MeasuredNeighbourEnd(int index) {

@@ -1,5 +1,5 @@
 // A board document without a frame, with helpers that type text, add items and page breaks,
-// and read the laid-out elements back.
+// and read the laid-out elements back, and the state a layout leaves in them.
 #pragma once
 
 #include "documents/document/WordDoc.h"
@@ -11,8 +11,12 @@
 #include "richtext/elements/ParagraphMark.h"
 #include "richtext/text/BoxTextBlock.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace vzxtest {
 
@@ -85,5 +89,48 @@ public:
 private:
     std::unique_ptr<CWordDoc> m_doc;
 };
+
+// Everything a layout leaves in the elements: kinds, measures, places, lines, break flags, the
+// formats a break mark takes over and the paragraph formats marks take over, and the page count.
+struct MeasuredState {
+    std::vector<std::vector<int>> boxes;
+    std::vector<CCharFormat> formats;
+    std::vector<std::tuple<BYTE, BYTE, int, int, int>> paragraphs;
+    int pages = 0;
+    bool operator==(const MeasuredState&) const = default;
+};
+
+inline MeasuredState StateOf(Board& b) {
+    MeasuredState state;
+    for (int i = 0; i < b.Count(); ++i) {
+        const CInlineElement* e = b.At(i);
+        state.boxes.push_back({e->GetKind(), e->m_x, e->m_y, e->m_nWidth, e->m_nHeight,
+                               e->m_nAscent, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
+                               e->m_bBreakBefore});
+        state.formats.push_back(e->m_format);
+        if (IsBreakMark(e->GetKind()))
+            state.paragraphs.push_back(
+                static_cast<const CParagraphMark*>(e)->m_paraFormat.StoredFields());
+    }
+    state.pages = b.Page().GetPageCount();
+    return state;
+}
+
+// The first element whose state differs, with both states, for the failure message.
+inline std::string FirstDifference(const MeasuredState& a, const MeasuredState& b) {
+    const auto boxText = [](const std::vector<int>& box) {
+        std::string text;
+        for (int v : box)
+            text += " " + std::to_string(v);
+        return text;
+    };
+    for (size_t i = 0; i < std::min(a.boxes.size(), b.boxes.size()); ++i) {
+        if (a.boxes[i] != b.boxes[i] || !(a.formats[i] == b.formats[i]))
+            return "element " + std::to_string(i) + ":" + boxText(a.boxes[i]) + ", size " +
+                   std::to_string(a.formats[i].m_nSize) + " against" + boxText(b.boxes[i]) +
+                   ", size " + std::to_string(b.formats[i].m_nSize);
+    }
+    return a.paragraphs != b.paragraphs ? "a paragraph format" : "the count or the pages";
+}
 
 } // namespace vzxtest

@@ -1102,6 +1102,149 @@ TEST(Undo, TheNeighboursOfARestoredStretchAreMeasuredAgain) {
 
 namespace {
 
+// The first element of the paragraph that holds element index.
+int ParagraphStartOf(Board& b, int index) {
+    while (index > 0 && !IsParagraphEnd(b.At(index - 1)->GetKind()))
+        --index;
+    return index;
+}
+
+// The first element of paragraph n (0 the first).
+int ParagraphStartAt(Board& b, int n) {
+    int index = 0;
+    for (int found = 0; found < n; ++index)
+        found += IsParagraphEnd(b.At(index)->GetKind()) ? 1 : 0;
+    return index;
+}
+
+} // namespace
+
+// An Enter, a tall letter and a Backspace typed at a paragraph's start (which joins it to the
+// one before), after its first letter, inside it and at its end, undone, redone and undone
+// again, lay the text out as a
+// layout from the start does: in one or two columns, across page breaks, beside items, with
+// paragraphs of other alignments and line spacings. The paragraphs after the restored ones move as
+// they stand: a paragraph of the last page, given widths no measure gives, keeps them.
+TEST(Undo, EntersAndBackspacesUndoneAndRedoneLayOutAsFromTheStart) {
+    // Paragraphs of one to seven lines, then six of a line each on the last page.
+    const auto paragraphs = [](Board& b, int count, int breakEvery = 0) {
+        for (int i = 0; i < count; ++i) {
+            std::u16string text;
+            for (int w = 0; w < 6 + i % 7 * 9; ++w)
+                text += w % 4 == 3 ? u"words " : u"run ";
+            b.Type(text + u"\n");
+            if (breakEvery && i % breakEvery == breakEvery - 1)
+                b.PageBreak();
+        }
+        for (int i = 0; i < 6; ++i)
+            b.Type(u"tail line\n");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> setup;
+    };
+    const int pitch = MmToTwips(CWordDoc().m_nPageHeight) + CWordPageSet::kPageGap;
+    CCharFormat large;
+    large.m_nSize = 720;
+    const std::vector<Case> cases = {
+        {"one column", [&](Board& b) { paragraphs(b, 40); }},
+        {"two columns",
+         [&](Board& b) {
+             paragraphs(b, 70);
+             b.Doc().m_nColumnCount = 2;
+         }},
+        {"page breaks", [&](Board& b) { paragraphs(b, 40, 6); }},
+        {"items beside the text",
+         [&](Board& b) {
+             paragraphs(b, 40);
+             for (int i = 0; i < 9; ++i) {
+                 const int x = 1500 + (i * 2711) % 6000;
+                 const int y = 1500 + (i * 4789) % (3 * pitch);
+                 AddShape(b, CRect(x, y, x + 2600, y + 1800), static_cast<BYTE>(1 + i % 3));
+             }
+         }},
+        {"paragraphs of other alignments and line spacings",
+         [&](Board& b) {
+             paragraphs(b, 40);
+             const BYTE aligns[] = {CParaFormat::alignLeft, CParaFormat::alignCenter,
+                                    CParaFormat::alignRight, CParaFormat::alignJustify};
+             for (int i = 0, n = 0; i < b.Count(); ++i) {
+                 if (!IsBreakMark(b.At(i)->GetKind()))
+                     continue;
+                 CParaFormat& format = static_cast<CParagraphMark*>(b.At(i))->m_paraFormat;
+                 format.m_nAlign = aligns[n % 4];
+                 format.m_nLineSpacing = static_cast<BYTE>(n++ % 6);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        c.setup(b);
+        b.Flow();
+        ASSERT_GT(b.Page().GetPageCount(), 2);
+        const CString name = b.Page().GetName();
+        // The text laid out as it is equals a layout from the start.
+        const auto checkLaidOut = [&b] {
+            const vzxtest::MeasuredState state = vzxtest::StateOf(b);
+            b.Page().ClearRegions();
+            b.Flow();
+            const vzxtest::MeasuredState fromStart = vzxtest::StateOf(b);
+            ASSERT_TRUE(state == fromStart) << vzxtest::FirstDifference(state, fromStart);
+        };
+        // Undo or Redo with the paragraph before the last tail line wider than measured.
+        const auto restore = [&](bool undo) {
+            const int first = ParagraphStartOf(b, ParagraphStartOf(b, b.Count() - 1) - 2);
+            std::vector<int> widths;
+            for (int i = first; !IsBreakMark(b.At(i)->GetKind()); ++i)
+                widths.push_back(b.At(i)->m_nWidth += 7);
+            ASSERT_TRUE(undo ? b.Page().CanUndo() : b.Page().CanRedo());
+            undo ? b.Page().Undo() : b.Page().Redo();
+            const int moved = ParagraphStartOf(b, ParagraphStartOf(b, b.Count() - 1) - 2);
+            for (size_t i = 0; i < widths.size(); ++i) {
+                ASSERT_EQ(b.At(moved + static_cast<int>(i))->m_nWidth, widths[i])
+                    << "element " << i << " of a paragraph past the restored ones";
+                b.At(moved + static_cast<int>(i))->m_nWidth -= 7;
+            }
+            ASSERT_NO_FATAL_FAILURE(checkLaidOut());
+        };
+        // The first paragraph that starts on the second page.
+        int secondPage = 1;
+        while (secondPage < b.Count() &&
+               !(IsParagraphEnd(b.At(secondPage - 1)->GetKind()) &&
+                 b.Page().PageIndexFromY(b.At(secondPage)->m_x, b.At(secondPage)->m_nLineTop) > 0))
+            ++secondPage;
+        // A Backspace has no text; a tall letter changes its line's height.
+        const std::pair<const char*, const char16_t*> keys[] = {
+            {"an Enter", u"\r"}, {"a tall letter", u"W"}, {"a Backspace", nullptr}};
+        const std::vector<std::pair<const char*, int>> places = {
+            {"the start of paragraph 3", ParagraphStartAt(b, 3)},
+            {"the first letter of paragraph 5", ParagraphStartAt(b, 5) + 1},
+            {"the middle of paragraph 12", (ParagraphStartAt(b, 12) + ParagraphStartAt(b, 13)) / 2},
+            {"the end of paragraph 20", ParagraphStartAt(b, 21) - 1},
+            {"the start of the second page", secondPage},
+        };
+        for (const auto& [where, place] : places) {
+            for (const auto& [key, text] : keys) {
+                SCOPED_TRACE(testing::Message() << key << " at " << where);
+                b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+                b.Page().SetSelection(CTextPosition(place, name), CTextPosition(place, name));
+                if (text)
+                    b.Page().InsertText(text, u"Arial", u"SimSun", large);
+                else
+                    ASSERT_TRUE(b.Page().Backspace());
+                ASSERT_NO_FATAL_FAILURE(checkLaidOut());
+                for (const bool undo : {true, false, true}) {
+                    SCOPED_TRACE(undo ? "undo" : "redo");
+                    ASSERT_NO_FATAL_FAILURE(restore(undo));
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
 // The undo and redo steps of a run as a person sees them: the page before each step (with the
 // changes made since the step before, which have no step of their own), and the pages that
 // redo brings back.
