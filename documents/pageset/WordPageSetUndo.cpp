@@ -738,8 +738,10 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     const bool sameSetup = samePaper && range.sameItems;
     CPageAttributes* attributes = GetPageAttributes();
     // Only the page text's look changes when the items, the ink and the setup stay, no
-    // selection is shown before or after and no item is held by the mouse.
-    const bool textOnly = sameSetup && range.sameInk && !attributes->m_pHitObject &&
+    // selection is shown before or after and no item is held by the mouse. Where that part
+    // lies is worked out only for a window that paints it.
+    const bool painted = m_pDocument && m_pDocument->GetPageWnd();
+    const bool textOnly = painted && sameSetup && range.sameInk && !attributes->m_pHitObject &&
                           m_caret == m_anchor && range.caret == range.anchor && range.active != 0;
     attributes->m_pHitObject = nullptr;
     if (!range.sameItems)
@@ -773,9 +775,10 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         Layout(TRUE);
         return std::nullopt;
     }
-    // Only the paragraphs around the replaced elements and around the caret and anchor, and
-    // the text after them up to the first line already in place, move. The elements the page
-    // kept keep their measures, but for those measured by their neighbours: the one before the
+    // Only the paragraphs around the replaced elements, and the text after them up to the
+    // first line already in place, move (when restored items move text too, the paragraphs
+    // around the caret and anchor are laid out with them). The elements the page kept keep
+    // their measures, but for those measured by their neighbours: the one before the
     // replaced ones, and the spaces after them with the element that ends that run (a space's
     // width depends on its paragraph start, a break mark takes the format before it, a CJK
     // bracket halves beside another); and the spaces that placing a line left without width,
