@@ -292,8 +292,8 @@ private:
     // it when the restore replaced break marks: the format of the paragraph that holds first
     // may then have changed.
     int RestoredFlowStart(int first, bool marksReplaced);
-    // Past the spaces from index on and the element after them: the end of what a change
-    // before index measures again.
+    // Past the spaces from index on and the element after them, and the break marks after that
+    // one when it is a mark: the end of what a change before index measures again.
     int MeasuredNeighbourEnd(int index);
     // The first element of the stretch around an element index, and the name of its last.
     int FindRangeStart(int index);
@@ -450,6 +450,9 @@ private:
     // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
     // element count): where whole paragraphs from a start up to end end.
     int ParagraphsEnd(int end);
+    // Past the break marks that follow a break mark at end - 1: they take the format it takes
+    // (that of the last other element before them), so a measure that reaches it reaches them.
+    int MarkRunEnd(int end);
     // The elements a flow over the pages has to lay out again: the paragraphs from the one that
     // holds the first element on them (past the band of the first page that stands) to the one
     // that holds the last (before that of the last page). Empty (first == end == the element

@@ -274,6 +274,13 @@ int CWordPageSet::ParagraphsEnd(int end) {
     return end;
 }
 
+int CWordPageSet::MarkRunEnd(int end) {
+    while (end > 0 && end < GetCount() && IsBreakMark(GetElement(end - 1)->GetKind()) &&
+           IsBreakMark(GetElement(end)->GetKind()))
+        ++end;
+    return end;
+}
+
 void CWordPageSet::LayoutAppended(int first) {
     Reflow();
     // The flow starts in the region of the last paragraph laid out before: the added
@@ -302,10 +309,12 @@ void CWordPageSet::Layout(int fromStart) {
         return;
     }
     // The range covers the paragraphs around both ends of the selection, whichever of the two
-    // comes first.
+    // comes first, and the empty paragraphs after them, whose marks take the format the last
+    // mark of the range takes.
     // A text edit leaves the regions as the last layout found them.
-    LayoutUntilInPlace(std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
-                       std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)), true);
+    LayoutUntilInPlace(
+        std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
+        MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)))), true);
 }
 
 // Layout(0) measures and flows the paragraphs around the anchor and the caret. After typing,
@@ -321,10 +330,13 @@ void CWordPageSet::LayoutInserted() {
     const auto changed =
         MeasuresChangedByInsertion(m_anchor.m_nIndex, m_caret.m_nIndex, rangeFirst, rangeEnd);
     if (!changed) {
-        LayoutUntilInPlace(rangeFirst, rangeEnd, true);
+        LayoutUntilInPlace(rangeFirst, MarkRunEnd(rangeEnd), true);
         return;
     }
-    const auto [from, to] = *changed;
+    // Layout(0)'s range reaches on over the empty paragraphs after it; the measures change
+    // there only when they change up to the range's end.
+    const int to = changed->second == rangeEnd ? MarkRunEnd(rangeEnd) : changed->second;
+    const int from = changed->first;
     const int first = InsertionFlowStart(m_anchor.m_nIndex);
     const int end = ParagraphsEnd(to);
     GetParagraphFormat(rangeFirst);

@@ -779,10 +779,11 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // first line already in place, move (when restored items move text too, the paragraphs
     // around the caret and anchor are laid out with them). The elements the page kept keep
     // their measures, but for those measured by their neighbours: the one before the
-    // replaced ones, and the spaces after them with the element that ends that run (a space's
-    // width depends on its paragraph start, a break mark takes the format before it, a CJK
-    // bracket halves beside another); and the spaces that placing a line left without width,
-    // with which a line placed again could take in one more word.
+    // replaced ones, and the spaces after them with the element that ends that run and the
+    // break marks right after it (a space's width depends on its paragraph start, a break mark
+    // takes the format before it, a CJK bracket halves beside another); and the spaces that
+    // placing a line left without width, with which a line placed again could take in one more
+    // word.
     // When the text comes back as it was (an undo of items, ink or the selection), its elements
     // keep their measures and its lines the places a layout from the start gives them: only
     // the text that restored items move is laid out, and the page count follows the items and
@@ -878,7 +879,7 @@ int CWordPageSet::MeasuredNeighbourEnd(int index) {
     int end = std::clamp(index, 0, GetCount());
     while (end < GetCount() && GetElement(end)->GetKind() == kElemSpace)
         ++end;
-    return std::min(end + 1, GetCount());
+    return MarkRunEnd(std::min(end + 1, GetCount()));
 }
 
 int CWordPageSet::ReplacedCount(const UndoRange& range) {

@@ -1186,3 +1186,82 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
     EXPECT_GT(kinds[0], 2);
     EXPECT_GT(kinds[1], 2);
 }
+
+// A break mark takes the format of the last other element before it, so an edit of that
+// element reaches the marks of every empty paragraph after it, however far past the
+// paragraphs around the caret they reach. After each edit, undo and redo the text equals a
+// layout from the start: measures, places and the formats the marks hold.
+TEST(WordPageSetLayout, EmptyParagraphsAfterAnEditTakeItsFormatAsFromTheStart) {
+    CCharFormat large;
+    large.m_nSize = 480;
+    large.m_bBold = 1;
+    // The large word is elements 6 to 8, after "plain "; the letter typed after it goes in at 9.
+    constexpr int kWordStart = 6;
+    constexpr int kWordEnd = 9;
+    const auto select = [](Board& b, int from, int to) {
+        const CString name = b.Page().GetName();
+        b.Page().SetSelection(CTextPosition(from, name), CTextPosition(to, name));
+    };
+    const auto type = [](Board& b, const char16_t* key) {
+        b.Page().InsertText(key, u"Arial", u"SimSun", CCharFormat());
+    };
+    struct Edit {
+        const char* name;
+        std::function<void(Board&)> run;
+    };
+    const std::vector<Edit> edits = {
+        {"a plain letter typed after the large word",
+         [&](Board& b) {
+             select(b, kWordEnd, kWordEnd);
+             type(b, u"x");
+         }},
+        {"its undo", [](Board& b) { b.Page().Undo(); }},
+        {"its redo", [](Board& b) { b.Page().Redo(); }},
+        {"a Backspace of the plain letter",
+         [&](Board& b) {
+             select(b, kWordEnd + 1, kWordEnd + 1);
+             b.Page().Backspace();
+         }},
+        {"its undo", [](Board& b) { b.Page().Undo(); }},
+        {"a smaller size over the large word",
+         [&](Board& b) {
+             select(b, kWordStart, kWordEnd + 1);
+             CCharFormatChange change;
+             change.m_nKind = CCharFormatChange::kindSize;
+             change.m_nSize = 105;
+             b.Page().ApplyCharFormat(change);
+         }},
+        {"its undo", [](Board& b) { b.Page().Undo(); }},
+        {"its redo", [](Board& b) { b.Page().Redo(); }},
+        {"an Enter over the large word and the plain letter",
+         [&](Board& b) {
+             select(b, kWordStart, kWordEnd + 1);
+             type(b, u"\r");
+         }},
+        {"its undo", [](Board& b) { b.Page().Undo(); }},
+        {"its redo", [](Board& b) { b.Page().Redo(); }},
+    };
+    for (const bool atTheEnd : {false, true}) {
+        for (int empty = 1; empty <= 4; ++empty) {
+            SCOPED_TRACE(testing::Message() << empty << " empty paragraphs"
+                                            << (atTheEnd ? " at the end of the text" : ""));
+            Board b;
+            b.Type(u"plain ");
+            b.m_format = large;
+            b.Type(u"BIG");
+            b.m_format = CCharFormat();
+            b.Type(std::u16string(static_cast<size_t>(empty) + 1, u'\n') +
+                   (atTheEnd ? u"" : u"next\n"));
+            b.Flow();
+            for (const Edit& edit : edits) {
+                SCOPED_TRACE(edit.name);
+                edit.run(b);
+                const MeasuredState edited = StateOf(b);
+                b.Page().ClearRegions();
+                b.Flow();
+                const MeasuredState whole = StateOf(b);
+                ASSERT_TRUE(edited == whole) << FirstDifference(edited, whole);
+            }
+        }
+    }
+}

@@ -653,6 +653,47 @@ TEST_F(View, AMarkHangingPastACellsEdgeIsPaintedAlike) {
     }
 }
 
+// The marks of empty paragraphs take the format of the last letter before them: a plain letter
+// typed after a large word makes all their lines less tall and moves the text below them up, past
+// the paragraphs around the caret; its undo, redo and Backspace move them back and forth.
+TEST_F(View, EmptyLinesAfterAnEditedWordArePaintedAlike) {
+    CWordPageSet* page = Page();
+    PutText(page, u"plain BIG\n\n\n\nnext");
+    SetSize(page, 6, 9, 720);
+    page->Relayout();
+    const auto plainAt = [page](int index) {
+        PutCaret(page, index);
+        page->GetPageAttributes()->m_charFormat.m_nSize = CCharFormat().m_nSize;
+    };
+    using Case = NamedEdit;
+    const Case cases[] = {
+        {"a plain letter after the large word",
+         [&] {
+             plainAt(9);
+             TypeAtCaret(page, u"x");
+         }},
+        {"its undo", [&] { page->Undo(); }},
+        {"its redo", [&] { page->Redo(); }},
+        {"its backspace",
+         [&] {
+             PutCaret(page, 10);
+             page->Backspace();
+         }},
+        {"a plain paragraph mark over the large word",
+         [&] {
+             plainAt(9);
+             page->SetSelection(CTextPosition(9, page->GetName()),
+                                CTextPosition(6, page->GetName()));
+             TypeAtCaret(page, u"\r");
+         }},
+        {"its undo", [&] { page->Undo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
