@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,26 +112,49 @@ void GalleryStrips(benchmark::State& state) {
 }
 
 // The processor time a program has used by the end of its first paint, which it writes to the
-// file VZX_FIRST_PAINT_TIME names; what it does after (closing, its exit) is not counted.
-void StartProgram(benchmark::State& state, const std::vector<std::string>& args) {
+// file timeFile names; what it does after (closing, its exit) is not counted. Nothing when it
+// did not run to its end or wrote no time.
+std::optional<double> FirstPaintSeconds(const std::vector<std::string>& args,
+                                        const QString& timeFile) {
+    QFile::remove(timeFile);
+    ProgramUsage usage;
+    QFile written(timeFile);
+    bool read = false;
+    double seconds = 0;
+    if (RunProgram(args, &usage) && written.open(QIODevice::ReadOnly))
+        seconds = written.readAll().trimmed().toDouble(&read);
+    return read ? std::optional(seconds) : std::nullopt;
+}
+
+// Both programs, one after the other in each iteration (the reference first), so that a change
+// of the machine's load between iterations weighs on both alike. The iteration's time is the
+// twin host's; the counters give the reference's time and the ratio of the two programs' total
+// times.
+void StartPrograms(benchmark::State& state, const std::vector<std::string>& reference,
+                   const std::vector<std::string>& twin) {
     QTemporaryDir folder;
     const QString timeFile = folder.filePath(QStringLiteral("first-paint-time"));
     qputenv("VZX_FIRST_PAINT_TIME", QFile::encodeName(timeFile));
+    double referenceTotal = 0;
+    double twinTotal = 0;
     for (auto _ : state) {
-        QFile::remove(timeFile);
-        ProgramUsage usage;
-        QFile written(timeFile);
-        bool read = false;
-        double seconds = 0;
-        if (RunProgram(args, &usage) && written.open(QIODevice::ReadOnly))
-            seconds = written.readAll().trimmed().toDouble(&read);
-        if (!read) {
-            state.SkipWithError("the program did not run to its end or wrote no first paint time");
+        const std::optional<double> referenceSeconds = FirstPaintSeconds(reference, timeFile);
+        const std::optional<double> twinSeconds =
+            referenceSeconds ? FirstPaintSeconds(twin, timeFile) : std::nullopt;
+        if (!twinSeconds) {
+            state.SkipWithError("a program did not run to its end or wrote no first paint time");
             break;
         }
-        state.SetIterationTime(seconds);
+        referenceTotal += *referenceSeconds;
+        twinTotal += *twinSeconds;
+        state.SetIterationTime(*twinSeconds);
     }
     qunsetenv("VZX_FIRST_PAINT_TIME");
+    if (referenceTotal > 0) {
+        state.counters["reference_ms"] =
+            benchmark::Counter(referenceTotal * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = twinTotal / referenceTotal;
+    }
 }
 
 const int kRegistered = [] {
@@ -139,13 +163,11 @@ const int kRegistered = [] {
                                                 std::to_string(CTwinWindow::kControlHeight)};
     const std::vector<std::string> twin = {VZX_TWIN_PROGRAM, "--quit-after-first-paint"};
     // The programs run outside valgrind, so their counts need no shortening there.
-    for (const auto& [name, args] : {std::pair{"StartProgram/label-and-button", reference},
-                                     std::pair{"StartProgram/twin-host", twin}}) {
-        benchmark::RegisterBenchmark(name, StartProgram, args)
-            ->Iterations(10)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark("StartProgram/twin-host-after-label-and-button", StartPrograms,
+                                 reference, twin)
+        ->Iterations(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/label-and-button", OpenWindow,
                                  Opener(LabelAndButtonWindow))
         ->Iterations(vzxbench::Iterations(200))
@@ -161,6 +183,6 @@ const int kRegistered = [] {
 
 } // namespace
 
-VZX_REAL_TIME_RATIO("program start-up to first paint, processor time: twin host / Qt program "
-                    "with a label and a button",
-                    "StartProgram/twin-host", "StartProgram/label-and-button", 1.5);
+VZX_COUNTER_RATIO("program start-up to first paint, processor time: twin host / Qt program "
+                  "with a label and a button",
+                  "StartProgram/twin-host-after-label-and-button", "ratio", 1.5);
