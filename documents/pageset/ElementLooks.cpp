@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+constexpr size_t kFormatsReserved = 8;
+
+} // namespace
+
 CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
     if (first < 0 || first > last || last >= block->GetCount())
         return;
     m_looks.reserve(static_cast<size_t>(last - first + 1));
+    // A few faces and sizes take turns in most text.
+    m_formats.reserve(kFormatsReserved);
     for (int i = first; i <= last; ++i) {
         const CInlineElement* e = block->GetElement(i);
         WORD code = 0;

@@ -36,7 +36,8 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
             m_nLooksFrom = insertion ? std::max(first, text->InsertionFlowStart(caret)) : first;
             m_looks.emplace(text, m_nLooksFrom, last);
             text->WatchLines();
-            auto rows = m_looks->Rows().value_or(RowsOf(text, m_nLooksFrom, last));
+            std::optional<std::pair<long long, long long>> looksRows = m_looks->Rows();
+            auto rows = looksRows ? *looksRows : RowsOf(text, m_nLooksFrom, last);
             if (m_nLooksFrom > first) {
                 const auto [top, bottom] = RowsOf(text, first, m_nLooksFrom - 1);
                 rows = {std::min(rows.first, top), std::max(rows.second, bottom)};
