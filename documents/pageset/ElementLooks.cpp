@@ -61,6 +61,11 @@ bool CElementLooks::IsLetter(WORD kind, WORD code) {
     return kind == kElemLetter && IsAsciiLetter(code);
 }
 
+bool CElementLooks::IsLetter(const CInlineElement* e) {
+    WORD code = 0;
+    return CodeOf(e, &code) && IsLetter(e->GetKind(), code);
+}
+
 // A glyph reaches left of its box by less than its height (a slanted letter, a compressed
 // opening mark drawn from a box's width further left).
 CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e) {
@@ -116,10 +121,7 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
         if (!CodeOf(block->GetElement(first + i), &code))
             return std::nullopt;
     }
-    const auto letterAt = [&](int i) {
-        const CInlineElement* e = block->GetElement(first + i);
-        return CodeOf(e, &code) && IsLetter(e->GetKind(), code);
-    };
+    const auto letterAt = [&](int i) { return IsLetter(block->GetElement(first + i)); };
     while (from > 0 && letterAt(from - 1))
         --from;
     while (to < count && letterAt(to))

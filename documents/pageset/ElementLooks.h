@@ -31,6 +31,8 @@ public:
     // The rows (top, bottom) the kept elements paint, as PaintedRows gives them; nothing when
     // they were not kept.
     std::optional<std::pair<long long, long long>> Rows() const;
+    // Whether e is an ASCII letter, which is drawn with the letters beside it as one string.
+    static bool IsLetter(const CInlineElement* e);
 
 private:
     struct Look {

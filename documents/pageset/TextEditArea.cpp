@@ -34,14 +34,23 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
             const int first = m_paragraph->first;
             const int last = LastOf(*m_paragraph);
             m_nLooksFrom = insertion ? std::max(first, text->InsertionFlowStart(caret)) : first;
-            m_looks.emplace(text, m_nLooksFrom, last);
+            m_nLooksTo = insertion ? ParagraphEnd(text, caret) : last;
+            // Letters drawn as one string with a difference before them count whole.
+            while (m_nLooksTo < last && CElementLooks::IsLetter(text->GetElement(m_nLooksTo + 1)))
+                ++m_nLooksTo;
+            m_nCountBefore = text->GetCount();
+            m_bLooksShort = m_nLooksTo < last;
+            m_looks.emplace(text, m_nLooksFrom, m_nLooksTo);
             text->WatchLines();
             std::optional<std::pair<long long, long long>> looksRows = m_looks->Rows();
-            auto rows = looksRows ? *looksRows : RowsOf(text, m_nLooksFrom, last);
-            if (m_nLooksFrom > first) {
-                const auto [top, bottom] = RowsOf(text, first, m_nLooksFrom - 1);
-                rows = {std::min(rows.first, top), std::max(rows.second, bottom)};
-            }
+            auto rows = looksRows ? *looksRows : RowsOf(text, m_nLooksFrom, m_nLooksTo);
+            const auto takeIn = [&rows](const std::pair<long long, long long>& more) {
+                rows = {std::min(rows.first, more.first), std::max(rows.second, more.second)};
+            };
+            if (m_nLooksFrom > first)
+                takeIn(RowsOf(text, first, m_nLooksFrom - 1));
+            if (m_nLooksTo < last)
+                takeIn(RowsOf(text, m_nLooksTo + 1, last));
             m_paragraph->lines = RowsRect(rows);
         }
         return;
@@ -162,8 +171,18 @@ std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
     // The elements before the kept looks are as they were only when no line there moved.
     if (m_nLooksFrom > before.first && m_pText->FirstLineMoved() < m_nLooksFrom)
         return std::nullopt;
+    int to = LastOf(after);
+    if (m_bLooksShort) {
+        // The looks end with the caret's paragraph (and the letters that follow it): the
+        // elements after them are as they were only when the edit put none in after them and
+        // the layout touched none of them.
+        const int inserted = m_pText->GetCount() - m_nCountBefore;
+        to = m_nLooksTo + inserted;
+        if (inserted < 0 || m_pText->TouchedEnd() > to + 1)
+            return std::nullopt;
+    }
     const int pixel = std::max(m_pPageSet->GetDocument()->PixelsToTwips(1), 1);
-    return m_looks->ChangedIn(m_pText, m_nLooksFrom, LastOf(after), pixel);
+    return m_looks->ChangedIn(m_pText, m_nLooksFrom, to, pixel);
 }
 
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {

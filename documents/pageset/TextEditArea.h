@@ -26,7 +26,8 @@ class CTextEditArea {
 public:
     // insertion: the edit only puts elements in at the caret of the page text, and its layout
     // places no line before InsertionFlowStart of the caret; the looks of the elements before
-    // that are then not kept, and are known unchanged when no line before it moved.
+    // that are then not kept, and are known unchanged when no line before it moved, nor those
+    // after the caret's paragraph, known unchanged when the layout touched none of them.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion = false);
     // The paragraphs of text that hold the elements first to last, taken before an edit that
     // changes, and measures again, only elements among them.
@@ -89,8 +90,12 @@ private:
     CTableCell* m_pCell = nullptr;
     std::optional<Paragraph> m_paragraph;
     std::optional<CElementLooks> m_looks;
-    // The first element whose looks are kept.
+    // The first and the last element whose looks are kept, and the text's count then.
     int m_nLooksFrom = 0;
+    int m_nLooksTo = 0;
+    int m_nCountBefore = 0;
+    // The looks end before the paragraphs do.
+    bool m_bLooksShort = false;
     std::optional<TableShape> m_table;
     CRect m_cellBefore;
 };

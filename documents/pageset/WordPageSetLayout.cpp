@@ -265,6 +265,7 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     shifted.keptMeasures = stoppedAtMark && inOld(GetElement(shifted.end));
     if (shifted.end > first)
         LinesMoved(first);
+    ElementsTouchedBefore(i);
     return shifted;
 }
 

@@ -104,6 +104,7 @@ void CElementBlock::MarkImagesUsed(int mode) {
 void CElementBlock::Measure() {
     for (int i = 0; i < GetCount(); ++i)
         GetElement(i)->Measure();
+    ElementsTouchedBefore(GetCount());
 }
 
 void CElementBlock::SetPosition(int, int) {}

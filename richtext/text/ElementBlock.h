@@ -58,8 +58,16 @@ public:
     }
     // The first element whose line was placed anew, or that went in or out, since the last
     // WatchLines (INT_MAX when none): the elements before it kept their places and lines.
-    void WatchLines() { m_nFirstMoved = INT_MAX; }
+    void WatchLines() {
+        m_nFirstMoved = INT_MAX;
+        m_nTouchedEnd = INT_MIN;
+    }
     int FirstLineMoved() const { return m_nFirstMoved; }
+    // The end of the elements measured or placed anew since the last WatchLines (INT_MIN when
+    // none; INT_MAX when elements went in or out after one was): the elements from it on kept
+    // their measures, formats, places and lines (elements that went in or out before any was
+    // shift their indices).
+    int TouchedEnd() const { return m_nTouchedEnd; }
     std::unique_ptr<CBoardObject> TakeAt(int index) { return DetachAt(index); }
     CString GetName() const { return m_strName; }
     BYTE GetLevel() const { return m_nLevel; }
@@ -120,7 +128,16 @@ protected:
     std::vector<std::unique_ptr<CInlineElement>> ReadElements(CArchive& ar, int schema);
     // The lines of the elements from index on were placed anew.
     void LinesMoved(int index);
-    void ChildrenChanged(int index) override { LinesMoved(index); }
+    // Some elements before end were measured or placed anew.
+    void ElementsTouchedBefore(int end) {
+        if (end > m_nTouchedEnd)
+            m_nTouchedEnd = end;
+    }
+    void ChildrenChanged(int index) override {
+        LinesMoved(index);
+        if (m_nTouchedEnd > INT_MIN)
+            m_nTouchedEnd = INT_MAX;
+    }
 
     CString m_strName;
     BYTE m_nLevel;
@@ -133,4 +150,5 @@ private:
     int FirstLineReaching(int top);
     std::vector<long long> m_lineBottoms;
     int m_nFirstMoved = INT_MAX;
+    int m_nTouchedEnd = INT_MIN;
 };

@@ -45,6 +45,7 @@ bool CTextBlock::OnlySpacesBefore(int index) {
 void CTextBlock::MeasureElements(int start, int end) {
     if (start < 0 || start >= end || end > GetCount())
         return;
+    ElementsTouchedBefore(end);
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     // Whether only spaces lie between the current element and its paragraph start.
     bool leading = OnlySpacesBefore(start);
@@ -77,6 +78,8 @@ void CTextBlock::MeasureElements(int start, int end) {
 void CTextBlock::MeasureCollapsedSpaces(int start, int end) {
     start = std::max(start, 0);
     end = std::min(end, GetCount());
+    if (start < end)
+        ElementsTouchedBefore(end);
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     bool leading = start < end && OnlySpacesBefore(start);
     for (int i = start; i < end; ++i) {
@@ -278,6 +281,7 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
             return 1;
     }
     LinesMoved(start);
+    ElementsTouchedBefore(end);
 
     if (alignment >= CParaFormat::alignRight && alignment <= CParaFormat::alignJustify) {
         int letters = 0;

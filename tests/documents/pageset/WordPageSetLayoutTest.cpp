@@ -2,6 +2,7 @@
 // breaks, items across page breaks, long words, CJK lines, degenerate pages), each checked
 // against the invariants every layout keeps and against what the case is about.
 #include "../BoardFixture.h"
+#include "documents/pageset/TextEditArea.h"
 
 #include "TableGrid.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -1081,12 +1083,15 @@ TEST(WordPageSetLayout, ALayoutStartingAtTheTopOfTheRegionBelowAnItemStartsThere
 
 } // namespace
 
-// A typed key measures again only the elements whose measures it can change (the new ones, the
-// one before them, the one after and the spaces and marks that follow) and flows the text from
-// its paragraph on; a layout of the paragraphs around the caret measures and places them all.
-// Keys of every kind are typed into and beside every measure that depends on a neighbour, one
-// after another, and after each the text equals that of the same keys laid out so.
-TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
+// Texts where a typed key changes the measures of elements beside it: break marks that take
+// over a format, CJK marks that halve beside each other, spaces at a paragraph's start, a
+// paragraph below an item, lines ending in spaces of every alignment.
+struct TypingCase {
+    const char* name;
+    std::function<void(Board&)> setup;
+};
+
+std::vector<TypingCase> TypingCases() {
     CCharFormat large;
     large.m_nSize = 480;
     large.m_bBold = 1;
@@ -1096,13 +1101,9 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
                 static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = align;
         }
     };
-    struct Case {
-        const char* name;
-        std::function<void(Board&)> setup;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"break marks after text of another format",
-         [&](Board& b) {
+         [=](Board& b) {
              b.Type(u"plain ");
              b.m_format = large;
              b.Type(u"BIG");
@@ -1114,7 +1115,7 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
         {"spaces at a paragraph's start", [](Board& b) { b.Type(u"   word  \n  \n x\n"); }},
         // Its words move up beside the item once a mark parts them from the large one.
         {"a paragraph that starts below an item it did not fit beside",
-         [&](Board& b) {
+         [=](Board& b) {
              b.Type(u"first\nsmall words ");
              b.m_format.m_nSize = 720;
              b.Type(u"BIG");
@@ -1123,27 +1124,53 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
              b.AddItem(CRect(kMargin, kMargin + 300, 4000, kMargin + 900), 2);
          }},
         {"right-aligned lines ending in spaces",
-         [&](Board& b) {
+         [=](Board& b) {
              b.Type(Words(45) + u"\n");
              aligned(b, CParaFormat::alignRight);
          }},
         {"centred lines ending in spaces",
-         [&](Board& b) {
+         [=](Board& b) {
              b.Type(Words(45) + u"\n");
              aligned(b, CParaFormat::alignCenter);
          }},
         {"justified lines, spaces starting a line",
-         [&](Board& b) {
+         [=](Board& b) {
              b.Type(Words(30) + u"   " + Words(20) + u"\n");
              aligned(b, CParaFormat::alignJustify);
          }},
     };
+}
+
+// Every place of a short text; in a long one, two places either side of each line start.
+std::vector<int> TypingPlaces(Board& b) {
+    std::vector<int> places;
+    for (int i = 0; i < b.Count(); ++i) {
+        const bool lineStart = i > 0 && b.At(i)->m_nLineTop != b.At(i - 1)->m_nLineTop;
+        if (b.Count() > 40 && !lineStart)
+            continue;
+        const int reach = lineStart ? 2 : 0;
+        for (int p = std::max(i - reach, places.empty() ? 0 : places.back() + 1);
+             p <= std::min(i + reach, b.Count() - 1); ++p)
+            places.push_back(p);
+    }
+    return places;
+}
+
+// A typed key measures again only the elements whose measures it can change (the new ones, the
+// one before them, the one after and the spaces and marks that follow) and flows the text from
+// its paragraph on; a layout of the paragraphs around the caret measures and places them all.
+// Keys of every kind are typed into and beside every measure that depends on a neighbour, one
+// after another, and after each the text equals that of the same keys laid out so.
+TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
+    CCharFormat large;
+    large.m_nSize = 480;
+    large.m_bBold = 1;
     const std::vector<std::pair<const char16_t*, CCharFormat>> keys = {
         {u"w", CCharFormat()},  {u"W", large},          {u" ", CCharFormat()},
         {u"「", CCharFormat()}, {u"」", CCharFormat()}, {u"\r", CCharFormat()},
         {u"字", large}};
     int kinds[2] = {0, 0};
-    for (const Case& c : cases) {
+    for (const TypingCase& c : TypingCases()) {
         SCOPED_TRACE(c.name);
         Board typed;
         Board whole;
@@ -1151,20 +1178,11 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
             c.setup(*b);
             b->Flow();
         }
-        // Every place in a short text; in a long one, two places either side of each line start.
-        std::vector<int> places;
         for (int i = 0; i < typed.Count(); ++i) {
-            const WORD kind = typed.At(i)->GetKind();
-            kinds[0] += kind == kElemCjkOpening;
-            kinds[1] += kind == kElemCjkClosing;
-            const bool lineStart = i > 0 && typed.At(i)->m_nLineTop != typed.At(i - 1)->m_nLineTop;
-            if (typed.Count() > 40 && !lineStart)
-                continue;
-            const int reach = lineStart ? 2 : 0;
-            for (int p = std::max(i - reach, places.empty() ? 0 : places.back() + 1);
-                 p <= std::min(i + reach, typed.Count() - 1); ++p)
-                places.push_back(p);
+            kinds[0] += typed.At(i)->GetKind() == kElemCjkOpening;
+            kinds[1] += typed.At(i)->GetKind() == kElemCjkClosing;
         }
+        const std::vector<int> places = TypingPlaces(typed);
         // The places move on by the keys typed before them.
         int typedBefore = 0;
         for (int place : places) {
@@ -1264,4 +1282,58 @@ TEST(WordPageSetLayout, EmptyParagraphsAfterAnEditTakeItsFormatAsFromTheStart) {
             }
         }
     }
+}
+
+// A key's edit area keeps the looks of its own paragraph only and takes the elements after it
+// as they were when the layout touched none of them: it must still hold every row where the
+// looks of the paragraphs around the caret, compared whole, changed. Among the keys one that
+// differs from the text before it by its colour only, which the marks of empty paragraphs after
+// it take over without moving.
+TEST(WordPageSetLayout, TypedKeysAreaHoldsEveryLookTheKeyChanged) {
+    CCharFormat large;
+    large.m_nSize = 480;
+    large.m_bBold = 1;
+    CCharFormat red = large;
+    red.m_crColor = 0x0000FF;
+    const std::vector<std::pair<const char16_t*, CCharFormat>> keys = {{u"w", CCharFormat()},
+                                                                       {u"W", red},
+                                                                       {u" ", CCharFormat()},
+                                                                       {u"\r", CCharFormat()},
+                                                                       {u"字", large}};
+    int same = 0;
+    int wider = 0;
+    for (const TypingCase& c : TypingCases()) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        c.setup(b);
+        b.Flow();
+        b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        int typedBefore = 0;
+        for (int place : TypingPlaces(b)) {
+            for (const auto& [key, format] : keys) {
+                SCOPED_TRACE(testing::Message() << "place " << place << ", key U+" << std::hex
+                                                << static_cast<int>(key[0]));
+                b.Page().SetCaret(CTextPosition(place + typedBefore, b.Page().GetName()));
+                const CTextEditArea kept(&b.Page(), &b.Page(), true);
+                const CTextEditArea whole(&b.Page(), &b.Page());
+                b.Page().InsertText(key, u"Arial", u"SimSun", format);
+                const std::optional<CRect> area = kept.Changed();
+                const std::optional<CRect> all = whole.Changed();
+                ASSERT_TRUE(all || !area);
+                if (area && all) {
+                    (*area == *all ? same : wider) += 1;
+                    CRect both;
+                    both.UnionRect(*area, *all);
+                    EXPECT_EQ(both, *area)
+                        << "the whole looks' rows " << all->top << ".." << all->bottom
+                        << " against " << area->top << ".." << area->bottom;
+                }
+            }
+            typedBefore += static_cast<int>(keys.size());
+        }
+    }
+    // Both kinds of keys are met: those that change their own paragraph only, whose area is
+    // that of the whole looks, and those whose layout touched the paragraph after.
+    EXPECT_GT(same, 0);
+    EXPECT_GT(wider, 0);
 }

@@ -712,7 +712,8 @@ size_t HeapBytesInUse() {
 // give every pixel a whole repaint gives: slanted letters reaching over their neighbours,
 // underlines, letters drawn as one centred string (a letter in a word, kerned pairs), lines
 // that move whole (centred, right-aligned, justified), a large letter that makes its line
-// taller, at a word's middle and end, at a line's start and at a paragraph's end.
+// taller, at a word's middle and end, at a line's start and at a paragraph's end (also of the
+// paragraph before the last).
 TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
     CWordPageSet* page = Page();
     PutText(page, u"AVATAR fjord To jiffy WAVE italic words run over the end of the line and "
@@ -748,15 +749,18 @@ TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
         }
         return 0;
     };
-    const auto paragraphEnd = [page] {
-        for (int i = 0; i < page->GetCount(); ++i) {
-            if (page->GetElement(i)->GetKind() == kElemParagraph)
+    const auto paragraphEnd = [page](int paragraph) {
+        for (int i = 0, found = 0; i < page->GetCount(); ++i) {
+            if (page->GetElement(i)->GetKind() == kElemParagraph && found++ == paragraph)
                 return i;
         }
         return 0;
     };
+    // The end of the paragraph before the last: no text after the last one tells whether the
+    // last moved.
     const std::function<int()> places[] = {[] { return 5; }, [] { return 21; }, secondLine,
-                                           paragraphEnd};
+                                           [&] { return paragraphEnd(0); },
+                                           [&] { return paragraphEnd(1); }};
     const auto type = [page](const char16_t* text) { TypeAtCaret(page, text); };
     using Key = NamedEdit;
     const Key keys[] = {
