@@ -378,26 +378,22 @@ private:
     void RebuildPages(const std::vector<RegionCut>& cuts, const std::vector<bool>& dirty);
     // As RebuildPages when the page setup and the items but cuts[prefix, size - suffix) (in
     // place of m_regionCuts[prefix, size - suffix)) are those the regions were cut for: on the
-    // marked pages only the regions that those items overlap are cut again. Returns the pages
-    // whose regions changed, as Reflow.
+    // marked pages (all before page marked) only the regions that those items overlap are cut
+    // again. Returns the pages whose regions changed, as Reflow.
     PageSpan RecutPages(const std::vector<RegionCut>& cuts, size_t prefix, size_t suffix,
-                        const std::vector<bool>& dirty);
-    // As RecutPages for one page, whose regions run from first to last, with the bounds of the
-    // items whose change it follows; none when its regions came out as they were.
+                        const std::vector<bool>& dirty, size_t marked);
+    // As RecutPages for one page, whose regions run from first to last; none when its regions
+    // came out as they were.
     PageSpan RecutPage(int page, RegionList::iterator first, RegionList::iterator last,
-                       const std::vector<RegionCut>& cuts, size_t prefix,
-                       const std::vector<CRect>& changed);
-    // Marks the pages under the items of cuts[first, end).
-    void MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
-                        std::vector<bool>* dirty) const;
+                       const std::vector<RegionCut>& cuts, size_t prefix, size_t suffix);
+    class PageRecut;
+    // Marks the pages under the items of cuts[first, end); returns one past the last it marked.
+    size_t MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
+                          std::vector<bool>* dirty) const;
     // Every region of list from first up to last that the item overlaps gives way to the
     // pieces around the overlap.
     void CutRegionsAround(RegionList& list, RegionList::iterator first, RegionList::iterator last,
                           const CRect& item, int wrap);
-    // Keeps a piece beside an item when it is wide and high enough, 105 twips away from the
-    // item's sides (those within the flow area of page 0 across), inserted into list before pos.
-    static void ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece,
-                                 const CFlowRegion& area);
 
     // Lays out the elements first .. end-1 and, unless fromStart, the text after them until a
     // line is found in place, measuring every line it places (LayoutUntilInPlace); first

@@ -8,8 +8,10 @@
 #include "objects/items/BoardItem.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -72,6 +74,54 @@ std::optional<Band> ChangedBand(const std::vector<CFlowRegion>& was,
     return band;
 }
 
+// The pieces an item leaves of a region it overlaps at x, in order: above, left, right, below.
+class Pieces {
+public:
+    Pieces() = default;
+    explicit Pieces(const CFlowRegion& region) { Add(region); }
+    void Add(const CFlowRegion& piece) { m_pieces[m_count++] = piece; }
+    const CFlowRegion* begin() const { return m_pieces.data(); }
+    const CFlowRegion* end() const { return m_pieces.data() + m_count; }
+    operator std::span<const CFlowRegion>() const { return {begin(), end()}; }
+
+private:
+    std::array<CFlowRegion, 4> m_pieces;
+    size_t m_count = 0;
+};
+
+// A piece beside an item is kept when it is wide and high enough, 105 twips away from the item's
+// sides (those within the flow area of page 0 across).
+void KeepPiece(CFlowRegion piece, const CFlowRegion& area, Pieces* pieces) {
+    if (piece.right - piece.left <= kMinPieceWidth || piece.bottom - piece.top <= kMinPieceHeight)
+        return;
+    if (piece.left != area.left)
+        piece.left += kItemSpacing;
+    if (piece.right != area.right)
+        piece.right -= kItemSpacing;
+    pieces->Add(piece);
+}
+
+Pieces CutPieces(const CFlowRegion& r, const CRect& x, int wrap, const CFlowRegion& area) {
+    const auto piece = [&r](int left, int top, int right, int bottom) {
+        CFlowRegion p = r;
+        p.left = left;
+        p.top = top;
+        p.right = right;
+        p.bottom = bottom;
+        return p;
+    };
+    Pieces pieces;
+    if (r.top != x.top && r.left != r.right)
+        KeepPiece(piece(r.left, r.top, r.right, x.top), area, &pieces);
+    if (x.top != x.bottom && x.left != r.left && (wrap == 1 || wrap == 3))
+        KeepPiece(piece(r.left, x.top, x.left, x.bottom), area, &pieces);
+    if (x.top != x.bottom && r.right != x.right && (wrap == 2 || wrap == 3))
+        KeepPiece(piece(x.right, x.top, r.right, x.bottom), area, &pieces);
+    if (x.bottom != r.bottom && r.left != r.right)
+        KeepPiece(piece(r.left, x.bottom, r.right, r.bottom), area, &pieces);
+    return pieces;
+}
+
 LONGLONG FloorDiv(LONGLONG a, LONGLONG b) {
     const LONGLONG q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -101,9 +151,10 @@ CWordPageSet::PageSpan CWordPageSet::Reflow() {
             while (suffix < common - prefix &&
                    cuts[cuts.size() - 1 - suffix] == m_regionCuts[m_regionCuts.size() - 1 - suffix])
                 ++suffix;
-            MarkPagesUnder(m_regionCuts, prefix, m_regionCuts.size() - suffix, &dirty);
-            MarkPagesUnder(cuts, prefix, cuts.size() - suffix, &dirty);
-            const PageSpan changed = RecutPages(cuts, prefix, suffix, dirty);
+            const size_t marked =
+                std::max(MarkPagesUnder(m_regionCuts, prefix, m_regionCuts.size() - suffix, &dirty),
+                         MarkPagesUnder(cuts, prefix, cuts.size() - suffix, &dirty));
+            const PageSpan changed = RecutPages(cuts, prefix, suffix, dirty, marked);
             KeepRegionCuts(std::move(cuts), setup);
             return changed;
         }
@@ -176,15 +227,19 @@ void CWordPageSet::CutPagesAround(const RegionCut& cut) {
     CutRegionsAround(m_regions, begin, end, cut.bound, cut.wrap);
 }
 
-void CWordPageSet::MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
-                                  std::vector<bool>* dirty) const {
+size_t CWordPageSet::MarkPagesUnder(const std::vector<RegionCut>& cuts, size_t first, size_t end,
+                                    std::vector<bool>* dirty) const {
+    size_t marked = 0;
     for (size_t i = first; i < end; ++i) {
         int from = 0;
         int to = 0;
         PagesUnder(cuts[i].bound, &from, &to);
         for (int page = from; page <= to; ++page)
             (*dirty)[static_cast<size_t>(page)] = true;
+        if (from <= to)
+            marked = std::max(marked, static_cast<size_t>(to) + 1);
     }
+    return marked;
 }
 
 void CWordPageSet::RebuildPages(const std::vector<RegionCut>& cuts,
@@ -231,23 +286,16 @@ void CWordPageSet::RebuildPages(const std::vector<RegionCut>& cuts,
 // earlier items leave are worked out only where they overlap a changed item: a region that no
 // changed item overlaps holds no piece that one overlaps, so it stands for all of its pieces.
 CWordPageSet::PageSpan CWordPageSet::RecutPages(const std::vector<RegionCut>& cuts, size_t prefix,
-                                                size_t suffix, const std::vector<bool>& dirty) {
-    std::vector<CRect> changed;
-    for (size_t i = prefix; i < m_regionCuts.size() - suffix; ++i)
-        changed.push_back(m_regionCuts[i].bound);
-    for (size_t i = prefix; i < cuts.size() - suffix; ++i)
-        changed.push_back(cuts[i].bound);
+                                                size_t suffix, const std::vector<bool>& dirty,
+                                                size_t marked) {
     PageSpan span;
-    const size_t lastDirty =
-        static_cast<size_t>(std::find(dirty.rbegin(), dirty.rend(), true).base() - dirty.begin());
     auto it = m_regions.begin();
-    for (size_t page = 0; page < lastDirty; ++page) {
+    for (size_t page = 0; page < marked; ++page) {
         auto end = it;
         while (end != m_regions.end() && end->page == static_cast<int>(page))
             ++end;
         if (dirty[page]) {
-            const PageSpan recut =
-                RecutPage(static_cast<int>(page), it, end, cuts, prefix, changed);
+            const PageSpan recut = RecutPage(static_cast<int>(page), it, end, cuts, prefix, suffix);
             if (!recut.IsEmpty() && span.IsEmpty()) {
                 span.first = recut.first;
                 span.firstTop = recut.firstTop;
@@ -262,57 +310,207 @@ CWordPageSet::PageSpan CWordPageSet::RecutPages(const std::vector<RegionCut>& cu
     return span;
 }
 
+// Cuts a page's regions again after a change of items: the items that reach into the page, in
+// list order, are before, then changedNow (changedWas as the regions were cut), then after. A
+// page's regions come out of a tree: its columns are the roots, a region is cut by the first
+// item after the one that made it that overlaps it, and its pieces take its place in order, so
+// the page's regions are the leaves in order and every region's leaves lie within it, one run
+// of the list. A region's leaves follow from it and from the items after the one that made it
+// alone, so where the cut as it is makes a region that the cut as it was made too, with the
+// same items to come, its leaves are those it had: the next run of the old list that lies
+// within it. The walk follows both cuts side by side and meets the old tree's regions in the
+// old list's order. Through the items before the changed ones the two cuts are one; past them
+// each region as it is goes with one as it was that has its sides and its top or bottom, the
+// two cut by the same items, until they come out alike (the text beside an item moved up or
+// down meets the old cut again at the items above and below it). A region without such a
+// partner is cut from scratch.
+class CWordPageSet::PageRecut {
+public:
+    struct Items {
+        std::vector<RegionCut> before;
+        std::vector<RegionCut> changedNow;
+        std::vector<RegionCut> changedWas;
+        std::vector<RegionCut> after;
+    };
+
+    PageRecut(const Items& items, const CFlowRegion& spacingArea, RegionList& regions,
+              RegionList::iterator first, RegionList::iterator last)
+        : m_items(items), m_spacingArea(spacingArea), m_regions(regions), m_cursor(first),
+          m_last(last) {}
+
+    RegionList Walk(const std::vector<CFlowRegion>& columns) {
+        for (const CFlowRegion& column : columns)
+            Before(column, 0);
+        return std::move(m_out);
+    }
+
+private:
+    // A region as both cuts make it, due to meet the items from before[from] on.
+    void Before(const CFlowRegion& region, size_t from) {
+        const auto cuts = [&region](const RegionCut& item) {
+            CRect x;
+            return Overlaps(region, item.bound, &x);
+        };
+        if (std::none_of(m_items.changedNow.begin(), m_items.changedNow.end(), cuts) &&
+            std::none_of(m_items.changedWas.begin(), m_items.changedWas.end(), cuts)) {
+            Take(region, true);
+            return;
+        }
+        CRect x;
+        const std::vector<RegionCut>& before = m_items.before;
+        const size_t next = NextCut(before, from, before.size(), region, &x);
+        if (next < before.size()) {
+            for (const CFlowRegion& piece : CutPieces(region, x, before[next].wrap, m_spacingArea))
+                Before(piece, next + 1);
+            return;
+        }
+        Pair(CutByAll(region, m_items.changedNow), CutByAll(region, m_items.changedWas), 0);
+    }
+
+    // A region as the cut makes it now and its partner in the cut as it was, both due to meet
+    // the items from after[from] on.
+    void After(const CFlowRegion& now, const CFlowRegion& was, size_t from) {
+        if (Same(now, was)) {
+            Take(was, true);
+            return;
+        }
+        const std::vector<RegionCut>& after = m_items.after;
+        CRect xNow;
+        CRect xWas;
+        const size_t a = NextCut(after, from, after.size(), now, &xNow);
+        const size_t b = NextCut(after, from, std::min(a + 1, after.size()), was, &xWas);
+        const size_t step = std::min(a, b);
+        if (step == after.size()) {
+            m_out.push_back(now);
+            Take(was, false);
+            return;
+        }
+        const int wrap = after[step].wrap;
+        const Pieces piecesNow =
+            a == step ? CutPieces(now, xNow, wrap, m_spacingArea) : Pieces(now);
+        const Pieces piecesWas =
+            b == step ? CutPieces(was, xWas, wrap, m_spacingArea) : Pieces(was);
+        Pair(piecesNow, piecesWas, step + 1);
+    }
+
+    // Each piece as it is goes with the first of those as it was after the last partner that
+    // has its sides and its top or bottom; the old pieces passed over are dropped, in order.
+    void Pair(std::span<const CFlowRegion> now, std::span<const CFlowRegion> was, size_t from) {
+        size_t taken = 0;
+        for (const CFlowRegion& piece : now) {
+            size_t partner = taken;
+            while (partner < was.size() && !Alike(piece, was[partner]))
+                ++partner;
+            if (partner == was.size()) {
+                Fresh(piece, from);
+                continue;
+            }
+            for (; taken < partner; ++taken)
+                Take(was[taken], false);
+            After(piece, was[partner], from);
+            taken = partner + 1;
+        }
+        for (; taken < was.size(); ++taken)
+            Take(was[taken], false);
+    }
+
+    // A region cut from scratch by the items from after[from] on.
+    void Fresh(const CFlowRegion& region, size_t from) {
+        const std::vector<RegionCut>& after = m_items.after;
+        CRect x;
+        const size_t next = NextCut(after, from, after.size(), region, &x);
+        if (next == after.size()) {
+            m_out.push_back(region);
+            return;
+        }
+        for (const CFlowRegion& piece : CutPieces(region, x, after[next].wrap, m_spacingArea))
+            Fresh(piece, next + 1);
+    }
+
+    // The run of old regions within a region of the old cut: its leaves, kept or dropped.
+    void Take(const CFlowRegion& region, bool keep) {
+        const auto begin = m_cursor;
+        while (m_cursor != m_last && Inside(*m_cursor, region))
+            ++m_cursor;
+        if (keep)
+            m_out.splice(m_out.end(), m_regions, begin, m_cursor);
+    }
+
+    std::vector<CFlowRegion> CutByAll(const CFlowRegion& region,
+                                      const std::vector<RegionCut>& items) const {
+        std::vector<CFlowRegion> pieces{region};
+        for (const RegionCut& item : items) {
+            std::vector<CFlowRegion> cut;
+            for (const CFlowRegion& r : pieces) {
+                CRect x;
+                if (!Overlaps(r, item.bound, &x)) {
+                    cut.push_back(r);
+                    continue;
+                }
+                const Pieces p = CutPieces(r, x, item.wrap, m_spacingArea);
+                cut.insert(cut.end(), p.begin(), p.end());
+            }
+            pieces = std::move(cut);
+        }
+        return pieces;
+    }
+
+    static size_t NextCut(const std::vector<RegionCut>& items, size_t from, size_t end,
+                          const CFlowRegion& region, CRect* x) {
+        while (from < end && !Overlaps(region, items[from].bound, x))
+            ++from;
+        return from;
+    }
+
+    static bool Same(const CFlowRegion& a, const CFlowRegion& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
+    static bool Alike(const CFlowRegion& a, const CFlowRegion& b) {
+        return a.left == b.left && a.right == b.right && (a.top == b.top || a.bottom == b.bottom);
+    }
+
+    const Items& m_items;
+    const CFlowRegion& m_spacingArea;
+    RegionList& m_regions;
+    RegionList::iterator m_cursor;
+    const RegionList::iterator m_last;
+    RegionList m_out;
+};
+
 CWordPageSet::PageSpan CWordPageSet::RecutPage(int page, RegionList::iterator first,
                                                RegionList::iterator last,
                                                const std::vector<RegionCut>& cuts, size_t prefix,
-                                               const std::vector<CRect>& changed) {
-    const std::vector<CFlowRegion> was(first, last);
-    const auto previous = first == m_regions.begin() ? m_regions.end() : std::prev(first);
-    const auto overlapsChanged = [&changed](const CFlowRegion& region) {
-        return std::any_of(changed.begin(), changed.end(), [&region](const CRect& item) {
-            CRect x;
-            return Overlaps(region, item, &x);
-        });
-    };
+                                               size_t suffix) {
     CFlowRegion area;
     GetPageTextRegions(&area, page);
-    // An item cuts no region of the page unless it reaches into the height of its flow area;
-    // RebuildPages takes the items PagesUnder finds, which are those and some that cut nothing.
-    const auto cutsPage = [&cuts, &area](size_t i) {
-        return cuts[i].bound.bottom > area.top && cuts[i].bound.top < area.bottom;
+    // An item cuts no region of the page unless it reaches into the height of its flow area.
+    const auto pick = [&area](const std::vector<RegionCut>& list, size_t from, size_t end,
+                              std::vector<RegionCut>* items) {
+        items->reserve(end - from);
+        for (size_t i = from; i < end; ++i) {
+            if (list[i].bound.bottom > area.top && list[i].bound.top < area.bottom)
+                items->push_back(list[i]);
+        }
     };
-    RegionList earlier;
-    for (const CFlowRegion& column : SplitIntoColumns(area))
-        earlier.push_back(column);
-    for (size_t i = 0; i < prefix; ++i) {
-        if (!cutsPage(i))
-            continue;
-        for (auto r = earlier.begin(); r != earlier.end();) {
-            const auto next = std::next(r);
-            if (overlapsChanged(*r))
-                CutRegionsAround(earlier, r, next, cuts[i].bound, cuts[i].wrap);
-            r = next;
-        }
-    }
-    auto run = first;
-    for (const CFlowRegion& region : earlier) {
-        auto runEnd = run;
-        while (runEnd != last && Inside(*runEnd, region))
-            ++runEnd;
-        if (!overlapsChanged(region)) {
-            run = runEnd;
-            continue;
-        }
-        RegionList pieces{region};
-        for (size_t i = prefix; i < cuts.size(); ++i) {
-            if (cutsPage(i))
-                CutRegionsAround(pieces, pieces.begin(), pieces.end(), cuts[i].bound, cuts[i].wrap);
-        }
-        run = m_regions.erase(run, runEnd);
-        m_regions.splice(run, pieces);
-    }
+    PageRecut::Items items;
+    pick(cuts, prefix, cuts.size() - suffix, &items.changedNow);
+    pick(m_regionCuts, prefix, m_regionCuts.size() - suffix, &items.changedWas);
+    if (items.changedNow.empty() && items.changedWas.empty())
+        return {};
+    pick(cuts, 0, prefix, &items.before);
+    pick(cuts, cuts.size() - suffix, cuts.size(), &items.after);
+    const std::vector<CFlowRegion> was(first, last);
+    const auto previous = first == m_regions.begin() ? m_regions.end() : std::prev(first);
+    CFlowRegion spacingArea;
+    GetPageTextRegions(&spacingArea, 0);
+    PageRecut recut(items, spacingArea, m_regions, first, last);
+    RegionList regions = recut.Walk(SplitIntoColumns(area));
     const auto start = previous == m_regions.end() ? m_regions.begin() : std::next(previous);
-    const std::optional<Band> band = ChangedBand(was, std::vector<CFlowRegion>(start, last));
+    m_regions.erase(start, last);
+    m_regions.splice(last, regions);
+    const auto now = previous == m_regions.end() ? m_regions.begin() : std::next(previous);
+    const std::optional<Band> band = ChangedBand(was, std::vector<CFlowRegion>(now, last));
     if (!band)
         return {};
     return {page, page, band->top, band->bottom};
@@ -326,44 +524,12 @@ void CWordPageSet::CutRegionsAround(RegionList& list, RegionList::iterator first
     GetPageTextRegions(&area, 0);
     for (auto it = first; it != last;) {
         const auto next = std::next(it);
-        if (Apart(*it, item)) {
-            it = next;
-            continue;
-        }
-        const CFlowRegion r = *it;
         CRect x;
-        if (!Overlaps(r, item, &x)) {
-            it = next;
-            continue;
+        if (Overlaps(*it, item, &x)) {
+            const Pieces pieces = CutPieces(*it, x, wrap, area);
+            list.insert(next, pieces.begin(), pieces.end());
+            list.erase(it);
         }
-        auto piece = [&r](int left, int top, int right, int bottom) {
-            CFlowRegion p = r;
-            p.left = left;
-            p.top = top;
-            p.right = right;
-            p.bottom = bottom;
-            return p;
-        };
-        if (r.top != x.top && r.left != r.right)
-            ClipRegionByItem(list, next, piece(r.left, r.top, r.right, x.top), area);
-        if (x.top != x.bottom && x.left != r.left && (wrap == 1 || wrap == 3))
-            ClipRegionByItem(list, next, piece(r.left, x.top, x.left, x.bottom), area);
-        if (x.top != x.bottom && r.right != x.right && (wrap == 2 || wrap == 3))
-            ClipRegionByItem(list, next, piece(x.right, x.top, r.right, x.bottom), area);
-        if (x.bottom != r.bottom && r.left != r.right)
-            ClipRegionByItem(list, next, piece(r.left, x.bottom, r.right, r.bottom), area);
-        list.erase(it);
         it = next;
     }
-}
-
-void CWordPageSet::ClipRegionByItem(RegionList& list, RegionList::iterator pos, CFlowRegion piece,
-                                    const CFlowRegion& area) {
-    if (piece.right - piece.left <= kMinPieceWidth || piece.bottom - piece.top <= kMinPieceHeight)
-        return;
-    if (piece.left != area.left)
-        piece.left += kItemSpacing;
-    if (piece.right != area.right)
-        piece.right -= kItemSpacing;
-    list.insert(pos, piece);
 }
