@@ -323,7 +323,8 @@ CWordPageSet::PageSpan CWordPageSet::RecutPages(const std::vector<RegionCut>& cu
 // each region as it is goes with one as it was that has its sides and its top or bottom, the
 // two cut by the same items, until they come out alike (the text beside an item moved up or
 // down meets the old cut again at the items above and below it). A region without such a
-// partner is cut from scratch.
+// partner, or one that lies deeper in the tree than kMaxDepth (the walk recurses), is cut from
+// scratch.
 class CWordPageSet::PageRecut {
 public:
     struct Items {
@@ -345,8 +346,29 @@ public:
     }
 
 private:
+    static constexpr int kMaxDepth = 200;
+
+    // Counts the depth of the walk while it is in one of its steps.
+    class Deeper {
+    public:
+        explicit Deeper(int* depth) : m_depth(depth) { ++*m_depth; }
+        ~Deeper() { --*m_depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+    private:
+        int* m_depth;
+    };
+
     // A region as both cuts make it, due to meet the items from before[from] on.
     void Before(const CFlowRegion& region, size_t from) {
+        const Deeper deeper(&m_depth);
+        if (m_depth > kMaxDepth) {
+            Take(region, false);
+            const std::span<const RegionCut> before(m_items.before);
+            CutFresh(region, {before.subspan(from), m_items.changedNow, m_items.after});
+            return;
+        }
         const auto cuts = [&region](const RegionCut& item) {
             CRect x;
             return Overlaps(region, item.bound, &x);
@@ -364,14 +386,20 @@ private:
                 Before(piece, next + 1);
             return;
         }
-        Pair(CutByAll(region, m_items.changedNow), CutByAll(region, m_items.changedWas), 0);
+        Pair(CutBy({region}, m_items.changedNow), CutBy({region}, m_items.changedWas), 0);
     }
 
     // A region as the cut makes it now and its partner in the cut as it was, both due to meet
     // the items from after[from] on.
     void After(const CFlowRegion& now, const CFlowRegion& was, size_t from) {
+        const Deeper deeper(&m_depth);
         if (Same(now, was)) {
             Take(was, true);
+            return;
+        }
+        if (m_depth > kMaxDepth) {
+            Take(was, false);
+            Fresh(now, from);
             return;
         }
         const std::vector<RegionCut>& after = m_items.after;
@@ -416,7 +444,12 @@ private:
 
     // A region cut from scratch by the items from after[from] on.
     void Fresh(const CFlowRegion& region, size_t from) {
+        const Deeper deeper(&m_depth);
         const std::vector<RegionCut>& after = m_items.after;
+        if (m_depth > kMaxDepth) {
+            CutFresh(region, {std::span<const RegionCut>(after).subspan(from)});
+            return;
+        }
         CRect x;
         const size_t next = NextCut(after, from, after.size(), region, &x);
         if (next == after.size()) {
@@ -425,6 +458,15 @@ private:
         }
         for (const CFlowRegion& piece : CutPieces(region, x, after[next].wrap, m_spacingArea))
             Fresh(piece, next + 1);
+    }
+
+    // A region cut from scratch by runs of items in turn; its pieces go to the page.
+    void CutFresh(const CFlowRegion& region,
+                  std::initializer_list<std::span<const RegionCut>> runs) {
+        std::vector<CFlowRegion> pieces{region};
+        for (const std::span<const RegionCut> run : runs)
+            pieces = CutBy(std::move(pieces), run);
+        m_out.insert(m_out.end(), pieces.begin(), pieces.end());
     }
 
     // The run of old regions within a region of the old cut: its leaves, kept or dropped.
@@ -436,11 +478,12 @@ private:
             m_out.splice(m_out.end(), m_regions, begin, m_cursor);
     }
 
-    std::vector<CFlowRegion> CutByAll(const CFlowRegion& region,
-                                      const std::vector<RegionCut>& items) const {
-        std::vector<CFlowRegion> pieces{region};
+    // Regions cut by each of the items in turn, as CutRegionsAround cuts a page's list.
+    std::vector<CFlowRegion> CutBy(std::vector<CFlowRegion> pieces,
+                                   std::span<const RegionCut> items) const {
+        std::vector<CFlowRegion> cut;
         for (const RegionCut& item : items) {
-            std::vector<CFlowRegion> cut;
+            cut.clear();
             for (const CFlowRegion& r : pieces) {
                 CRect x;
                 if (!Overlaps(r, item.bound, &x)) {
@@ -450,7 +493,7 @@ private:
                 const Pieces p = CutPieces(r, x, item.wrap, m_spacingArea);
                 cut.insert(cut.end(), p.begin(), p.end());
             }
-            pieces = std::move(cut);
+            pieces.swap(cut);
         }
         return pieces;
     }
@@ -476,6 +519,7 @@ private:
     RegionList::iterator m_cursor;
     const RegionList::iterator m_last;
     RegionList m_out;
+    int m_depth = 0;
 };
 
 CWordPageSet::PageSpan CWordPageSet::RecutPage(int page, RegionList::iterator first,

@@ -754,6 +754,46 @@ TEST(WordPageSetLayout, RegionsCutAgainAroundChangedItemsMatchACutFromScratch) {
     }
 }
 
+// Items that each cut the piece the one before leaves make a deep tree of regions: a block at
+// the foot of the page, then strips down the region above it, each in the region below the one
+// before (the strips between are too low to keep). Moving the block changes every region of
+// the chain; moving a strip near its end changes the deepest ones. The page comes out as a cut
+// from scratch makes it.
+TEST(WordPageSetLayout, RegionsCutAgainInALongChainOfItemsMatchACutFromScratch) {
+    constexpr int kStrips = 260;
+    const auto chain = [](Board& b) {
+        b.Type(Words(400));
+        b.AddItem(CRect(1500, 14000, 9000, 14500), 0);
+        for (int i = 0; i < kStrips; ++i) {
+            const int top = 1500 + i * 45;
+            b.AddItem(CRect(3000 + i % 7 * 300, top, 8000 + i % 5 * 300, top + 30),
+                      static_cast<BYTE>(i % 4));
+        }
+        b.Flow();
+    };
+    struct Case {
+        const char* name;
+        int index;
+        CSize offset;
+    };
+    const std::vector<Case> cases = {{"the block moved down", 0, CSize(0, 20)},
+                                     {"a strip near the end moved down", 250, CSize(0, 20)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board partial;
+        Board fresh;
+        chain(partial);
+        chain(fresh);
+        ItemAt(partial, c.index)->Offset(c.offset.cx, c.offset.cy);
+        partial.Page().RelayoutItems();
+        ItemAt(fresh, c.index)->Offset(c.offset.cx, c.offset.cy);
+        fresh.Page().ClearRegions();
+        fresh.Flow();
+        ASSERT_EQ(Regions(partial), Regions(fresh));
+        ASSERT_TRUE(SamePositions(partial, fresh));
+    }
+}
+
 // After a change of items alone the text flows again only over the pages whose regions
 // changed; after every step of a series of item edits the regions, the text's positions and
 // the page count equal those of a page laid out from the start. The text is paragraphs of a
