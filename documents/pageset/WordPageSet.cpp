@@ -222,30 +222,26 @@ const CFlowRegion* CWordPageSet::GetNextRegion() {
 
 bool CWordPageSet::SameItemPages(int countBefore, int pageHeight) const {
     const ItemPageCount& kept = m_itemPages;
-    if (!kept.valid || kept.countBefore != countBefore || kept.pageHeight != pageHeight ||
-        kept.items.size() != static_cast<size_t>(m_itemList.GetCount()))
-        return false;
-    for (int i = 0; i < m_itemList.GetCount(); ++i) {
-        const CBoardItem* item = m_itemList.GetAt(i);
-        const auto& [was, revision] = kept.items[static_cast<size_t>(i)];
-        if (item != was || item->GetRevision() != revision)
-            return false;
-    }
-    return true;
+    return kept.valid && kept.countBefore == countBefore && kept.pageHeight == pageHeight &&
+           kept.stamp == m_itemList.GetStamp();
 }
 
-void CWordPageSet::KeepItemPages(int countBefore, int pageHeight, int countAfter) {
+void CWordPageSet::TakeItemBounds() {
     ItemPageCount& kept = m_itemPages;
-    kept.items.clear();
+    kept.items.resize(static_cast<size_t>(m_itemList.GetCount()));
+    kept.stamp = m_itemList.GetStamp();
     kept.valid = true;
-    for (int i = 0; i < m_itemList.GetCount(); ++i) {
-        const CBoardItem* item = m_itemList.GetAt(i);
-        kept.valid = kept.valid && item->BoundFollowsRevision();
-        kept.items.emplace_back(item, item->GetRevision());
-    }
-    kept.countBefore = countBefore;
-    kept.pageHeight = pageHeight;
-    kept.countAfter = countAfter;
+    ItemBound* bound = kept.items.data();
+    m_itemList.TakeWhile(0, [&](CBoardObject* object) {
+        auto* item = static_cast<CBoardItem*>(object);
+        ItemBound& taken = *bound++;
+        if (taken.item == item && taken.revision == item->GetRevision() && taken.follows)
+            return true;
+        taken = {item, item->GetRevision(), {}, item->BoundFollowsRevision()};
+        item->GetBoundRect(&taken.bound);
+        kept.valid = kept.valid && taken.follows;
+        return true;
+    });
 }
 
 void CWordPageSet::UpdatePageCount() {
@@ -269,19 +265,19 @@ void CWordPageSet::UpdatePageCount() {
         }
     };
     // The items' share is walked again only when the count they start from, the page height,
-    // the items or their order changed, or an item changed what its bounds follow.
+    // the items or their order changed, or an item changed what its bounds follow; the walk
+    // asks only the items that changed for their bounds.
     const int pageHeight = GetPageSetup().height;
     if (SameItemPages(count, pageHeight)) {
         count = m_itemPages.countAfter;
         GetPageRect(&last, count - 1);
     } else {
-        const int before = count;
-        for (int i = 0; i < m_itemList.GetCount(); ++i) {
-            CRect bound;
-            m_itemList.GetAt(i)->GetBoundRect(&bound);
-            raise(bound);
-        }
-        KeepItemPages(before, pageHeight, count);
+        TakeItemBounds();
+        m_itemPages.countBefore = count;
+        m_itemPages.pageHeight = pageHeight;
+        for (const ItemBound& item : m_itemPages.items)
+            raise(item.bound);
+        m_itemPages.countAfter = count;
     }
     // Every layout ends here, typing included: the strokes' share is walked again only when
     // the strokes or the count they start from changed, and strokes added since the last walk

@@ -206,10 +206,10 @@ public:
                    BOOL drawInk);
 
 private:
-    // Whether the items' share of the page count can be taken from the last walk, and that
-    // walk's result kept.
+    // Whether the items' share of the page count can be taken from the last walk.
     bool SameItemPages(int countBefore, int pageHeight) const;
-    void KeepItemPages(int countBefore, int pageHeight, int countAfter);
+    // The items' bounds in order, each kept from the last walk while its item stayed.
+    void TakeItemBounds();
     // Pastes beyond what a page shows (ContentLimits.h) are refused and the user is told.
     void ShowTooMuchToPaste();
     BOOL RoomForPastedText();
@@ -500,10 +500,17 @@ private:
     };
     InkPageCount m_inkPages;
     // The page count after the items were counted in, for the count before them, the page
-    // height and the items in order at their revisions; valid when every item's bounds
-    // follow its revision.
+    // height and the item list's stamp; valid when every item's bounds follow its revision.
+    // The items in order keep the bounds they had at their revisions.
+    struct ItemBound {
+        const CBoardItem* item = nullptr;
+        unsigned long long revision = 0;
+        CRect bound;
+        bool follows = false;
+    };
     struct ItemPageCount {
-        std::vector<std::pair<const CBoardItem*, unsigned long long>> items;
+        CItemList::Stamp stamp;
+        std::vector<ItemBound> items;
         int countBefore = 0;
         int pageHeight = 0;
         int countAfter = 1;

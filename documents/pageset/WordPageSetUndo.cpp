@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -644,30 +645,40 @@ std::optional<CRect> CWordPageSet::LoadUndoRange(const UndoEntry& entry, const U
 
 // m_undoItems holds the page's items as they are (Undo, Redo and a revert store them first, and
 // each restore leaves the ones it brought), so an item whose record is alike at the same place
-// needs no reading: it stays, with its own object.
+// needs no reading: it stays, with its own object. A run of items both forms share is such
+// records, one per item, without a look at them.
 std::vector<std::unique_ptr<CBoardItem>> CWordPageSet::ReadUndoItems(const CStoredPart& items) {
-    // The count, then a part per item; the count alone without items.
-    if (items.IsLeaf())
-        return {};
+    const CItemList::StoredItems stored(items);
     // Kept only where the page's stored items are the ones it holds, so no item can be lost.
-    const CStoredPart* present =
-        m_undoItems && !m_undoItems->IsLeaf() &&
-                m_undoItems->GetChildCount() == static_cast<size_t>(m_itemList.GetCount()) + 1
-            ? m_undoItems.get()
-            : nullptr;
+    std::optional<CItemList::StoredItems> present;
+    if (m_undoItems) {
+        present.emplace(*m_undoItems);
+        if (present->GetCount() != m_itemList.GetCount())
+            present.reset();
+    }
     std::vector<std::unique_ptr<CBoardItem>> read;
-    read.reserve(items.GetChildCount() - 1);
-    for (size_t i = 1; i < items.GetChildCount(); ++i) {
-        const SharedBytes& part = items.GetChild(i);
-        if (present && i < present->GetChildCount() &&
-            CStoredPart::SameBytes(part, present->GetChild(i))) {
-            read.emplace_back();
+    read.reserve(static_cast<size_t>(stored.GetCount()));
+    for (int run = 0; run < stored.GetRunCount(); ++run) {
+        const int first = run * CItemList::kPartRun;
+        const int end = first + stored.GetRunLength(run);
+        if (present && run < present->GetRunCount() &&
+            present->GetRunLength(run) == stored.GetRunLength(run) &&
+            present->GetRun(run) == stored.GetRun(run)) {
+            read.resize(static_cast<size_t>(end));
             continue;
         }
-        const std::vector<BYTE> record = part->Flatten();
-        CMemFile file(record.data(), record.size());
-        CArchive ar(&file, CArchive::load);
-        read.push_back(m_itemList.LoadListItem(ar, kSnapshotSchema));
+        for (int i = first; i < end; ++i) {
+            const SharedBytes& part = stored.GetItem(i);
+            if (present && i < present->GetCount() &&
+                CStoredPart::SameBytes(part, present->GetItem(i))) {
+                read.emplace_back();
+                continue;
+            }
+            const std::vector<BYTE> record = part->Flatten();
+            CMemFile file(record.data(), record.size());
+            CArchive ar(&file, CArchive::load);
+            read.push_back(m_itemList.LoadListItem(ar, kSnapshotSchema));
+        }
     }
     return read;
 }

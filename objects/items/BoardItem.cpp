@@ -57,6 +57,10 @@ void CBoardItem::Changed() {
     m_nRevision = g_nextRevision++;
 }
 
+unsigned long long CBoardItem::RevisionClock() {
+    return g_nextRevision.load(std::memory_order_relaxed);
+}
+
 void CBoardItem::SetRect(int left, int top, int right, int bottom) {
     SetOrigin(CPoint(left, top));
     SetSize(CSize(right - left, bottom - top));

@@ -75,6 +75,9 @@ public:
     // Unique among all items and all their changes: an item at the revision it had when it
     // was looked at is that item, unchanged.
     unsigned long long GetRevision() const { return m_nRevision; }
+    // Moves on with every revision any item counts, its first one included: while it stands
+    // still, no item anywhere changed and none was made.
+    static unsigned long long RevisionClock();
     // The part the item list last stored the item as (its head and record) in the schema, as
     // long as the item has not changed since; none otherwise.
     CStoredPart::Ref GetKeptPart(int schema) const;

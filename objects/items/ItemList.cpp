@@ -13,6 +13,7 @@
 #include "platform/StoredPart.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -186,30 +187,160 @@ CBoardItem* CItemList::StoreItemHead(CArchive& ar, CBoardItem* item) {
     return item;
 }
 
+CItemList::Stamp CItemList::GetStamp() const {
+    return {CBoardItem::RevisionClock(), m_nEdits};
+}
+
+void CItemList::ChildrenChanged(int) {
+    ++m_nEdits;
+}
+
 CStoredPart::Ref CItemList::StoreParts(const CStoredPart::Ref& previous, int schema) {
+    const Stamp stamp = GetStamp();
+    // No item changed, none came or went: the list stores what it stored last.
+    if (m_stored.whole && m_stored.schema == schema && m_stored.stamp == stamp)
+        return m_stored.whole;
+    // Cleared first, so that a store that fails half way leaves nothing to take over that
+    // no longer holds.
+    m_stored.whole.reset();
+    if (m_stored.schema != schema) {
+        m_stored.items.clear();
+        m_stored.runs.clear();
+        m_stored.schema = schema;
+    }
+    const int count = GetCount();
+    const int storedCount = static_cast<int>(m_stored.items.size());
+    m_stored.items.resize(static_cast<size_t>(count));
+    m_stored.runs.resize(static_cast<size_t>((count + kPartRun - 1) / kPartRun));
     CStoredPartWriter writer(previous);
-    CArchive& ar = writer.Archive();
-    ar << GetCount();
+    writer.Archive() << count;
     writer.Cut();
-    for (int i = 0; i < GetCount(); ++i) {
-        CBoardItem* item = GetAt(i);
-        // An item that has not changed since it was stored this way stores the same bytes.
-        if (CStoredPart::Ref kept = item->GetKeptPart(schema)) {
-            writer.Append(kept);
+    bool allKept = true;
+    for (int first = 0; first < count; first += kPartRun) {
+        const int end = std::min(first + kPartRun, count);
+        StoredRun& run = m_stored.runs[static_cast<size_t>(first / kPartRun)];
+        // A run whose items all count every change, the same items at the same places as the
+        // last store put there, none of them changed since, stores the same bytes.
+        if (run.kept && end == std::min(first + kPartRun, storedCount) && RunStayed(first, end)) {
+            writer.Append(run.part);
             continue;
         }
-        writer.BeginNode();
-        StoreItemHead(ar, item)->StoreParts(writer, schema);
-        CStoredPart::Ref node = writer.EndNode();
-        if (item->CountsEveryChange(schema))
-            item->KeepPart(std::move(node), schema);
+        run = {};
+        CStoredPart::Ref part = StoreRun(writer, first, end, schema, &run.kept);
+        // Each item at the revision it keeps its part at.
+        if (run.kept) {
+            TakeRevisions(first, end);
+            run.part = std::move(part);
+        }
+        allKept = allKept && run.kept;
     }
-    return writer.Finish();
+    // A node of its own children, so that finding a run in it is one step.
+    CStoredPart::Ref whole = writer.PartsSince(0);
+    // The stamp from before the store: an item that changed while it was written is written
+    // again next time.
+    m_stored.stamp = stamp;
+    if (allKept)
+        m_stored.whole = whole;
+    return whole;
+}
+
+bool CItemList::RunStayed(int first, int end) const {
+    const auto* stored = m_stored.items.data() + first;
+    int left = end - first;
+    bool same = true;
+    TakeWhile(first, [&](CBoardObject* object) {
+        if (left-- == 0)
+            return false;
+        const auto* item = static_cast<const CBoardItem*>(object);
+        same = stored->first == item && stored->second == item->GetRevision();
+        ++stored;
+        return same;
+    });
+    return same;
+}
+
+void CItemList::TakeRevisions(int first, int end) {
+    auto* stored = m_stored.items.data() + first;
+    int left = end - first;
+    TakeWhile(first, [&](CBoardObject* object) {
+        if (left-- == 0)
+            return false;
+        const auto* item = static_cast<const CBoardItem*>(object);
+        *stored++ = {item, item->GetRevision()};
+        return true;
+    });
+}
+
+CStoredPart::Ref CItemList::StoreRun(CStoredPartWriter& writer, int first, int end, int schema,
+                                     bool* allKept) {
+    // A run of one item is the item's part, written where the run goes: its parts then meet
+    // the earlier form's parts of the same item.
+    if (end - first == 1) {
+        CStoredPart::Ref part;
+        *allKept = StoreItemPart(writer, GetAt(first), schema, &part);
+        return part;
+    }
+    writer.BeginNode();
+    *allKept = true;
+    for (int i = first; i < end; ++i) {
+        if (!StoreItemPart(writer, GetAt(i), schema, nullptr))
+            *allKept = false;
+    }
+    return writer.EndNode();
+}
+
+bool CItemList::StoreItemPart(CStoredPartWriter& writer, CBoardItem* item, int schema,
+                              CStoredPart::Ref* part) {
+    // An item that has not changed since it was stored this way stores the same bytes.
+    if (CStoredPart::Ref kept = item->GetKeptPart(schema)) {
+        writer.Append(kept);
+        if (part)
+            *part = std::move(kept);
+        return true;
+    }
+    writer.BeginNode();
+    StoreItemHead(writer.Archive(), item)->StoreParts(writer, schema);
+    CStoredPart::Ref node = writer.EndNode();
+    const bool counts = item->CountsEveryChange(schema);
+    if (counts)
+        item->KeepPart(node, schema);
+    if (part)
+        *part = std::move(node);
+    return counts;
+}
+
+CItemList::StoredItems::StoredItems(const CStoredPart& list) : m_list(list) {
+    const CStoredPart& head = list.IsLeaf() ? list : *list.GetChild(0);
+    if (!head.IsLeaf() || head.GetSize() != sizeof(int))
+        AfxThrowArchiveException(CArchiveException::badClass);
+    // The count as the archive wrote it.
+    std::memcpy(&m_nCount, head.GetBytes(), sizeof m_nCount);
+    const size_t parts = list.IsLeaf() ? 1 : list.GetChildCount();
+    if (m_nCount < 0 || parts != 1 + static_cast<size_t>(GetRunCount()))
+        AfxThrowArchiveException(CArchiveException::badClass);
+    for (int run = 0; run < GetRunCount(); ++run) {
+        const CStoredPart& part = *GetRun(run);
+        const int length = GetRunLength(run);
+        if (length > 1 && (part.IsLeaf() || part.GetChildCount() != static_cast<size_t>(length)))
+            AfxThrowArchiveException(CArchiveException::badClass);
+    }
+}
+
+const CStoredPart::Ref& CItemList::StoredItems::GetRun(int run) const {
+    return m_list.GetChild(static_cast<size_t>(run) + 1);
+}
+
+const CStoredPart::Ref& CItemList::StoredItems::GetItem(int index) const {
+    const int run = index / kPartRun;
+    const CStoredPart::Ref& part = GetRun(run);
+    return GetRunLength(run) == 1 ? part : part->GetChild(static_cast<size_t>(index % kPartRun));
 }
 
 void CItemList::ForgetStoredParts() {
-    for (int i = 0; i < GetCount(); ++i)
-        GetAt(i)->ForgetStoredParts();
+    TakeWhile(0, [](CBoardObject* item) {
+        static_cast<CBoardItem*>(item)->ForgetStoredParts();
+        return true;
+    });
 }
 
 std::unique_ptr<CBoardItem> CItemList::LoadListItem(CArchive& ar, int schema) {

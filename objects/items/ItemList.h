@@ -7,7 +7,9 @@
 #include "platform/StoredPart.h"
 #include "richtext/text/ElementContainer.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -51,11 +53,40 @@ public:
     std::unique_ptr<CBoardItem> LoadListItem(CArchive& ar, int schema);
     // The item at index in the stored form, as Store writes each.
     void StoreItem(CArchive& ar, int index, int schema);
-    // The bytes Store writes, as parts: the count, then one part per item (the items that keep
-    // parts of their own cut theirs further). previous is the same list stored so before:
-    // its parts that come out alike are taken over. An item whose class counts every change
-    // in its revision keeps its part, and is not written again while its revision stays.
+    // Names the list's state: two equal stamps of one list mean the same items in the same
+    // order, none of them changed in between. It is the items' revision clock with the count
+    // of the list's own additions, removals and replacements.
+    struct Stamp {
+        unsigned long long clock = 0;
+        unsigned long long edits = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp GetStamp() const;
+
+    // Items go into a stored list's parts in runs of this many.
+    static constexpr int kPartRun = 16;
+    // The bytes Store writes, as parts: the count, then a part per run of kPartRun items (the
+    // last run may be shorter), which holds a part per item; a run of one item is that item's
+    // part. Items that keep parts of their own cut theirs further. previous is the same list
+    // stored so before: its parts that come out alike are taken over. An item whose class
+    // counts every change in its revision keeps its part, and is not written again while its
+    // revision stays; a run of such items that all stayed is taken over whole, and so is the
+    // whole list while its stamp stays.
     CStoredPart::Ref StoreParts(const CStoredPart::Ref& previous, int schema);
+    // The items' parts in a form StoreParts made. A form cut otherwise raises badClass.
+    class StoredItems {
+    public:
+        explicit StoredItems(const CStoredPart& list);
+        int GetCount() const { return m_nCount; }
+        int GetRunCount() const { return (m_nCount + kPartRun - 1) / kPartRun; }
+        int GetRunLength(int run) const { return std::min(kPartRun, m_nCount - run * kPartRun); }
+        const CStoredPart::Ref& GetRun(int run) const;
+        const CStoredPart::Ref& GetItem(int index) const;
+
+    private:
+        const CStoredPart& m_list;
+        int m_nCount = 0;
+    };
     // Every item stores itself whole at the next StoreParts.
     void ForgetStoredParts();
     // Makes items the list, in order: a null slot keeps the item this list holds at that
@@ -83,8 +114,41 @@ public:
     int OnLButtonUp(int x, int y, int hitCode) override;
     int OnLButtonDblClk(int x, int y, int* hitCode) override;
 
+protected:
+    void ChildrenChanged(int index) override;
+
 private:
+    // What the last StoreParts made, for the next one to take over.
+    struct StoredRun {
+        CStoredPart::Ref part;
+        // Every item of the run counts every change: the run stays while they all do.
+        bool kept = false;
+    };
+    struct Stored {
+        Stamp stamp;
+        int schema = -1;
+        // The items in order, each with the revision it was stored at.
+        std::vector<std::pair<const CBoardItem*, unsigned long long>> items;
+        std::vector<StoredRun> runs;
+        // The whole form, when every run is kept.
+        CStoredPart::Ref whole;
+    };
+    // Whether the items from first to end are those the last store held there, unchanged.
+    bool RunStayed(int first, int end) const;
+    // Notes the items from first to end with their revisions.
+    void TakeRevisions(int first, int end);
+    // Writes the items from first to end, each as its kept part where it has one, and gives
+    // the run's part; allKept tells whether every item of it counts every change.
+    CStoredPart::Ref StoreRun(CStoredPartWriter& writer, int first, int end, int schema,
+                              bool* allKept);
+    // Appends the item's kept part, or writes the item and keeps its part when its class
+    // counts every change; whether it does. part, when given, receives the item's part.
+    static bool StoreItemPart(CStoredPartWriter& writer, CBoardItem* item, int schema,
+                              CStoredPart::Ref* part);
     void MoveSelection(int x, int y);
     // Writes the item's type (and a shape's kind) as the stored list does before its record.
     static CBoardItem* StoreItemHead(CArchive& ar, CBoardItem* item);
+
+    unsigned long long m_nEdits = 0;
+    Stored m_stored;
 };

@@ -195,16 +195,17 @@ TEST(UndoParts, TypingInALargeTableSharesItsCells) {
     EXPECT_LT(b.Page().GetUndoBytes() - first, 3u << 20) << "the table takes " << first;
 }
 
-// A page of three paragraphs with shapes of three kinds and a picture beside them.
-std::vector<CBoardItem*> AddItemsBesideText(Board& b) {
+// A page of three paragraphs with shapes of three kinds and pictures beside and below them,
+// four items to a row.
+std::vector<CBoardItem*> AddItemsBesideText(Board& b, int count = 4) {
     for (int i = 0; i < 3; ++i)
         b.Type(u"第" + std::u16string(1, u'一' + i) + u"段 text\n");
     std::vector<CBoardItem*> items;
     const WORD kinds[] = {SHAPE_RECTANGLE, SHAPE_ELLIPSE, SHAPE_LINE};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::unique_ptr<CBoardItem> item;
-        if (i < 3) {
-            auto shape = CreateShape(kinds[i], b.Page().GetItems());
+        if (i % 4 < 3) {
+            auto shape = CreateShape(kinds[i % 4], b.Page().GetItems());
             shape->ChangePoints().Add(0, 0);
             shape->ChangePoints().Add(1500, 1000);
             item = std::move(shape);
@@ -215,8 +216,9 @@ std::vector<CBoardItem*> AddItemsBesideText(Board& b) {
             picture->ChangePoints().Add(1500, 1000);
             item = std::move(picture);
         }
-        const int x = 1200 + 1700 * i;
-        item->SetRect(x, 2500, x + 1500, 3500);
+        const int x = 1200 + 1700 * (i % 4);
+        const int y = 2500 + 1200 * (i / 4);
+        item->SetRect(x, y, x + 1500, y + 1000);
         items.push_back(item.get());
         b.Page().GetItems()->Add(std::move(item));
     }
@@ -227,6 +229,16 @@ std::vector<CBoardItem*> AddItemsBesideText(Board& b) {
 CBoardItem* AnyItem(Board& b, std::mt19937& r) {
     CItemList* items = b.Page().GetItems();
     return items->GetCount() ? items->GetAt(Pick(r, items->GetCount())) : nullptr;
+}
+
+// A new shape where the first row of items lies.
+std::unique_ptr<CBoardItem> NewShape(Board& b, std::mt19937& r) {
+    auto shape = CreateShape(SHAPE_ELLIPSE, b.Page().GetItems());
+    shape->ChangePoints().Add(0, 0);
+    shape->ChangePoints().Add(1000, 800);
+    const int x = 1000 + Pick(r, 6000);
+    shape->SetRect(x, 2600, x + 1000, 3400);
+    return shape;
 }
 
 // Edits of the items: through the page's commands on a selection, with a step, and each
@@ -294,7 +306,7 @@ const std::vector<RandomEdit>& RandomItemEdits() {
                 return;
             b.Page().GetItems()->ClearSelection();
             item->SetSelected(1);
-            switch (Pick(r, 7)) {
+            switch (Pick(r, 9)) {
             case 0:
                 b.Page().ApplyLineColor(Pick(r, 2) ? 0xFF0000 : 0x00FF00);
                 break;
@@ -313,11 +325,60 @@ const std::vector<RandomEdit>& RandomItemEdits() {
             case 5:
                 b.Page().BringForward();
                 break;
+            case 6:
+                b.Page().BringToFront();
+                break;
+            case 7:
+                b.Page().SendBackward();
+                break;
             default:
                 b.Page().SendToBack();
                 break;
             }
             b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        },
+        // Items that come and go with a step: grouped, ungrouped, deleted, copied and pasted,
+        // drawn.
+        [](Board& b, std::mt19937& r) {
+            CItemList* items = b.Page().GetItems();
+            CBoardItem* item = AnyItem(b, r);
+            if (!item)
+                return;
+            items->ClearSelection();
+            item->SetSelected(1);
+            switch (Pick(r, 5)) {
+            case 0:
+                for (int n = Pick(r, 3); n >= 0; --n)
+                    AnyItem(b, r)->SetSelected(1);
+                if (b.Page().CanGroupSelection())
+                    b.Page().GroupSelection(TRUE);
+                break;
+            case 1:
+                if (b.Page().CanUngroup())
+                    b.Page().UngroupSelection();
+                break;
+            case 2:
+                b.Page().Delete();
+                break;
+            case 3:
+                if (b.Page().Copy() && b.Page().CanPaste())
+                    b.Page().Paste();
+                break;
+            default:
+                items->ClearSelection();
+                b.Page().AddCreatedItem(NewShape(b, r));
+                break;
+            }
+            b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        },
+        // An item added or taken away without a step, as the peer's commands do.
+        [](Board& b, std::mt19937& r) {
+            CItemList* items = b.Page().GetItems();
+            if (Pick(r, 2) && items->GetCount() > 0)
+                items->Remove(AnyItem(b, r)).reset();
+            else
+                items->Add(NewShape(b, r));
+            b.Page().RelayoutItems();
         },
         // A stored field changed in place, without a step.
         [](Board& b, std::mt19937& r) {
@@ -331,18 +392,22 @@ const std::vector<RandomEdit>& RandomItemEdits() {
 }
 
 // Every store of a random run of item edits, typing, undos and redos holds the bytes the
-// items store whole: an item kept its part only while it did not change.
+// items store whole: an item, a run of items and the whole list kept their parts only while
+// they did not change. The larger page has items in several runs, and edits that add and
+// remove items move them from run to run.
 TEST(UndoParts, RandomItemEditsKeepOnlyPartsThatHold) {
     int step = -1;
     CWordPageSet::SetStoredPartsCheck(
         [&] { ADD_FAILURE() << "the parts differ from the items at step " << step; });
-    for (const unsigned seed : {21u, 22u, 23u, 24u}) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        Board b;
-        AddItemsBesideText(b);
-        std::mt19937 random(seed);
-        for (step = 0; step < 300; ++step)
-            RandomItemEdits()[random() % RandomItemEdits().size()](b, random);
+    for (const int count : {4, 2 * CItemList::kPartRun + 1}) {
+        for (const unsigned seed : {21u, 22u, 23u, 24u}) {
+            SCOPED_TRACE(testing::Message() << count << " items, seed " << seed);
+            Board b;
+            AddItemsBesideText(b, count);
+            std::mt19937 random(seed);
+            for (step = 0; step < 300; ++step)
+                RandomItemEdits()[random() % RandomItemEdits().size()](b, random);
+        }
     }
     CWordPageSet::SetStoredPartsCheck(nullptr);
 }

@@ -1309,11 +1309,16 @@ int RandomRunSteps() {
 // every undo gives back the stored page from before its step, every redo the page an undo left,
 // and the text always lies where a layout from the start puts it.
 TEST(Undo, RandomRunsGiveBackTheStoredPageOfEveryStep) {
-    for (const unsigned seed : {1u, 2u, 3u}) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Board b;
         Fill(b);
         AddTextBox(b);
+        // The last page holds its items in several runs of an undo step's parts.
+        for (int i = 0; seed == 4 && i < 2 * CItemList::kPartRun; ++i) {
+            const CPoint at(1000 + 2000 * (i % 4), 1000 + 1500 * (i / 4));
+            AddShape(b, CRect(at, CSize(800, 600)), static_cast<BYTE>(i % 4));
+        }
         b.Flow();
         std::mt19937 random(seed);
         const auto pick = [&random](int count) {

@@ -421,3 +421,37 @@ TEST(SelectBoxItem, IsATransientTwoPointItem) {
     int code = 0;
     EXPECT_EQ(box.HitTest(0, 0, &code), nullptr);
 }
+
+// An undo step stores the page's items as parts: a list none of whose items changed, or came
+// or went, is the same part again; with one item changed, only its run of items is new; and
+// the parts always hold the bytes of a whole store.
+TEST(ItemList, StoredPartsTakeOverTheListAndTheRunsThatStayed) {
+    TestDoc doc;
+    CItemList& list = doc.List();
+    const int count = 2 * CItemList::kPartRun + 1;
+    for (int i = 0; i < count; ++i)
+        list.Add(MakeShape<CShapeRectangle>(&list, u"r", 100 * i, 200, 1000, 500));
+    const auto whole = [&] { return StoreBytes([&](CArchive& ar) { list.Store(ar, 2); }); };
+    const CStoredPart::Ref first = list.StoreParts({}, 2);
+    EXPECT_EQ(first->Flatten(), whole());
+    EXPECT_EQ(list.StoreParts(first, 2), first) << "nothing changed";
+
+    const int moved = CItemList::kPartRun + 4;
+    list.GetAt(moved)->Offset(10, 0);
+    const CStoredPart::Ref second = list.StoreParts(first, 2);
+    EXPECT_EQ(second->Flatten(), whole());
+    const CItemList::StoredItems before(*first);
+    const CItemList::StoredItems after(*second);
+    ASSERT_EQ(after.GetRunCount(), 3);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(after.GetRun(run) == before.GetRun(run), run != 1) << "run " << run;
+    EXPECT_EQ(after.GetItem(moved + 1), before.GetItem(moved + 1)) << "an item beside it";
+    EXPECT_EQ(after.GetRun(2)->GetSize(), after.GetItem(count - 1)->GetSize()) << "one item";
+
+    // The first item taken away: every item moves to another place, and the runs are cut anew.
+    list.Remove(list.GetAt(0)).reset();
+    const CStoredPart::Ref third = list.StoreParts(second, 2);
+    EXPECT_EQ(third->Flatten(), whole());
+    EXPECT_EQ(CItemList::StoredItems(*third).GetRunCount(), 2);
+    EXPECT_EQ(list.StoreParts(third, 2), third);
+}
