@@ -48,7 +48,7 @@ std::unique_ptr<CWordDoc> MakeBoard(int pages, int items) {
     }
     page->Reflow();
     page->CTextBlock::InsertText(text.c_str(), CCharFormat(), u"SimSun", u"Times New Roman");
-    page->SetCaret(page->m_caret);
+    page->SetCaret(page->GetCaret());
     return doc;
 }
 

@@ -68,7 +68,7 @@ struct Session {
         for (CVornaZxCtrl* ctrl : {sender.get(), receiver.get()}) {
             auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
             page->SetCaret(CTextPosition(index, page->GetName()));
-            page->m_anchor = page->m_caret;
+            page->SetAnchor(page->GetCaret());
             ctrl->GetActivePageWnd()->EnsureCaretVisible();
         }
         Relay();

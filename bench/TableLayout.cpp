@@ -37,7 +37,7 @@ void Fill(CTableModel& table, int columns) {
     for (int r = 0; r < table.GetRowCount(); ++r) {
         for (int c = 0; c < table.GetColumnCount(); ++c) {
             CTableCell* cell = table.GetCellAt(r, c);
-            cell->InsertText(u"cell text 12", cell->m_charFormat, u"SimSun", u"Times New Roman");
+            cell->InsertText(u"cell text 12", cell->GetCharFormat(), u"SimSun", u"Times New Roman");
         }
     }
     table.Relayout(FALSE);
@@ -62,7 +62,7 @@ void BM_TypeIntoCell(benchmark::State& state) {
     const CCellPos middle(table.GetRowCount() / 2, table.GetColumnCount() / 2);
     CTableCell* cell = table.GetCell(middle);
     for (auto _ : state) {
-        cell->InsertText(u"x", cell->m_charFormat, u"SimSun", u"Times New Roman");
+        cell->InsertText(u"x", cell->GetCharFormat(), u"SimSun", u"Times New Roman");
         table.FitCellToTextAt(middle);
         cell->Backspace();
     }

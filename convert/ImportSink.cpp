@@ -305,9 +305,9 @@ void CImportSink::AddHyperlink(const CString& shownText, const CString& target) 
     if (!block)
         return;
     auto frame = std::make_unique<CTextFrameElement>(s.document, block);
-    frame->m_format = s.charFormat;
-    frame->m_nLinkKind = 2;
-    frame->m_strLinkTarget = target;
+    frame->SetFormat(s.charFormat);
+    frame->SetLinkKind(2);
+    frame->SetLinkTarget(target);
     CInlineGroup* group = frame->CreateGroup();
     group->InitEmpty(s.charFormat);
     if (!shownText.IsEmpty()) {
@@ -323,8 +323,8 @@ void CImportSink::AddDateField() {
     if (!block)
         return;
     auto field = std::make_unique<CDateField>(s.document, block);
-    field->m_nStyle = 1;
-    field->m_format = s.charFormat;
+    field->SetStyle(1);
+    field->SetFormat(s.charFormat);
     Insert(block, position, std::move(field));
 }
 
@@ -334,8 +334,8 @@ void CImportSink::NewParagraph() {
     if (!block)
         return;
     auto mark = std::make_unique<CParagraphMark>(s.document, block, kElemParagraph);
-    mark->m_format = s.charFormat;
-    mark->m_paraFormat = s.paraFormat;
+    mark->SetFormat(s.charFormat);
+    mark->SetParaFormat(s.paraFormat);
     Insert(block, position, std::move(mark));
 }
 
@@ -373,7 +373,7 @@ void CImportSink::AddPicture(const CString& path, int lowering, int width, int h
             element->m_nAscent - PixelsToTwipsWnd(nullptr, 1.0, static_cast<int>(pixels));
         element->m_nAscent = ClampExtent(ascent);
     }
-    element->m_format = s.charFormat;
+    element->SetFormat(s.charFormat);
     Insert(block, position, std::move(element));
     DeleteFileForce(path);
 }

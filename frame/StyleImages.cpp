@@ -86,15 +86,15 @@ QImage Reduce(const QImage& large) {
 // to fit the picture and centred in it.
 QImage DrawTextBoxStyle(CIkoDoc* document, CItemList* parent, WORD kind) {
     CTextBoxItem box(document, parent);
-    box.m_nFrameKind = kind;
-    box.m_crLine = kLine;
-    box.m_nFillStyle = kSolidFill;
-    box.m_crFill = kFill;
-    box.m_points.Add(0, 0);
-    box.m_points.Add(kBoxWidth, kBoxHeight);
+    box.SetFrameKindValue(kind);
+    box.SetLineColor(kLine);
+    box.SetFillStyle(kSolidFill);
+    box.SetFillColor(kFill);
+    box.ChangePoints().Add(0, 0);
+    box.ChangePoints().Add(kBoxWidth, kBoxHeight);
     box.SetFrameKind();
     box.SetOrigin(CPoint());
-    const CRect bounds = PointBounds(box.m_points);
+    const CRect bounds = PointBounds(box.GetPoints());
     const int side = kTextBoxStyleImageSize * kOversample;
     const int room = side - 2 * kBoxMargin * kOversample;
     const double scale = static_cast<double>(room) /

@@ -35,7 +35,7 @@ CCmdPastePicture::CCmdPastePicture() {
 
 CCmdPastePicture::CCmdPastePicture(int index, const CPictureElement* element,
                                    const CImageStore* store)
-    : m_nIndex(index), m_strName(element->m_strImageId) {
+    : m_nIndex(index), m_strName(element->GetImageId()) {
     m_nType = cmdPastePicture;
     CImageStoreEntry* entry = store->FindEntry(m_strName);
     if (!entry)
@@ -90,7 +90,7 @@ int CCmdPastePicture::Execute(CVornaZxCtrl* ctrl) {
         // would delete the file that the pictures already showing it, and this side's own copy
         // on the clipboard, read.
         if (!store->FindEntry(name)) {
-            CImageStoreEntry* entry = store->FindEntry(picture->m_strImageId);
+            CImageStoreEntry* entry = store->FindEntry(picture->GetImageId());
             if (!entry)
                 AfxThrowArchiveException(CArchiveException::badIndex);
             CImageStoreEntry received;
@@ -98,7 +98,7 @@ int CCmdPastePicture::Execute(CVornaZxCtrl* ctrl) {
             entry->DeleteTempFile();
             entry->TakeOver(received);
         }
-        picture->m_strImageId = name;
+        picture->SetImageId(name);
     } catch (const CException&) {
         qWarning("VornaZx: a pasted picture does not match the pasted text; it is left as it is");
     }

@@ -49,7 +49,7 @@ void FillBoardPage(CWordPageSet* page, int paragraphs, int strokes, int spread) 
     }
     page->Reflow();
     page->Layout(TRUE);
-    page->SetCaret(page->m_caret);
+    page->SetCaret(page->GetCaret());
     page->GetPageAttributes()->SetActiveText(page);
 }
 
@@ -69,8 +69,8 @@ void AddBoardItems(CWordPageSet* page, int items, int spread) {
             shape->ChangePoints().Add(0, 0);
             shape->ChangePoints().Add(1500, 1000);
         } else if (auto* box = dynamic_cast<CTextBoxItem*>(item.get())) {
-            box->m_points.Add(0, 0);
-            box->m_points.Add(1500, 1000);
+            box->ChangePoints().Add(0, 0);
+            box->ChangePoints().Add(1500, 1000);
             auto text = std::make_unique<CBoxTextBlock>(page->GetDocument(), box,
                                                         CBoxTextBlock::typeTextBox, 1300, 800, 3);
             text->InsertText(u"框里的字 text", CCharFormat(), u"SimSun", u"Times New Roman");
@@ -87,7 +87,7 @@ size_t UndoStretchBytes(CWordPageSet* page) {
         const WORD kind = page->GetElement(i)->GetKind();
         return kind == kElemParagraph || kind == kElemPageBreak;
     };
-    const int caret = page->m_caret.m_nIndex;
+    const int caret = page->GetCaret().m_nIndex;
     int first = 0;
     for (int i = caret - 1, found = 0; i >= 0; --i) {
         if (isBreak(i) && ++found == 3) {

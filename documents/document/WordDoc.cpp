@@ -398,7 +398,7 @@ BOOL CWordDoc::ImportImageFile(const CString& path) {
     // The store keeps the decoded picture rather than decoding its copy of the file again.
     auto element =
         std::make_unique<CPictureElement>(this, m_pPageSet.get(), copy, name, std::move(picture));
-    const int at = std::clamp(m_pPageSet->m_caret.m_nIndex, 0, m_pPageSet->GetCount() - 1);
+    const int at = std::clamp(m_pPageSet->GetCaret().m_nIndex, 0, m_pPageSet->GetCount() - 1);
     m_pPageSet->InsertAt(at, std::move(element));
     m_pPageSet->SetCaret(CTextPosition(at + 1, m_pPageSet->GetName()));
     m_pPageSet->Relayout();

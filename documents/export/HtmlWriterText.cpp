@@ -137,10 +137,10 @@ void CHtmlWriter::SwitchSpan(const CString& face, int size, int bold, int italic
 }
 
 void CHtmlWriter::WriteElement(CInlineElement* element) {
-    const CCharFormat& f = element->m_format;
+    const CCharFormat& f = element->GetFormat();
     int italic = f.m_bItalic;
     if (element->GetKind() == kElemLetter &&
-        IsAsciiLetter(static_cast<CCharElement*>(element)->m_nCode))
+        IsAsciiLetter(static_cast<CCharElement*>(element)->GetCode()))
         italic = f.m_bLetterItalic || f.m_bItalic;
     SwitchSpan(f.m_strFace, f.m_nSize, f.m_bBold, italic, f.m_nUnderline, f.m_crColor);
 }
@@ -170,12 +170,12 @@ void CHtmlWriter::WritePicture(CInlineElement* element, int* counter) {
 }
 
 void CHtmlWriter::WriteSymbol(CInlineElement* element, int* counter) {
-    const SymbolGlyph glyph = MapSymbolCode(static_cast<CCharElement*>(element)->m_nCode);
+    const SymbolGlyph glyph = MapSymbolCode(static_cast<CCharElement*>(element)->GetCode());
     if (glyph.ownSymbolFont) {
         WritePicture(element, counter);
         return;
     }
-    const CCharFormat& f = element->m_format;
+    const CCharFormat& f = element->GetFormat();
     for (int k = 0; k < 4 && glyph.codes[k]; ++k) {
         SwitchSpan(CString(glyph.face), f.m_nSize, f.m_bBold, glyph.italic[k], f.m_nUnderline,
                    f.m_crColor);
@@ -196,7 +196,7 @@ void CHtmlWriter::WriteText(int first, int end, int* counter) {
             Write(IsWideSpace(e) ? u"\u3000" : u" ");
         } else if (IsTextKind(kind)) {
             WriteElement(e);
-            char16_t c = static_cast<char16_t>(static_cast<CCharElement*>(e)->m_nCode);
+            char16_t c = static_cast<char16_t>(static_cast<CCharElement*>(e)->GetCode());
             if (IsPictureCode(c)) {
                 WritePicture(e, counter);
                 continue;
@@ -233,7 +233,7 @@ BOOL CHtmlWriter::WriteParagraph(const CParaFormat& format, int* index, int* cou
         if (e->m_nLineTop != head->m_nLineTop)
             break;
         ++end;
-        largest = std::max<int>(largest, e->m_format.m_nSize);
+        largest = std::max<int>(largest, e->GetFormat().m_nSize);
         if (e->GetKind() == kElemParagraph || e->GetKind() == kElemPageBreak) {
             endsParagraph = TRUE;
             break;

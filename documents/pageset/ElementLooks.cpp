@@ -24,8 +24,8 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
         WORD code = 0;
         if (!CodeOf(e, &code))
             return;
-        if (m_formats.empty() || !(m_formats.back() == e->m_format))
-            m_formats.push_back(e->m_format);
+        if (m_formats.empty() || !(m_formats.back() == e->GetFormat()))
+            m_formats.push_back(e->GetFormat());
         const auto [top, bottom] = CElementBlock::PaintedRows(e);
         m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->m_y,
                                e->m_nWidth, e->m_nHeight, e->m_nAscent, e->m_nLineTop,
@@ -53,7 +53,7 @@ bool CElementLooks::CodeOf(const CInlineElement* e, WORD* code) {
     }
     if (!IsCharKind(kind))
         return false;
-    *code = static_cast<const CCharElement*>(e)->m_nCode;
+    *code = static_cast<const CCharElement*>(e)->GetCode();
     return true;
 }
 
@@ -87,7 +87,7 @@ bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
            e->m_nWidth == look.width && e->m_nHeight == look.height &&
            e->m_nAscent == look.ascent && e->m_nLineTop == look.lineTop &&
            e->m_nLineHeight == look.lineHeight && e->m_nSelWidth == look.selWidth &&
-           CodeOf(e, &code) && code == look.code && e->m_format == m_formats[look.format];
+           CodeOf(e, &code) && code == look.code && e->GetFormat() == m_formats[look.format];
 }
 
 std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int first, int last,

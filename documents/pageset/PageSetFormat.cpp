@@ -211,7 +211,7 @@ void CPageSet::AlignSelectedItemTexts(CItemList* items, BYTE alignment) {
     const BOOL several = items->GetSelectedCount() > 1;
     for (CBoardItem* item : KeyboardItems(items)) {
         if (auto* box = dynamic_cast<CTextBoxItem*>(item)) {
-            box->m_nVAlign = alignment;
+            box->SetVAlign(alignment);
             box->AlignText();
         } else if (auto* table = dynamic_cast<CTableItem*>(item)) {
             table->GetModel()->SetCellVerticalAlignment(several, alignment);
@@ -222,7 +222,7 @@ void CPageSet::AlignSelectedItemTexts(CItemList* items, BYTE alignment) {
 BOOL CPageSet::GetParagraphIndents(CRect* area, int* first, int* left, int* right) {
     area->SetRectEmpty();
     if (auto* board = dynamic_cast<CWordPageSet*>(this)) {
-        CTextPosition caret = m_caret;
+        CTextPosition caret = GetCaret();
         LiftToTopLevel(&caret);
         if (caret.m_nIndex >= 0 && caret.m_nIndex < GetCount())
             board->GetColumnAt(GetElement(caret.m_nIndex)->m_x, area);

@@ -173,10 +173,10 @@ void CPageSet::KeepForPressCancel() {
         for (int i = 0; i < items->GetCount(); ++i)
             backup->items.push_back(WorkingRecord(*items->GetAt(i)));
     }
-    backup->charFormat = m_charFormat;
-    backup->paraFormat = m_paraFormat;
-    backup->caret = m_caret;
-    backup->anchor = m_anchor;
+    backup->charFormat = GetCharFormat();
+    backup->paraFormat = GetParaFormat();
+    backup->caret = GetCaret();
+    backup->anchor = GetAnchor();
     backup->attributes = WorkingRecord(m_pageAttributes);
     backup->latinFace = m_pageAttributes.m_strLatinFace;
     backup->eastAsianFace = m_pageAttributes.m_strEastAsianFace;
@@ -203,10 +203,10 @@ void CPageSet::CancelPress() {
     if (backup->savedUndo)
         DropLastUndo();
     RestoreItems(backup->items);
-    m_charFormat = backup->charFormat;
-    m_paraFormat = backup->paraFormat;
-    m_caret = backup->caret;
-    m_anchor = backup->anchor;
+    SetCharFormat(backup->charFormat);
+    SetParaFormat(backup->paraFormat);
+    ChangeCaret() = backup->caret;
+    SetAnchor(backup->anchor);
     if (backup->activeText == this || !backup->activeText)
         a.SetActiveText(backup->activeText);
     RestoreAttributes(*backup);

@@ -203,21 +203,21 @@ BOOL CPageSet::HasSeveralTextBoxes() {
 // The last selected text box gives the size; every selected box moves its second frame point.
 void CPageSet::MakeSameSizeAs(BOOL width, BOOL height) {
     const std::vector<CTextBoxItem*> boxes = SelectedTextBoxes();
-    if (boxes.empty() || boxes.back()->m_points.GetCount() < 2)
+    if (boxes.empty() || boxes.back()->GetPoints().GetCount() < 2)
         return;
     SaveUndo();
     CTextBoxItem* reference = boxes.back();
     CPoint first;
     CPoint second;
-    reference->m_points.GetAt(&first, 0);
-    reference->m_points.GetAt(&second, 1);
+    reference->GetPoints().GetAt(&first, 0);
+    reference->GetPoints().GetAt(&second, 1);
     const CSize size(second.x - first.x, second.y - first.y);
     for (CTextBoxItem* box : boxes) {
-        if (box->m_points.GetCount() < 2)
+        if (box->GetPoints().GetCount() < 2)
             continue;
         CPoint origin;
-        box->m_points.GetAt(&origin, 0);
-        int* point = box->m_points.GetPointPtr(1);
+        box->GetPoints().GetAt(&origin, 0);
+        int* point = box->ChangePoints().GetPointPtr(1);
         if (width)
             point[0] = origin.x + size.cx;
         if (height)
@@ -254,7 +254,7 @@ BOOL CPageSet::GetLineColor(COLORREF* color) {
             return TRUE;
         }
         if (CTextBoxItem* box = AsTextBox(item)) {
-            *color = box->m_crLine;
+            *color = box->GetLineColor();
             return TRUE;
         }
     }
@@ -280,7 +280,7 @@ void CPageSet::ApplyLineColor() {
         if (CShapeItem* shape = AsShape(item))
             shape->SetLineColor(current.lineColor);
         else if (CTextBoxItem* box = AsTextBox(item))
-            box->m_crLine = current.lineColor;
+            box->SetLineColor(current.lineColor);
         else if (CImageItem* image = AsImage(item))
             image->SetBorderColor(current.lineColor);
     }
@@ -307,9 +307,9 @@ BOOL CPageSet::GetFillFormat(COLORREF* lineColor, short* fillStyle, COLORREF* fi
             return TRUE;
         }
         if (CTextBoxItem* box = AsTextBox(item)) {
-            *lineColor = box->m_crLine;
-            *fillStyle = static_cast<short>(box->m_nFillStyle);
-            *fillColor = box->m_crFill;
+            *lineColor = box->GetLineColor();
+            *fillStyle = static_cast<short>(box->GetFillStyle());
+            *fillColor = box->GetFillColor();
             return TRUE;
         }
     }
@@ -326,8 +326,8 @@ void CPageSet::ApplyFillFormat() {
             shape->SetFillStyle(current.fillStyle);
             shape->SetFillColor(current.fillColor);
         } else if (CTextBoxItem* box = AsTextBox(item)) {
-            box->m_nFillStyle = current.fillStyle;
-            box->m_crFill = current.fillColor;
+            box->SetFillStyle(current.fillStyle);
+            box->SetFillColor(current.fillColor);
         }
     }
     AfterItemsChanged(FALSE);
@@ -372,7 +372,7 @@ short CPageSet::GetLineStyle() {
             continue;
         if (CShapeItem* shape = AsShape(item))
             return static_cast<short>(shape->GetLineStyle());
-        return static_cast<short>(AsTextBox(item)->m_nLineStyle);
+        return static_cast<short>(AsTextBox(item)->GetLineStyle());
     }
     return 2;
 }
@@ -387,7 +387,7 @@ void CPageSet::SetLineStyle(short style) {
                 shape->SetLineStyle(static_cast<WORD>(style));
             shape->RecalcBounds(kShapeBoundsMargin);
         } else if (CTextBoxItem* box = AsTextBox(item); box && box->HasFrameLine()) {
-            box->m_nLineStyle = static_cast<WORD>(style);
+            box->SetLineStyle(static_cast<WORD>(style));
         }
     }
     AfterItemsChanged(TRUE);
@@ -399,7 +399,7 @@ BOOL CPageSet::HasSelectedTextBox() {
 
 WORD CPageSet::GetTextBoxStyle() {
     const std::vector<CTextBoxItem*> boxes = SelectedTextBoxes();
-    return boxes.empty() ? 0 : boxes.front()->m_nFrameKind;
+    return boxes.empty() ? 0 : boxes.front()->GetFrameKind();
 }
 
 void CPageSet::SetTextBoxStyle(WORD kind) {
@@ -407,7 +407,7 @@ void CPageSet::SetTextBoxStyle(WORD kind) {
         return;
     SaveUndo();
     for (CTextBoxItem* box : SelectedTextBoxes()) {
-        box->m_nFrameKind = kind;
+        box->SetFrameKindValue(kind);
         box->UpdateTextArea();
         box->AlignText();
         box->SetFrameKind();

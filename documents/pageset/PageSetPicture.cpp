@@ -120,7 +120,7 @@ int CPageSet::PictureTopBelow() {
         selected->GetBoundRect(&bound);
         return bound.bottom;
     }
-    CTextPosition caret = m_caret;
+    CTextPosition caret = GetCaret();
     LiftToTopLevel(&caret);
     const CInlineElement* element = GetElement(caret.m_nIndex);
     return element ? element->m_y + element->m_nHeight : 0;

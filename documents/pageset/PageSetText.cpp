@@ -64,12 +64,12 @@ void CPageSet::InsertText(const CString& text, const CString& latinFace,
         const int inserted = active->InsertText(CString(p, units).GetString(), *typing,
                                                 eastAsianFace, latinFace, stepwise ? TRUE : FALSE);
         if (!start) {
-            start = active->m_caret;
+            start = active->GetCaret();
             start->m_nIndex -= inserted;
         }
-        active->SetCaret(active->m_caret);
-        m_pageAttributes.m_charFormat = active->m_charFormat;
-        m_pageAttributes.m_paraFormat = active->m_paraFormat;
+        active->SetCaret(active->GetCaret());
+        m_pageAttributes.m_charFormat = active->GetCharFormat();
+        m_pageAttributes.m_paraFormat = active->GetParaFormat();
         if (stepwise)
             RelayoutTextOwner(active, FALSE);
         typing = &m_pageAttributes.m_charFormat;
@@ -86,18 +86,18 @@ namespace {
 // A character element of the kind at the caret of the block the caret names, in the active
 // text's format; FALSE when the caret names no block of the text.
 BOOL InsertCharElement(CTextBlock* text, WORD kind, WORD code) {
-    CElementBlock* block = text->FindBlock(text->m_caret);
-    if (!block || text->m_caret.m_nIndex < 0 || text->m_caret.m_nIndex >= block->GetCount())
+    CElementBlock* block = text->FindBlock(text->GetCaret());
+    if (!block || text->GetCaret().m_nIndex < 0 || text->GetCaret().m_nIndex >= block->GetCount())
         return FALSE;
     auto element = std::make_unique<CCharElement>(text->GetDocument(), block);
     element->SetKind(kind);
-    element->m_nCode = code;
-    element->m_format = text->m_charFormat;
+    element->SetCode(code);
+    element->SetFormat(text->GetCharFormat());
     if (kind == kElemPinyin)
-        element->m_format.m_strFace = u"SimSun";
-    block->InsertAt(text->m_caret.m_nIndex, std::move(element));
-    ++text->m_caret.m_nIndex;
-    text->m_anchor = text->m_caret;
+        element->ChangeFormat().m_strFace = u"SimSun";
+    block->InsertAt(text->GetCaret().m_nIndex, std::move(element));
+    ++text->ChangeCaret().m_nIndex;
+    text->SetAnchor(text->GetCaret());
     return TRUE;
 }
 
@@ -147,9 +147,9 @@ BOOL CPageSet::InsertSerializedText(const BYTE* data, int length, int schema) {
         RevertLastStep();
         return FALSE;
     }
-    m_pageAttributes.m_charFormat = text->m_charFormat;
-    m_pageAttributes.m_paraFormat = text->m_paraFormat;
-    text->SetCaret(text->m_caret);
+    m_pageAttributes.m_charFormat = text->GetCharFormat();
+    m_pageAttributes.m_paraFormat = text->GetParaFormat();
+    text->SetCaret(text->GetCaret());
     RelayoutTextOwner(text, FALSE);
     FinishTextEdit();
     return TRUE;
@@ -189,9 +189,9 @@ void CPageSet::BeginTextInsert(BOOL saveUndo) {
         return;
     if (text->HasSelection())
         text->DeleteSelection();
-    text->m_dragStart = text->m_caret;
-    text->m_anchor = text->m_caret;
-    m_textInsertStart = text->m_caret;
+    text->m_dragStart = text->GetCaret();
+    text->SetAnchor(text->GetCaret());
+    m_textInsertStart = text->GetCaret();
 }
 
 void CPageSet::InsertTextChunk(const CString& chunk, const CString& latinFace,
@@ -200,15 +200,15 @@ void CPageSet::InsertTextChunk(const CString& chunk, const CString& latinFace,
     if (!text)
         return;
     text->InsertText(chunk.GetString(), format, eastAsianFace, latinFace, FALSE);
-    text->m_anchor = text->m_caret;
+    text->SetAnchor(text->GetCaret());
 }
 
 void CPageSet::EndTextInsert() {
     CTextBlock* text = GetActiveTextBlock();
     if (!text)
         return;
-    m_pageAttributes.m_charFormat = text->m_charFormat;
-    m_pageAttributes.m_paraFormat = text->m_paraFormat;
+    m_pageAttributes.m_charFormat = text->GetCharFormat();
+    m_pageAttributes.m_paraFormat = text->GetParaFormat();
     LayOutInsertion(text, m_textInsertStart);
     FinishTextEdit();
 }
@@ -217,14 +217,14 @@ void CPageSet::LayOutInsertion(CTextBlock* text, const CTextPosition& start) {
     // The layout covers the paragraphs from the anchor's to the caret's.
     CElementBlock* block = text->FindBlock(start);
     const bool inOneBlock =
-        block == text->FindBlock(text->m_caret) && start.m_nIndex <= text->m_caret.m_nIndex;
+        block == text->FindBlock(text->GetCaret()) && start.m_nIndex <= text->GetCaret().m_nIndex;
     if (inOneBlock)
-        text->m_anchor = start;
+        text->SetAnchor(start);
     if (inOneBlock && block == text)
         text->LayoutInserted();
     else
         text->Layout(0);
-    text->m_anchor = text->m_caret;
-    text->SetCaret(text->m_caret);
+    text->SetAnchor(text->GetCaret());
+    text->SetCaret(text->GetCaret());
     RelayoutTextOwner(text, FALSE);
 }

@@ -22,7 +22,7 @@ CBoardItem* ItemOf(CTableModel* table) {
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion)
     : m_pPageSet(pageSet), m_pText(text) {
-    if (!pageSet || !text || text->m_caret != text->m_anchor)
+    if (!pageSet || !text || text->GetCaret() != text->GetAnchor())
         return;
     CItemList* items = pageSet->GetItemList();
     if (text == pageSet) {
@@ -83,7 +83,7 @@ std::optional<CRect> CTextEditArea::Changed() const {
 }
 
 int CTextEditArea::CaretIndex(CTextBlock* text) {
-    CTextPosition caret = text->m_caret;
+    CTextPosition caret = text->GetCaret();
     text->LiftToTopLevel(&caret);
     return caret.m_nIndex;
 }

@@ -28,13 +28,13 @@ CWordPageSet::CWordPageSet(CWordDoc* document)
     : CPageSet(document), m_itemList(document, nullptr), m_strStepId(NewGuidName()),
       m_regionCursor(m_regions.end()) {
     m_nType = 2;
-    m_paraFormat.m_nAlign = CParaFormat::alignJustify;
-    m_paraFormat.m_nLineSpacing = 2;
+    ChangeParaFormat().m_nAlign = CParaFormat::alignJustify;
+    ChangeParaFormat().m_nLineSpacing = 2;
     GetPageAttributes()->SetActiveText(this);
     auto mark = std::make_unique<CParagraphMark>(document, this, kElemEndOfText);
-    mark->m_paraFormat.m_nAlign = CParaFormat::alignJustify;
-    mark->m_paraFormat.m_nLineSpacing = 2;
-    mark->m_format = m_charFormat;
+    mark->ChangeParaFormat().m_nAlign = CParaFormat::alignJustify;
+    mark->ChangeParaFormat().m_nLineSpacing = 2;
+    mark->SetFormat(GetCharFormat());
     Add(std::move(mark));
     SetCaret(CTextPosition(0, GetName()));
     Reflow();
@@ -339,18 +339,22 @@ void CWordPageSet::Load(CArchive& ar, int schema) {
         }
     } catch (...) {
         // A text box read before the failure may have taken the caret of this page.
-        attributes->m_pActiveText = previousActive;
+        attributes->RestoreActiveText(previousActive);
         attributes->m_charFormat = previousCharFormat;
         attributes->m_paraFormat = previousParaFormat;
         throw;
     }
     SwapChildren(loaded);
-    std::swap(m_strName, loaded.m_strName);
-    std::swap(m_nLevel, loaded.m_nLevel);
-    m_charFormat = loaded.m_charFormat;
-    m_paraFormat = loaded.m_paraFormat;
-    m_caret = loaded.m_caret;
-    m_anchor = loaded.m_anchor;
+    const CString name = GetName();
+    const BYTE level = GetLevel();
+    SetName(loaded.GetName());
+    SetLevel(loaded.GetLevel());
+    loaded.SetName(name);
+    loaded.SetLevel(level);
+    SetCharFormat(loaded.GetCharFormat());
+    SetParaFormat(loaded.GetParaFormat());
+    ChangeCaret() = loaded.GetCaret();
+    SetAnchor(loaded.GetAnchor());
     m_dragStart = loaded.m_dragStart;
     m_itemList.SwapChildren(loaded.m_itemList);
     GetInkStrokes()->Swap(*loaded.GetInkStrokes());

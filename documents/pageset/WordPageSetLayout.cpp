@@ -45,8 +45,8 @@ CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
     // one before it to fill.
     const auto* mark =
         end < GetCount() ? static_cast<const CParagraphMark*>(GetElement(end)) : nullptr;
-    m_cachedFormat =
-        mark && mark->m_paraFormat.m_nAlign != 0 ? mark->m_paraFormat : GetParagraphFormat(index);
+    m_cachedFormat = mark && mark->GetParaFormat().m_nAlign != 0 ? mark->GetParaFormat()
+                                                                 : GetParagraphFormat(index);
     m_nCachedFormatStart = index;
     m_nCachedFormatEnd = end;
     return m_cachedFormat;
@@ -240,8 +240,8 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
         if (kind != kElemParagraph && kind != kElemEndOfText)
             break;
         const auto* mark = static_cast<const CParagraphMark*>(element);
-        const int markGap = GetLineGap(mark->m_paraFormat.m_nAlign != 0
-                                           ? mark->m_paraFormat.m_nLineSpacing
+        const int markGap = GetLineGap(mark->GetParaFormat().m_nAlign != 0
+                                           ? mark->GetParaFormat().m_nLineSpacing
                                            : ParagraphFormatAt(shifted.end).m_nLineSpacing);
         if (!inOld(element) ||
             element->m_nLineTop + element->m_nLineHeight + dy + markGap / 2 > region.bottom) {
@@ -314,8 +314,8 @@ void CWordPageSet::Layout(int fromStart) {
     // mark of the range takes.
     // A text edit leaves the regions as the last layout found them.
     LayoutUntilInPlace(
-        std::min(GetLayoutStart(m_anchor), GetLayoutStart(m_caret)),
-        MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(m_anchor), GetLayoutEnd(m_caret)))), true);
+        std::min(GetLayoutStart(GetAnchor()), GetLayoutStart(GetCaret())),
+        MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(GetAnchor()), GetLayoutEnd(GetCaret())))), true);
 }
 
 // Layout(0) measures and flows the paragraphs around the anchor and the caret. After typing,
@@ -326,10 +326,10 @@ void CWordPageSet::Layout(int fromStart) {
 // take it over from the range's start on, as that flow leaves them.
 void CWordPageSet::LayoutInserted() {
     // The anchor comes first: its paragraphs start the range, the caret's end it.
-    const int rangeFirst = GetLayoutStart(m_anchor);
-    const int rangeEnd = ParagraphsEnd(GetLayoutEnd(m_caret));
+    const int rangeFirst = GetLayoutStart(GetAnchor());
+    const int rangeEnd = ParagraphsEnd(GetLayoutEnd(GetCaret()));
     const auto changed =
-        MeasuresChangedByInsertion(m_anchor.m_nIndex, m_caret.m_nIndex, rangeFirst, rangeEnd);
+        MeasuresChangedByInsertion(GetAnchor().m_nIndex, GetCaret().m_nIndex, rangeFirst, rangeEnd);
     if (!changed) {
         LayoutUntilInPlace(rangeFirst, MarkRunEnd(rangeEnd), true);
         return;
@@ -338,7 +338,7 @@ void CWordPageSet::LayoutInserted() {
     // there only when they change up to the range's end.
     const int to = changed->second == rangeEnd ? MarkRunEnd(rangeEnd) : changed->second;
     const int from = changed->first;
-    const int first = InsertionFlowStart(m_anchor.m_nIndex);
+    const int first = InsertionFlowStart(GetAnchor().m_nIndex);
     const int end = ParagraphsEnd(to);
     GetParagraphFormat(rangeFirst);
     MeasureElements(from, to);

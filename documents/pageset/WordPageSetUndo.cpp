@@ -470,8 +470,8 @@ CWordPageSet::UndoEntry CWordPageSet::WriteSnapshot(int rangeStart, const CStrin
 
 void CWordPageSet::FindUndoRange(const CTextPosition* reaching, int* rangeStart,
                                  CString* rangeEndName) {
-    CTextPosition first = m_caret;
-    CTextPosition second = m_anchor;
+    CTextPosition first = GetCaret();
+    CTextPosition second = GetAnchor();
     LiftToTopLevel(&first);
     LiftToTopLevel(&second);
     const int last = GetCount() - 1;
@@ -554,10 +554,10 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
     StoreUndoParts();
     entry.items = m_undoItems;
     entry.ink = m_undoInk;
-    m_charFormat.Store(ar, kSnapshotSchema);
-    m_paraFormat.Store(ar, kSnapshotSchema);
-    m_caret.Store(ar, kSnapshotSchema);
-    m_anchor.Store(ar, kSnapshotSchema);
+    GetCharFormat().Store(ar, kSnapshotSchema);
+    GetParaFormat().Store(ar, kSnapshotSchema);
+    GetCaret().Store(ar, kSnapshotSchema);
+    GetAnchor().Store(ar, kSnapshotSchema);
     ar << static_cast<int>(GetPageAttributes()->GetActiveText() == this ? 1 : 0);
 }
 
@@ -753,14 +753,14 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // lies is worked out only for a window that paints it.
     const bool painted = m_pDocument && m_pDocument->GetPageWnd();
     const bool textOnly = painted && sameSetup && range.sameInk && !attributes->m_pHitObject &&
-                          m_caret == m_anchor && range.caret == range.anchor && range.active != 0;
+                          GetCaret() == GetAnchor() && range.caret == range.anchor && range.active != 0;
     attributes->m_pHitObject = nullptr;
     if (!range.sameItems)
         m_itemList.ReplaceAll(std::move(range.items));
     if (!range.sameInk)
         GetInkStrokes()->Swap(range.ink);
-    m_charFormat = range.charFormat;
-    m_paraFormat = range.paraFormat;
+    SetCharFormat(range.charFormat);
+    SetParaFormat(range.paraFormat);
     const int replaced = ReplacedCount(range);
     // The elements measured again below, as they are before the restore.
     std::optional<CTextEditArea> edit;
@@ -775,10 +775,10 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     const int inserted = static_cast<int>(range.elements.size());
     const bool marksReplaced = HoldsBreakMark(range, replaced);
     const int end = ReplaceUndoElements(range, replaced);
-    m_caret = range.caret;
-    m_anchor = range.anchor;
-    FitPosition(&m_caret);
-    FitPosition(&m_anchor);
+    ChangeCaret() = range.caret;
+    SetAnchor(range.anchor);
+    FitPosition(&ChangeCaret());
+    FitPosition(&ChangeAnchor());
     if (range.active != 0)
         attributes->SetActiveText(this);
     if (moved.fromStart) {
@@ -816,9 +816,9 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     } else {
         const CTextPosition from(range.first, GetName());
         const int flowFirst =
-            std::min({GetLayoutStart(from), GetLayoutStart(m_caret), GetLayoutStart(m_anchor)});
+            std::min({GetLayoutStart(from), GetLayoutStart(GetCaret()), GetLayoutStart(GetAnchor())});
         const int flowEnd =
-            ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(m_caret), GetLayoutEnd(m_anchor)}));
+            ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(GetCaret()), GetLayoutEnd(GetAnchor())}));
         // The text the items move, counted again past the replaced elements (a bound inside
         // them goes to the stretch's, which lays them out anyway), is measured and laid out
         // with the stretch's paragraphs when the two meet, else after them or before them.
@@ -935,7 +935,7 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
     CPageAttributes* attributes = GetPageAttributes();
     CTextBlock* const previousActive = attributes->GetActiveText();
     const CBoardObject* const activeItem = ListItemHolding(previousActive);
-    attributes->m_pActiveText = nullptr;
+    attributes->DropActiveText();
     CString stepId = entry.stepId;
     bool committed = false;
     std::optional<CRect> area;
@@ -961,7 +961,7 @@ void CWordPageSet::RestoreUndoEntry(const UndoEntry& entry, const UndoEntry* cur
         qWarning("VornaZx: an undo step could not be read; the page keeps its state");
         area.reset();
         if (!committed)
-            attributes->m_pActiveText = previousActive;
+            attributes->RestoreActiveText(previousActive);
     }
     m_strStepId = stepId;
     if (ctrl)

@@ -57,6 +57,7 @@ CTextBlock* CTextBoxItem::GetText() const {
 
 void CTextBoxItem::SetText(std::unique_ptr<CBoxTextBlock> text) {
     DeleteContent();
+    Changed();
     m_pText = std::move(text);
 }
 
@@ -91,8 +92,8 @@ CRect CTextBoxItem::GetPaintedRect() {
     if (!m_pText)
         return painted;
     const CPoint& at = m_ptTextOrigin;
-    const int width = m_pText->m_nBoxWidth;
-    const int height = m_pText->m_nContentHeight;
+    const int width = m_pText->GetBoxWidth();
+    const int height = m_pText->GetContentHeight();
     const CPoint corners[] = {
         at, {at.x + width, at.y}, {at.x, at.y + height}, {at.x + width, at.y + height}};
     for (const CPoint& corner : corners) {
@@ -152,7 +153,7 @@ int CTextBoxItem::OnMouseMove(int x, int y, int hitCode) {
             m_pText->OnMouseMove(t.x, t.y, 0);
         }
     } else if (hitCode == 0x3000004) {
-        int* p1 = m_points.GetPointPtr(1);
+        int* p1 = ChangePoints().GetPointPtr(1);
         if (p1) {
             const CPointEntry p0 = m_points.GetEntry(0);
             p1[0] = std::max(p.x, p0.x + kMinBox);
@@ -160,7 +161,7 @@ int CTextBoxItem::OnMouseMove(int x, int y, int hitCode) {
             Normalize();
         }
     } else if ((static_cast<unsigned>(hitCode) >> 24) == 0x30) {
-        if (int* pt = m_points.GetPointPtr(HitCode::PointIndex(hitCode))) {
+        if (int* pt = ChangePoints().GetPointPtr(HitCode::PointIndex(hitCode))) {
             pt[0] = p.x;
             pt[1] = p.y;
         }
@@ -384,39 +385,38 @@ CRect CTextBoxItem::GetTextRect() const {
 }
 
 void CTextBoxItem::SetFrameKind() {
-    m_nStartLineEnd = 0;
-    m_nEndLineEnd = 0;
+    SetLineEnds(0, 0);
     if (m_points.GetCount() < 2)
         return;
     const CPointEntry p0 = m_points.GetEntry(0);
     const CPointEntry p1 = m_points.GetEntry(1);
-    m_points.RemoveAll();
+    ChangePoints().RemoveAll();
     // Point 0 becomes the origin; the box keeps its place even when turned.
     CPoint shift;
     RotatePoint(&shift, p0.x, p0.y);
     Offset(shift.x, shift.y);
-    m_points.Add(0, 0);
-    m_points.Add(p1.x - p0.x, p1.y - p0.y);
+    CPointList& points = ChangePoints();
+    points.Add(0, 0);
+    points.Add(p1.x - p0.x, p1.y - p0.y);
     const int w = std::abs(p1.x - p0.x);
     const int h = std::abs(p1.y - p0.y);
     const int b = h * 5 / 4;
     const WORD kind = m_nFrameKind;
     if (kind == frameRectCallout || kind == frameRoundCallout || kind == frameEllipseCallout) {
-        m_points.Add(0, b);
+        points.Add(0, b);
     } else if (kind == frameLabel) {
-        m_points.Add(-160, 0);
+        points.Add(-160, 0);
     } else if (kind >= frameLeaderFirst && kind <= frameLeaderLast) {
-        m_nStartLineEnd = 1;
-        m_nEndLineEnd = 1;
+        SetLineEnds(1, 1);
         const int segments = (kind - frameLeaderFirst) % 3 + 1;
         if (segments == 1) {
-            m_points.Add(0, b);
+            points.Add(0, b);
         } else {
-            m_points.Add(w / 3, b);
-            m_points.Add(w / 6, b);
+            points.Add(w / 3, b);
+            points.Add(w / 6, b);
         }
         if (segments == 3)
-            m_points.Add(0, h * 9 / 8);
+            points.Add(0, h * 9 / 8);
     }
     Normalize();
     AlignText();
@@ -426,7 +426,7 @@ void CTextBoxItem::Normalize() {
     if (m_points.GetCount() == 0)
         return;
     const CRect box = BoundsOf(PointsOf(m_points));
-    MoveItemBox(*this, m_points, box);
+    MoveItemBox(*this, ChangePoints(), box);
     SetSize(CSize(std::max(box.Width(), 4), std::max(box.Height(), 4)));
     RecalcBounds();
     UpdateTextArea();
@@ -439,7 +439,8 @@ void CTextBoxItem::RecalcBounds() {
     const WORD lineStyle = m_nLineStyle;
     SetAngle(0.0);
     SetOrigin(CPoint());
-    // The frame's outline counts even where the box shows no line.
+    // The frame's outline counts even where the box shows no line. The style is put back
+    // before anything can store the box, so the passing change is not counted.
     if (m_nLineStyle == 1)
         m_nLineStyle = 2;
     CRect box = MeasurePaintedBox(GetSize(), kRenderMargin, m_points, [this](CDC* mem, int at) {
@@ -451,35 +452,34 @@ void CTextBoxItem::RecalcBounds() {
     SetOrigin(origin);
     m_nLineStyle = lineStyle;
     box.InflateRect(kBoundsPadding, kBoundsPadding);
-    MoveItemBox(*this, m_points, box);
+    MoveItemBox(*this, ChangePoints(), box);
 }
 
 void CTextBoxItem::UpdateTextArea() {
     if (!m_pText)
         return;
     const CRect r = GetTextRect();
-    if (m_pText->m_nBoxWidth == r.Width() && m_pText->m_nBoxHeight == r.Height())
+    if (m_pText->GetBoxWidth() == r.Width() && m_pText->GetBoxHeight() == r.Height())
         return;
-    m_pText->m_nBoxWidth = r.Width();
-    m_pText->m_nBoxHeight = r.Height();
+    m_pText->SetBoxSize(r.Width(), r.Height());
     m_pText->Layout(1);
 }
 
 void CTextBoxItem::AlignText() {
     const CRect r = GetTextRect();
-    const int content = m_pText ? m_pText->m_nContentHeight : 0;
+    const int content = m_pText ? m_pText->GetContentHeight() : 0;
     switch (m_nVAlign) {
     case 16:
-        m_ptTextOrigin = CPoint(r.left, r.top);
+        SetTextOrigin(CPoint(r.left, r.top));
         break;
     case 32:
-        m_ptTextOrigin = CPoint(r.left, r.top + (r.bottom - content - r.top) / 2);
+        SetTextOrigin(CPoint(r.left, r.top + (r.bottom - content - r.top) / 2));
         break;
     case 64:
-        m_ptTextOrigin = CPoint(r.left, r.bottom - content);
+        SetTextOrigin(CPoint(r.left, r.bottom - content));
         break;
     default:
-        m_ptTextOrigin.x = r.left;
+        SetTextOrigin(CPoint(r.left, m_ptTextOrigin.y));
         break;
     }
 }
@@ -493,9 +493,10 @@ int CTextBoxItem::SetPointsFromInput(CPointList* input) {
     const int top = doc->PixelsToTwips(px.top);
     const int right = std::max(doc->PixelsToTwips(px.right), left + kMinBox);
     const int bottom = std::max(doc->PixelsToTwips(px.bottom), top + kMinBox);
-    m_points.RemoveAll();
-    m_points.Add(0, 0);
-    m_points.Add(right - left, bottom - top);
+    CPointList& points = ChangePoints();
+    points.RemoveAll();
+    points.Add(0, 0);
+    points.Add(right - left, bottom - top);
     SetRect(left, top, right, bottom);
     return 1;
 }

@@ -123,23 +123,43 @@ public:
     static void DrawLineEnd(CDC* pDC, double scale, int x0, int y0, int x1, int y1, int code,
                             COLORREF color, int size);
 
-    WORD m_nFrameKind = frameRectangle;
-    CPointList m_points;
-    BYTE m_nStartLineEnd = 0;
-    BYTE m_nEndLineEnd = 0;
-    WORD m_nLineStyle = 2;
-    COLORREF m_crLine = 0;
-    WORD m_nFillStyle = 1001;
-    COLORREF m_crFill = 0xFFFFFF;
-    CPoint m_ptTextOrigin;
-    BYTE m_nVAlign = 32;
     CPoint m_ptRotateHandle{300, 0};
 
-    // The angle, which the box's bounds follow, changes only through SetAngle, which counts the
-    // item's revision.
+    // The stored fields: read through these and changed through the setters, which count the
+    // item's revision. So does every stored change of the text (CountStoredChange) in the
+    // schema of the undo steps; the other schemas store what the page decides as well (format
+    // table indexes, the pictures' private copies).
+    bool CountsEveryChange(int schema) const override { return schema == 2; }
+    bool BoundFollowsRevision() const override { return true; }
+    WORD GetFrameKind() const { return m_nFrameKind; }
+    void SetFrameKindValue(WORD kind) { SetStored(m_nFrameKind, kind); }
+    const CPointList& GetPoints() const { return m_points; }
+    // The points to change: counts the revision, so the change must be made before the item
+    // is stored again (the reference is not kept).
+    CPointList& ChangePoints() {
+        Changed();
+        return m_points;
+    }
+    BYTE GetStartLineEnd() const { return m_nStartLineEnd; }
+    BYTE GetEndLineEnd() const { return m_nEndLineEnd; }
+    void SetLineEnds(BYTE start, BYTE end) {
+        SetStored(m_nStartLineEnd, start);
+        SetStored(m_nEndLineEnd, end);
+    }
+    WORD GetLineStyle() const { return m_nLineStyle; }
+    void SetLineStyle(WORD style) { SetStored(m_nLineStyle, style); }
+    COLORREF GetLineColor() const { return m_crLine; }
+    void SetLineColor(COLORREF color) { SetStored(m_crLine, color); }
+    WORD GetFillStyle() const { return m_nFillStyle; }
+    void SetFillStyle(WORD style) { SetStored(m_nFillStyle, style); }
+    COLORREF GetFillColor() const { return m_crFill; }
+    void SetFillColor(COLORREF color) { SetStored(m_crFill, color); }
+    const CPoint& GetTextOrigin() const { return m_ptTextOrigin; }
+    void SetTextOrigin(const CPoint& origin) { SetStored(m_ptTextOrigin, origin); }
+    BYTE GetVAlign() const { return m_nVAlign; }
+    void SetVAlign(BYTE align) { SetStored(m_nVAlign, align); }
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double angle) { SetStored(m_dAngle, angle); }
-    bool BoundFollowsRevision() const override { return true; }
 
 private:
     // A mouse point in the text block's coordinates.
@@ -150,6 +170,16 @@ private:
 
     std::unique_ptr<CBoxTextBlock> m_pText;
     CItemRotation m_rotation;
+    WORD m_nFrameKind = frameRectangle;
+    CPointList m_points;
+    BYTE m_nStartLineEnd = 0;
+    BYTE m_nEndLineEnd = 0;
+    WORD m_nLineStyle = 2;
+    COLORREF m_crLine = 0;
+    WORD m_nFillStyle = 1001;
+    COLORREF m_crFill = 0xFFFFFF;
+    CPoint m_ptTextOrigin;
+    BYTE m_nVAlign = 32;
     double m_dAngle = 0.0;
 };
 

@@ -175,7 +175,7 @@ void CBoardItem::RebuildCaptionBlock() {
         return;
     m_pCaptionBlock =
         new CCaptionTextBlock(GetDocument(), this, m_strCaption, m_szSize.cx, m_szSize.cy, 3);
-    m_nCaptionHeight = m_pCaptionBlock->m_nContentHeight;
+    m_nCaptionHeight = m_pCaptionBlock->GetContentHeight();
 }
 
 void CBoardItem::DeleteCaptionBlock() {

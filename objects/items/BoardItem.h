@@ -78,6 +78,9 @@ public:
     // Moves on with every revision any item counts, its first one included: while it stands
     // still, no item anywhere changed and none was made.
     static unsigned long long RevisionClock();
+    // What the item holds (its text, its cells) stores something new: the item's own revision
+    // counts it, and nothing above the item does.
+    void CountStoredChange() override { Changed(); }
     // The part the item list last stored the item as (its head and record) in the schema, as
     // long as the item has not changed since; none otherwise.
     CStoredPart::Ref GetKeptPart(int schema) const;

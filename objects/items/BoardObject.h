@@ -40,12 +40,28 @@ public:
     // measures, so it must cost less than a dynamic cast.
     virtual CElementBlock* AsElementBlock() { return nullptr; }
 
+    // Something the object stores changed: the page item that holds it counts its revision
+    // (the parent is asked in turn). An object that no item holds counts nothing.
+    virtual void CountStoredChange() {
+        if (m_pParent)
+            m_pParent->CountStoredChange();
+    }
+
     CIkoDoc* GetDocument() const { return m_pDocument; }
     CBoardObject* GetParentObject() const { return m_pParent; }
     void SetParent(CBoardObject* parent) { m_pParent = parent; }
     WORD GetType() const { return m_nType; }
 
 protected:
+    // Sets a stored field, counting the change when the value is not the same.
+    template <typename T>
+    void SetStoredField(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        CountStoredChange();
+    }
+
     CIkoDoc* m_pDocument;    // not owned; fixed at construction (a page set drops it as it goes)
     CBoardObject* m_pParent; // not owned
     WORD m_nType;

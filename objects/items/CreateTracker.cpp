@@ -77,10 +77,10 @@ void CCreateTracker::TakeDrawingAttributes() {
         return;
     if (m_pItem->IsTextBox()) {
         auto* box = static_cast<CTextBoxItem*>(m_pItem.get());
-        box->m_nLineStyle = attributes.lineStyle;
-        box->m_crLine = attributes.lineColor;
-        box->m_nFillStyle = attributes.fillStyle;
-        box->m_crFill = attributes.fillColor;
+        box->SetLineStyle(attributes.lineStyle);
+        box->SetLineColor(attributes.lineColor);
+        box->SetFillStyle(attributes.fillStyle);
+        box->SetFillColor(attributes.fillColor);
         return;
     }
     if (!m_pItem->IsShape())

@@ -9,9 +9,8 @@
 
 CPageAttributes::CPageAttributes()
     : m_bMouseDown(0), m_nHitCode(0), m_pHitObject(nullptr), m_strLatinFace(u"Times New Roman"),
-      m_strEastAsianFace(u"SimSun"), m_nVAlign(valignMiddle), m_pActiveText(nullptr),
-      m_pTracker(nullptr), m_nGridLine(0), m_dScale(1.0), m_nScrollDivisor(1),
-      m_szPasteOffset(200, 200) {}
+      m_strEastAsianFace(u"SimSun"), m_nVAlign(valignMiddle), m_pTracker(nullptr), m_nGridLine(0),
+      m_dScale(1.0), m_nScrollDivisor(1), m_szPasteOffset(200, 200), m_pActiveText(nullptr) {}
 
 CPageAttributes::~CPageAttributes() {
     DeleteTracker();
@@ -63,11 +62,32 @@ void CPageAttributes::Store(CArchive& ar, int schema) const {
 }
 
 void CPageAttributes::SetActiveText(CTextBlock* block) {
-    m_pActiveText = block;
+    if (m_pActiveText != block) {
+        if (m_pActiveText)
+            m_pActiveText->CountStoredChange();
+        m_pActiveText = block;
+        if (block)
+            block->CountStoredChange();
+    }
     if (!block)
         return;
     block->ForgetStoredPart();
     CopyActiveTextFormats();
+}
+
+void CPageAttributes::RestoreActiveText(CTextBlock* block) {
+    if (m_pActiveText == block)
+        return;
+    m_pActiveText = block;
+    if (block)
+        block->CountStoredChange();
+}
+
+void CPageAttributes::DropActiveText() {
+    if (!m_pActiveText)
+        return;
+    m_pActiveText->CountStoredChange();
+    m_pActiveText = nullptr;
 }
 
 void CPageAttributes::CancelCreate() {
@@ -96,10 +116,10 @@ WORD CPageAttributes::TrackerItemType() const {
 // The block's current formats become the page's; a text box's text or a table cell also brings
 // its vertical alignment.
 void CPageAttributes::CopyActiveTextFormats() {
-    m_charFormat = m_pActiveText->m_charFormat;
-    m_paraFormat = m_pActiveText->m_paraFormat;
+    m_charFormat = m_pActiveText->GetCharFormat();
+    m_paraFormat = m_pActiveText->GetParaFormat();
     if (const CTextBoxItem* box = TextBoxOf(m_pActiveText))
-        m_nVAlign = box->m_nVAlign;
+        m_nVAlign = box->GetVAlign();
     else if (m_pActiveText->GetType() == CBoxTextBlock::typeTableCell)
         m_nVAlign = static_cast<CTableCell*>(m_pActiveText)->m_nVAlign;
 }

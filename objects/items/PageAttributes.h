@@ -32,8 +32,16 @@ public:
     void Load(CArchive& ar, int schema);
     void Store(CArchive& ar, int schema) const;
 
+    // The text that holds the keyboard. Each text block stores whether it is that text, so a
+    // change counts both the block that stops and the one that becomes it.
     void SetActiveText(CTextBlock* block);
     CTextBlock* GetActiveText() const { return m_pActiveText; }
+    // Puts back the text that held the keyboard before a read that failed, and nothing else:
+    // the text the read made active (if any) is thrown away with it unstored, so only the text
+    // put back counts the change.
+    void RestoreActiveText(CTextBlock* block);
+    // Takes the keyboard from every text, without the formats that SetActiveText brings.
+    void DropActiveText();
 
     // The pending creation, replacing (and deleting) one that was pending.
     void SetTracker(std::unique_ptr<CCreateTracker> tracker);
@@ -53,7 +61,6 @@ public:
     CString m_strEastAsianFace;
     CParaFormat m_paraFormat;
     BYTE m_nVAlign;
-    CTextBlock* m_pActiveText;
     CCreateTracker* m_pTracker; // owned
     // The table cell selection: the start is the current cell (the end that keys and drags
     // move, whose text holds the caret), the end is the fixed end of a range.
@@ -71,4 +78,5 @@ private:
     void DeleteTracker();
     WORD TrackerItemType() const;
     void CopyActiveTextFormats();
+    CTextBlock* m_pActiveText;
 };

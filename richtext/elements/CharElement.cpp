@@ -14,19 +14,22 @@ CCharElement::~CCharElement() = default;
 
 void CCharElement::Load(CArchive& ar, int schema) {
     CInlineElement::Load(ar, schema);
-    ar >> m_nCode;
+    WORD code = 0;
+    ar >> code;
+    SetCode(code);
     if (schema != 1 && schema != 3)
         return;
     const WORD kind = GetKind();
     if (kind >= kElemSpace && kind <= kElemFullStop)
-        m_format.m_strFace = MapToAllowedFont(m_format.m_strFace);
-    else if (kind == kElemSymbol && m_format.m_strFace.CompareNoCase(u"Wingdings") == 0)
-        m_nCode = static_cast<WORD>((m_nCode & 0xFF) + 0x300);
+        ChangeFormat().m_strFace = MapToAllowedFont(GetFormat().m_strFace);
+    else if (kind == kElemSymbol && GetFormat().m_strFace.CompareNoCase(u"Wingdings") == 0)
+        SetCode(static_cast<WORD>((GetCode() & 0xFF) + 0x300));
 }
 
 template <typename... Kind>
 void CCharElement::StoreRecord(CArchive& ar, const Kind&... kind) const {
-    ar.WriteTuple(std::tuple_cat(std::tie(kind...), m_format.StoredFields(), std::tie(m_nCode)));
+    ar.WriteTuple(
+        std::tuple_cat(std::tie(kind...), GetFormat().StoredFields(), std::tie(m_nCharCode)));
 }
 
 void CCharElement::Store(CArchive& ar, int schema) {
@@ -35,7 +38,7 @@ void CCharElement::Store(CArchive& ar, int schema) {
         return;
     }
     CInlineElement::Store(ar, schema);
-    ar << m_nCode;
+    ar << GetCode();
 }
 
 void CCharElement::StoreWithKind(CArchive& ar, int schema) {
@@ -58,22 +61,22 @@ void CCharElement::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure
     const bool compressed = kind == kElemCjkOpening && m_nWidth == m_nHeight / 2;
     const int x = TwipsToPixels(dc, scale, compressed ? m_x - m_nWidth : m_x) + dx;
     const int y = TwipsToPixels(dc, scale, m_y + m_nAscent) + dy;
-    CString face = m_format.m_strFace;
-    int italic = m_format.m_bItalic;
-    WCHAR code = m_nCode;
-    if (kind == kElemLetter && IsAsciiLetter(m_nCode)) {
-        italic = m_format.m_bItalic || m_format.m_bLetterItalic;
+    CString face = GetFormat().m_strFace;
+    int italic = GetFormat().m_bItalic;
+    WCHAR code = GetCode();
+    if (kind == kElemLetter && IsAsciiLetter(GetCode())) {
+        italic = GetFormat().m_bItalic || GetFormat().m_bLetterItalic;
     } else if (kind == kElemSymbol) {
-        const SymbolGlyph glyph = MapSymbolCode(m_nCode);
+        const SymbolGlyph glyph = MapSymbolCode(GetCode());
         if (glyph.phonetic) {
-            measure->DrawGlyphs(dc, scale, x, y, glyph, size, 0, m_format);
+            measure->DrawGlyphs(dc, scale, x, y, glyph, size, 0, GetFormat());
             return;
         }
         face = CString(glyph.face);
         code = glyph.codes[0];
     } else if (kind >= kElemSymbolFace) {
-        const bool song = m_nCode == 0x2225 || m_nCode == 0x2264 || m_nCode == 0x2265;
+        const bool song = GetCode() == 0x2225 || GetCode() == 0x2264 || GetCode() == 0x2265;
         face = song ? u"SimSun" : u"Lucida Sans Unicode";
     }
-    measure->DrawRun(dc, scale, x, y, code, size, face, italic, 0, m_format);
+    measure->DrawRun(dc, scale, x, y, code, size, face, italic, 0, GetFormat());
 }

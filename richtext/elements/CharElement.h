@@ -20,9 +20,12 @@ public:
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     void Measure() override;
 
-    WORD m_nCode = 0;
+    WORD GetCode() const { return m_nCharCode; }
+    void SetCode(WORD code) { SetStoredField(m_nCharCode, code); }
 
 private:
+    WORD m_nCharCode = 0;
+
     // The full or clipboard record, after the kind when one is given, in one write.
     template <typename... Kind>
     void StoreRecord(CArchive& ar, const Kind&... kind) const;

@@ -92,12 +92,14 @@ CDateField::~CDateField() = default;
 
 void CDateField::Load(CArchive& ar, int schema) {
     CInlineElement::Load(ar, schema);
-    ar >> m_nStyle;
+    WORD style = 0;
+    ar >> style;
+    SetStyle(style);
 }
 
 void CDateField::Store(CArchive& ar, int schema) {
     CInlineElement::Store(ar, schema);
-    ar << m_nStyle;
+    ar << GetStyle();
 }
 
 void CDateField::WriteHtml(CHtmlWriter* writer, int*) {
@@ -107,17 +109,18 @@ void CDateField::WriteHtml(CHtmlWriter* writer, int*) {
 void CDateField::WriteRtf(CRtfContext& context) {
     const CString text = GetText();
     CTextBlock::WriteRtfChars(context.m_pFile, context.m_pDocument, context.m_pFonts,
-                              context.m_pColors, this, m_format.m_strFace, text.GetString(),
+                              context.m_pColors, this, GetFormat().m_strFace, text.GetString(),
                               context.m_pRun);
 }
 
 CString CDateField::GetText() const {
-    return CString(FormatDate(m_nStyle));
+    return CString(FormatDate(GetStyle()));
 }
 
 void CDateField::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure* measure) {
-    measure->SetTextColor(dc, m_format.m_crColor);
-    measure->SelectFont(dc, scale, m_format.m_strFace, GetScaledFontSize(), m_format.m_bBold, 0, 0);
+    measure->SetTextColor(dc, GetFormat().m_crColor);
+    measure->SelectFont(dc, scale, GetFormat().m_strFace, GetScaledFontSize(), GetFormat().m_bBold,
+                        0, 0);
     dc->TextOut(TwipsToPixels(dc, scale, m_x) + dx, TwipsToPixels(dc, scale, m_y + m_nAscent) + dy,
                 GetText());
 }
@@ -128,10 +131,10 @@ void CDateField::Measure() {
         return;
     LOGFONT logFont;
     logFont.lfHeight = -GetScaledFontSize();
-    logFont.lfWeight = m_format.m_bBold ? 700 : 400;
+    logFont.lfWeight = GetFormat().m_bBold ? 700 : 400;
     logFont.lfCharSet = DEFAULT_CHARSET;
-    const int length = std::min(m_format.m_strFace.GetLength(), LF_FACESIZE - 1);
-    std::copy_n(m_format.m_strFace.GetString(), length, logFont.lfFaceName);
+    const int length = std::min(GetFormat().m_strFace.GetLength(), LF_FACESIZE - 1);
+    std::copy_n(GetFormat().m_strFace.GetString(), length, logFont.lfFaceName);
     CFont font;
     font.CreateFontIndirect(&logFont);
     CFont* previous = dc.SelectObject(&font);

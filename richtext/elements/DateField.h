@@ -24,7 +24,11 @@ public:
 
     CString GetText() const;
 
-    WORD m_nStyle = 1;
+    WORD GetStyle() const { return m_nDateStyle; }
+    void SetStyle(WORD style) { SetStoredField(m_nDateStyle, style); }
+
+private:
+    WORD m_nDateStyle = 1;
 };
 
 // The date in a style: 1 "2005/9/7", 2 "Wednesday, September 7, 2005", 3 "September 7, 2005",

@@ -89,7 +89,7 @@ const CString& LookupFace(const CInlineElement* element) {
     static const CString roman(u"Times New Roman");
     const WORD kind = element->GetKind();
     if (InRange(kind, kElemLetter, kElemFullStop) || InRange(kind, kElemPinyin, kElemUnused24))
-        return element->m_format.m_strFace;
+        return element->GetFormat().m_strFace;
     if (InRange(kind, kElemCjk, kElemCjkClosing))
         return song;
     return roman;
@@ -108,7 +108,7 @@ void CFontMetricsCache::MeasureChar(const CInlineElement* element, int* width, i
     const WORD kind = element->GetKind();
     if (kind == kElemUnused19)
         return;
-    const CCharFormat& format = element->m_format;
+    const CCharFormat& format = element->GetFormat();
     const CString& face = LookupFace(element);
     const int size = element->GetScaledFontSize();
     CFontMetrics*& last = m_pLast[LevelSlot(element)];
@@ -116,7 +116,7 @@ void CFontMetricsCache::MeasureChar(const CInlineElement* element, int* width, i
         last = Find(face, size, format.m_bBold, format.m_bItalic, format.m_nUnderline);
     const CFontMetrics& m = *last;
 
-    const WORD code = IsCharKind(kind) ? static_cast<const CCharElement*>(element)->m_nCode : 0;
+    const WORD code = IsCharKind(kind) ? static_cast<const CCharElement*>(element)->GetCode() : 0;
     auto direct = [&](WORD ch, const CString& directFace) {
         MeasureCharWithFont(ch, directFace, size, format.m_bBold, format.m_bItalic,
                             format.m_nUnderline, width, height, ascent);

@@ -15,24 +15,24 @@ CInlineElement::~CInlineElement() = default;
 void CInlineElement::Load(CArchive& ar, int schema) {
     if (schema == 1) {
         if (GetDocument()) {
-            GetDocument()->GetFormatTable()->LoadIndex(ar, m_format);
+            GetDocument()->GetFormatTable()->LoadIndex(ar, ChangeFormat());
         } else {
             int index = 0;
             ar >> index;
         }
     } else if (schema == 2 || schema == 3) {
-        m_format.Load(ar, schema);
+        ChangeFormat().Load(ar, schema);
     }
 }
 
 void CInlineElement::Store(CArchive& ar, int schema) {
     if (schema == 1) {
         if (GetDocument())
-            GetDocument()->GetFormatTable()->StoreIndex(ar, m_format);
+            GetDocument()->GetFormatTable()->StoreIndex(ar, GetFormat());
         else
             ar << 0;
     } else if (schema == 2 || schema == 3) {
-        m_format.Store(ar, schema);
+        GetFormat().Store(ar, schema);
     }
 }
 
@@ -43,7 +43,7 @@ void CInlineElement::StoreWithKind(CArchive& ar, int schema) {
 
 void CInlineElement::RegisterFormats(int) {
     if (GetDocument())
-        GetDocument()->GetFormatTable()->AddUnique(m_format);
+        GetDocument()->GetFormatTable()->AddUnique(GetFormat());
 }
 
 void CInlineElement::MarkImagesUsed(int) {}
@@ -82,25 +82,25 @@ void CInlineElement::ApplyFormat(WORD attribute, const CString& face, WORD size,
     switch (attribute) {
     case 1:
         if (TakesFace(GetKind(), face))
-            m_format.m_strFace = face;
+            ChangeFormat().m_strFace = face;
         break;
     case 2:
-        m_format.m_nSize = size;
+        ChangeFormat().m_nSize = size;
         break;
     case 3:
-        m_format.m_bLetterItalic = letterItalic;
+        ChangeFormat().m_bLetterItalic = letterItalic;
         break;
     case 4:
-        m_format.m_bBold = bold;
+        ChangeFormat().m_bBold = bold;
         break;
     case 5:
-        m_format.m_bItalic = italic;
+        ChangeFormat().m_bItalic = italic;
         break;
     case 6:
-        m_format.m_nUnderline = underline;
+        ChangeFormat().m_nUnderline = underline;
         break;
     case 7:
-        m_format.m_crColor = colour;
+        ChangeFormat().m_crColor = colour;
         break;
     default:
         break;
@@ -143,7 +143,7 @@ int CInlineElement::GetScaledFontSize() const {
 }
 
 int CInlineElement::ScaleFontSize(int level) const {
-    const int size = m_format.m_nSize;
+    const int size = GetFormat().m_nSize;
     if (level == 2)
         return 2 * size / 3;
     if (level == 3)
@@ -154,10 +154,10 @@ int CInlineElement::ScaleFontSize(int level) const {
 void CInlineElement::GetFontMetrics(int* height, int* ascent) const {
     const WORD kind = GetKind();
     const bool ownFace = kind >= kElemLetter && kind <= kElemUnused24 && kind != kElemUnused19;
-    const CString face = ownFace ? m_format.m_strFace : CString(u"Times New Roman");
+    const CString face = ownFace ? GetFormat().m_strFace : CString(u"Times New Roman");
     int width = 0;
-    MeasureCharWithFont(u' ', face, GetScaledFontSize(), m_format.m_bBold, m_format.m_bItalic,
-                        m_format.m_nUnderline, &width, height, ascent);
+    MeasureCharWithFont(u' ', face, GetScaledFontSize(), GetFormat().m_bBold, GetFormat().m_bItalic,
+                        GetFormat().m_nUnderline, &width, height, ascent);
 }
 
 int CInlineElement::GetFontHeight() const {

@@ -104,7 +104,15 @@ public:
     virtual BOOL OfferCaretDown(CTextPosition* caret, CElementBlock* group);
 
     WORD GetKind() const { return m_nType; }
-    void SetKind(WORD kind) { m_nType = kind; }
+    void SetKind(WORD kind) { SetStoredField(m_nType, kind); }
+    // The format is stored: it changes only through these, which count the change.
+    const CCharFormat& GetFormat() const { return m_elementFormat; }
+    void SetFormat(const CCharFormat& format) { SetStoredField(m_elementFormat, format); }
+    // Counts the change and hands out the format for an edit in place, made at once.
+    CCharFormat& ChangeFormat() {
+        CountStoredChange();
+        return m_elementFormat;
+    }
     // The parent block, or null when the parent is not a block.
     CElementBlock* GetBlock() const;
     // The format size at the parent block's level.
@@ -127,5 +135,7 @@ public:
     WORD m_nLineHeight = 0;
     WORD m_nSelWidth = 0;
     BYTE m_bBreakBefore = 0;
-    CCharFormat m_format;
+
+private:
+    CCharFormat m_elementFormat;
 };

@@ -27,9 +27,9 @@ CInlineGroup::~CInlineGroup() = default;
 
 void CInlineGroup::InitEmpty(const CCharFormat& format) {
     auto start = std::make_unique<CGroupStartMark>(GetDocument(), this);
-    start->m_format = format;
+    start->SetFormat(format);
     auto end = std::make_unique<CParagraphMark>(GetDocument(), this, kElemEndOfText);
-    end->m_format = format;
+    end->SetFormat(format);
     Add(std::move(start));
     Add(std::move(end));
 }

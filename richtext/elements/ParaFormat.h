@@ -34,6 +34,11 @@ public:
     auto StoredFields() const {
         return std::tie(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent);
     }
+    bool operator==(const CParaFormat& other) const {
+        return std::tie(m_nAlign, m_nLineSpacing, m_nFirstIndent, m_nLeftIndent, m_nRightIndent) ==
+               std::tie(other.m_nAlign, other.m_nLineSpacing, other.m_nFirstIndent,
+                        other.m_nLeftIndent, other.m_nRightIndent);
+    }
 
     BYTE m_nAlign = alignUnset;
     BYTE m_nLineSpacing = 0; // 0..5

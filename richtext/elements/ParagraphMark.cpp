@@ -30,7 +30,7 @@ CDib* EndParBitmap() {
 } // namespace
 
 CParagraphMark::CParagraphMark(CIkoDoc* document, CBoardObject* parent, WORD kind)
-    : CInlineElement(document, parent), m_strName(NewGuidName()) {
+    : CInlineElement(document, parent), m_strMarkName(NewGuidName()) {
     SetKind(kind);
 }
 
@@ -42,21 +42,21 @@ void CParagraphMark::Load(CArchive& ar, int schema) {
         CString name;
         ar >> name;
         if (schema != 3)
-            m_strName = name;
-        ar >> m_nReserved1 >> m_nReserved2;
+            SetName(name);
+        ar >> m_nReservedFirst >> m_nReservedSecond;
         if (schema == 1) {
             DWORD reserved[4];
             ar >> reserved[0] >> reserved[1] >> reserved[2] >> reserved[3];
         }
     }
-    m_paraFormat.Load(ar, schema);
+    ChangeParaFormat().Load(ar, schema);
 }
 
 template <typename... Kind>
 void CParagraphMark::StoreRecord(CArchive& ar, const Kind&... kind) const {
-    ar.WriteTuple(std::tuple_cat(std::tie(kind...), m_format.StoredFields(),
-                                 std::tie(m_strName, m_nReserved1, m_nReserved2),
-                                 m_paraFormat.StoredFields()));
+    ar.WriteTuple(std::tuple_cat(std::tie(kind...), GetFormat().StoredFields(),
+                                 std::tie(GetName(), m_nReservedFirst, m_nReservedSecond),
+                                 GetParaFormat().StoredFields()));
 }
 
 void CParagraphMark::StoreWithKind(CArchive& ar, int schema) {
@@ -73,10 +73,10 @@ void CParagraphMark::Store(CArchive& ar, int schema) {
     }
     CInlineElement::Store(ar, schema);
     if (schema == 1) {
-        ar.WriteRecord(m_strName, m_nReserved1, m_nReserved2);
+        ar.WriteRecord(GetName(), m_nReservedFirst, m_nReservedSecond);
         ar << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(0);
     }
-    m_paraFormat.Store(ar, schema);
+    GetParaFormat().Store(ar, schema);
 }
 
 void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure*) {

@@ -15,7 +15,7 @@ public:
     // Full and clipboard records are written in one go.
     void Store(CArchive& ar, int schema) override;
     void StoreWithKind(CArchive& ar, int schema) override;
-    const CString* GetMarkName() const override { return &m_strName; }
+    const CString* GetMarkName() const override { return &m_strMarkName; }
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
     // The mark's picture stands on the baseline whatever the font's size: it reaches higher
     // than a box of a small font.
@@ -25,12 +25,23 @@ public:
     int GetPaintedRight() const override;
     void Measure() override;
 
-    CString m_strName;
-    CParaFormat m_paraFormat;
-    int m_nReserved1 = 4;
-    int m_nReserved2 = 1000;
+    // The stored fields change only through these, which count the change.
+    const CString& GetName() const { return m_strMarkName; }
+    void SetName(const CString& name) { SetStoredField(m_strMarkName, name); }
+    const CParaFormat& GetParaFormat() const { return m_markFormat; }
+    void SetParaFormat(const CParaFormat& format) { SetStoredField(m_markFormat, format); }
+    // Counts the change and hands out the format for an edit in place, made at once.
+    CParaFormat& ChangeParaFormat() {
+        CountStoredChange();
+        return m_markFormat;
+    }
 
 private:
+    CString m_strMarkName;
+    CParaFormat m_markFormat;
+    int m_nReservedFirst = 4;
+    int m_nReservedSecond = 1000;
+
     // The full or clipboard record, after the kind when one is given, in one write.
     template <typename... Kind>
     void StoreRecord(CArchive& ar, const Kind&... kind) const;

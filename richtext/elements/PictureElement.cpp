@@ -29,7 +29,7 @@ CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const 
 
 CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& path,
                                  const CString& id, std::unique_ptr<CPictureObject> decoded)
-    : CInlineElement(document, parent), m_strImageId(id) {
+    : CInlineElement(document, parent), m_strImage(id) {
     SetKind(kElemPicture);
     m_nWidth = 1;
     m_nHeight = 1;
@@ -37,8 +37,8 @@ CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const 
     if (path.IsEmpty() || !store)
         return;
     BOOL copied = FALSE;
-    m_strImageId = store->AddImage(path, id, &copied);
-    CImageFileInfo* info = store->FindInfo(m_strImageId);
+    SetImageId(store->AddImage(path, id, &copied));
+    CImageFileInfo* info = store->FindInfo(GetImageId());
     // Only a fresh copy of this file holds the bytes the picture was decoded from.
     if (info && copied)
         info->TakePicture(std::move(decoded));
@@ -53,7 +53,7 @@ CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const 
 
 CPictureElement::CPictureElement(CIkoDoc* document, CBoardObject* parent, const CString& id,
                                  int width, int height)
-    : CInlineElement(document, parent), m_strImageId(id) {
+    : CInlineElement(document, parent), m_strImage(id) {
     SetKind(kElemPicture);
     // Within the sizes a stored element may have, so that it always loads again.
     m_nWidth = std::clamp(width, 0, kMaxSize);
@@ -65,18 +65,18 @@ CPictureElement::~CPictureElement() = default;
 
 void CPictureElement::Store(CArchive& ar, int schema) {
     CInlineElement::Store(ar, schema);
-    ar << m_strImageId << m_nWidth << m_nHeight << m_nAscent << m_bTransparent;
+    ar << GetImageId() << m_nWidth << m_nHeight << m_nAscent << GetTransparent();
     if (schema == 1) {
         for (int i = 0; i < kReservedWords; ++i)
             ar << 0;
     } else if (schema == 3) {
         const CImageStore* store = GetImageStore();
-        ar << (store ? store->GetTempFilePath(m_strImageId) : CString());
+        ar << (store ? store->GetTempFilePath(GetImageId()) : CString());
     }
 }
 
 void CPictureElement::Load(CArchive& ar, int schema) {
-    const CCharFormat format = m_format;
+    const CCharFormat format = GetFormat();
     CString id;
     CString path;
     int width = 0;
@@ -97,40 +97,42 @@ void CPictureElement::Load(CArchive& ar, int schema) {
         if (!IsSizeAllowed(width) || !IsSizeAllowed(height) || !IsSizeAllowed(ascent))
             AfxThrowArchiveException(CArchiveException::badClass);
     } catch (...) {
-        m_format = format;
+        SetFormat(format);
         throw;
     }
-    m_strImageId = id;
+    SetImageId(id);
+    // The size is stored, and set only here and when the picture is made.
     m_nWidth = width;
     m_nHeight = height;
     m_nAscent = ascent;
-    m_bTransparent = transparent;
+    CountStoredChange();
+    SetTransparent(transparent);
     // A picture pasted from another document: its private copy is added to this store, but
     // only a file of our own private folder is ever read.
     CImageStore* store = GetImageStore();
-    if (schema == 3 && store && !store->FindInfo(m_strImageId))
-        m_strImageId = store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString());
+    if (schema == 3 && store && !store->FindInfo(GetImageId()))
+        SetImageId(store->AddImage(IsPrivateTempFile(path) ? path : CString(), CString()));
 }
 
 void CPictureElement::MarkImagesUsed(int) {
     if (CImageStore* store = GetImageStore())
-        store->MarkUsed(m_strImageId);
+        store->MarkUsed(GetImageId());
 }
 
 void CPictureElement::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure*) {
     CImageStore* store = GetImageStore();
-    CImageFileInfo* info = store ? store->FindInfo(m_strImageId) : nullptr;
+    CImageFileInfo* info = store ? store->FindInfo(GetImageId()) : nullptr;
     const CPictureObject* picture = info ? info->GetPicture() : nullptr;
     if (!picture)
         return;
     picture->Draw(dc, TwipsToPixels(dc, scale, m_x) + dx, TwipsToPixels(dc, scale, m_y) + dy,
                   TwipsToPixels(dc, scale, m_nWidth), TwipsToPixels(dc, scale, m_nHeight),
-                  m_bTransparent);
+                  GetTransparent());
 }
 
 void CPictureElement::WriteHtml(CHtmlWriter* writer, int* pictureCounter) {
     CImageStore* store = GetImageStore();
-    CImageFileInfo* info = store ? store->FindInfo(m_strImageId) : nullptr;
+    CImageFileInfo* info = store ? store->FindInfo(GetImageId()) : nullptr;
     if (!info)
         return;
     const int cx = TwipsToPixels(writer->GetDC(), 1.0, m_nWidth);
@@ -144,7 +146,7 @@ void CPictureElement::WriteHtml(CHtmlWriter* writer, int* pictureCounter) {
     // An entry whose file is missing shows white, as on the board.
     CMemoryDC surface(writer->GetDC(), cx, cy, 0xFEFEFE);
     if (const CPictureObject* picture = info->GetPicture())
-        picture->Draw(&surface, 0, 0, cx, cy, m_bTransparent);
+        picture->Draw(&surface, 0, 0, cx, cy, GetTransparent());
     surface.DeselectBitmap();
     writer->WriteImage(surface.GetBitmap(), cx, cy, pictureCounter);
 }

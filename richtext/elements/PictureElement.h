@@ -42,6 +42,13 @@ public:
     // The picture stretched over the element's box; nothing without a picture.
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
 
-    CString m_strImageId;
-    int m_bTransparent = 1; // white pixels are left transparent when not 0
+    // The stored fields (with the size) change only through these, which count the change.
+    const CString& GetImageId() const { return m_strImage; }
+    void SetImageId(const CString& id) { SetStoredField(m_strImage, id); }
+    int GetTransparent() const { return m_bTransparentWhite; }
+    void SetTransparent(int transparent) { SetStoredField(m_bTransparentWhite, transparent); }
+
+private:
+    CString m_strImage;
+    int m_bTransparentWhite = 1; // white pixels are left transparent when not 0
 };

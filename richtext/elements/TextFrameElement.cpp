@@ -33,13 +33,14 @@ BYTE CTextFrameElement::GetGroupLevel() const {
 
 CInlineGroup* CTextFrameElement::CreateGroup() {
     m_pGroup = std::make_unique<CInlineGroup>(GetDocument(), this, GetGroupLevel());
+    CountStoredChange();
     return m_pGroup.get();
 }
 
 void CTextFrameElement::Load(CArchive& ar, int schema) {
     if (CInlineGroup::GetNestingDepth(GetBlock()) >= CInlineGroup::kMaxNesting)
         AfxThrowArchiveException(CArchiveException::badClass);
-    const CCharFormat format = m_format;
+    const CCharFormat format = GetFormat();
     int style = 0;
     WORD linkKind = 0;
     WORD secondKind = 0;
@@ -52,24 +53,25 @@ void CTextFrameElement::Load(CArchive& ar, int schema) {
         ar >> style >> linkKind >> linkTarget >> secondKind >> secondText >> colour;
         group->Load(ar, schema);
     } catch (...) {
-        m_format = format;
+        SetFormat(format);
         throw;
     }
-    m_nStyle = style;
-    m_nLinkKind = linkKind;
-    m_strLinkTarget = linkTarget;
-    m_nSecondKind = secondKind;
-    m_strSecondText = secondText;
-    m_crColor = colour;
+    SetStyle(style);
+    SetLinkKind(linkKind);
+    SetLinkTarget(linkTarget);
+    SetSecondKind(secondKind);
+    SetSecondText(secondText);
+    SetColor(colour);
     m_pGroup = std::move(group);
+    CountStoredChange();
 }
 
 void CTextFrameElement::Store(CArchive& ar, int schema) {
     CInlineElement::Store(ar, schema);
-    ar << m_nStyle << m_nLinkKind << m_strLinkTarget << m_nSecondKind << m_strSecondText
-       << m_crColor;
+    ar << GetStyle() << GetLinkKind() << GetLinkTarget() << GetSecondKind() << GetSecondText()
+       << GetColor();
     if (!m_pGroup)
-        CreateGroup()->InitEmpty(m_format);
+        CreateGroup()->InitEmpty(GetFormat());
     m_pGroup->Store(ar, schema);
 }
 
@@ -91,7 +93,7 @@ void CTextFrameElement::Measure() {
     const int gw = m_pGroup->m_nWidth;
     const int gh = m_pGroup->m_nHeight;
     const int ga = m_pGroup->m_nAscent;
-    if (m_nStyle == kUnderlineStyle) {
+    if (GetStyle() == kUnderlineStyle) {
         m_nWidth = gw + kUnderlineMargin;
         m_nHeight = gh + kUnderlineMargin;
         m_nAscent = ga;
@@ -106,7 +108,7 @@ void CTextFrameElement::SetPosition(int x, int y) {
     CInlineElement::SetPosition(x, y);
     if (!m_pGroup)
         return;
-    if (m_nStyle == kUnderlineStyle)
+    if (GetStyle() == kUnderlineStyle)
         m_pGroup->SetPosition(x + kUnderlineInset, y);
     else
         m_pGroup->SetPosition(x + (m_nWidth - m_pGroup->m_nWidth) / 2,
@@ -126,8 +128,8 @@ void CTextFrameElement::Draw(CDC* dc, double scale, int dx, int dy, int mode,
     const int lineLeft = px(m_x + kUnderlineInset) + dx;
     const int lineRight = px(m_x + m_nWidth - kUnderlineInset) + dx;
     const int lineY = px(m_y + m_nHeight - kUnderlineRise) + dy;
-    DrawStyledFrame(dc, m_nStyle, left, top, right, bottom, m_crColor, lineLeft, lineY, lineRight,
-                    lineY, bevel);
+    DrawStyledFrame(dc, GetStyle(), left, top, right, bottom, GetColor(), lineLeft, lineY,
+                    lineRight, lineY, bevel);
     m_pGroup->Draw(dc, scale, dx, dy, mode, measure);
 }
 

@@ -41,14 +41,28 @@ public:
     CInlineGroup* CreateGroup();
     CInlineGroup* GetGroup() const { return m_pGroup.get(); }
 
-    int m_nStyle = 8; // 1..8 (DrawStyledFrame)
-    COLORREF m_crColor = 0xFFFF00;
-    WORD m_nLinkKind = 12; // 2: a hyperlink
-    CString m_strLinkTarget;
-    WORD m_nSecondKind = 0; // carried through storage unchanged
-    CString m_strSecondText;
+    // The stored fields change only through these, which count the change.
+    int GetStyle() const { return m_nFrameStyle; }
+    void SetStyle(int style) { SetStoredField(m_nFrameStyle, style); }
+    COLORREF GetColor() const { return m_crFrame; }
+    void SetColor(COLORREF color) { SetStoredField(m_crFrame, color); }
+    WORD GetLinkKind() const { return m_nLink; }
+    void SetLinkKind(WORD kind) { SetStoredField(m_nLink, kind); }
+    const CString& GetLinkTarget() const { return m_strLink; }
+    void SetLinkTarget(const CString& target) { SetStoredField(m_strLink, target); }
+    WORD GetSecondKind() const { return m_nSecond; }
+    void SetSecondKind(WORD kind) { SetStoredField(m_nSecond, kind); }
+    const CString& GetSecondText() const { return m_strSecond; }
+    void SetSecondText(const CString& text) { SetStoredField(m_strSecond, text); }
 
 private:
+    int m_nFrameStyle = 8; // 1..8 (DrawStyledFrame)
+    COLORREF m_crFrame = 0xFFFF00;
+    WORD m_nLink = 12; // 2: a hyperlink
+    CString m_strLink;
+    WORD m_nSecond = 0; // carried through storage unchanged
+    CString m_strSecond;
+
     // The level of a group nested in the parent block.
     BYTE GetGroupLevel() const;
 

@@ -26,7 +26,7 @@ struct ActiveTextState {
     explicit ActiveTextState(CPageAttributes* attributes) : attrs(attributes) {
         if (!attrs)
             return;
-        active = attrs->m_pActiveText;
+        active = attrs->GetActiveText();
         charFormat = attrs->m_charFormat;
         paraFormat = attrs->m_paraFormat;
         vAlign = attrs->m_nVAlign;
@@ -34,7 +34,7 @@ struct ActiveTextState {
     void Restore() const {
         if (!attrs)
             return;
-        attrs->m_pActiveText = active;
+        attrs->RestoreActiveText(active);
         attrs->m_charFormat = charFormat;
         attrs->m_paraFormat = paraFormat;
         attrs->m_nVAlign = vAlign;
@@ -556,7 +556,7 @@ CTableCell* CTableModel::ImportCell(int row, int column, BYTE paragraphAlignment
         DeleteCell(cell);
         return above;
     }
-    cell->m_paraFormat.m_nAlign = paragraphAlignment;
+    cell->ChangeParaFormat().m_nAlign = paragraphAlignment;
     // The stored form admits only the three alignments.
     if (IsVerticalAlignment(verticalAlignment))
         cell->m_nVAlign = verticalAlignment;

@@ -5,19 +5,19 @@
 
 CBoxTextBlock::CBoxTextBlock(CIkoDoc* document, CBoardObject* parent, WORD typeCode, int boxWidth,
                              int boxHeight, BYTE alignment)
-    : CTextBlock(document, parent), m_nBoxWidth(boxWidth), m_nBoxHeight(boxHeight) {
+    : CTextBlock(document, parent), m_nWidthOfBox(boxWidth), m_nHeightOfBox(boxHeight) {
     m_nType = typeCode;
-    m_paraFormat.m_nAlign = alignment;
-    m_paraFormat.m_nLineSpacing = 1;
+    ChangeParaFormat().m_nAlign = alignment;
+    ChangeParaFormat().m_nLineSpacing = 1;
     if (boxWidth == 0 && boxHeight == 0)
         return;
     auto mark = std::make_unique<CParagraphMark>(document, this, kElemEndOfText);
-    mark->m_paraFormat.m_nAlign = alignment;
-    mark->m_paraFormat.m_nLineSpacing = 1;
-    mark->m_format = m_charFormat;
+    mark->ChangeParaFormat().m_nAlign = alignment;
+    mark->ChangeParaFormat().m_nLineSpacing = 1;
+    mark->SetFormat(GetCharFormat());
     Add(std::move(mark));
-    m_caret = CTextPosition(0, m_strName);
-    m_anchor = m_caret;
+    ChangeCaret() = CTextPosition(0, GetName());
+    SetAnchor(GetCaret());
     CBoxTextBlock::Layout(0);
 }
 
@@ -29,27 +29,31 @@ void CBoxTextBlock::Load(CArchive& ar, int schema) {
     int contentHeight = 0;
     ar >> boxWidth >> boxHeight >> contentHeight;
     CTextBlock::Load(ar, schema);
-    m_nBoxWidth = boxWidth;
-    m_nBoxHeight = boxHeight;
-    m_nContentHeight = contentHeight;
+    SetBoxSize(boxWidth, boxHeight);
+    SetContentHeight(contentHeight);
 }
 
 void CBoxTextBlock::Store(CArchive& ar, int schema) {
-    ar.WritePacked(m_nBoxWidth, m_nBoxHeight, m_nContentHeight);
+    ar.WritePacked(m_nWidthOfBox, m_nHeightOfBox, m_nHeightOfContent);
     CTextBlock::Store(ar, schema);
+}
+
+void CBoxTextBlock::SetBoxSize(int width, int height) {
+    SetStoredField(m_nWidthOfBox, width);
+    SetStoredField(m_nHeightOfBox, height);
 }
 
 void CBoxTextBlock::Layout(int) {
     if (GetCount() > 0)
-        m_nContentHeight = LayoutBox(m_nBoxWidth);
+        SetContentHeight(LayoutBox(GetBoxWidth()));
 }
 
 CCaptionTextBlock::CCaptionTextBlock(CIkoDoc* document, CBoardObject* parent, const CString& text,
                                      int boxWidth, int boxHeight, BYTE alignment)
     : CBoxTextBlock(document, parent, typeCaption, boxWidth, boxHeight, alignment) {
-    m_charFormat.m_strFace = u"Times New Roman";
-    m_charFormat.m_nSize = 210;
-    InsertText(text.GetString(), m_charFormat, u"SimSun", u"Times New Roman");
+    ChangeCharFormat().m_strFace = u"Times New Roman";
+    ChangeCharFormat().m_nSize = 210;
+    InsertText(text.GetString(), GetCharFormat(), u"SimSun", u"Times New Roman");
 }
 
 CCaptionTextBlock::~CCaptionTextBlock() = default;

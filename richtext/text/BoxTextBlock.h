@@ -24,9 +24,18 @@ public:
     // Lays the whole block out into the box width and sets the content height.
     void Layout(int mode) override;
 
-    int m_nBoxWidth;
-    int m_nBoxHeight;
-    int m_nContentHeight = 0;
+    // The sizes are stored: they change only through these, which count the change.
+    int GetBoxWidth() const { return m_nWidthOfBox; }
+    int GetBoxHeight() const { return m_nHeightOfBox; }
+    void SetBoxSize(int width, int height);
+    int GetContentHeight() const { return m_nHeightOfContent; }
+
+private:
+    void SetContentHeight(int height) { SetStoredField(m_nHeightOfContent, height); }
+
+    int m_nWidthOfBox;
+    int m_nHeightOfBox;
+    int m_nHeightOfContent = 0;
 };
 
 class CCaptionTextBlock : public CBoxTextBlock {

@@ -23,7 +23,7 @@ int PointDistance(const CPoint& a, int x, int y) {
 } // namespace
 
 CElementBlock::CElementBlock(CIkoDoc* document, CBoardObject* parent, BYTE level)
-    : CElementContainer(document, parent), m_strName(NewGuidName()), m_nLevel(level) {}
+    : CElementContainer(document, parent), m_strBlockName(NewGuidName()), m_nBlockLevel(level) {}
 
 CElementBlock::~CElementBlock() = default;
 
@@ -53,7 +53,7 @@ void CElementBlock::Load(CArchive& ar, int schema) {
 }
 
 CElementBlock::BlockRecord CElementBlock::ReadBlock(CArchive& ar, int schema) {
-    BlockRecord record{m_strName, m_nLevel, {}};
+    BlockRecord record{GetName(), GetLevel(), {}};
     if (schema >= 1 && schema <= 3) {
         CString stored;
         ar >> stored >> record.level;
@@ -67,8 +67,8 @@ CElementBlock::BlockRecord CElementBlock::ReadBlock(CArchive& ar, int schema) {
 }
 
 void CElementBlock::CommitBlock(BlockRecord&& record) {
-    m_strName = record.name;
-    m_nLevel = record.level;
+    SetName(record.name);
+    SetLevel(record.level);
     DeleteAll();
     for (auto& element : record.elements)
         Add(std::move(element));
@@ -86,7 +86,7 @@ int CElementBlock::BlockRecord::CountAt(const CTextPosition& position) const {
 
 void CElementBlock::Store(CArchive& ar, int schema) {
     const int count = GetCount();
-    ar.WriteRecord(m_strName, m_nLevel, count);
+    ar.WriteRecord(GetName(), GetLevel(), count);
     for (int i = 0; i < count; ++i)
         static_cast<CInlineElement*>(GetAt(i))->StoreWithKind(ar, schema);
 }
@@ -117,7 +117,7 @@ void CElementBlock::ApplyFormat(WORD attribute, const CString& face, WORD size, 
 }
 
 BYTE CElementBlock::GetChildLevel() const {
-    return m_nLevel >= 1 && m_nLevel <= kMaxLevel ? m_nLevel : BYTE(1);
+    return GetLevel() >= 1 && GetLevel() <= kMaxLevel ? GetLevel() : BYTE(1);
 }
 
 void CElementBlock::LoadElements(CArchive& ar, int schema, int* position) {
@@ -149,7 +149,7 @@ CString CElementBlock::GetText(int start, int end) const {
         else if (kind == kElemDateField)
             text += static_cast<const CDateField*>(element)->GetText();
         else if (IsCharKind(kind) && kind != kElemSymbol && kind != kElemUnused19)
-            text += static_cast<char16_t>(static_cast<const CCharElement*>(element)->m_nCode);
+            text += static_cast<char16_t>(static_cast<const CCharElement*>(element)->GetCode());
     }
     return text;
 }
@@ -170,7 +170,7 @@ int CElementBlock::MoveElementsFrom(CElementBlock* other, int index) {
 }
 
 CElementBlock* CElementBlock::FindBlock(const CTextPosition& position) {
-    if (position.m_strBlock == m_strName)
+    if (position.m_strBlock == GetName())
         return this;
     for (int i = 0; i < GetCount(); ++i) {
         if (CElementBlock* found = GetElement(i)->FindBlock(position))
@@ -188,7 +188,7 @@ BOOL CElementBlock::HitTestElements(int x, int y, CTextPosition* out) {
             continue;
         if (element->HitTest(x, y, out))
             return TRUE;
-        out->m_strBlock = m_strName;
+        out->m_strBlock = GetName();
         out->m_nIndex = i;
         if (i != last && x >= (box.left + box.right) / 2)
             ++out->m_nIndex;
@@ -199,7 +199,7 @@ BOOL CElementBlock::HitTestElements(int x, int y, CTextPosition* out) {
 
 BOOL CElementBlock::HitTestNearest(int x, int y, CTextPosition* out) {
     const int first = IsTopLevel() ? 0 : 1;
-    out->m_strBlock = m_strName;
+    out->m_strBlock = GetName();
     out->m_nIndex = first;
     if (first >= GetCount())
         return TRUE;

@@ -69,9 +69,9 @@ public:
     // shift their indices).
     int TouchedEnd() const { return m_nTouchedEnd; }
     std::unique_ptr<CBoardObject> TakeAt(int index) { return DetachAt(index); }
-    CString GetName() const { return m_strName; }
-    BYTE GetLevel() const { return m_nLevel; }
-    BOOL IsTopLevel() const { return m_nLevel == 0; }
+    const CString& GetName() const { return m_strBlockName; }
+    BYTE GetLevel() const { return m_nBlockLevel; }
+    BOOL IsTopLevel() const { return GetLevel() == 0; }
     // The level of a group nested in this block: this level when it is 1..3, else 1.
     BYTE GetChildLevel() const;
 
@@ -133,16 +133,15 @@ protected:
         if (end > m_nTouchedEnd)
             m_nTouchedEnd = end;
     }
-    void ChildrenChanged(int index) override {
-        LinesMoved(index);
-        if (m_nTouchedEnd > INT_MIN)
-            m_nTouchedEnd = INT_MAX;
-    }
-
-    CString m_strName;
-    BYTE m_nLevel;
+    // Elements went in or out: the lines move and the stored form changes.
+    void ChildrenChanged(int index) override;
+    // The name and level are stored: they change only through these, which count the change.
+    void SetName(const CString& name) { SetStoredField(m_strBlockName, name); }
+    void SetLevel(BYTE level) { SetStoredField(m_nBlockLevel, level); }
 
 private:
+    CString m_strBlockName;
+    BYTE m_nBlockLevel;
     // The index from which DrawLines walks for a visible top: no element before it has a line
     // reaching top. m_lineBottoms[k] is the lowest line bottom of the elements before
     // (k + 1) * kLineChunk, kept for the chunks whose lines have not moved since.

@@ -74,9 +74,9 @@ struct LetterRun {
 
     void Start(const CCharElement* e) {
         text = CString();
-        text += static_cast<char16_t>(e->m_nCode);
-        format = e->m_format;
-        italic = e->m_format.m_bItalic || e->m_format.m_bLetterItalic;
+        text += static_cast<char16_t>(e->GetCode());
+        format = e->GetFormat();
+        italic = e->GetFormat().m_bItalic || e->GetFormat().m_bLetterItalic;
         size = e->GetScaledFontSize();
         x = e->m_x;
         width = e->m_nWidth;
@@ -85,7 +85,7 @@ struct LetterRun {
     }
 
     void Add(const CCharElement* e) {
-        text += static_cast<char16_t>(e->m_nCode);
+        text += static_cast<char16_t>(e->GetCode());
         width += e->m_nWidth;
         height = std::max(height, e->m_nHeight);
     }
@@ -120,7 +120,7 @@ struct LetterRun {
 
 bool IsAsciiLetterElement(const CInlineElement* e) {
     return e->GetKind() == kElemLetter &&
-           IsAsciiLetter(static_cast<const CCharElement*>(e)->m_nCode);
+           IsAsciiLetter(static_cast<const CCharElement*>(e)->GetCode());
 }
 
 bool HasUnderline(const CInlineElement* e) {
@@ -129,7 +129,7 @@ bool HasUnderline(const CInlineElement* e) {
                             (kind >= kElemCjk && kind <= kElemCjkClosing) ||
                             (kind >= kElemPinyin && kind <= kElemUnused24) ||
                             kind == kElemDateField;
-    return underlined && e->m_format.m_nUnderline != 0;
+    return underlined && e->GetFormat().m_nUnderline != 0;
 }
 
 void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int offset,
@@ -140,9 +140,9 @@ void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int o
         x -= e->m_nWidth;
     const int x0 = originX + TwipsToPixels(dc, scale, x);
     const int y0 = originY + TwipsToPixels(dc, scale, e->m_y + e->m_nAscent) + offset;
-    measure->DrawUnderline(dc, scale, e->m_format.m_nUnderline, x0, y0,
+    measure->DrawUnderline(dc, scale, e->GetFormat().m_nUnderline, x0, y0,
                            TwipsToPixels(dc, scale, e->m_nWidth),
-                           TwipsToPixels(dc, scale, e->m_nSelWidth), e->m_format.m_crColor);
+                           TwipsToPixels(dc, scale, e->m_nSelWidth), e->GetFormat().m_crColor);
 }
 
 // How far below the baseline an underline may paint: 4 screen pixels down, a double line 3
@@ -165,6 +165,13 @@ std::pair<long long, long long> CElementBlock::PaintedRows(const CInlineElement*
 void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mode,
                          CTextMeasure* measure) {
     DrawLines(dc, scale, originX, originY, mode, measure, INT_MIN, INT_MAX, INT_MAX);
+}
+
+void CElementBlock::ChildrenChanged(int index) {
+    LinesMoved(index);
+    if (m_nTouchedEnd > INT_MIN)
+        m_nTouchedEnd = INT_MAX;
+    CountStoredChange();
 }
 
 void CElementBlock::LinesMoved(int index) {
@@ -219,7 +226,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             const auto* letter = static_cast<const CCharElement*>(e);
             if (run.text.IsEmpty()) {
                 run.Start(letter);
-            } else if (e->m_format == run.format && e->m_y + e->m_nAscent == run.baseline) {
+            } else if (e->GetFormat() == run.format && e->m_y + e->m_nAscent == run.baseline) {
                 run.Add(letter);
             } else {
                 run.Flush(dc, scale, originX, originY, measure, columns);

@@ -32,8 +32,8 @@ void CTableCell::Layout(int) {
     // the format before it, the content height).
     ForgetStoredPart();
     CBoxTextBlock::Layout(0);
-    m_nTextWidth = m_nBoxWidth;
-    m_nTextHeight = m_nContentHeight;
+    m_nTextWidth = GetBoxWidth();
+    m_nTextHeight = GetContentHeight();
     SetPosition(m_x, m_y);
 }
 
@@ -44,10 +44,10 @@ void CTableCell::SetPosition(int x, int y) {
         textY = y + kInset;
         break;
     case 32:
-        textY = y + kInset + (m_nBoxHeight - m_nContentHeight) / 2;
+        textY = y + kInset + (GetBoxHeight() - GetContentHeight()) / 2;
         break;
     case 64:
-        textY = y + kInset + m_nBoxHeight - m_nContentHeight;
+        textY = y + kInset + GetBoxHeight() - GetContentHeight();
         break;
     default:
         break;
@@ -66,8 +66,7 @@ void CTableCell::SetSize(int width, int height) {
     ForgetStoredPart();
     m_nWidth = width;
     m_nHeight = height;
-    m_nBoxWidth = width - 2 * kInset;
-    m_nBoxHeight = height - 2 * kInset;
+    SetBoxSize(width - 2 * kInset, height - 2 * kInset);
     Layout(1);
 }
 
@@ -90,16 +89,16 @@ void CTableCell::AppendContentOf(CTableCell* other) {
         return;
     MoveElementsFrom(other, GetCount() - 1);
     // The other cell keeps only its mark: its caret goes back to it.
-    other->m_caret = CTextPosition(0, other->GetName());
-    other->m_anchor = other->m_caret;
+    other->ChangeCaret() = CTextPosition(0, other->GetName());
+    other->SetAnchor(other->GetCaret());
     Layout(1);
 }
 
 void CTableCell::ClearText() {
     for (int n = GetCount() - 1; n > 0; --n)
         DeleteAt(0);
-    m_caret = CTextPosition(0, m_strName);
-    m_anchor = m_caret;
+    ChangeCaret() = CTextPosition(0, GetName());
+    SetAnchor(GetCaret());
     Layout(1);
 }
 
@@ -110,11 +109,11 @@ void CTableCell::TakeTextFrom(CTableCell* other) {
         element->SetParent(this);
         Add(std::move(element));
     }
-    m_charFormat = other->m_charFormat;
-    m_paraFormat = other->m_paraFormat;
-    m_caret = CTextPosition(0, m_strName);
-    m_anchor = m_caret;
-    m_dragStart = m_caret;
+    SetCharFormat(other->GetCharFormat());
+    SetParaFormat(other->GetParaFormat());
+    ChangeCaret() = CTextPosition(0, GetName());
+    SetAnchor(GetCaret());
+    m_dragStart = GetCaret();
     Layout(1);
 }
 
@@ -129,15 +128,15 @@ CTableModel* CTableCell::GetTable() const {
 }
 
 BOOL CTableCell::CanMoveLeft() {
-    return m_caret.m_nIndex > 0;
+    return GetCaret().m_nIndex > 0;
 }
 
 BOOL CTableCell::CanMoveRight() {
-    return m_caret.m_nIndex < GetCount() - 1;
+    return GetCaret().m_nIndex < GetCount() - 1;
 }
 
 BOOL CTableCell::CanMoveUp() {
-    CTextPosition caret = m_caret;
+    CTextPosition caret = GetCaret();
     LiftToTopLevel(&caret);
     if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
         return FALSE;
@@ -145,7 +144,7 @@ BOOL CTableCell::CanMoveUp() {
 }
 
 BOOL CTableCell::CanMoveDown() {
-    CTextPosition caret = m_caret;
+    CTextPosition caret = GetCaret();
     LiftToTopLevel(&caret);
     if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
         return FALSE;

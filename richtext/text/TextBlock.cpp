@@ -43,9 +43,10 @@ CBoardObject* CTextBlock::HitTest(int, int, int* code) {
 
 int CTextBlock::OnLButtonDown(int x, int y, int* code) {
     *code = 0;
-    CTextPosition position = m_caret;
+    CTextPosition position = GetCaret();
     HitTestElements(x, y, &position);
-    m_caret = m_anchor = m_dragStart = position;
+    SetCaret(position);
+    m_dragStart = position;
     SyncFormatWithCaret(TRUE);
     if (CPageWnd* wnd = GetPageWnd())
         wnd->EnsureCaretVisible();
@@ -53,8 +54,8 @@ int CTextBlock::OnLButtonDown(int x, int y, int* code) {
 }
 
 int CTextBlock::OnMouseMove(int x, int y, int) {
-    HitTestElements(x, y, &m_caret);
-    NormalizeSelection(m_caret, m_dragStart);
+    HitTestElements(x, y, &ChangeCaret());
+    NormalizeSelection(GetCaret(), m_dragStart);
     SyncFormatWithCaret(TRUE);
     if (CPageWnd* wnd = GetPageWnd())
         wnd->EnsureCaretVisible();
@@ -77,8 +78,8 @@ int CTextBlock::OnLButtonDblClk(int x, int y, int* code) {
         }
         break;
     }
-    HitTestElements(x, y, &m_caret);
-    m_anchor = m_caret;
+    HitTestElements(x, y, &ChangeCaret());
+    SetAnchor(GetCaret());
     SyncFormatWithCaret(TRUE);
     if (CPageAttributes* attributes = GetPageAttributes())
         attributes->SetActiveText(this);
@@ -116,11 +117,11 @@ void CTextBlock::Load(CArchive& ar, int schema) {
     }
     // Everything read and checked: only now does the block change.
     CommitBlock(std::move(record));
-    m_charFormat = charFormat;
-    m_paraFormat = paraFormat;
-    m_caret = caret;
-    m_anchor = anchor;
-    m_dragStart = CTextPosition(0, m_strName);
+    SetCharFormat(charFormat);
+    SetParaFormat(paraFormat);
+    SetStoredField(m_textCaret, caret);
+    SetAnchor(anchor);
+    m_dragStart = CTextPosition(0, GetName());
     if (active != 0) {
         if (CPageAttributes* attributes = GetPageAttributes())
             attributes->SetActiveText(this);
@@ -141,15 +142,15 @@ void CTextBlock::Store(CArchive& ar, int schema) {
     if (schema == 2) {
         // Every undo step stores every block of the page in this schema: one write.
         const CPageAttributes* attributes = GetPageAttributes();
-        const int active = attributes && attributes->m_pActiveText == this ? 1 : 0;
-        ar.WriteTuple(std::tuple_cat(m_charFormat.StoredFields(), m_paraFormat.StoredFields(),
-                                     m_caret.StoredFields(), m_anchor.StoredFields(),
+        const int active = attributes && attributes->GetActiveText() == this ? 1 : 0;
+        ar.WriteTuple(std::tuple_cat(GetCharFormat().StoredFields(), GetParaFormat().StoredFields(),
+                                     GetCaret().StoredFields(), GetAnchor().StoredFields(),
                                      std::tie(active)));
     } else {
-        m_charFormat.Store(ar, schema);
-        m_paraFormat.Store(ar, schema);
-        m_caret.Store(ar, schema);
-        m_anchor.Store(ar, schema);
+        GetCharFormat().Store(ar, schema);
+        GetParaFormat().Store(ar, schema);
+        GetCaret().Store(ar, schema);
+        GetAnchor().Store(ar, schema);
     }
     CElementBlock::Store(ar, schema);
 }
@@ -157,35 +158,37 @@ void CTextBlock::Store(CArchive& ar, int schema) {
 void CTextBlock::Layout(int) {}
 
 void CTextBlock::GetSelection(CTextPosition* caret, CTextPosition* anchor) const {
-    *caret = m_caret;
-    *anchor = m_anchor;
+    *caret = GetCaret();
+    *anchor = GetAnchor();
 }
 
 void CTextBlock::SetCaret(const CTextPosition& position) {
-    m_caret = m_anchor = position;
+    SetStoredField(m_textCaret, position);
+    SetAnchor(position);
 }
 
 void CTextBlock::SetSelection(const CTextPosition& caret, const CTextPosition& anchor) {
-    m_caret = caret;
-    m_anchor = anchor;
+    ChangeCaret() = caret;
+    SetAnchor(anchor);
 }
 
 void CTextBlock::GetSelectionRange(int* start, int* end) const {
-    if (m_anchor.m_nIndex < m_caret.m_nIndex) {
-        *start = m_anchor.m_nIndex;
-        *end = m_caret.m_nIndex;
+    if (GetAnchor().m_nIndex < GetCaret().m_nIndex) {
+        *start = GetAnchor().m_nIndex;
+        *end = GetCaret().m_nIndex;
         return;
     }
-    *start = m_caret.m_nIndex;
-    *end = m_anchor.m_nIndex > m_caret.m_nIndex ? m_anchor.m_nIndex : m_caret.m_nIndex + 1;
+    *start = GetCaret().m_nIndex;
+    *end =
+        GetAnchor().m_nIndex > GetCaret().m_nIndex ? GetAnchor().m_nIndex : GetCaret().m_nIndex + 1;
 }
 
 CTextPosition CTextBlock::GetStartPosition() const {
-    return CTextPosition(0, m_strName);
+    return CTextPosition(0, GetName());
 }
 
 CTextPosition CTextBlock::GetEndPosition() const {
-    return CTextPosition(GetCount() - 1, m_strName);
+    return CTextPosition(GetCount() - 1, GetName());
 }
 
 void CTextBlock::LiftToTopLevel(CTextPosition* position) {
@@ -226,8 +229,8 @@ CTextPosition CTextBlock::ClimbTo(CElementBlock* outer, CElementBlock* inner, in
 void CTextBlock::NormalizeSelection(CTextPosition caret, CTextPosition anchor) {
     for (int step = 0; step < kMaxNestingSteps; ++step) {
         if (caret.m_strBlock == anchor.m_strBlock) {
-            m_caret = caret;
-            m_anchor = anchor;
+            ChangeCaret() = caret;
+            SetAnchor(anchor);
             return;
         }
         CElementBlock* c = FindBlock(caret);
@@ -239,8 +242,8 @@ void CTextBlock::NormalizeSelection(CTextPosition caret, CTextPosition anchor) {
             CElementBlock* holder = OuterBlock(c, &frame);
             if (!holder)
                 break;
-            m_anchor = CTextPosition(holder->IndexOf(frame), holder->GetName());
-            m_caret = CTextPosition(m_anchor.m_nIndex + 1, holder->GetName());
+            SetAnchor(CTextPosition(holder->IndexOf(frame), holder->GetName()));
+            ChangeCaret() = CTextPosition(GetAnchor().m_nIndex + 1, holder->GetName());
             return;
         }
         if (IsAncestorOf(c, d)) {
@@ -259,7 +262,7 @@ void CTextBlock::NormalizeSelection(CTextPosition caret, CTextPosition anchor) {
         }
     }
     // No common block: the selection collapses onto the caret.
-    m_anchor = m_caret;
+    SetAnchor(GetCaret());
 }
 
 CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
@@ -280,17 +283,17 @@ CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
             point.Offset(item->GetOrigin().x, item->GetOrigin().y);
     } else if (const CTextBoxItem* box = TextBoxOf(this)) {
         // A text box's text lies at the box's text origin, inside the box at its place.
-        point.Offset(box->m_ptTextOrigin.x + box->GetOrigin().x,
-                     box->m_ptTextOrigin.y + box->GetOrigin().y);
+        point.Offset(box->GetTextOrigin().x + box->GetOrigin().x,
+                     box->GetTextOrigin().y + box->GetOrigin().y);
     }
     return point;
 }
 
 void CTextBlock::GetCaretMetrics(int* height, CPoint* topLeft) {
-    const CElementBlock* block = FindBlock(m_caret);
+    const CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         block = this;
-    const int index = m_caret.m_nIndex;
+    const int index = GetCaret().m_nIndex;
     if (index < 0 || index >= block->GetCount())
         return;
     const CInlineElement* element = block->GetElement(index);
@@ -299,16 +302,16 @@ void CTextBlock::GetCaretMetrics(int* height, CPoint* topLeft) {
 }
 
 CString CTextBlock::FindFaceBeforeCaret(WORD firstKind, WORD lastKind) {
-    CElementBlock* block = FindBlock(m_caret);
+    CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         block = this;
-    int from = m_caret.m_nIndex;
+    int from = GetCaret().m_nIndex;
     for (int step = 0; step < kMaxNestingSteps; ++step) {
         const int lowest = from == 0 ? 0 : 1;
         for (int i = std::min(from, block->GetCount() - 1); i >= lowest; --i) {
             const CInlineElement* element = block->GetElement(i);
             if (element->GetKind() >= firstKind && element->GetKind() <= lastKind)
-                return element->m_format.m_strFace;
+                return element->GetFormat().m_strFace;
         }
         CBoardObject* frame = nullptr;
         CElementBlock* holder = block == this ? nullptr : OuterBlock(block, &frame);
@@ -323,14 +326,14 @@ CString CTextBlock::FindFaceBeforeCaret(WORD firstKind, WORD lastKind) {
 void CTextBlock::SyncFormatWithCaret(BOOL withCharacterFormat) {
     CPageAttributes* attributes = GetPageAttributes();
     if (withCharacterFormat) {
-        const CElementBlock* block = FindBlock(m_caret);
+        const CElementBlock* block = FindBlock(GetCaret());
         if (!block)
             block = this;
-        const int index = m_caret.m_nIndex;
+        const int index = GetCaret().m_nIndex;
         if (index >= 0 && index < block->GetCount())
-            m_charFormat = block->GetElement(index)->m_format;
+            SetCharFormat(block->GetElement(index)->GetFormat());
         if (attributes) {
-            attributes->m_charFormat = m_charFormat;
+            attributes->m_charFormat = GetCharFormat();
             const CString eastAsian = FindFaceBeforeCaret(kElemCjk, kElemCjkClosing);
             if (!eastAsian.IsEmpty())
                 attributes->m_strEastAsianFace = eastAsian;
@@ -343,11 +346,11 @@ void CTextBlock::SyncFormatWithCaret(BOOL withCharacterFormat) {
                 attributes->m_strLatinFace = u"Times New Roman";
         }
     }
-    CTextPosition lifted = m_caret;
+    CTextPosition lifted = GetCaret();
     LiftToTopLevel(&lifted);
-    m_paraFormat = GetParagraphFormat(lifted.m_nIndex);
+    SetParaFormat(GetParagraphFormat(lifted.m_nIndex));
     if (attributes)
-        attributes->m_paraFormat = m_paraFormat;
+        attributes->m_paraFormat = GetParaFormat();
 }
 
 std::vector<BYTE> CTextBlock::CopySelection() {
@@ -356,7 +359,7 @@ std::vector<BYTE> CTextBlock::CopySelection() {
     int start = 0;
     int end = 0;
     GetSelectionRange(&start, &end);
-    CElementBlock* block = FindBlock(m_caret);
+    CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         block = this;
     if (start < 0 || end > block->GetCount())
@@ -377,7 +380,7 @@ CString CTextBlock::GetSelectedText() {
     int start = 0;
     int end = 0;
     GetSelectionRange(&start, &end);
-    const CElementBlock* block = FindBlock(m_caret);
+    const CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         block = this;
     if (start < 0 || end > block->GetCount())

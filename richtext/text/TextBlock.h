@@ -88,11 +88,12 @@ public:
     virtual int GetLayoutEnd(const CTextPosition& position);
 
     // Positions and selection.
-    CTextPosition GetCaret() const { return m_caret; }
+    const CTextPosition& GetCaret() const { return m_textCaret; }
+    const CTextPosition& GetAnchor() const { return m_textAnchor; }
     void GetSelection(CTextPosition* caret, CTextPosition* anchor) const;
     void SetCaret(const CTextPosition& position);
     void SetSelection(const CTextPosition& caret, const CTextPosition& anchor);
-    BOOL HasSelection() const { return m_caret.m_nIndex != m_anchor.m_nIndex; }
+    BOOL HasSelection() const { return GetCaret().m_nIndex != GetAnchor().m_nIndex; }
     // (anchor, caret) or (caret, anchor) in order; without a selection the element after the
     // caret.
     void GetSelectionRange(int* start, int* end) const;
@@ -235,13 +236,39 @@ public:
     CTextPosition PositionAtPoint(int x, int y);
     BOOL IsCaretOnParagraphFirstLine();
 
-    CTextPosition m_caret;
-    CTextPosition m_anchor;
+    // Counts the change and hands out the caret or anchor for an edit in place, made at once.
+    CTextPosition& ChangeCaret() {
+        CountStoredChange();
+        return m_textCaret;
+    }
+    CTextPosition& ChangeAnchor() {
+        CountStoredChange();
+        return m_textAnchor;
+    }
+    void SetAnchor(const CTextPosition& anchor) { SetStoredField(m_textAnchor, anchor); }
+    // The formats typing uses are stored: they change only through these, which count the
+    // change.
+    const CCharFormat& GetCharFormat() const { return m_typingCharFormat; }
+    void SetCharFormat(const CCharFormat& format) { SetStoredField(m_typingCharFormat, format); }
+    CCharFormat& ChangeCharFormat() {
+        CountStoredChange();
+        return m_typingCharFormat;
+    }
+    const CParaFormat& GetParaFormat() const { return m_typingParaFormat; }
+    void SetParaFormat(const CParaFormat& format) { SetStoredField(m_typingParaFormat, format); }
+    CParaFormat& ChangeParaFormat() {
+        CountStoredChange();
+        return m_typingParaFormat;
+    }
+
     CTextPosition m_dragStart;
-    CCharFormat m_charFormat;
-    CParaFormat m_paraFormat;
 
 private:
+    CTextPosition m_textCaret;
+    CTextPosition m_textAnchor;
+    CCharFormat m_typingCharFormat;
+    CParaFormat m_typingParaFormat;
+
     // The first paragraph or page break mark from index on with a format of its own (alignment
     // set), or the count when none follows.
     int FormattedMarkFrom(int index) const;

@@ -33,16 +33,17 @@ namespace {
 // Lifts caret and anchor into the top-level block and keeps the caret's index inside it;
 // returns the caret's element index.
 int LiftedCaret(CTextBlock* block) {
-    block->LiftToTopLevel(&block->m_anchor);
-    block->LiftToTopLevel(&block->m_caret);
-    block->m_caret.m_strBlock = block->GetName();
-    block->m_caret.m_nIndex = std::clamp(block->m_caret.m_nIndex, 0, block->GetCount() - 1);
-    return block->m_caret.m_nIndex;
+    block->LiftToTopLevel(&block->ChangeAnchor());
+    block->LiftToTopLevel(&block->ChangeCaret());
+    block->ChangeCaret().m_strBlock = block->GetName();
+    block->ChangeCaret().m_nIndex =
+        std::clamp(block->GetCaret().m_nIndex, 0, block->GetCount() - 1);
+    return block->GetCaret().m_nIndex;
 }
 
 void FinishMove(CTextBlock* block, BOOL extend) {
     if (!extend)
-        block->m_anchor = block->m_caret;
+        block->SetAnchor(block->GetCaret());
     block->SyncFormatWithCaret(TRUE);
     if (CPageWnd* wnd = block->GetPageWnd())
         wnd->EnsureCaretVisible();
@@ -50,14 +51,14 @@ void FinishMove(CTextBlock* block, BOOL extend) {
 
 // Offers a vertical move to the frame of the caret's group; TRUE when the frame took it.
 bool OfferVertical(CTextBlock* block, bool up) {
-    CElementBlock* group = block->FindBlock(block->m_caret);
+    CElementBlock* group = block->FindBlock(block->GetCaret());
     if (!group || group == block || group->IsTopLevel())
         return false;
     CInlineElement* frame = nullptr;
     if (!FrameHolder(group, &frame))
         return false;
-    return up ? frame->OfferCaretUp(&block->m_caret, group)
-              : frame->OfferCaretDown(&block->m_caret, group);
+    return up ? frame->OfferCaretUp(&block->ChangeCaret(), group)
+              : frame->OfferCaretDown(&block->ChangeCaret(), group);
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void CTextBlock::MoveToTextStart(BOOL extend) {
     if (GetCount() == 0)
         return;
     LiftedCaret(this);
-    m_caret.m_nIndex = 0;
+    ChangeCaret().m_nIndex = 0;
     FinishMove(this, extend);
 }
 
@@ -74,7 +75,7 @@ void CTextBlock::MoveToTextEnd(BOOL extend) {
     if (GetCount() == 0)
         return;
     LiftedCaret(this);
-    m_caret.m_nIndex = GetCount() - 1;
+    ChangeCaret().m_nIndex = GetCount() - 1;
     FinishMove(this, extend);
 }
 
@@ -91,7 +92,7 @@ void CTextBlock::MoveToLineStart(BOOL extend) {
     }
     for (int i = 0; i <= caret; ++i) {
         if (GetElement(i)->m_nLineTop == top) {
-            m_caret.m_nIndex = i;
+            ChangeCaret().m_nIndex = i;
             break;
         }
     }
@@ -109,7 +110,7 @@ void CTextBlock::MoveToLineEnd(BOOL extend) {
         // Without Shift the caret stops before the line's trailing space or mark; with Shift
         // the selection takes it, but never the end-of-text mark.
         const bool endMark = GetElement(k)->GetKind() == kElemEndOfText;
-        m_caret.m_nIndex = extend && !endMark ? k + 1 : k;
+        ChangeCaret().m_nIndex = extend && !endMark ? k + 1 : k;
         break;
     }
     FinishMove(this, extend);
@@ -127,7 +128,7 @@ void CTextBlock::MoveUp(BOOL extend) {
             break;
         }
     }
-    m_caret.m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, target).m_nIndex;
+    ChangeCaret().m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, target).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -143,7 +144,7 @@ void CTextBlock::MoveDown(BOOL extend) {
             break;
         }
     }
-    m_caret.m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, target).m_nIndex;
+    ChangeCaret().m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, target).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -151,7 +152,8 @@ void CTextBlock::MovePageUp(BOOL extend, int height) {
     if (GetCount() == 0)
         return;
     const CInlineElement* e = GetElement(LiftedCaret(this));
-    m_caret.m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop - height).m_nIndex;
+    ChangeCaret().m_nIndex =
+        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop - height).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -159,7 +161,8 @@ void CTextBlock::MovePageDown(BOOL extend, int height) {
     if (GetCount() == 0)
         return;
     const CInlineElement* e = GetElement(LiftedCaret(this));
-    m_caret.m_nIndex = PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop + height).m_nIndex;
+    ChangeCaret().m_nIndex =
+        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop + height).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -169,9 +172,9 @@ namespace {
 
 void FinishSideMove(CTextBlock* block, BOOL extend) {
     if (extend)
-        block->NormalizeSelection(block->m_caret, block->m_anchor);
+        block->NormalizeSelection(block->GetCaret(), block->GetAnchor());
     else
-        block->m_anchor = block->m_caret;
+        block->SetAnchor(block->GetCaret());
     block->SyncFormatWithCaret(TRUE);
     if (CPageWnd* wnd = block->GetPageWnd())
         wnd->EnsureCaretVisible();
@@ -179,14 +182,15 @@ void FinishSideMove(CTextBlock* block, BOOL extend) {
 
 // The caret's block with the caret's index inside it; null for an empty block.
 CElementBlock* CaretGroup(CTextBlock* block) {
-    CElementBlock* group = block->FindBlock(block->m_caret);
+    CElementBlock* group = block->FindBlock(block->GetCaret());
     if (!group) {
         group = block;
-        block->m_caret.m_strBlock = block->GetName();
+        block->ChangeCaret().m_strBlock = block->GetName();
     }
     if (group->GetCount() == 0)
         return nullptr;
-    block->m_caret.m_nIndex = std::clamp(block->m_caret.m_nIndex, 0, group->GetCount() - 1);
+    block->ChangeCaret().m_nIndex =
+        std::clamp(block->GetCaret().m_nIndex, 0, group->GetCount() - 1);
     return group;
 }
 
@@ -196,23 +200,23 @@ void CTextBlock::MoveLeft(BOOL extend) {
     CElementBlock* group = CaretGroup(this);
     if (!group)
         return;
-    const int caret = m_caret.m_nIndex;
+    const int caret = GetCaret().m_nIndex;
     if (group == this || group->IsTopLevel()) {
         const CInlineElement* e = group->GetElement(caret);
         for (int i = caret - 1; i >= 0; --i) {
             const CInlineElement* f = group->GetElement(i);
             if (f->m_x != e->m_x || f->m_nLineTop != e->m_nLineTop) {
-                m_caret = CTextPosition(i, group->GetName());
+                ChangeCaret() = CTextPosition(i, group->GetName());
                 break;
             }
         }
     } else if (caret <= 1) {
         CInlineElement* frame = nullptr;
         CElementBlock* holder = FrameHolder(group, &frame);
-        if (holder && !frame->OfferCaretLeft(&m_caret, group))
-            m_caret = CTextPosition(holder->IndexOf(frame), holder->GetName());
+        if (holder && !frame->OfferCaretLeft(&ChangeCaret(), group))
+            ChangeCaret() = CTextPosition(holder->IndexOf(frame), holder->GetName());
     } else {
-        m_caret.m_nIndex = caret - 1;
+        ChangeCaret().m_nIndex = caret - 1;
     }
     FinishSideMove(this, extend);
 }
@@ -221,24 +225,24 @@ void CTextBlock::MoveRight(BOOL extend) {
     CElementBlock* group = CaretGroup(this);
     if (!group)
         return;
-    const int caret = m_caret.m_nIndex;
+    const int caret = GetCaret().m_nIndex;
     const int last = group->GetCount() - 1;
     if (group == this || group->IsTopLevel()) {
         const CInlineElement* e = group->GetElement(caret);
         for (int i = caret + 1; i <= last; ++i) {
             const CInlineElement* f = group->GetElement(i);
             if (f->m_x != e->m_x || f->m_nLineTop != e->m_nLineTop) {
-                m_caret = CTextPosition(i, group->GetName());
+                ChangeCaret() = CTextPosition(i, group->GetName());
                 break;
             }
         }
     } else if (caret >= last) {
         CInlineElement* frame = nullptr;
         CElementBlock* holder = FrameHolder(group, &frame);
-        if (holder && !frame->OfferCaretRight(&m_caret, group))
-            m_caret = CTextPosition(holder->IndexOf(frame) + 1, holder->GetName());
+        if (holder && !frame->OfferCaretRight(&ChangeCaret(), group))
+            ChangeCaret() = CTextPosition(holder->IndexOf(frame) + 1, holder->GetName());
     } else {
-        m_caret.m_nIndex = caret + 1;
+        ChangeCaret().m_nIndex = caret + 1;
     }
     FinishSideMove(this, extend);
 }
@@ -249,7 +253,7 @@ CTextPosition CTextBlock::PositionAtPoint(int x, int y) {
     const int count = GetCount();
     if (count == 0)
         return CTextPosition();
-    CTextPosition lifted = m_caret;
+    CTextPosition lifted = GetCaret();
     LiftToTopLevel(&lifted);
     const int caret = std::clamp(lifted.m_nIndex, 0, count - 1);
     const CInlineElement* e = GetElement(caret);
@@ -318,7 +322,7 @@ CTextPosition CTextBlock::PositionAtPoint(int x, int y) {
 }
 
 BOOL CTextBlock::IsCaretOnParagraphFirstLine() {
-    CTextPosition lifted = m_caret;
+    CTextPosition lifted = GetCaret();
     LiftToTopLevel(&lifted);
     const int index = lifted.m_nIndex;
     if (index <= 0 || index >= GetCount())

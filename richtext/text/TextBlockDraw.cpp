@@ -30,7 +30,7 @@ int EndParWidth() {
 
 void CTextBlock::DrawSelection(CDC* dc, double scale, int originX, int originY) {
     CPageWnd* wnd = GetPageWnd();
-    CElementBlock* block = FindBlock(m_caret);
+    CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         return;
     const int count = block->GetCount();
@@ -40,8 +40,8 @@ void CTextBlock::DrawSelection(CDC* dc, double scale, int originX, int originY) 
             wnd->HideCaret();
             wnd->DestroyCaret();
         }
-        const int from = std::max(std::min(m_caret.m_nIndex, m_anchor.m_nIndex), 0);
-        const int to = std::min(std::max(m_caret.m_nIndex, m_anchor.m_nIndex), count);
+        const int from = std::max(std::min(GetCaret().m_nIndex, GetAnchor().m_nIndex), 0);
+        const int to = std::min(std::max(GetCaret().m_nIndex, GetAnchor().m_nIndex), count);
         CRect collected;
         bool collecting = false;
         for (int i = from; i < to; ++i) {
@@ -67,7 +67,7 @@ void CTextBlock::DrawSelection(CDC* dc, double scale, int originX, int originY) 
             dc->InvertRect(&collected);
         return;
     }
-    const int index = m_caret.m_nIndex;
+    const int index = GetCaret().m_nIndex;
     if (!wnd || index < 0 || index >= count)
         return;
     const CInlineElement* e = block->GetElement(index);

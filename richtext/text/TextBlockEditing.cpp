@@ -51,19 +51,19 @@ CElementBlock::TextFaces::TextFaces(const CString& eastAsianFace, const CString&
 std::unique_ptr<CInlineElement>
 CElementBlock::CreateCharElement(WORD code, const CCharFormat& format, const TextFaces& faces) {
     auto element = std::make_unique<CCharElement>(GetDocument(), this);
-    element->m_format = format;
+    element->SetFormat(format);
     if (faces.wingdings) {
         element->SetKind(kElemSymbol);
-        element->m_nCode = static_cast<WORD>((code & 0xFF) + 0x300);
-        element->m_format.m_strFace = u"Wingdings";
+        element->SetCode(static_cast<WORD>((code & 0xFF) + 0x300));
+        element->ChangeFormat().m_strFace = u"Wingdings";
         return element;
     }
     int fontClass = 0;
     WORD kind = kElemLetter;
     ClassifyChar(&code, &fontClass, &kind);
     element->SetKind(kind);
-    element->m_nCode = code;
-    element->m_format.m_strFace = FaceForKind(kind, fontClass, format, faces);
+    element->SetCode(code);
+    element->ChangeFormat().m_strFace = FaceForKind(kind, fontClass, format, faces);
     return element;
 }
 
@@ -78,7 +78,7 @@ void CElementBlock::AppendCharElements(std::vector<std::unique_ptr<CBoardObject>
         // The new mark's paragraph format stays unset: it takes the format of the paragraph
         // after it at the next lookup.
         auto mark = std::make_unique<CParagraphMark>(GetDocument(), this, kElemParagraph);
-        mark->m_format = format;
+        mark->SetFormat(format);
         out->push_back(std::move(mark));
         return;
     }
@@ -124,8 +124,8 @@ void GetFrameRange(CTextBlock* text, BOOL all, int* start, int* end) {
         *end = text->GetCount();
         return;
     }
-    CTextPosition caret = text->m_caret;
-    CTextPosition anchor = text->m_anchor;
+    CTextPosition caret = text->GetCaret();
+    CTextPosition anchor = text->GetAnchor();
     text->LiftToTopLevel(&caret);
     text->LiftToTopLevel(&anchor);
     if (text->HasSelection()) {
@@ -145,14 +145,14 @@ int CTextBlock::InsertText(const char16_t* text, const CCharFormat& format,
                            const CString& eastAsianFace, const CString& latinFace, BOOL layout) {
     if (HasSelection())
         DeleteSelection();
-    CElementBlock* block = CaretBlock(this, m_caret);
+    CElementBlock* block = CaretBlock(this, GetCaret());
     if (!block)
         return 0;
-    int position = m_caret.m_nIndex;
+    int position = GetCaret().m_nIndex;
     const int inserted = block->InsertText(&position, text, format, eastAsianFace, latinFace);
-    m_caret.m_nIndex = position;
+    ChangeCaret().m_nIndex = position;
     if (position > 0)
-        m_charFormat = block->GetElement(position - 1)->m_format;
+        SetCharFormat(block->GetElement(position - 1)->GetFormat());
     if (layout)
         Layout(0);
     return inserted;
@@ -161,10 +161,10 @@ int CTextBlock::InsertText(const char16_t* text, const CCharFormat& format,
 void CTextBlock::PasteElements(const BYTE* data, int length, int schema) {
     if (HasSelection())
         DeleteSelection();
-    CElementBlock* block = CaretBlock(this, m_caret);
+    CElementBlock* block = CaretBlock(this, GetCaret());
     if (!block || !data || length < 0)
         return;
-    int position = m_caret.m_nIndex;
+    int position = GetCaret().m_nIndex;
     try {
         CMemFile file(data, static_cast<size_t>(length));
         CArchive ar(&file, CArchive::load);
@@ -175,7 +175,7 @@ void CTextBlock::PasteElements(const BYTE* data, int length, int schema) {
         Layout(0);
         throw;
     }
-    m_caret.m_nIndex = position;
+    ChangeCaret().m_nIndex = position;
     Layout(0);
 }
 
@@ -185,7 +185,7 @@ void CTextBlock::DeleteSelection() {
     int start = 0;
     int end = 0;
     GetSelectionRange(&start, &end);
-    CElementBlock* block = FindBlock(m_caret);
+    CElementBlock* block = FindBlock(GetCaret());
     if (!block)
         block = this;
     start = std::clamp(start, 0, block->GetCount());
@@ -199,8 +199,8 @@ void CTextBlock::DeleteSelection() {
         block->DeleteAt(i);
         --end;
     }
-    m_caret.m_nIndex = std::min(start, block->GetCount() - 1);
-    m_anchor = m_caret;
+    ChangeCaret().m_nIndex = std::min(start, block->GetCount() - 1);
+    SetAnchor(GetCaret());
     SyncFormatWithCaret(TRUE);
     Layout(0);
 }
@@ -210,10 +210,10 @@ void CTextBlock::Delete() {
         DeleteSelection();
         return;
     }
-    CElementBlock* block = CaretBlock(this, m_caret);
-    if (block && block->GetElement(m_caret.m_nIndex)->GetKind() != kElemEndOfText) {
-        block->DeleteAt(m_caret.m_nIndex);
-        m_anchor = m_caret;
+    CElementBlock* block = CaretBlock(this, GetCaret());
+    if (block && block->GetElement(GetCaret().m_nIndex)->GetKind() != kElemEndOfText) {
+        block->DeleteAt(GetCaret().m_nIndex);
+        SetAnchor(GetCaret());
     }
     SyncFormatWithCaret(TRUE);
     Layout(0);
@@ -224,15 +224,15 @@ void CTextBlock::Backspace() {
         DeleteSelection();
         return;
     }
-    CElementBlock* block = CaretBlock(this, m_caret);
-    if (block && m_caret.m_nIndex > 0) {
+    CElementBlock* block = CaretBlock(this, GetCaret());
+    if (block && GetCaret().m_nIndex > 0) {
         // Right after a group's start the caret stays at the group's first text position.
-        if (block->GetElement(m_caret.m_nIndex - 1)->GetKind() != kElemGroupStart) {
-            block->DeleteAt(m_caret.m_nIndex - 1);
-            --m_caret.m_nIndex;
+        if (block->GetElement(GetCaret().m_nIndex - 1)->GetKind() != kElemGroupStart) {
+            block->DeleteAt(GetCaret().m_nIndex - 1);
+            --ChangeCaret().m_nIndex;
         }
     }
-    m_anchor = m_caret;
+    SetAnchor(GetCaret());
     SyncFormatWithCaret(TRUE);
     Layout(0);
 }
@@ -240,17 +240,17 @@ void CTextBlock::Backspace() {
 BOOL CTextBlock::CanDelete() {
     if (HasSelection())
         return TRUE;
-    const CElementBlock* block = CaretBlock(this, m_caret);
-    return block && block->GetElement(m_caret.m_nIndex)->GetKind() != kElemEndOfText;
+    const CElementBlock* block = CaretBlock(this, GetCaret());
+    return block && block->GetElement(GetCaret().m_nIndex)->GetKind() != kElemEndOfText;
 }
 
 BOOL CTextBlock::CanBackspace() {
     if (HasSelection())
         return TRUE;
-    const CElementBlock* block = CaretBlock(this, m_caret);
-    if (!block || m_caret.m_nIndex == 0)
+    const CElementBlock* block = CaretBlock(this, GetCaret());
+    if (!block || GetCaret().m_nIndex == 0)
         return FALSE;
-    if (m_caret.m_nIndex >= 2)
+    if (GetCaret().m_nIndex >= 2)
         return TRUE;
     return block->GetElement(0)->GetKind() != kElemGroupStart;
 }
@@ -266,7 +266,7 @@ void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, 
     if (all) {
         end = GetCount();
     } else if (HasSelection()) {
-        block = FindBlock(m_caret);
+        block = FindBlock(GetCaret());
         if (!block)
             block = this;
         GetSelectionRange(&start, &end);
@@ -277,7 +277,7 @@ void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, 
         block->GetElement(i)->ApplyFormat(attribute, face, size, letterItalic, bold, italic,
                                           underline, colour);
 
-    CCharFormat& f = m_charFormat;
+    CCharFormat& f = ChangeCharFormat();
     switch (attribute) {
     case 1:
         f.m_strFace = face;
@@ -310,7 +310,7 @@ void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, 
     if (attribute == 1) {
         if (face == SymbolFace())
             return;
-        attributes->m_charFormat = m_charFormat;
+        attributes->m_charFormat = GetCharFormat();
         if (IsChineseFont(face))
             attributes->m_strEastAsianFace = face;
         else
@@ -318,7 +318,7 @@ void CTextBlock::ApplyCharFormat(BOOL all, WORD attribute, const CString& face, 
         return;
     }
     const CString keptFace = attributes->m_charFormat.m_strFace;
-    attributes->m_charFormat = m_charFormat;
+    attributes->m_charFormat = GetCharFormat();
     attributes->m_charFormat.m_strFace = keptFace;
 }
 
@@ -338,12 +338,12 @@ void ForEachParagraph(CTextBlock* block, BOOL all, const std::function<void(CPar
     if (all) {
         for (int i = 0; i < count; ++i) {
             if (CParagraphMark* mark = MarkAt(block, i))
-                set(mark->m_paraFormat);
+                set(mark->ChangeParaFormat());
         }
         return;
     }
-    CTextPosition caret = block->m_caret;
-    CTextPosition anchor = block->HasSelection() ? block->m_anchor : block->m_caret;
+    CTextPosition caret = block->GetCaret();
+    CTextPosition anchor = block->HasSelection() ? block->GetAnchor() : block->GetCaret();
     block->LiftToTopLevel(&caret);
     block->LiftToTopLevel(&anchor);
     const int low = std::clamp(std::min(caret.m_nIndex, anchor.m_nIndex), 0, count);
@@ -352,7 +352,7 @@ void ForEachParagraph(CTextBlock* block, BOOL all, const std::function<void(CPar
         CParagraphMark* mark = MarkAt(block, i);
         if (!mark)
             continue;
-        set(mark->m_paraFormat);
+        set(mark->ChangeParaFormat());
         if (i >= high)
             break;
     }
@@ -363,15 +363,15 @@ void ForEachParagraph(CTextBlock* block, BOOL all, const std::function<void(CPar
 void CTextBlock::InsertPicture(const CString& imageId, int width, int height, int transparent) {
     if (HasSelection())
         DeleteSelection();
-    CElementBlock* block = CaretBlock(this, m_caret);
+    CElementBlock* block = CaretBlock(this, GetCaret());
     if (!block)
         return;
     auto picture = std::make_unique<CPictureElement>(GetDocument(), block, imageId, width, height);
-    picture->m_format = m_charFormat;
-    picture->m_bTransparent = transparent;
-    block->InsertAt(m_caret.m_nIndex, std::move(picture));
-    ++m_caret.m_nIndex;
-    m_anchor = m_caret;
+    picture->SetFormat(GetCharFormat());
+    picture->SetTransparent(transparent);
+    block->InsertAt(GetCaret().m_nIndex, std::move(picture));
+    ++ChangeCaret().m_nIndex;
+    SetAnchor(GetCaret());
     Layout(0);
 }
 
@@ -382,7 +382,7 @@ BOOL CTextBlock::HasTextFrame(BOOL all) {
     for (int i = start; i < end; ++i) {
         if (GetElement(i)->GetKind() != kElemTextFrame)
             continue;
-        const int style = static_cast<CTextFrameElement*>(GetElement(i))->m_nStyle;
+        const int style = static_cast<CTextFrameElement*>(GetElement(i))->GetStyle();
         if (style == 1 || style == 2 || style == 8)
             return TRUE;
     }
@@ -395,24 +395,24 @@ void CTextBlock::SetTextFrameColor(BOOL all, COLORREF colour) {
     GetFrameRange(this, all, &start, &end);
     for (int i = start; i < end; ++i) {
         if (GetElement(i)->GetKind() == kElemTextFrame)
-            static_cast<CTextFrameElement*>(GetElement(i))->m_crColor = colour;
+            static_cast<CTextFrameElement*>(GetElement(i))->SetColor(colour);
     }
 }
 
 void CTextBlock::SetAlignment(BOOL all, BYTE alignment) {
     auto set = [alignment](CParaFormat& f) { f.m_nAlign = alignment; };
     ForEachParagraph(this, all, set);
-    set(m_paraFormat);
+    set(ChangeParaFormat());
     if (CPageAttributes* attributes = GetPageAttributes())
-        attributes->m_paraFormat = m_paraFormat;
+        attributes->m_paraFormat = GetParaFormat();
 }
 
 void CTextBlock::SetLineSpacing(BOOL all, BYTE spacingKind) {
     auto set = [spacingKind](CParaFormat& f) { f.m_nLineSpacing = spacingKind; };
     ForEachParagraph(this, all, set);
-    set(m_paraFormat);
+    set(ChangeParaFormat());
     if (CPageAttributes* attributes = GetPageAttributes())
-        attributes->m_paraFormat = m_paraFormat;
+        attributes->m_paraFormat = GetParaFormat();
 }
 
 // The indents come from the peer's steps over widths read from stored pages: they are kept
@@ -428,7 +428,7 @@ void CTextBlock::SetIndents(int firstLine, int left, int right) {
         f.m_nRightIndent = right;
     };
     ForEachParagraph(this, FALSE, set);
-    set(m_paraFormat);
+    set(ChangeParaFormat());
     if (CPageAttributes* attributes = GetPageAttributes())
-        attributes->m_paraFormat = m_paraFormat;
+        attributes->m_paraFormat = GetParaFormat();
 }

@@ -51,14 +51,14 @@ void CTextBlock::MeasureElements(int start, int end) {
     bool leading = OnlySpacesBefore(start);
     // A break mark takes the format of the last other element before it (of the first element
     // when there is none in the range).
-    const CCharFormat* running = &GetElement(start)->m_format;
+    const CCharFormat* running = &GetElement(start)->GetFormat();
     for (int i = start; i < end; ++i) {
         CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
         if (IsBreakMark(kind))
-            element->m_format = *running;
+            element->SetFormat(*running);
         else
-            running = &element->m_format;
+            running = &element->ChangeFormat();
         if (kind == kElemSpace) {
             MeasureSpace(element, leading && boardDocument);
             continue;
@@ -469,7 +469,7 @@ int CTextBlock::LayoutBox(int boxWidth) {
 int CTextBlock::FormattedMarkFrom(int index) const {
     for (int i = std::max(index, 0); i < GetCount(); ++i) {
         if (IsBreakMark(GetElement(i)->GetKind()) &&
-            static_cast<const CParagraphMark*>(GetElement(i))->m_paraFormat.m_nAlign != 0)
+            static_cast<const CParagraphMark*>(GetElement(i))->GetParaFormat().m_nAlign != 0)
             return i;
     }
     return GetCount();
@@ -482,10 +482,10 @@ CParaFormat CTextBlock::GetParagraphFormat(int index) {
         return CParaFormat();
     // The marks before it have no format of their own (alignment 0): they take over its
     // format, so later lookups find them filled.
-    const CParaFormat format = static_cast<CParagraphMark*>(GetElement(found))->m_paraFormat;
+    const CParaFormat format = static_cast<CParagraphMark*>(GetElement(found))->GetParaFormat();
     for (int i = std::max(index, 0); i < found; ++i) {
         if (IsBreakMark(GetElement(i)->GetKind()))
-            static_cast<CParagraphMark*>(GetElement(i))->m_paraFormat = format;
+            static_cast<CParagraphMark*>(GetElement(i))->SetParaFormat(format);
     }
     return format;
 }
@@ -494,7 +494,7 @@ CParaFormat CTextBlock::FindParagraphFormat(int index) const {
     const int found = FormattedMarkFrom(index);
     return found == GetCount()
                ? CParaFormat()
-               : static_cast<const CParagraphMark*>(GetElement(found))->m_paraFormat;
+               : static_cast<const CParagraphMark*>(GetElement(found))->GetParaFormat();
 }
 
 int CTextBlock::GetLayoutStart(const CTextPosition& position) {

@@ -129,10 +129,10 @@ void WriteChars(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors, const 
 // flag; a glyph of the control's own symbol font as a picture.
 BOOL WriteRtfSymbol(FILE* file, CIkoDoc* document, CRtfFontTable* fonts, CRtfColorTable* colors,
                     CInlineElement* e, CRtfRunState* run) {
-    const SymbolGlyph glyph = MapSymbolCode(static_cast<CCharElement*>(e)->m_nCode);
+    const SymbolGlyph glyph = MapSymbolCode(static_cast<CCharElement*>(e)->GetCode());
     if (glyph.ownSymbolFont)
         return CTextBlock::WriteRtfPicture(file, document, e);
-    CCharFormat format = e->m_format;
+    CCharFormat format = e->GetFormat();
     for (int k = 0; k < 4 && glyph.codes[k]; ++k) {
         format.m_bItalic = glyph.italic[k];
         const char16_t text[] = {static_cast<char16_t>(glyph.codes[k]), 0};
@@ -148,9 +148,9 @@ void CTextBlock::CollectRtfFonts(CRtfFontTable* fonts) {
         const CInlineElement* e = GetElement(i);
         const WORD kind = e->GetKind();
         if (HasWesternFace(kind) || kind == kElemDateField)
-            fonts->AddFont(e->m_format.m_strFace, 1);
+            fonts->AddFont(e->GetFormat().m_strFace, 1);
         if (HasChineseFace(kind) || kind == kElemDateField)
-            fonts->AddFont(e->m_format.m_strFace, 0);
+            fonts->AddFont(e->GetFormat().m_strFace, 0);
     }
 }
 
@@ -159,7 +159,7 @@ void CTextBlock::CollectRtfColors(CRtfColorTable* colors) {
         const CInlineElement* e = GetElement(i);
         const WORD kind = e->GetKind();
         if ((IsCharKind(kind) && kind != kElemUnused19) || kind == kElemDateField)
-            colors->AddColor(e->m_format.m_crColor);
+            colors->AddColor(e->GetFormat().m_crColor);
     }
 }
 
@@ -177,7 +177,7 @@ void CTextBlock::WriteRtfParagraphFormat(FILE* file, int index) {
 void CTextBlock::WriteRtfRunReset(FILE* file, CIkoDoc*, CRtfFontTable* fonts,
                                   CRtfColorTable* colors, CInlineElement* element,
                                   CRtfRunState* run) {
-    const CCharFormat& format = element->m_format;
+    const CCharFormat& format = element->GetFormat();
     run->m_strFace = format.m_strFace;
     fonts->WriteFontRef(file, run->m_strFace);
     run->m_crColor = format.m_crColor;
@@ -191,7 +191,7 @@ void CTextBlock::WriteRtfRunReset(FILE* file, CIkoDoc*, CRtfFontTable* fonts,
 void CTextBlock::WriteRtfChars(FILE* file, CIkoDoc*, CRtfFontTable* fonts, CRtfColorTable* colors,
                                CInlineElement* element, const CString& face, const char16_t* text,
                                CRtfRunState* run) {
-    WriteChars(file, fonts, colors, element->m_format, face, text, run);
+    WriteChars(file, fonts, colors, element->GetFormat(), face, text, run);
 }
 
 BOOL CTextBlock::WriteRtfPicture(FILE* file, CIkoDoc* document, CInlineElement* element) {
@@ -228,13 +228,14 @@ BOOL CTextBlock::WriteRtfElement(FILE* file, CInlineElement* e, CRtfFontTable* f
                                  CRtfColorTable* colors, CRtfRunState* run) {
     const WORD kind = e->GetKind();
     if (kind == kElemSpace) {
-        WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace,
+        WriteChars(file, fonts, colors, e->GetFormat(), e->GetFormat().m_strFace,
                    IsWideSpace(e) ? u"  " : u" ", run);
         return TRUE;
     }
     if (IsWrittenAsChar(kind)) {
-        const char16_t text[] = {static_cast<char16_t>(static_cast<CCharElement*>(e)->m_nCode), 0};
-        WriteChars(file, fonts, colors, e->m_format, e->m_format.m_strFace, text, run);
+        const char16_t text[] = {static_cast<char16_t>(static_cast<CCharElement*>(e)->GetCode()),
+                                 0};
+        WriteChars(file, fonts, colors, e->GetFormat(), e->GetFormat().m_strFace, text, run);
         return TRUE;
     }
     CIkoDoc* document = GetDocument();
@@ -286,8 +287,8 @@ BOOL CTextBlock::WriteRtfRange(FILE* file, int start, int end, CRtfFontTable* fo
 }
 
 BOOL CTextBlock::WriteRtfSelection(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors) {
-    CTextPosition caret = m_caret;
-    CTextPosition anchor = m_anchor;
+    CTextPosition caret = GetCaret();
+    CTextPosition anchor = GetAnchor();
     LiftToTopLevel(&caret);
     LiftToTopLevel(&anchor);
     const int start = std::min(caret.m_nIndex, anchor.m_nIndex);

@@ -74,12 +74,12 @@ protected:
         m_ctrl.GetActiveFrame()->SetDocument(m_doc);
         // a b | c d, the caret at the end.
         Page().CTextBlock::InsertText(u"ab\ncd", CCharFormat(), u"SimSun", u"Times New Roman");
-        Page().SetCaret(Page().m_caret);
+        Page().SetCaret(Page().GetCaret());
     }
     RecordingPageSet& Page() { return m_doc->m_pageSet; }
     std::vector<CString>& Calls() { return Page().m_calls; }
     std::pair<int, int> CaretAndAnchor() {
-        return {Page().m_caret.m_nIndex, Page().m_anchor.m_nIndex};
+        return {Page().GetCaret().m_nIndex, Page().GetAnchor().m_nIndex};
     }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                const QString& text = {}) {
@@ -112,7 +112,7 @@ TEST_F(Input, KeysActOnlyWithTheRightAndGoToThePeer) {
     Press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(CaretAndAnchor(), std::make_pair(5, 5)) << "end of the text";
     Press(Qt::Key_PageUp);
-    EXPECT_LT(Page().m_caret.m_nIndex, 3) << "a page up from the last line";
+    EXPECT_LT(Page().GetCaret().m_nIndex, 3) << "a page up from the last line";
     Press(Qt::Key_Backspace);
     Press(Qt::Key_Delete);
     Press(Qt::Key_A, Qt::NoModifier, "a");

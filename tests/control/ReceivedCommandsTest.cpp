@@ -57,8 +57,8 @@ TEST_F(ReceivedCommands, TheFollowerReplaysAndSendsNothingBack) {
     const int waiting = m_ctrl.GetCommandQueue()->GetWaitingCount();
     Drain();
     EXPECT_EQ(Page()->GetCount(), 4) << "three characters and the end mark";
-    EXPECT_EQ(Page()->m_caret.m_nIndex, 2);
-    EXPECT_EQ(Page()->m_anchor.m_nIndex, 3) << "Shift+Left extended the selection";
+    EXPECT_EQ(Page()->GetCaret().m_nIndex, 2);
+    EXPECT_EQ(Page()->GetAnchor().m_nIndex, 3) << "Shift+Left extended the selection";
     EXPECT_EQ(Page()->GetParagraphFormat(0).m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(m_ctrl.GetCommandQueue()->GetWaitingCount(), waiting) << "nothing echoed back";
 }
@@ -154,7 +154,7 @@ TEST_F(ReceivedCommands, AHandOverTakesThePeersCommandsUntilItsAnswer) {
     Drain();
     EXPECT_TRUE(m_ctrl.GetEnableMode());
     EXPECT_EQ(Page()->GetCount(), 3) << "the peer's two characters and the end mark";
-    EXPECT_EQ(Page()->m_caret.m_nIndex, 1);
+    EXPECT_EQ(Page()->GetCaret().m_nIndex, 1);
     EXPECT_EQ(m_ctrl.HasNextMessage(), 0) << "the answer is not answered";
     m_ctrl.OnChar(u'q');
     EXPECT_EQ(Page()->GetCount(), 4);

@@ -51,7 +51,7 @@ public:
     char16_t CodeAt(int index) {
         const CInlineElement* e = At(index);
         return IsCharKind(e->GetKind())
-                   ? static_cast<char16_t>(static_cast<const CCharElement*>(e)->m_nCode)
+                   ? static_cast<char16_t>(static_cast<const CCharElement*>(e)->GetCode())
                    : 0;
     }
     int ItemCount() { return Page().GetItems()->GetCount(); }

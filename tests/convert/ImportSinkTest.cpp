@@ -107,14 +107,14 @@ TEST(ImportSink, ParagraphFormatsGoToTheNextMarkAndResetTheCharacterFormat) {
     }
     EXPECT_EQ(b.Text(), u"a\nbc\nd");
     const auto mark = [&b](int index) { return static_cast<CParagraphMark*>(b.At(index)); };
-    EXPECT_EQ(mark(1)->m_paraFormat.m_nAlign, CParaFormat::alignUnset);
-    EXPECT_EQ(mark(4)->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
-    EXPECT_EQ(mark(4)->m_paraFormat.m_nLeftIndent, 200);
-    const CCharFormat& c = b.At(3)->m_format;
+    EXPECT_EQ(mark(1)->GetParaFormat().m_nAlign, CParaFormat::alignUnset);
+    EXPECT_EQ(mark(4)->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(mark(4)->GetParaFormat().m_nLeftIndent, 200);
+    const CCharFormat& c = b.At(3)->GetFormat();
     EXPECT_EQ(c.m_nSize, 320);
     EXPECT_EQ(c.m_bBold, 0);
     EXPECT_EQ(c.m_crColor, 0u);
-    const CCharFormat& d = b.At(5)->m_format;
+    const CCharFormat& d = b.At(5)->GetFormat();
     EXPECT_EQ(d.m_bBold, 1);
     EXPECT_EQ(d.m_bItalic, 1);
     EXPECT_EQ(d.m_nUnderline, 1);
@@ -127,7 +127,7 @@ TEST(ImportSink, APasteLeavesTheCaretAfterWhatItBrought) {
     ASSERT_TRUE(b.PasteRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 in\\par side}"));
     EXPECT_EQ(b.Text(), u"[in\nside]");
     EXPECT_EQ(b.Page().GetCaret().m_nIndex, 8);
-    EXPECT_EQ(b.Page().m_anchor.m_nIndex, 8);
+    EXPECT_EQ(b.Page().GetAnchor().m_nIndex, 8);
 }
 
 TEST(ImportSink, OnlyOneImportRunsAtATime) {

@@ -40,7 +40,7 @@ void ExpectAsLibreOfficeShowsIt(ImportBoard& b, const char* fixture) {
         ASSERT_GE(at, 0) << fixture;
         const CParaFormat& p =
             static_cast<CParagraphMark*>(b.At(at + static_cast<int>(c.lastWord.size())))
-                ->m_paraFormat;
+                ->GetParaFormat();
         const std::string word = CString(c.lastWord).ToUtf8();
         EXPECT_EQ(p.m_nAlign, c.align) << fixture << " " << word;
         EXPECT_EQ(p.m_nFirstIndent, c.first) << fixture << " " << word;
@@ -48,11 +48,11 @@ void ExpectAsLibreOfficeShowsIt(ImportBoard& b, const char* fixture) {
         EXPECT_EQ(p.m_nRightIndent, c.right) << fixture << " " << word;
     }
     for (std::u16string_view chinese : {u"会", u"加粗"}) {
-        const CCharFormat& format = b.At(b.Find(chinese))->m_format;
+        const CCharFormat& format = b.At(b.Find(chinese))->GetFormat();
         EXPECT_EQ(format.m_nSize, 360) << fixture << " " << CString(chinese).ToUtf8();
         EXPECT_EQ(format.m_bBold, 1) << fixture << " " << CString(chinese).ToUtf8();
     }
-    const CCharFormat& latin = b.At(b.Find(u"Latin"))->m_format;
+    const CCharFormat& latin = b.At(b.Find(u"Latin"))->GetFormat();
     EXPECT_EQ(latin.m_nSize, 240) << fixture;
     EXPECT_EQ(latin.m_bBold, 0) << fixture;
 }

@@ -35,14 +35,14 @@ TEST(RtfReader, FormattingIsResetAtGroupStartButNotRestoredAtItsEnd) {
     ASSERT_TRUE(b.PasteRtf(Doc("a{\\b\\i\\ul\\cf2 b}c{d}")));
     EXPECT_EQ(b.Text(), u"abcd");
     const int a = b.Find(u"a");
-    EXPECT_EQ(b.At(a)->m_format.m_bBold, 0);
-    EXPECT_EQ(b.At(a + 1)->m_format.m_bBold, 1);
-    EXPECT_EQ(b.At(a + 1)->m_format.m_bItalic, 1);
-    EXPECT_EQ(b.At(a + 1)->m_format.m_nUnderline, 1);
-    EXPECT_EQ(b.At(a + 1)->m_format.m_crColor, 0x0000FFu);
+    EXPECT_EQ(b.At(a)->GetFormat().m_bBold, 0);
+    EXPECT_EQ(b.At(a + 1)->GetFormat().m_bBold, 1);
+    EXPECT_EQ(b.At(a + 1)->GetFormat().m_bItalic, 1);
+    EXPECT_EQ(b.At(a + 1)->GetFormat().m_nUnderline, 1);
+    EXPECT_EQ(b.At(a + 1)->GetFormat().m_crColor, 0x0000FFu);
     // Text after the closed group is still bold; the next group starts plain.
-    EXPECT_EQ(b.At(a + 2)->m_format.m_bBold, 1);
-    EXPECT_EQ(b.At(a + 3)->m_format.m_bBold, 0);
+    EXPECT_EQ(b.At(a + 2)->GetFormat().m_bBold, 1);
+    EXPECT_EQ(b.At(a + 3)->GetFormat().m_bBold, 0);
 }
 
 TEST(RtfReader, UnicodeCharactersSkipTheirFallbackByUc) {
@@ -114,7 +114,7 @@ TEST(RtfReader, ColourEntriesNeedRedGreenAndBlue) {
     ImportBoard theme;
     ASSERT_TRUE(theme.PasteRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\caccentone\\ctint255"
                                "\\red1\\green2\\blue3;}\\f0\\cf1 x}"));
-    EXPECT_EQ(theme.At(theme.Find(u"x"))->m_format.m_crColor, 0x030201u);
+    EXPECT_EQ(theme.At(theme.Find(u"x"))->GetFormat().m_crColor, 0x030201u);
 }
 
 TEST(RtfReader, ParagraphFormatsReachTheMarkThatEndsTheParagraph) {
@@ -123,7 +123,7 @@ TEST(RtfReader, ParagraphFormatsReachTheMarkThatEndsTheParagraph) {
                                "\\ri90\\fi-120\\par four\\par\\pard five\\par")));
     const auto format = [&b](std::u16string_view word) {
         const int at = b.Find(word) + static_cast<int>(word.size());
-        return static_cast<CParagraphMark*>(b.At(at))->m_paraFormat;
+        return static_cast<CParagraphMark*>(b.At(at))->GetParaFormat();
     };
     // Without any paragraph word the format stays unset.
     EXPECT_EQ(format(u"zero").m_nAlign, CParaFormat::alignUnset);
@@ -167,18 +167,18 @@ TEST(RtfReader, DoubleByteTextTakesTheAssociatedFormats) {
     ASSERT_TRUE(b.PasteRtf(Doc("{\\loch\\f0\\fs24\\dbch\\af1\\afs36\\ab\\ai x\\u20013?y}"
                                "{\\rtlch\\afs48\\ab \\ltrch\\loch\\f0 \\u25991?z}")));
     EXPECT_EQ(b.Text(), u"x中y文z");
-    const CCharFormat& latin = b.At(b.Find(u"x"))->m_format;
+    const CCharFormat& latin = b.At(b.Find(u"x"))->GetFormat();
     EXPECT_EQ(latin.m_nSize, 240);
     EXPECT_EQ(latin.m_bBold, 0);
-    const CCharFormat& chinese = b.At(b.Find(u"中"))->m_format;
+    const CCharFormat& chinese = b.At(b.Find(u"中"))->GetFormat();
     EXPECT_EQ(chinese.m_nSize, 360);
     EXPECT_EQ(chinese.m_bBold, 1);
     EXPECT_EQ(chinese.m_bItalic, 1);
     EXPECT_EQ(chinese.m_strFace, CString(u"SimSun"));
-    EXPECT_EQ(b.At(b.Find(u"y"))->m_format.m_nSize, 240);
+    EXPECT_EQ(b.At(b.Find(u"y"))->GetFormat().m_nSize, 240);
     // Associated words after \rtlch are for right-to-left text.
-    EXPECT_EQ(b.At(b.Find(u"文"))->m_format.m_nSize, 210);
-    EXPECT_EQ(b.At(b.Find(u"文"))->m_format.m_bBold, 0);
+    EXPECT_EQ(b.At(b.Find(u"文"))->GetFormat().m_nSize, 210);
+    EXPECT_EQ(b.At(b.Find(u"文"))->GetFormat().m_bBold, 0);
 }
 
 TEST(RtfReader, BinaryDataAndDestinationsAreSkipped) {
@@ -323,7 +323,7 @@ TEST(RtfReader, InlinePicturesBecomePictureElements) {
     // Natural size: two pixels of 15 twips and the room after a picture.
     EXPECT_EQ(picture->m_nWidth, 30 + CPictureElement::kSpaceAfter);
     EXPECT_EQ(picture->m_nHeight, 30);
-    EXPECT_NE(b.Doc().GetImageStore()->FindEntry(picture->m_strImageId), nullptr);
+    EXPECT_NE(b.Doc().GetImageStore()->FindEntry(picture->GetImageId()), nullptr);
 }
 
 TEST(RtfReader, DamagedPicturesAreDroppedAndTheTextGoesOn) {
@@ -365,7 +365,7 @@ TEST(RtfReader, StarredShapePicturesGiveWayToTheirPlainForm) {
     ASSERT_EQ(b.At(at)->GetKind(), kElemPicture);
     EXPECT_EQ(b.CodeAt(at + 1), u'b');
     // The kept picture is the WMF, with a placeable header sized by the picture.
-    const CString id = static_cast<CPictureElement*>(b.At(at))->m_strImageId;
+    const CString id = static_cast<CPictureElement*>(b.At(at))->GetImageId();
     QFile file(b.Doc().GetImageStore()->GetTempFilePath(id).ToQString());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -421,8 +421,8 @@ TEST(RtfReader, FootnotesFollowTheBodyNumbered) {
                                "two}z")));
     EXPECT_EQ(b.Text(), u"x(1)y(2)z\n(1) one\n(2) two");
     // The number after the body is small; the note's text takes its own size.
-    EXPECT_EQ(b.At(b.Find(u"(2) two"))->m_format.m_nSize, 158);
-    EXPECT_EQ(b.At(b.Find(u"two"))->m_format.m_nSize, 360);
+    EXPECT_EQ(b.At(b.Find(u"(2) two"))->GetFormat().m_nSize, 158);
+    EXPECT_EQ(b.At(b.Find(u"two"))->GetFormat().m_nSize, 360);
     // Footnotes marked as destinations to skip are footnotes all the same.
     ImportBoard starred;
     ASSERT_TRUE(starred.PasteRtf(Doc("x{\\super\\chftn{\\*\\footnote\\chftn\\pard{ one}}}y")));

@@ -86,17 +86,17 @@ TEST(RtfRoundTrip, TextFormatsAndTablesComeBack) {
         ASSERT_EQ(b->GetKind() == kElemParagraph, a->GetKind() == kElemParagraph) << i;
         if (!IsCharKind(a->GetKind()))
             continue;
-        EXPECT_EQ(b->m_format.m_strFace, a->m_format.m_strFace) << i;
-        EXPECT_EQ(b->m_format.m_nSize, a->m_format.m_nSize) << i;
-        EXPECT_EQ(b->m_format.m_bBold, a->m_format.m_bBold) << i;
-        EXPECT_EQ(b->m_format.m_bItalic, a->m_format.m_bItalic) << i;
-        EXPECT_EQ(b->m_format.m_nUnderline, a->m_format.m_nUnderline) << i;
-        EXPECT_EQ(b->m_format.m_crColor, a->m_format.m_crColor) << i;
+        EXPECT_EQ(b->GetFormat().m_strFace, a->GetFormat().m_strFace) << i;
+        EXPECT_EQ(b->GetFormat().m_nSize, a->GetFormat().m_nSize) << i;
+        EXPECT_EQ(b->GetFormat().m_bBold, a->GetFormat().m_bBold) << i;
+        EXPECT_EQ(b->GetFormat().m_bItalic, a->GetFormat().m_bItalic) << i;
+        EXPECT_EQ(b->GetFormat().m_nUnderline, a->GetFormat().m_nUnderline) << i;
+        EXPECT_EQ(b->GetFormat().m_crColor, a->GetFormat().m_crColor) << i;
     }
     // Paragraph formats travel with the marks that end the paragraphs.
     const auto markAfter = [](ImportBoard& board, std::u16string_view word) {
         const int at = board.Find(word) + static_cast<int>(word.size());
-        return static_cast<CParagraphMark*>(board.At(at))->m_paraFormat;
+        return static_cast<CParagraphMark*>(board.At(at))->GetParaFormat();
     };
     EXPECT_EQ(markAfter(copy, u"Title line").m_nAlign, CParaFormat::alignCenter);
 

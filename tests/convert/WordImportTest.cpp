@@ -36,23 +36,23 @@ TEST(WordImport, FormattedParagraphsKeepTheirFormats) {
     EXPECT_EQ(b.Doc().m_nPageWidth, 210);
     EXPECT_EQ(b.Doc().m_nPageHeight, 297);
     EXPECT_EQ(b.Doc().m_nLeftMargin, 20);
-    const CCharFormat& title = b.At(b.Find(u"Board"))->m_format;
+    const CCharFormat& title = b.At(b.Find(u"Board"))->GetFormat();
     EXPECT_EQ(title.m_bBold, 1);
     // 16 points, snapped to the nearest size of the font-size list.
     EXPECT_EQ(title.m_nSize, 315);
     EXPECT_EQ(title.m_strFace, CString(u"Arial"));
-    EXPECT_EQ(b.At(b.Find(u"italic"))->m_format.m_bItalic, 1);
-    EXPECT_EQ(b.At(b.Find(u"underlined"))->m_format.m_nUnderline, 1);
-    EXPECT_EQ(b.At(b.Find(u"red"))->m_format.m_crColor, 0x0000FFu);
-    EXPECT_EQ(b.At(b.Find(u"蓝"))->m_format.m_crColor, 0xFF0000u);
+    EXPECT_EQ(b.At(b.Find(u"italic"))->GetFormat().m_bItalic, 1);
+    EXPECT_EQ(b.At(b.Find(u"underlined"))->GetFormat().m_nUnderline, 1);
+    EXPECT_EQ(b.At(b.Find(u"red"))->GetFormat().m_crColor, 0x0000FFu);
+    EXPECT_EQ(b.At(b.Find(u"蓝"))->GetFormat().m_crColor, 0xFF0000u);
     const auto mark = [&b](std::u16string_view word) {
         return static_cast<CParagraphMark*>(b.At(b.Find(word) + static_cast<int>(word.size())))
-            ->m_paraFormat;
+            ->GetParaFormat();
     };
     EXPECT_EQ(mark(u"Notes").m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(mark(u"words.").m_nAlign, CParaFormat::alignJustify);
     EXPECT_EQ(mark(u"smaller.").m_nAlign, CParaFormat::alignRight);
-    EXPECT_EQ(b.At(b.Find(u"smaller"))->m_format.m_nSize, 210);
+    EXPECT_EQ(b.At(b.Find(u"smaller"))->GetFormat().m_nSize, 210);
 }
 
 // colours.doc was made by LibreOffice from colours-source.rtf (soffice --headless --convert-to
@@ -72,7 +72,7 @@ TEST(WordImport, RunsKeepTheirExactColours) {
         const int at = b.Find(c.word);
         ASSERT_GE(at, 0) << CString(c.word).ToUtf8();
         for (int i = 0; i < static_cast<int>(c.word.size()); ++i)
-            EXPECT_EQ(b.At(at + i)->m_format.m_crColor, c.colour) << CString(c.word).ToUtf8();
+            EXPECT_EQ(b.At(at + i)->GetFormat().m_crColor, c.colour) << CString(c.word).ToUtf8();
     }
 }
 
@@ -97,7 +97,8 @@ TEST(WordImport, IndentsOfNewerWritersArrive) {
         const int at = b.Find(c.word);
         ASSERT_GE(at, 0) << c.fixture;
         const CParaFormat& p =
-            static_cast<CParagraphMark*>(b.At(at + static_cast<int>(c.word.size())))->m_paraFormat;
+            static_cast<CParagraphMark*>(b.At(at + static_cast<int>(c.word.size())))
+                ->GetParaFormat();
         EXPECT_EQ(p.m_nFirstIndent, c.first) << c.fixture << " " << CString(c.word).ToUtf8();
         EXPECT_EQ(p.m_nLeftIndent, c.left) << c.fixture << " " << CString(c.word).ToUtf8();
         EXPECT_EQ(p.m_nRightIndent, c.right) << c.fixture << " " << CString(c.word).ToUtf8();
@@ -166,7 +167,7 @@ TEST(WordImport, InlineAndFloatingPicturesArrive) {
         // The goal of 240 x 180 twips at 100 %, times 1.1.
         EXPECT_EQ(picture->m_nWidth, 264);
         EXPECT_EQ(picture->m_nHeight, 198);
-        EXPECT_NE(b.Doc().GetImageStore()->FindEntry(picture->m_strImageId), nullptr);
+        EXPECT_NE(b.Doc().GetImageStore()->FindEntry(picture->GetImageId()), nullptr);
     }
     EXPECT_EQ(pictures, 1);
     ASSERT_EQ(b.ItemCount(), 1);
@@ -197,8 +198,8 @@ TEST(WordImport, FootnotesFieldsAndListsBecomeText) {
     }
     EXPECT_EQ(dates, 1);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->m_nLinkKind, 2);
-    EXPECT_EQ(link->m_strLinkTarget, CString(u"http://example.com/board"));
+    EXPECT_EQ(link->GetLinkKind(), 2);
+    EXPECT_EQ(link->GetLinkTarget(), CString(u"http://example.com/board"));
     CInlineGroup* group = link->GetGroup();
     EXPECT_EQ(group->GetText(0, group->GetCount()), CString(u"the site"));
 }

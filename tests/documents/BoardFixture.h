@@ -51,14 +51,14 @@ public:
     void Type(std::u16string_view text) {
         Page().CTextBlock::InsertText(std::u16string(text).c_str(), m_format, u"SimSun",
                                       u"Times New Roman");
-        Page().SetCaret(Page().m_caret);
+        Page().SetCaret(Page().GetCaret());
     }
     void PageBreak() {
         auto mark = std::make_unique<CParagraphMark>(&Doc(), &Page(), kElemPageBreak);
-        mark->m_paraFormat = Page().GetParagraphFormat(Page().m_caret.m_nIndex);
-        Page().InsertAt(Page().m_caret.m_nIndex, std::move(mark));
-        Page().m_caret.m_nIndex += 1;
-        Page().SetCaret(Page().m_caret);
+        mark->SetParaFormat(Page().GetParagraphFormat(Page().GetCaret().m_nIndex));
+        Page().InsertAt(Page().GetCaret().m_nIndex, std::move(mark));
+        Page().ChangeCaret().m_nIndex += 1;
+        Page().SetCaret(Page().GetCaret());
     }
     // An empty group as a plain item of the given bounds and wrap mode.
     CBoardItem* AddItem(const CRect& rect, BYTE wrap) {
@@ -107,10 +107,10 @@ inline MeasuredState StateOf(Board& b) {
         state.boxes.push_back({e->GetKind(), e->m_x, e->m_y, e->m_nWidth, e->m_nHeight,
                                e->m_nAscent, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
                                e->m_bBreakBefore});
-        state.formats.push_back(e->m_format);
+        state.formats.push_back(e->GetFormat());
         if (IsBreakMark(e->GetKind()))
             state.paragraphs.push_back(
-                static_cast<const CParagraphMark*>(e)->m_paraFormat.StoredFields());
+                static_cast<const CParagraphMark*>(e)->GetParaFormat().StoredFields());
     }
     state.pages = b.Page().GetPageCount();
     return state;

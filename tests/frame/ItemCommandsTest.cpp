@@ -121,8 +121,8 @@ protected:
             CWordPageSet* page = PageOf(*ctrl);
             auto box = std::make_unique<CTextBoxItem>(page->GetDocument(), page->GetItems());
             box->SetRect(1000, 1000, 2500, 2000);
-            box->m_points.Add(0, 0);
-            box->m_points.Add(1500, 1000);
+            box->ChangePoints().Add(0, 0);
+            box->ChangePoints().Add(1500, 1000);
             box->SetSelected(1);
             m_boxes.push_back(box.get());
             page->GetItems()->Add(std::move(box));
@@ -324,7 +324,7 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     CWordPageSet* page = PageOf(m_ctrl);
     auto owned = std::make_unique<CTextBoxItem>(page->GetDocument(), page->GetItems());
     CTextBoxItem* box = owned.get();
-    box->m_crLine = 0x123456;
+    box->SetLineColor(0x123456);
     box->SetSelected(1);
     page->GetItems()->Add(std::move(owned));
     EXPECT_TRUE(Enabled(51040));
@@ -337,7 +337,7 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     F()->OnCommand(51042);
     EXPECT_EQ(offered, 0x123456u) << "the popup starts from the selection's colour";
     EXPECT_EQ(F()->m_crLineColor, 0x00FF00u);
-    EXPECT_EQ(box->m_crLine, 0x00FF00u);
+    EXPECT_EQ(box->GetLineColor(), 0x00FF00u);
     F()->m_crLineColor = 0x0000FF;
     F()->GetMainToolBar()->OnUpdateCmdUI(F(), TRUE);
     auto* button = dynamic_cast<CDrawExtColorButton*>(
@@ -350,7 +350,7 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
     const int before = Waiting();
     F()->OnCommand(51066);
     EXPECT_EQ(F()->m_nLineStyle, 5);
-    EXPECT_EQ(box->m_nLineStyle, 2) << "nothing selected";
+    EXPECT_EQ(box->GetLineStyle(), 2) << "nothing selected";
     EXPECT_EQ(Waiting(), before + 1);
     Relay();
     EXPECT_EQ(m_peer.GetActiveFrame()->m_nLineStyle, 5);
@@ -362,8 +362,8 @@ TEST_F(ItemCommands, LineColourAndLineStyle) {
 TEST_F(ItemCommands, FillPopup) {
     AddTextBoxes();
     for (CTextBoxItem* box : m_boxes) {
-        box->m_nFillStyle = 0;
-        box->m_crFill = 0x112233;
+        box->SetFillStyle(0);
+        box->SetFillColor(0x112233);
     }
     ASSERT_TRUE(Enabled(51045));
     struct Step {
@@ -379,7 +379,7 @@ TEST_F(ItemCommands, FillPopup) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const int start = m_boxes[0]->m_nFillStyle;
+        const int start = m_boxes[0]->GetFillStyle();
         int offered = -1;
         WhenModal([&](QWidget* dialog) {
             auto* fill = dynamic_cast<CFillStyleDlg*>(dialog);
@@ -398,8 +398,8 @@ TEST_F(ItemCommands, FillPopup) {
         EXPECT_EQ(F()->m_nFillStyle, step.style);
         EXPECT_EQ(F()->m_crFillColor, step.colour);
         for (CTextBoxItem* box : m_boxes) {
-            EXPECT_EQ(box->m_nFillStyle, step.style);
-            EXPECT_EQ(box->m_crFill, step.colour);
+            EXPECT_EQ(box->GetFillStyle(), step.style);
+            EXPECT_EQ(box->GetFillColor(), step.colour);
         }
     }
 
@@ -411,7 +411,7 @@ TEST_F(ItemCommands, FillPopup) {
     const int before = Waiting();
     F()->OnCommand(51045);
     EXPECT_EQ(F()->m_nFillStyle, 1000) << "the frame's fill for new items";
-    EXPECT_EQ(m_boxes[0]->m_nFillStyle, 5);
+    EXPECT_EQ(m_boxes[0]->GetFillStyle(), 5);
     EXPECT_EQ(Waiting(), before) << "nothing to send";
 }
 
@@ -422,7 +422,7 @@ TEST_F(ItemCommands, LineStylePopup) {
     EXPECT_FALSE(Enabled(51060)) << "nothing with a line selected";
     AddTextBoxes();
     for (CTextBoxItem* box : m_boxes)
-        box->m_nLineStyle = 5;
+        box->SetLineStyle(5);
     ASSERT_TRUE(Enabled(51060));
     std::vector<UINT> offered;
     UINT checked = 0;
@@ -446,11 +446,11 @@ TEST_F(ItemCommands, LineStylePopup) {
     EXPECT_EQ(checked, 51066u) << "style 5, the selection's";
     EXPECT_EQ(offered.size(), 13u);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), 51075u), 0) << "style 14 has no cell";
-    EXPECT_EQ(m_boxes[0]->m_nLineStyle, 5) << "the command is posted, not run in the popup";
+    EXPECT_EQ(m_boxes[0]->GetLineStyle(), 5) << "the command is posted, not run in the popup";
     Drain();
     Relay();
     for (CTextBoxItem* box : m_boxes)
-        EXPECT_EQ(box->m_nLineStyle, 7);
+        EXPECT_EQ(box->GetLineStyle(), 7);
     EXPECT_EQ(F()->m_nLineStyle, 7);
     EXPECT_EQ(m_peer.GetActiveFrame()->m_nLineStyle, 7);
 
@@ -463,7 +463,7 @@ TEST_F(ItemCommands, LineStylePopup) {
     F()->OnCommand(51060);
     Drain();
     EXPECT_EQ(Waiting(), before);
-    EXPECT_EQ(m_boxes[0]->m_nLineStyle, 7);
+    EXPECT_EQ(m_boxes[0]->GetLineStyle(), 7);
 }
 
 // The text-box-style popup: 18 cells in 4 columns and 5 rows, style 9 at the end of the third
@@ -472,7 +472,7 @@ TEST_F(ItemCommands, TextBoxStylePopup) {
     EXPECT_FALSE(Enabled(51080)) << "no text box selected";
     AddTextBoxes();
     for (CTextBoxItem* box : m_boxes)
-        box->m_nFrameKind = 3;
+        box->SetFrameKindValue(3);
     ASSERT_TRUE(Enabled(51080));
     UINT checked = 0;
     WhenModal([&](QWidget* dialog) {
@@ -495,7 +495,7 @@ TEST_F(ItemCommands, TextBoxStylePopup) {
     Drain();
     Relay();
     for (CTextBoxItem* box : m_boxes)
-        EXPECT_EQ(box->m_nFrameKind, 9);
+        EXPECT_EQ(box->GetFrameKind(), 9);
 }
 
 // Like the other item commands, the popups need the right: a style chosen on the side without

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vzxfuzz::EnsureApplication();
     CWordDoc doc;
     CWordPageSet* page = doc.GetWordPageSet();
-    page->CTextBlock::InsertText(u"ab\ncd", page->m_charFormat, u"SimSun", u"Times New Roman");
+    page->CTextBlock::InsertText(u"ab\ncd", page->GetCharFormat(), u"SimSun", u"Times New Roman");
     page->SetCaret(CTextPosition(2, page->GetName()));
     CImportSink::ReadRtfText(&doc, data, size, page);
     page->Reflow();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int schema = data[0] % 3 + 1;
     try {
         if (data[0] & 0x80) {
-            block.InsertText(u"ab", block.m_charFormat, u"SimSun", u"Times New Roman");
+            block.InsertText(u"ab", block.GetCharFormat(), u"SimSun", u"Times New Roman");
             block.PasteElements(data + 1, static_cast<int>(size - 1), schema);
         } else {
             CMemFile file(data + 1, size - 1);

@@ -122,8 +122,8 @@ TEST_F(Script, KeysMoveTheCaretOnBothSidesFromTheSideWithTheRight) {
                     "expect-same\n"))
         << m_error.toStdString();
     for (Side side : {CTwinRelay::left, CTwinRelay::right}) {
-        EXPECT_EQ(Page(side)->m_caret.m_nIndex, 2);
-        EXPECT_EQ(Page(side)->m_anchor.m_nIndex, 3) << "the right side's own Home did nothing";
+        EXPECT_EQ(Page(side)->GetCaret().m_nIndex, 2);
+        EXPECT_EQ(Page(side)->GetAnchor().m_nIndex, 3) << "the right side's own Home did nothing";
     }
 }
 
@@ -132,8 +132,8 @@ TEST_F(Script, FormatStatementsReachThePageAndThePeer) {
                     "format left font 420 Arial\ntype left B\nexpect-same\n"))
         << m_error.toStdString();
     const CInlineElement* typed = Page(CTwinRelay::right)->GetElement(0);
-    EXPECT_EQ(typed->m_format.m_bBold, 1);
-    EXPECT_EQ(typed->m_format.m_nSize, 420);
+    EXPECT_EQ(typed->GetFormat().m_bBold, 1);
+    EXPECT_EQ(typed->GetFormat().m_nSize, 420);
     EXPECT_EQ(Page(CTwinRelay::right)->GetParagraphFormat(0).m_nAlign, CParaFormat::alignCenter);
     EXPECT_FALSE(Run("format left bold maybe\n"));
     EXPECT_FALSE(Run("format left shadow on\n"));
@@ -261,9 +261,9 @@ TEST_F(Script, APictureCopiedAndPastedOnAnotherPageKeepsItsPicture) {
             const auto* picture = dynamic_cast<const CPictureElement*>(page->GetElement(i));
             if (!picture)
                 continue;
-            names[side] << picture->m_strImageId.ToQString();
+            names[side] << picture->GetImageId().ToQString();
             CImageFileInfo* info =
-                Frame(side)->GetDocument()->GetImageStore()->FindInfo(picture->m_strImageId);
+                Frame(side)->GetDocument()->GetImageStore()->FindInfo(picture->GetImageId());
             ASSERT_NE(info, nullptr);
             EXPECT_NE(info->GetPicture(), nullptr) << "side " << side << ", element " << i;
         }

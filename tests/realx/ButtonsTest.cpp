@@ -86,8 +86,8 @@ TEST_F(Buttons, SplitButtonsMainPartCarriesOutTheirOwnCommand) {
     ClickButton(kLeft, ID_FILL);
     for (Side side : {kLeft, kRight}) {
         ASSERT_NE(TextBox(side), nullptr) << side;
-        EXPECT_EQ(TextBox(side)->m_crLine, 0x0000FFu) << side;
-        EXPECT_EQ(TextBox(side)->m_crFill, 0x00FF00u) << side;
+        EXPECT_EQ(TextBox(side)->GetLineColor(), 0x0000FFu) << side;
+        EXPECT_EQ(TextBox(side)->GetFillColor(), 0x00FF00u) << side;
     }
     EXPECT_TRUE(BothSidesAlike());
 

@@ -78,7 +78,7 @@ TEST_F(FontDialog, TheFaceListOpensUnderAClickAndTakesTheClickedFace) {
     EXPECT_TRUE(opened) << "a click on the face list did not open it";
     EXPECT_EQ(chosen, wanted);
     CPageSet* page = Ctrl(kLeft)->GetBoardPageSet();
-    EXPECT_EQ(page->GetElement(0)->m_format.m_strFace, CString::FromQString(wanted));
+    EXPECT_EQ(page->GetElement(0)->GetFormat().m_strFace, CString::FromQString(wanted));
     EXPECT_TRUE(BothSidesAlike());
 }
 

@@ -21,11 +21,11 @@ TEST(BoxTextBlock, NewBlockHoldsItsMarkAndLaysOut) {
     ASSERT_EQ(box.GetCount(), 1);
     auto* mark = static_cast<CParagraphMark*>(box.GetElement(0));
     EXPECT_EQ(mark->GetKind(), kElemEndOfText);
-    EXPECT_EQ(mark->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
-    EXPECT_EQ(mark->m_paraFormat.m_nLineSpacing, 1);
-    EXPECT_EQ(box.m_caret, CTextPosition(0, box.GetName()));
+    EXPECT_EQ(mark->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(mark->GetParaFormat().m_nLineSpacing, 1);
+    EXPECT_EQ(box.GetCaret(), CTextPosition(0, box.GetName()));
     // One empty line: its height plus the two halves of the 70-twip gap.
-    EXPECT_EQ(box.m_nContentHeight, mark->m_nLineHeight + 70);
+    EXPECT_EQ(box.GetContentHeight(), mark->m_nLineHeight + 70);
 
     CBoxTextBlock empty(&doc, nullptr, CBoxTextBlock::typeTextBox, 0, 0, 1);
     EXPECT_EQ(empty.GetCount(), 0);
@@ -36,17 +36,17 @@ TEST(BoxTextBlock, StoredFormRoundTrips) {
     CCaptionTextBlock caption(&doc, nullptr, u"Fig", 3000, 500, 3);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { caption.Store(ar, 2); });
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12),
-              Cat({Le32(3000), Le32(500), Le32(caption.m_nContentHeight)}));
+              Cat({Le32(3000), Le32(500), Le32(caption.GetContentHeight())}));
     CBoxTextBlock loaded(&doc, nullptr, CBoxTextBlock::typeCaption, 0, 0, 1);
     LoadBytes(bytes, [&](CArchive& ar) { loaded.Load(ar, 2); });
-    EXPECT_EQ(loaded.m_nBoxWidth, 3000);
-    EXPECT_EQ(loaded.m_nBoxHeight, 500);
+    EXPECT_EQ(loaded.GetBoxWidth(), 3000);
+    EXPECT_EQ(loaded.GetBoxHeight(), 500);
     EXPECT_EQ(loaded.GetText(0, loaded.GetCount()).Str(), u"Fig");
     // Truncated records fail cleanly and leave the block as it was.
     EXPECT_EQ(LoadFailure(Bytes(bytes.begin(), bytes.begin() + 10),
                           [&](CArchive& ar) { loaded.Load(ar, 2); }),
               CArchiveException::endOfFile);
-    EXPECT_EQ(loaded.m_nBoxWidth, 3000);
+    EXPECT_EQ(loaded.GetBoxWidth(), 3000);
 }
 
 TEST(BoxTextBlock, CaptionTakesItsTextAndFont) {
@@ -54,11 +54,11 @@ TEST(BoxTextBlock, CaptionTakesItsTextAndFont) {
     CCaptionTextBlock caption(&doc, nullptr, u"图 1", 3000, 500, 3);
     EXPECT_EQ(caption.GetType(), 31);
     EXPECT_EQ(Kinds(caption), "Cjk Space Digit EndOfText");
-    EXPECT_EQ(caption.GetElement(0)->m_format.m_strFace.Str(), u"SimSun");
-    EXPECT_EQ(caption.GetElement(2)->m_format.m_strFace.Str(), u"Times New Roman");
-    EXPECT_EQ(caption.GetElement(2)->m_format.m_nSize, 210);
-    EXPECT_EQ(caption.m_caret.m_nIndex, 3);
-    EXPECT_EQ(caption.m_anchor.m_nIndex, 0);
+    EXPECT_EQ(caption.GetElement(0)->GetFormat().m_strFace.Str(), u"SimSun");
+    EXPECT_EQ(caption.GetElement(2)->GetFormat().m_strFace.Str(), u"Times New Roman");
+    EXPECT_EQ(caption.GetElement(2)->GetFormat().m_nSize, 210);
+    EXPECT_EQ(caption.GetCaret().m_nIndex, 3);
+    EXPECT_EQ(caption.GetAnchor().m_nIndex, 0);
     // Centred in the box.
     const CInlineElement* first = caption.GetElement(0);
     const CInlineElement* mark = caption.GetElement(3);
@@ -100,18 +100,18 @@ TEST(TableCell, NewCellCentresItsText) {
     TestDoc doc;
     CTableCell cell(&doc, nullptr, 0, 1, 0, 2, 1000, 2000, 900, 400);
     EXPECT_EQ(cell.GetType(), 25);
-    EXPECT_EQ(cell.m_nBoxWidth, 820);
-    EXPECT_EQ(cell.m_nBoxHeight, 320);
+    EXPECT_EQ(cell.GetBoxWidth(), 820);
+    EXPECT_EQ(cell.GetBoxHeight(), 320);
     EXPECT_EQ(cell.m_nVAlign, 32);
     EXPECT_EQ(cell.m_nTextX, 1040);
-    EXPECT_EQ(cell.m_nTextY, 2040 + (320 - cell.m_nContentHeight) / 2);
-    EXPECT_EQ(cell.GetTextSize(), CSize(820, cell.m_nContentHeight));
+    EXPECT_EQ(cell.m_nTextY, 2040 + (320 - cell.GetContentHeight()) / 2);
+    EXPECT_EQ(cell.GetTextSize(), CSize(820, cell.GetContentHeight()));
 }
 
 TEST(TableCell, VerticalAlignment) {
     TestDoc doc;
     CTableCell cell(&doc, nullptr, 0, 0, 0, 0, 0, 0, 900, 1000);
-    const int content = cell.m_nContentHeight;
+    const int content = cell.GetContentHeight();
     struct Case {
         BYTE align;
         int textTop;
@@ -137,22 +137,22 @@ TEST(TableCell, ContentSizeMergeAndClear) {
     EXPECT_EQ(a.GetMinContentSize().cx, 210);
     EXPECT_GT(a.GetMinContentSize().cy, 0);
     b.InsertText(u"xy", CCharFormat(), u"SimSun", u"Times New Roman");
-    b.m_caret.m_nIndex = 2;
+    b.ChangeCaret().m_nIndex = 2;
 
     a.AppendContentOf(&b);
     EXPECT_EQ(a.GetText(0, a.GetCount()).Str(), u"iixy");
     EXPECT_EQ(Kinds(b), "EndOfText");
-    EXPECT_EQ(b.m_caret.m_nIndex, 0);
+    EXPECT_EQ(b.GetCaret().m_nIndex, 0);
     EXPECT_EQ(a.GetElement(3)->GetBlock(), &a);
 
     CCharFormat bold;
     bold.m_bBold = 1;
-    a.GetElement(a.GetCount() - 1)->m_format = bold;
-    a.m_caret.m_nIndex = 3;
+    a.GetElement(a.GetCount() - 1)->SetFormat(bold);
+    a.ChangeCaret().m_nIndex = 3;
     a.ClearText();
     ASSERT_EQ(Kinds(a), "EndOfText");
-    EXPECT_EQ(a.GetElement(0)->m_format.m_bBold, 1);
-    EXPECT_EQ(a.m_caret.m_nIndex, 0);
+    EXPECT_EQ(a.GetElement(0)->GetFormat().m_bBold, 1);
+    EXPECT_EQ(a.GetCaret().m_nIndex, 0);
 }
 
 TEST(TableCell, MovementTests) {
@@ -164,7 +164,7 @@ TEST(TableCell, MovementTests) {
         BOOL left, right, up, down;
     } cases[] = {{0, 0, 1, 0, 1}, {2, 1, 1, 0, 1}, {3, 1, 1, 1, 0}, {5, 1, 0, 1, 0}};
     for (const Case& c : cases) {
-        cell.m_caret.m_nIndex = c.caret;
+        cell.ChangeCaret().m_nIndex = c.caret;
         EXPECT_EQ(cell.CanMoveLeft(), c.left) << c.caret;
         EXPECT_EQ(cell.CanMoveRight(), c.right) << c.caret;
         EXPECT_EQ(cell.CanMoveUp(), c.up) << c.caret;

@@ -55,10 +55,10 @@ TEST(DateField, StoredRecordAndFactory) {
     TestDoc doc;
     CBoxTextBlock block(&doc, nullptr, CBoxTextBlock::typeTextBox, 100000, 1000, 1);
     auto field = std::make_unique<CDateField>(&doc, &block);
-    field->m_nStyle = 7;
-    field->m_format.m_nSize = 300;
+    field->SetStyle(7);
+    field->ChangeFormat().m_nSize = 300;
     const Bytes record = StoreBytes([&](CArchive& ar) { field->Store(ar, 3); });
-    const Bytes format = StoreBytes([&](CArchive& ar) { field->m_format.Store(ar, 3); });
+    const Bytes format = StoreBytes([&](CArchive& ar) { field->GetFormat().Store(ar, 3); });
     EXPECT_EQ(record, Cat({format, Le16(7)}));
     block.InsertAt(0, std::move(field));
     block.Layout(0);
@@ -68,8 +68,8 @@ TEST(DateField, StoredRecordAndFactory) {
     LoadBytes(stored, [&](CArchive& ar) { loaded.Load(ar, 2); });
     ASSERT_EQ(Kinds(loaded), "DateField EndOfText");
     auto* copy = static_cast<CDateField*>(loaded.GetElement(0));
-    EXPECT_EQ(copy->m_nStyle, 7);
-    EXPECT_EQ(copy->m_format.m_nSize, 300);
+    EXPECT_EQ(copy->GetStyle(), 7);
+    EXPECT_EQ(copy->GetFormat().m_nSize, 300);
     EXPECT_EQ(loaded.GetText(0, 2), copy->GetText());
 }
 
@@ -77,8 +77,8 @@ TEST(DateField, MeasuresAndDrawsItsText) {
     TestDoc doc;
     CBoxTextBlock block(&doc, nullptr, CBoxTextBlock::typeTextBox, 100000, 1000, 1);
     auto field = std::make_unique<CDateField>(&doc, &block);
-    field->m_format.m_nSize = 420;
-    field->m_format.m_crColor = RGB(255, 0, 0);
+    field->ChangeFormat().m_nSize = 420;
+    field->ChangeFormat().m_crColor = RGB(255, 0, 0);
     CDateField* f = field.get();
     block.InsertAt(0, std::move(field));
     block.Layout(0);

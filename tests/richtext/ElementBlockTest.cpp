@@ -178,7 +178,7 @@ TEST(ElementBlock, TextOfARange) {
     AppendText(block, u"a\n", {}, false);
     auto symbol = std::make_unique<CCharElement>(&doc, &block);
     symbol->SetKind(kElemSymbol);
-    symbol->m_nCode = 0x0241;
+    symbol->SetCode(0x0241);
     block.Add(std::move(symbol));
     AppendText(block, u"b\f中 ，");
     EXPECT_EQ(block.GetText(0, 4), CString(u"a\nb"));
@@ -306,31 +306,31 @@ TEST(InlineElement, ApplyFormatFollowsKinds) {
     const char* song[] = {"Times New Roman", "Times New Roman", "SimSun", "Times New Roman",
                           "SimSun",          "SimSun",          "SimSun"};
     for (int i = 0; i < block.GetCount(); ++i)
-        EXPECT_EQ(block.GetElement(i)->m_format.m_strFace, CString(song[i])) << i;
+        EXPECT_EQ(block.GetElement(i)->GetFormat().m_strFace, CString(song[i])) << i;
     block.ApplyFormat(1, u"Arial", 0, 0, 0, 0, 0, 0);
     const char* arial[] = {"Times New Roman", "Arial", "SimSun", "Times New Roman",
                            "Arial",           "Arial", "Arial"};
     for (int i = 0; i < block.GetCount(); ++i)
-        EXPECT_EQ(block.GetElement(i)->m_format.m_strFace, CString(arial[i])) << i;
+        EXPECT_EQ(block.GetElement(i)->GetFormat().m_strFace, CString(arial[i])) << i;
 
     CInlineElement* e = block.GetElement(1);
-    const CCharFormat before = e->m_format;
+    const CCharFormat before = e->GetFormat();
     e->ApplyFormat(2, u"x", 480, 1, 1, 1, 2, RGB(1, 2, 3));
-    EXPECT_EQ(e->m_format.m_nSize, 480);
-    EXPECT_EQ(e->m_format.m_bBold, 0); // only the size changes
+    EXPECT_EQ(e->GetFormat().m_nSize, 480);
+    EXPECT_EQ(e->GetFormat().m_bBold, 0); // only the size changes
     e->ApplyFormat(3, u"x", 0, 1, 0, 0, 0, 0);
     e->ApplyFormat(4, u"x", 0, 0, 1, 0, 0, 0);
     e->ApplyFormat(5, u"x", 0, 0, 0, 1, 0, 0);
     e->ApplyFormat(6, u"x", 0, 0, 0, 0, 2, 0);
     e->ApplyFormat(7, u"x", 0, 0, 0, 0, 0, RGB(1, 2, 3));
     e->ApplyFormat(8, u"x", 1, 1, 1, 1, 1, 1);
-    EXPECT_EQ(e->m_format.m_bLetterItalic, 1);
-    EXPECT_EQ(e->m_format.m_bBold, 1);
-    EXPECT_EQ(e->m_format.m_bItalic, 1);
-    EXPECT_EQ(e->m_format.m_nUnderline, 2);
-    EXPECT_EQ(e->m_format.m_crColor, RGB(1, 2, 3));
-    EXPECT_EQ(e->m_format.m_strFace, before.m_strFace);
-    EXPECT_EQ(e->m_format.m_nSize, 480);
+    EXPECT_EQ(e->GetFormat().m_bLetterItalic, 1);
+    EXPECT_EQ(e->GetFormat().m_bBold, 1);
+    EXPECT_EQ(e->GetFormat().m_bItalic, 1);
+    EXPECT_EQ(e->GetFormat().m_nUnderline, 2);
+    EXPECT_EQ(e->GetFormat().m_crColor, RGB(1, 2, 3));
+    EXPECT_EQ(e->GetFormat().m_strFace, before.m_strFace);
+    EXPECT_EQ(e->GetFormat().m_nSize, 480);
 }
 
 } // namespace

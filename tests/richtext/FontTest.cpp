@@ -160,10 +160,10 @@ TEST(FontMetrics, SymbolsAndUnusedKinds) {
     CElementBlock block(&doc, nullptr, 0);
     auto symbol = std::make_unique<CCharElement>(&doc, &block);
     symbol->SetKind(kElemSymbol);
-    symbol->m_nCode = 0x014A; // phonetic: three code points
+    symbol->SetCode(0x014A); // phonetic: three code points
     auto unused = std::make_unique<CCharElement>(&doc, &block);
     unused->SetKind(kElemUnused19);
-    unused->m_nCode = 'a';
+    unused->SetCode('a');
     CCharElement* s = symbol.get();
     CCharElement* u = unused.get();
     block.Add(std::move(symbol));

@@ -58,7 +58,7 @@ struct FrameFixture {
         AppendText(block, u"xy", Plain());
         auto element = std::make_unique<CTextFrameElement>(&doc, &block);
         frame = element.get();
-        frame->m_format = Plain();
+        frame->SetFormat(Plain());
         CInlineGroup* group = frame->CreateGroup();
         group->Add(std::make_unique<CGroupStartMark>(&doc, group));
         AppendText(*group, text, Plain());
@@ -132,7 +132,7 @@ TEST(TextFrame, RoomAroundTheGroupByStyle) {
         {8, 840, 630, 390, 170, 190}, {1, 840, 630, 390, 170, 190}, {2, 605, 355, 200, 52, 0}};
     for (const auto& c : cases) {
         CTextFrameElement frame(nullptr, nullptr);
-        frame.m_nStyle = c.style;
+        frame.SetStyle(c.style);
         frame.CreateGroup()->Add(std::make_unique<Fixed>(frame.GetGroup(), 500, 250, 200));
         frame.Measure();
         EXPECT_EQ(frame.m_nWidth, c.width) << c.style;
@@ -147,9 +147,9 @@ TEST(TextFrame, RoomAroundTheGroupByStyle) {
 
 TEST(TextFrame, DrawsItsFrameAndText) {
     FrameFixture f(u"W");
-    f.frame->m_nStyle = 1;
-    f.frame->m_crColor = RGB(255, 0, 0);
-    f.block.m_nBoxWidth = 100000;
+    f.frame->SetStyle(1);
+    f.frame->SetColor(RGB(255, 0, 0));
+    f.block.SetBoxSize(100000, f.block.GetBoxHeight());
     f.block.Layout(0);
     Canvas canvas(300, 100);
     CTextMeasure measure(&f.doc, &canvas.dc);
@@ -172,7 +172,7 @@ TEST(TextFrame, DrawsItsFrameAndText) {
 
 TEST(TextFrame, PositionsInsideTheGroup) {
     FrameFixture f(u"ab");
-    f.block.m_nBoxWidth = 100000;
+    f.block.SetBoxSize(100000, f.block.GetBoxHeight());
     f.block.Layout(0);
     const CInlineElement* b = f.Group()->GetElement(2);
     CTextPosition hit;
@@ -185,20 +185,20 @@ TEST(TextFrame, PositionsInsideTheGroup) {
     EXPECT_EQ(f.block.FindBlock(CTextPosition(0, f.Group()->GetName())), f.Group());
     // Formats reach the group's elements; the Latin face rule still holds inside.
     f.block.ApplyFormat(4, u"", 0, 0, 1, 0, 0, 0);
-    EXPECT_EQ(f.frame->m_format.m_bBold, 1);
-    EXPECT_EQ(f.Group()->GetElement(1)->m_format.m_bBold, 1);
+    EXPECT_EQ(f.frame->GetFormat().m_bBold, 1);
+    EXPECT_EQ(f.Group()->GetElement(1)->GetFormat().m_bBold, 1);
 }
 
 TEST(TextFrame, StoredRecordRoundTrip) {
     FrameFixture f(u"ab");
-    f.frame->m_nStyle = 5;
-    f.frame->m_nLinkKind = 2;
-    f.frame->m_strLinkTarget = u"http://example.org/";
-    f.frame->m_nSecondKind = 7;
-    f.frame->m_strSecondText = u"s";
-    f.frame->m_crColor = 0x123456;
+    f.frame->SetStyle(5);
+    f.frame->SetLinkKind(2);
+    f.frame->SetLinkTarget(u"http://example.org/");
+    f.frame->SetSecondKind(7);
+    f.frame->SetSecondText(u"s");
+    f.frame->SetColor(0x123456);
     const Bytes record = StoreBytes([&](CArchive& ar) { f.frame->Store(ar, 2); });
-    const Bytes format = StoreBytes([&](CArchive& ar) { f.frame->m_format.Store(ar, 2); });
+    const Bytes format = StoreBytes([&](CArchive& ar) { f.frame->GetFormat().Store(ar, 2); });
     const Bytes group = StoreBytes([&](CArchive& ar) { f.Group()->Store(ar, 2); });
     EXPECT_EQ(record, Cat({format, Le32(5), Le16(2), WideStr(u"http://example.org/"), Le16(7),
                            WideStr(u"s"), Le32(0x123456), group}));
@@ -209,10 +209,10 @@ TEST(TextFrame, StoredRecordRoundTrip) {
     LoadBytes(stored, [&](CArchive& ar) { loaded.Load(ar, 2); });
     ASSERT_EQ(Kinds(loaded), "Letter TextFrame Letter EndOfText");
     auto* copy = static_cast<CTextFrameElement*>(loaded.GetElement(1));
-    EXPECT_EQ(copy->m_nStyle, 5);
-    EXPECT_EQ(copy->m_strLinkTarget.Str(), u"http://example.org/");
-    EXPECT_EQ(copy->m_strSecondText.Str(), u"s");
-    EXPECT_EQ(copy->m_crColor, 0x123456u);
+    EXPECT_EQ(copy->GetStyle(), 5);
+    EXPECT_EQ(copy->GetLinkTarget().Str(), u"http://example.org/");
+    EXPECT_EQ(copy->GetSecondText().Str(), u"s");
+    EXPECT_EQ(copy->GetColor(), 0x123456u);
     EXPECT_EQ(Kinds(*copy->GetGroup()), "GroupStart Letter Letter EndOfText");
     EXPECT_EQ(copy->GetGroup()->GetParentObject(), copy);
     EXPECT_EQ(copy->GetGroup()->GetLevel(), 1);
@@ -228,7 +228,7 @@ TEST(TextFrame, StoredRecordRoundTrip) {
 TEST(TextFrame, DamagedRecordsChangeNothing) {
     FrameFixture f(u"ab");
     const Bytes record = StoreBytes([&](CArchive& ar) { f.frame->Store(ar, 2); });
-    const Bytes format = StoreBytes([&](CArchive& ar) { f.frame->m_format.Store(ar, 2); });
+    const Bytes format = StoreBytes([&](CArchive& ar) { f.frame->GetFormat().Store(ar, 2); });
     const size_t groupStart =
         format.size() + 4 + 2 + WideStr(u"").size() + 2 + WideStr(u"").size() + 4;
     // The group record: name, level, count, then the start mark's type code.
@@ -244,21 +244,21 @@ TEST(TextFrame, DamagedRecordsChangeNothing) {
     };
     for (const Case& c : cases) {
         CTextFrameElement target(&f.doc, &f.block);
-        target.m_nStyle = 3;
-        target.m_format.m_nSize = 999;
+        target.SetStyle(3);
+        target.ChangeFormat().m_nSize = 999;
         CInlineGroup* kept = target.CreateGroup();
         EXPECT_NE(LoadFailure(c.bytes, [&](CArchive& ar) { target.Load(ar, 2); }),
                   CArchiveException::none)
             << c.what;
-        EXPECT_EQ(target.m_nStyle, 3) << c.what;
-        EXPECT_EQ(target.m_format.m_nSize, 999) << c.what;
+        EXPECT_EQ(target.GetStyle(), 3) << c.what;
+        EXPECT_EQ(target.GetFormat().m_nSize, 999) << c.what;
         EXPECT_EQ(target.GetGroup(), kept) << c.what;
     }
     StoredForm<CTextFrameElement> form{[&] {
                                            auto frame = std::make_unique<CTextFrameElement>(
                                                &f.doc, &f.block);
-                                           frame->m_nStyle = 3;
-                                           frame->m_strLinkTarget = u"kept";
+                                           frame->SetStyle(3);
+                                           frame->SetLinkTarget(u"kept");
                                            frame->CreateGroup()->InitEmpty(Plain());
                                            return frame;
                                        },
@@ -301,19 +301,19 @@ TEST(PictureElement, SizeFromTheFileAndStoredRecords) {
     EXPECT_EQ(picture.m_nWidth, 1605);
     EXPECT_EQ(picture.m_nHeight, 750);
     EXPECT_EQ(picture.m_nAscent, 750);
-    EXPECT_EQ(picture.m_bTransparent, 1);
-    ASSERT_NE(doc.GetImageStore()->FindInfo(picture.m_strImageId), nullptr);
+    EXPECT_EQ(picture.GetTransparent(), 1);
+    ASSERT_NE(doc.GetImageStore()->FindInfo(picture.GetImageId()), nullptr);
 
-    picture.m_strImageId = u"pic";
-    const Bytes format = StoreBytes([&](CArchive& ar) { picture.m_format.Store(ar, 2); });
+    picture.SetImageId(u"pic");
+    const Bytes format = StoreBytes([&](CArchive& ar) { picture.GetFormat().Store(ar, 2); });
     const Bytes common = Cat({WideStr(u"pic"), Le32(1605), Le32(750), Le32(750), Le32(1)});
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { picture.Store(ar, 2); }), Cat({format, common}));
     const Bytes index = Le32(0); // the format's index in the document's table
-    doc.GetFormatTable()->AddUnique(picture.m_format);
+    doc.GetFormatTable()->AddUnique(picture.GetFormat());
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { picture.Store(ar, 1); }),
               Cat({index, common, Le32(0), Le32(0), Le32(0), Le32(0)}));
     // The clipboard form names the private copy; "" when the store has no such entry.
-    const Bytes format3 = StoreBytes([&](CArchive& ar) { picture.m_format.Store(ar, 3); });
+    const Bytes format3 = StoreBytes([&](CArchive& ar) { picture.GetFormat().Store(ar, 3); });
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { picture.Store(ar, 3); }),
               Cat({format3, common, WideStr(u"")}));
 
@@ -330,7 +330,7 @@ TEST(PictureElement, PastedPicturesAndThePrivateFolderRule) {
     CTextBlock sourceBlock(&source, nullptr);
     CPictureElement original(&source, &sourceBlock, PictureFile(dir, 4, 2), CString());
     const Bytes copy = StoreBytes([&](CArchive& ar) { original.Store(ar, 3); });
-    const CString privatePath = source.GetImageStore()->GetTempFilePath(original.m_strImageId);
+    const CString privatePath = source.GetImageStore()->GetTempFilePath(original.GetImageId());
     ASSERT_TRUE(IsPrivateTempFile(privatePath));
 
     // Another document: the private copy is added under a new id and shows.
@@ -338,15 +338,15 @@ TEST(PictureElement, PastedPicturesAndThePrivateFolderRule) {
     CTextBlock block(&other, nullptr);
     CPictureElement pasted(&other, &block, CString(), CString());
     LoadBytes(copy, [&](CArchive& ar) { pasted.Load(ar, 3); });
-    EXPECT_NE(pasted.m_strImageId.Str(), original.m_strImageId.Str());
-    CImageFileInfo* info = other.GetImageStore()->FindInfo(pasted.m_strImageId);
+    EXPECT_NE(pasted.GetImageId().Str(), original.GetImageId().Str());
+    CImageFileInfo* info = other.GetImageStore()->FindInfo(pasted.GetImageId());
     ASSERT_NE(info, nullptr);
     EXPECT_NE(info->GetPicture(), nullptr);
 
     // The same document: the id is known and kept.
     CPictureElement again(&source, &sourceBlock, CString(), CString());
     LoadBytes(copy, [&](CArchive& ar) { again.Load(ar, 3); });
-    EXPECT_EQ(again.m_strImageId.Str(), original.m_strImageId.Str());
+    EXPECT_EQ(again.GetImageId().Str(), original.GetImageId().Str());
     EXPECT_EQ(source.GetImageStore()->GetCount(), 1);
 
     // A path outside our private folder is never read: the picture stays empty.
@@ -355,12 +355,12 @@ TEST(PictureElement, PastedPicturesAndThePrivateFolderRule) {
     TestDoc third;
     CTextBlock thirdBlock(&third, nullptr);
     CPictureElement foreign(&third, &thirdBlock, CString(), CString());
-    const Bytes format3 = StoreBytes([&](CArchive& ar) { original.m_format.Store(ar, 3); });
+    const Bytes format3 = StoreBytes([&](CArchive& ar) { original.GetFormat().Store(ar, 3); });
     const Bytes crafted = Cat(
         {format3, WideStr(u"x"), Le32(60), Le32(30), Le32(30), Le32(1), WideStr(outside.Str())});
     LoadBytes(crafted, [&](CArchive& ar) { foreign.Load(ar, 3); });
-    ASSERT_NE(third.GetImageStore()->FindInfo(foreign.m_strImageId), nullptr);
-    EXPECT_TRUE(third.GetImageStore()->GetTempFilePath(foreign.m_strImageId).IsEmpty());
+    ASSERT_NE(third.GetImageStore()->FindInfo(foreign.GetImageId()), nullptr);
+    EXPECT_TRUE(third.GetImageStore()->GetTempFilePath(foreign.GetImageId()).IsEmpty());
     Canvas canvas(20, 20);
     foreign.Draw(&canvas.dc, 1.0, 0, 0, 0, nullptr);
     EXPECT_EQ(canvas.Count(RGB(255, 255, 255), 0, 0, 20, 20), 400);
@@ -385,13 +385,13 @@ TEST(PictureElement, DamagedRecordsChangeNothing) {
     ExpectFailedLoadsChangeNothing(form, record(1605, 750, 750));
     for (const auto& c : cases) {
         CPictureElement picture(&doc, nullptr, u"kept", 40, 20);
-        picture.m_format.m_nSize = 777;
+        picture.ChangeFormat().m_nSize = 777;
         EXPECT_NE(LoadFailure(c.bytes, [&](CArchive& ar) { picture.Load(ar, 2); }),
                   CArchiveException::none)
             << c.what;
-        EXPECT_EQ(picture.m_strImageId.Str(), u"kept") << c.what;
+        EXPECT_EQ(picture.GetImageId().Str(), u"kept") << c.what;
         EXPECT_EQ(picture.m_nWidth, 40) << c.what;
-        EXPECT_EQ(picture.m_format.m_nSize, 777) << c.what;
+        EXPECT_EQ(picture.GetFormat().m_nSize, 777) << c.what;
     }
 }
 
@@ -444,7 +444,7 @@ TEST(PictureElement, PicturesInsideFramesStayInUse) {
     FrameFixture f(u"a");
     auto picture =
         std::make_unique<CPictureElement>(&f.doc, f.Group(), PictureFile(dir, 4, 2), CString());
-    const CString id = picture->m_strImageId;
+    const CString id = picture->GetImageId();
     f.Group()->InsertAt(1, std::move(picture));
     CImageStoreEntry* entry = f.doc.GetImageStore()->FindEntry(id);
     ASSERT_NE(entry, nullptr);
@@ -455,7 +455,7 @@ TEST(PictureElement, PicturesInsideFramesStayInUse) {
 
 TEST(TextFrame, FrameColourOperationsOfATextBlock) {
     FrameFixture f(u"ab");
-    f.frame->m_nStyle = 5; // not drawn in the frame colour
+    f.frame->SetStyle(5); // not drawn in the frame colour
     const CString top = f.block.GetName();
     const CString group = f.Group()->GetName();
     struct Case {
@@ -472,13 +472,13 @@ TEST(TextFrame, FrameColourOperationsOfATextBlock) {
         {CTextPosition(1, top), CTextPosition(1, top), FALSE, 5, FALSE},    // another style
     };
     for (const Case& c : cases) {
-        f.frame->m_nStyle = c.style;
-        f.frame->m_crColor = 0;
+        f.frame->SetStyle(c.style);
+        f.frame->SetColor(0);
         f.block.SetSelection(c.caret, c.anchor);
         EXPECT_EQ(f.block.HasTextFrame(c.all), c.has) << c.caret.m_nIndex << c.all << c.style;
         f.block.SetTextFrameColor(c.all, RGB(0, 0, 255));
         const bool reached = c.all || c.caret.m_nIndex != 0 || c.anchor.m_nIndex != 0;
-        EXPECT_EQ(f.frame->m_crColor, reached ? RGB(0, 0, 255) : 0u) << c.caret.m_nIndex;
+        EXPECT_EQ(f.frame->GetColor(), reached ? RGB(0, 0, 255) : 0u) << c.caret.m_nIndex;
     }
 }
 
@@ -486,16 +486,16 @@ TEST(PictureElement, InsertedAtTheCaret) {
     TestDoc doc;
     CBoxTextBlock block(&doc, nullptr, CBoxTextBlock::typeTextBox, 0, 0, 1);
     AppendText(block, u"abc", Plain());
-    block.m_nBoxWidth = 100000;
+    block.SetBoxSize(100000, block.GetBoxHeight());
     block.SetSelection(CTextPosition(1, block.GetName()), CTextPosition(2, block.GetName()));
     block.InsertPicture(u"img", 600, 300, 0);
     EXPECT_EQ(Kinds(block), "Letter Picture Letter EndOfText"); // the selection "b" was replaced
     const auto* picture = static_cast<const CPictureElement*>(block.GetElement(1));
-    EXPECT_EQ(picture->m_strImageId.Str(), u"img");
+    EXPECT_EQ(picture->GetImageId().Str(), u"img");
     EXPECT_EQ(picture->m_nWidth, 600);
-    EXPECT_EQ(picture->m_bTransparent, 0);
+    EXPECT_EQ(picture->GetTransparent(), 0);
     // The current format, as deleting the selection left it.
-    EXPECT_EQ(picture->m_format, block.m_charFormat);
-    EXPECT_EQ(block.m_caret, CTextPosition(2, block.GetName()));
-    EXPECT_EQ(block.m_anchor, block.m_caret);
+    EXPECT_EQ(picture->GetFormat(), block.GetCharFormat());
+    EXPECT_EQ(block.GetCaret(), CTextPosition(2, block.GetName()));
+    EXPECT_EQ(block.GetAnchor(), block.GetCaret());
 }

@@ -146,7 +146,7 @@ TEST(TableEditing, MergedCellTakesTheTextsInReadingOrder) {
     EXPECT_EQ(TextOf(merged), u"abcd");
     EXPECT_EQ(merged->m_nWidth, 1800);
     EXPECT_EQ(merged->m_nHeight, 800);
-    EXPECT_EQ(merged->m_caret.m_nIndex, 0);
+    EXPECT_EQ(merged->GetCaret().m_nIndex, 0);
     EXPECT_EQ(attrs.GetActiveText(), merged);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(0, 0));
     EXPECT_EQ(attrs.m_cellEnd, CCellPos(0, 0));

@@ -17,7 +17,7 @@ namespace {
 
 bool AllBold(const CTableCell* cell, int from, int to) {
     for (int i = from; i < to; ++i)
-        if (!cell->GetElement(i)->m_format.m_bBold)
+        if (!cell->GetElement(i)->GetFormat().m_bBold)
             return false;
     return true;
 }
@@ -60,8 +60,8 @@ TEST(TableFormatting, CharacterFormatsReachWholeCellsOrOneCellsSelection) {
     Bold(table, FALSE);
     EXPECT_TRUE(AllBold(first, 0, 3));
     EXPECT_TRUE(AllBold(table.GetCellAt(0, 1), 0, 2));
-    EXPECT_EQ(first->m_caret.m_nIndex, 2);
-    EXPECT_EQ(first->m_anchor.m_nIndex, 1);
+    EXPECT_EQ(first->GetCaret().m_nIndex, 2);
+    EXPECT_EQ(first->GetAnchor().m_nIndex, 1);
     EXPECT_FALSE(AllBold(table.GetCellAt(1, 0), 0, 1));
 
     // One cell: only its selected text.
@@ -115,7 +115,7 @@ TEST(TableFormatting, TextFramesInTheCellsConcerned) {
     auto element = std::make_unique<CTextFrameElement>(&doc, cell);
     CTextFrameElement* frame = element.get();
     CInlineGroup* group = frame->CreateGroup();
-    group->InitEmpty(cell->m_charFormat);
+    group->InitEmpty(cell->GetCharFormat());
     cell->InsertAt(0, std::move(element));
     cell->Layout(1);
     cell->SetCaret(cell->GetEndPosition());
@@ -126,13 +126,13 @@ TEST(TableFormatting, TextFramesInTheCellsConcerned) {
     // One selected cell counts with its whole text, not only its text selection.
     SelectCells(table, {1, 1}, {1, 1});
     EXPECT_TRUE(table.HasTextFrame(FALSE));
-    frame->m_nStyle = 5;
+    frame->SetStyle(5);
     EXPECT_FALSE(table.HasTextFrame(FALSE));
     table.SetTextFrameColor(FALSE, 0x00FF00);
-    EXPECT_EQ(frame->m_crColor, 0x00FF00u);
+    EXPECT_EQ(frame->GetColor(), 0x00FF00u);
     SelectCells(table, {0, 0}, {0, 0});
     table.SetTextFrameColor(FALSE, 0xFF);
-    EXPECT_EQ(frame->m_crColor, 0x00FF00u);
+    EXPECT_EQ(frame->GetColor(), 0x00FF00u);
 }
 
 TEST(TableFormatting, SelectionBordersAsTheDialogShowsThem) {

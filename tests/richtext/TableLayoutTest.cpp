@@ -108,17 +108,17 @@ TEST(TableLayout, RelayoutOfTheEditedCellMatchesAFullRelayout) {
     const std::vector<Edit> edits = {
         {"tall text", 2, 1,
          [](CTableCell* c) {
-             c->InsertText(Lines(5).c_str(), c->m_charFormat, u"SimSun", u"Times New Roman");
+             c->InsertText(Lines(5).c_str(), c->GetCharFormat(), u"SimSun", u"Times New Roman");
          }},
         {"wide letter", 1, 2,
          [](CTableCell* c) {
-             c->InsertText(u"W", c->m_charFormat, u"SimSun", u"Times New Roman");
+             c->InsertText(u"W", c->GetCharFormat(), u"SimSun", u"Times New Roman");
              c->ApplyCharFormat(TRUE, 2, CString(), 1500, 0, 0, 0, 0, 0);
          }},
         {"backspace in the tall cell", 0, 0, [](CTableCell* c) { c->Backspace(); }},
         {"text in the merged cell", 1, 0,
          [](CTableCell* c) {
-             c->InsertText(Lines(9).c_str(), c->m_charFormat, u"SimSun", u"Times New Roman");
+             c->InsertText(Lines(9).c_str(), c->GetCharFormat(), u"SimSun", u"Times New Roman");
          }},
     };
     for (const Edit& edit : edits) {
@@ -148,14 +148,21 @@ TEST(TableLayout, RelayoutOfTheEditedCellMatchesAFullRelayout) {
 // fit the table is the one a fit of every cell gives.
 TEST(TableLayout, FitsOfEditedCellsMatchFullFitsOverRandomEdits) {
     const std::vector<std::function<void(CTableCell*)>> changes = {
-        [](CTableCell* c) { c->InsertText(u"字", c->m_charFormat, u"SimSun", u"Times New Roman"); },
-        [](CTableCell* c) { c->InsertText(u"ab", c->m_charFormat, u"SimSun", u"Times New Roman"); },
-        [](CTableCell* c) { c->InsertText(u"\n", c->m_charFormat, u"SimSun", u"Times New Roman"); },
         [](CTableCell* c) {
-            c->InsertText(u"一段相当长的表格文字", c->m_charFormat, u"SimSun", u"Times New Roman");
+            c->InsertText(u"字", c->GetCharFormat(), u"SimSun", u"Times New Roman");
         },
         [](CTableCell* c) {
-            c->InsertText(u"Wwwwwwwwwwww", c->m_charFormat, u"SimSun", u"Times New Roman");
+            c->InsertText(u"ab", c->GetCharFormat(), u"SimSun", u"Times New Roman");
+        },
+        [](CTableCell* c) {
+            c->InsertText(u"\n", c->GetCharFormat(), u"SimSun", u"Times New Roman");
+        },
+        [](CTableCell* c) {
+            c->InsertText(u"一段相当长的表格文字", c->GetCharFormat(), u"SimSun",
+                          u"Times New Roman");
+        },
+        [](CTableCell* c) {
+            c->InsertText(u"Wwwwwwwwwwww", c->GetCharFormat(), u"SimSun", u"Times New Roman");
         },
         [](CTableCell* c) { c->Backspace(); },
         [](CTableCell* c) { c->Backspace(); },

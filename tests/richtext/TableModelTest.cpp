@@ -134,7 +134,7 @@ TEST(TableModel, StoreAndLoadRestoreTheWholeTable) {
         EXPECT_EQ(loaded.GetWidth(), table.GetWidth());
         EXPECT_EQ(loaded.GetHeight(), table.GetHeight());
         EXPECT_EQ(TextOf(loaded.GetCellAt(1, 1)), u"表格 one");
-        EXPECT_EQ(loaded.GetCellAt(0, 0)->GetElement(0)->m_format.m_bBold, 1);
+        EXPECT_EQ(loaded.GetCellAt(0, 0)->GetElement(0)->GetFormat().m_bBold, 1);
         EXPECT_EQ(loaded.GetCellAt(0, 0)->m_nVAlign, 64);
         EXPECT_EQ(loaded.GetCellAt(0, 0)->m_nTextY, table.GetCellAt(0, 0)->m_nTextY);
         EXPECT_EQ(*loaded.GetHorzBorder(0, 0), CTableBorder(9, 0x0000FF));
@@ -316,7 +316,7 @@ TEST(TableModel, ImportMergesRowsByFlagsAndCellsUpwards) {
 
     CTableCell* cell = table.ImportCell(1, 1, 3, 64, FALSE);
     EXPECT_EQ(cell, table.GetCellAt(1, 1));
-    EXPECT_EQ(cell->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(cell->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(cell->m_nVAlign, 64);
     // Merging up needs the cell above to cover the same columns.
     EXPECT_EQ(table.ImportCell(1, 1, 1, 16, TRUE), table.GetCellAt(1, 1));

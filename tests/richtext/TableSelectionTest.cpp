@@ -112,7 +112,7 @@ TEST(TableSelection, DraggingAcrossCellsSelectsThemAndBackContinuesTheText) {
     const int textMiddle = first->m_nTextY + first->GetTextSize().cy / 2;
     EXPECT_EQ(Press(table, textLeft, textMiddle), HitCode::tableCell);
     EXPECT_EQ(attrs.GetActiveText(), first);
-    EXPECT_EQ(first->m_caret.m_nIndex, 0);
+    EXPECT_EQ(first->GetCaret().m_nIndex, 0);
 
     const CPoint next = CentreOf(table, 1, 1);
     table.OnMouseMove(next.x, next.y);
@@ -186,15 +186,15 @@ TEST(TableSelection, KeysStepBetweenCells) {
     select(0, 0, 0);
     table.MoveLeft(FALSE);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(0, 0));
-    EXPECT_EQ(table.GetCellAt(0, 0)->m_caret.m_nIndex, 2);
+    EXPECT_EQ(table.GetCellAt(0, 0)->GetCaret().m_nIndex, 2);
     // Inside the text the caret moves and the cell stays.
     table.MoveLeft(FALSE);
-    EXPECT_EQ(table.GetCellAt(0, 0)->m_caret.m_nIndex, 1);
+    EXPECT_EQ(table.GetCellAt(0, 0)->GetCaret().m_nIndex, 1);
     // At the end of the last cell, right puts the caret at the start of that cell.
     select(2, 2, 2);
     table.MoveRight(FALSE);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(2, 2));
-    EXPECT_EQ(table.GetCellAt(2, 2)->m_caret.m_nIndex, 0);
+    EXPECT_EQ(table.GetCellAt(2, 2)->GetCaret().m_nIndex, 0);
     // Right at the end of a row wraps to the next row's first cell.
     select(0, 2, 2);
     table.MoveRight(FALSE);
@@ -204,7 +204,7 @@ TEST(TableSelection, KeysStepBetweenCells) {
     select(0, 2, 0);
     table.MoveUp(FALSE);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(2, 1));
-    EXPECT_EQ(table.GetCellAt(2, 1)->m_caret.m_nIndex, 2);
+    EXPECT_EQ(table.GetCellAt(2, 1)->GetCaret().m_nIndex, 2);
     select(2, 0, 0);
     table.MoveDown(FALSE);
     EXPECT_EQ(attrs.m_cellStart, CCellPos(0, 1));
@@ -224,7 +224,7 @@ TEST(TableSelection, KeysStepBetweenCells) {
     EXPECT_EQ(attrs.m_cellStart, CCellPos(1, 0));
     EXPECT_EQ(attrs.m_cellEnd, CCellPos(1, 0));
     EXPECT_EQ(attrs.GetActiveText(), table.GetCellAt(1, 0));
-    EXPECT_EQ(table.GetCellAt(1, 0)->m_caret.m_nIndex, 2);
+    EXPECT_EQ(table.GetCellAt(1, 0)->GetCaret().m_nIndex, 2);
     // Without Shift a range collapses onto the neighbour of its start.
     SelectCells(table, {1, 1}, {0, 0});
     table.MoveLeft(FALSE);
@@ -234,7 +234,7 @@ TEST(TableSelection, KeysStepBetweenCells) {
     SelectCells(table, {2, 2}, {0, 0});
     table.MoveToTextStart(FALSE);
     EXPECT_EQ(attrs.m_cellEnd, CCellPos(2, 2));
-    EXPECT_EQ(table.GetCellAt(2, 2)->m_caret.m_nIndex, 0);
+    EXPECT_EQ(table.GetCellAt(2, 2)->GetCaret().m_nIndex, 0);
     table.MoveToLineEnd(TRUE);
     EXPECT_TRUE(table.GetCellAt(2, 2)->HasSelection());
 }

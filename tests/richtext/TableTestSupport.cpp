@@ -46,8 +46,8 @@ std::string CheckGrid(const CTableModel& table) {
             if (cell->m_x != xs[c] || cell->m_x + cell->m_nWidth != xs[cell->m_nLastColumn + 1] ||
                 cell->m_y != ys[r] || cell->m_y + cell->m_nHeight != ys[cell->m_nLastRow + 1])
                 problems << "cell " << r << "," << c << " misplaced; ";
-            if (cell->m_nTextX != cell->m_x + 40 || cell->m_nBoxWidth != cell->m_nWidth - 80 ||
-                cell->m_nBoxHeight != cell->m_nHeight - 80)
+            if (cell->m_nTextX != cell->m_x + 40 || cell->GetBoxWidth() != cell->m_nWidth - 80 ||
+                cell->GetBoxHeight() != cell->m_nHeight - 80)
                 problems << "cell " << r << "," << c << " text misplaced; ";
         }
     }
@@ -72,7 +72,7 @@ void SelectCells(CTableModel& table, CCellPos start, CCellPos end) {
 void TypeInto(CTableModel& table, int row, int column, std::u16string_view text) {
     CTableCell* cell = table.GetCellAt(row, column);
     const std::u16string s(text);
-    cell->InsertText(s.c_str(), cell->m_charFormat, u"SimSun", u"Times New Roman");
+    cell->InsertText(s.c_str(), cell->GetCharFormat(), u"SimSun", u"Times New Roman");
     cell->SetCaret(cell->GetCaret());
     table.Relayout(FALSE);
 }

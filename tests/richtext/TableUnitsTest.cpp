@@ -98,7 +98,7 @@ TEST(TableUnits, PastedCellsFillTheGridFromTheCurrentCell) {
     EXPECT_EQ(TextOf(target.GetCellAt(0, 0)), u"01");
     EXPECT_EQ(TextOf(target.GetCellAt(0, 1)), u"01");
     // A pasted text is laid out in its new cell's own box.
-    EXPECT_EQ(target.GetCellAt(0, 1)->m_nBoxWidth, target.GetCellAt(0, 1)->m_nWidth - 80);
+    EXPECT_EQ(target.GetCellAt(0, 1)->GetBoxWidth(), target.GetCellAt(0, 1)->m_nWidth - 80);
     EXPECT_EQ(CheckGrid(target), "");
 }
 

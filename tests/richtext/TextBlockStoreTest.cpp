@@ -75,15 +75,15 @@ TEST(TextBlockStore, Schema2GoldenRoundTrip) {
     EXPECT_EQ(block.GetName(), CString(u"blk"));
     EXPECT_EQ(Kinds(block), "Letter Cjk Digit FullStop Paragraph Space CjkClosing EndOfText");
     EXPECT_EQ(block.GetCaret(), CTextPosition(1, u"blk"));
-    EXPECT_EQ(block.m_anchor, CTextPosition(3, u"blk"));
-    EXPECT_EQ(block.m_paraFormat.m_nLineSpacing, 2);
+    EXPECT_EQ(block.GetAnchor(), CTextPosition(3, u"blk"));
+    EXPECT_EQ(block.GetParaFormat().m_nLineSpacing, 2);
     const auto* mark = static_cast<CParagraphMark*>(block.GetElement(4));
-    EXPECT_EQ(mark->m_strName, CString(u"m1"));
-    EXPECT_EQ(mark->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
-    EXPECT_EQ(mark->m_paraFormat.m_nRightIndent, 300);
-    EXPECT_EQ(block.GetElement(0)->m_format.m_strFace, CString(u"Arial"));
-    EXPECT_EQ(block.GetElement(0)->m_format.m_nSize, 240);
-    EXPECT_EQ(doc.GetPageAttributes()->m_pActiveText, nullptr);
+    EXPECT_EQ(mark->GetName(), CString(u"m1"));
+    EXPECT_EQ(mark->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(mark->GetParaFormat().m_nRightIndent, 300);
+    EXPECT_EQ(block.GetElement(0)->GetFormat().m_strFace, CString(u"Arial"));
+    EXPECT_EQ(block.GetElement(0)->GetFormat().m_nSize, 240);
+    EXPECT_EQ(doc.GetPageAttributes()->GetActiveText(), nullptr);
 
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block.Store(ar, 2); })), Hex(golden));
 }
@@ -103,7 +103,7 @@ TEST(TextBlockStore, Schema2ActiveFlagMakesTheBlockActive) {
     const size_t flagAt = kTimes.size() + 14 + 2 * (4 + WideStr(u"blk").size());
     golden[flagAt] = 1;
     LoadBytes(golden, [&](CArchive& ar) { block.Load(ar, 2); });
-    EXPECT_EQ(doc.GetPageAttributes()->m_pActiveText, &block);
+    EXPECT_EQ(doc.GetPageAttributes()->GetActiveText(), &block);
     EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { block.Store(ar, 2); })), Hex(golden));
 }
 
@@ -146,10 +146,10 @@ TEST(TextBlockStore, Schema1GoldenUsesFormatIndexes) {
     });
     EXPECT_EQ(back.GetName(), CString(u"blk"));
     EXPECT_EQ(back.GetCaret(), CTextPosition(0, u"blk"));
-    EXPECT_EQ(back.m_anchor, CTextPosition(0, u"blk"));
-    EXPECT_EQ(static_cast<CParagraphMark*>(back.GetElement(4))->m_strName, CString(u"m1"));
+    EXPECT_EQ(back.GetAnchor(), CTextPosition(0, u"blk"));
+    EXPECT_EQ(static_cast<CParagraphMark*>(back.GetElement(4))->GetName(), CString(u"m1"));
     for (int i = 0; i < block.GetCount(); ++i)
-        EXPECT_TRUE(back.GetElement(i)->m_format == block.GetElement(i)->m_format) << i;
+        EXPECT_TRUE(back.GetElement(i)->GetFormat() == block.GetElement(i)->GetFormat()) << i;
 }
 
 TEST(TextBlockStore, Schema3GoldenKeepsOwnNames) {
@@ -169,8 +169,8 @@ TEST(TextBlockStore, Schema3GoldenKeepsOwnNames) {
     EXPECT_EQ(pasted.GetName(), ownName);
     EXPECT_EQ(ownName.GetLength(), 36);
     EXPECT_EQ(pasted.GetCaret(), CTextPosition(0, ownName));
-    EXPECT_EQ(pasted.m_anchor, pasted.GetCaret());
-    EXPECT_NE(static_cast<CParagraphMark*>(pasted.GetElement(4))->m_strName, CString(u"m1"));
+    EXPECT_EQ(pasted.GetAnchor(), pasted.GetCaret());
+    EXPECT_NE(static_cast<CParagraphMark*>(pasted.GetElement(4))->GetName(), CString(u"m1"));
     EXPECT_EQ(Kinds(pasted), Kinds(block));
 }
 
@@ -206,15 +206,15 @@ TEST(TextBlockStore, LatinFacesAndWingdingsCodesOnCopyLoads) {
         LoadBytes(record, [&](CArchive& ar) { block.Load(ar, schema); });
         const auto* letter = static_cast<CCharElement*>(block.GetElement(0));
         const auto* symbol = static_cast<CCharElement*>(block.GetElement(1));
-        EXPECT_EQ(letter->m_format.m_strFace,
+        EXPECT_EQ(letter->GetFormat().m_strFace,
                   CString(schema == 3 ? u"Times New Roman" : u"Lucida Sans Unicode"));
-        EXPECT_EQ(symbol->m_nCode, schema == 3 ? 0x34A : 0x4A);
+        EXPECT_EQ(symbol->GetCode(), schema == 3 ? 0x34A : 0x4A);
         if (schema == 3) {
             // Loading the stored copy again keeps the symbol in the Wingdings range.
             const Bytes again = StoreBytes([&](CArchive& ar) { block.Store(ar, 3); });
             CElementBlock second(&doc, nullptr, 0);
             LoadBytes(again, [&](CArchive& ar) { second.Load(ar, 3); });
-            EXPECT_EQ(static_cast<CCharElement*>(second.GetElement(1))->m_nCode, 0x34A);
+            EXPECT_EQ(static_cast<CCharElement*>(second.GetElement(1))->GetCode(), 0x34A);
         }
     }
 }
@@ -265,7 +265,7 @@ TEST(TextBlockStore, RefusedBlockRecordsChangeNothing) {
         auto block = std::make_unique<CTextBlock>(&doc, nullptr);
         AppendText(*block, u"ab");
         block->SetCaret(CTextPosition(1, block->GetName()));
-        block->m_charFormat.m_nSize = 300;
+        block->ChangeCharFormat().m_nSize = 300;
         return block;
     };
     for (const Bytes& refused : {Schema2Block(8, 1, 0, 0xFF12), Schema2Block(8, 8)}) {
@@ -294,7 +294,7 @@ TEST(TextBlockStore, RefusedBlockRecordsChangeNothing) {
     StoredForm<CTextBlock> box{[&] {
                                    auto b = std::make_unique<CBoxTextBlock>(
                                        &doc, nullptr, CBoxTextBlock::typeTextBox, 2000, 1000, 1);
-                                   b->InsertText(u"xy", b->m_charFormat, u"SimSun",
+                                   b->InsertText(u"xy", b->GetCharFormat(), u"SimSun",
                                                  u"Times New Roman");
                                    return std::unique_ptr<CTextBlock>(std::move(b));
                                },

@@ -129,24 +129,24 @@ TEST(TextBlock, SelectionsAcrossGroupsNormalise) {
     Nested n;
     // Dragging from inside the frame to a point after it selects the frame as a whole.
     n.block.NormalizeSelection(n.Top(4), n.InFrame(1));
-    EXPECT_EQ(n.block.m_caret, n.Top(4));
-    EXPECT_EQ(n.block.m_anchor, n.Top(2));
+    EXPECT_EQ(n.block.GetCaret(), n.Top(4));
+    EXPECT_EQ(n.block.GetAnchor(), n.Top(2));
     // The other way round: the caret climbs out.
     n.block.NormalizeSelection(n.InFrame(2), n.Top(0));
-    EXPECT_EQ(n.block.m_caret, n.Top(2));
-    EXPECT_EQ(n.block.m_anchor, n.Top(0));
+    EXPECT_EQ(n.block.GetCaret(), n.Top(2));
+    EXPECT_EQ(n.block.GetAnchor(), n.Top(0));
     // Sibling groups: both ends move to their frames.
     n.block.NormalizeSelection(n.InSecond(1), n.InFrame(1));
-    EXPECT_EQ(n.block.m_caret, n.Top(5));
-    EXPECT_EQ(n.block.m_anchor, n.Top(2));
+    EXPECT_EQ(n.block.GetCaret(), n.Top(5));
+    EXPECT_EQ(n.block.GetAnchor(), n.Top(2));
     // Within one group nothing moves.
     n.block.NormalizeSelection(n.InFrame(2), n.InFrame(1));
-    EXPECT_EQ(n.block.m_caret, n.InFrame(2));
-    EXPECT_EQ(n.block.m_anchor, n.InFrame(1));
+    EXPECT_EQ(n.block.GetCaret(), n.InFrame(2));
+    EXPECT_EQ(n.block.GetAnchor(), n.InFrame(1));
     // An anchor that names no block collapses the selection onto the caret.
     n.block.SetCaret(n.Top(3));
     n.block.NormalizeSelection(n.Top(4), CTextPosition(0, u"gone"));
-    EXPECT_EQ(n.block.m_anchor, n.Top(3));
+    EXPECT_EQ(n.block.GetAnchor(), n.Top(3));
 }
 
 struct LaidBlock {
@@ -162,7 +162,7 @@ struct LaidBlock {
             AppendText(block, std::u16string(1, ch), ch >= 0x4E00 ? song : latin, false);
         AppendText(block, u"", latin);
         auto* end = static_cast<CParagraphMark*>(block.GetElement(block.GetCount() - 1));
-        end->m_paraFormat.m_nAlign = CParaFormat::alignCenter;
+        end->ChangeParaFormat().m_nAlign = CParaFormat::alignCenter;
         block.LayoutBox(100000);
     }
     CPoint LeftHalf(int i) const {
@@ -185,17 +185,17 @@ TEST(TextBlock, MouseDragSelectsAndSyncsFormats) {
     CPoint p = t.LeftHalf(1);
     t.block.OnLButtonDown(p.x, p.y, &code);
     EXPECT_EQ(t.block.GetCaret().m_nIndex, 1);
-    EXPECT_EQ(t.block.m_anchor.m_nIndex, 1);
+    EXPECT_EQ(t.block.GetAnchor().m_nIndex, 1);
     EXPECT_EQ(t.block.m_dragStart.m_nIndex, 1);
     EXPECT_EQ(attributes->m_charFormat.m_strFace, CString(u"Arial"));
     EXPECT_EQ(attributes->m_strLatinFace, CString(u"Arial"));
-    EXPECT_EQ(t.block.m_paraFormat.m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(t.block.GetParaFormat().m_nAlign, CParaFormat::alignCenter);
     EXPECT_EQ(attributes->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
 
     p = t.RightHalf(3);
     EXPECT_EQ(t.block.OnMouseMove(p.x, p.y, 0), 1);
     EXPECT_EQ(t.block.GetCaret().m_nIndex, 4);
-    EXPECT_EQ(t.block.m_anchor.m_nIndex, 1);
+    EXPECT_EQ(t.block.GetAnchor().m_nIndex, 1);
     EXPECT_EQ(attributes->m_strEastAsianFace, CString(u"SimSun"));
     EXPECT_EQ(t.block.GetSelectedText(), CString(u"b中文"));
 
@@ -217,7 +217,7 @@ TEST(TextBlock, DoubleClickCollapsesAndActivates) {
     EXPECT_EQ(t.block.OnLButtonDblClk(p.x, p.y, &code), 0);
     EXPECT_EQ(t.block.GetCaret().m_nIndex, 1);
     EXPECT_FALSE(t.block.HasSelection());
-    EXPECT_EQ(t.doc.GetPageAttributes()->m_pActiveText, &t.block);
+    EXPECT_EQ(t.doc.GetPageAttributes()->GetActiveText(), &t.block);
 }
 
 // The page's attributes never name a deleted block: deleting the block that holds the caret

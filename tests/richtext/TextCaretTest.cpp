@@ -22,13 +22,13 @@ struct Wrapped {
 
     Wrapped() {
         block.InsertText(u"abc def\ngh", CCharFormat(), u"SimSun", u"Times New Roman");
-        block.m_nBoxWidth = At(5)->m_x; // "abc d" fits, "abc def" does not
+        block.SetBoxSize(At(5)->m_x, block.GetBoxHeight()); // "abc d" fits, "abc def" does not
         block.Layout(0);
     }
     CInlineElement* At(int i) const { return block.GetElement(i); }
     void Place(int caret, int anchor) {
-        block.m_caret = CTextPosition(caret, block.GetName());
-        block.m_anchor = CTextPosition(anchor, block.GetName());
+        block.ChangeCaret() = CTextPosition(caret, block.GetName());
+        block.SetAnchor(CTextPosition(anchor, block.GetName()));
     }
     // The index the vertical moves give for a point on another line: the element whose left
     // half holds x, or the one after it for the right half.
@@ -108,9 +108,9 @@ TEST(TextCaret, KeyTable) {
     for (const Case& c : cases) {
         w.Place(c.start, c.start);
         (*c.move)(w.block, c.shift);
-        EXPECT_EQ(w.block.m_caret.m_nIndex, c.caret) << c.key << " from " << c.start;
-        EXPECT_EQ(w.block.m_anchor.m_nIndex, c.anchor) << c.key << " from " << c.start;
-        EXPECT_EQ(w.block.m_caret.m_strBlock, w.block.GetName()) << c.key;
+        EXPECT_EQ(w.block.GetCaret().m_nIndex, c.caret) << c.key << " from " << c.start;
+        EXPECT_EQ(w.block.GetAnchor().m_nIndex, c.anchor) << c.key << " from " << c.start;
+        EXPECT_EQ(w.block.GetCaret().m_strBlock, w.block.GetName()) << c.key;
     }
 }
 
@@ -119,25 +119,25 @@ TEST(TextCaret, PagesTakeTheHeightFromTheCaller) {
     w.Place(0, 0);
     w.block.MovePageDown(FALSE, 100000);
     // Far below the text: the nearest element of the last line.
-    EXPECT_EQ(w.block.m_caret.m_nIndex, 8);
+    EXPECT_EQ(w.block.GetCaret().m_nIndex, 8);
     w.block.MovePageUp(TRUE, 100000);
-    EXPECT_EQ(w.At(w.block.m_caret.m_nIndex)->m_nLineTop, w.At(0)->m_nLineTop);
-    EXPECT_EQ(w.block.m_anchor.m_nIndex, 8);
+    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->m_nLineTop, w.At(0)->m_nLineTop);
+    EXPECT_EQ(w.block.GetAnchor().m_nIndex, 8);
     // One line height down from the first line lands on the second.
     w.Place(1, 1);
     w.block.MovePageDown(FALSE, w.At(4)->m_nLineTop - w.At(1)->m_nLineTop);
-    EXPECT_EQ(w.At(w.block.m_caret.m_nIndex)->m_nLineTop, w.At(4)->m_nLineTop);
+    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->m_nLineTop, w.At(4)->m_nLineTop);
 }
 
 TEST(TextCaret, PositionsOutsideTheBlockAreKeptInside) {
     Wrapped w;
     w.Place(500, -3);
     w.block.MoveLeft(FALSE);
-    EXPECT_LT(w.block.m_caret.m_nIndex, w.block.GetCount());
+    EXPECT_LT(w.block.GetCaret().m_nIndex, w.block.GetCount());
     w.Place(-7, 500);
     w.block.MoveDown(TRUE);
-    EXPECT_GE(w.block.m_caret.m_nIndex, 0);
-    EXPECT_LT(w.block.m_caret.m_nIndex, w.block.GetCount());
+    EXPECT_GE(w.block.GetCaret().m_nIndex, 0);
+    EXPECT_LT(w.block.GetCaret().m_nIndex, w.block.GetCount());
 }
 
 TEST(TextCaret, ParagraphFirstLine) {
@@ -186,19 +186,19 @@ TEST(TextCaret, LeavingAndSelectingATextFrame) {
     // Left at index 1 of the group puts the caret before the frame.
     block.SetCaret(CTextPosition(1, group));
     block.MoveLeft(FALSE);
-    EXPECT_EQ(block.m_caret, CTextPosition(1, block.GetName()));
+    EXPECT_EQ(block.GetCaret(), CTextPosition(1, block.GetName()));
     // Right at the group's end mark puts it after the frame.
     block.SetCaret(CTextPosition(3, group));
     block.MoveRight(FALSE);
-    EXPECT_EQ(block.m_caret, CTextPosition(2, block.GetName()));
+    EXPECT_EQ(block.GetCaret(), CTextPosition(2, block.GetName()));
     // Inside the group the caret steps one element.
     block.SetCaret(CTextPosition(2, group));
     block.MoveLeft(FALSE);
-    EXPECT_EQ(block.m_caret, CTextPosition(1, group));
+    EXPECT_EQ(block.GetCaret(), CTextPosition(1, group));
     // Shift+Left from inside the group out of it selects the whole frame.
     block.SetSelection(CTextPosition(1, group), CTextPosition(2, group));
     block.MoveLeft(TRUE);
-    EXPECT_EQ(block.m_anchor.m_strBlock, block.GetName());
+    EXPECT_EQ(block.GetAnchor().m_strBlock, block.GetName());
     int start = 0, end = 0;
     block.GetSelectionRange(&start, &end);
     EXPECT_EQ(start, 1);
@@ -206,5 +206,5 @@ TEST(TextCaret, LeavingAndSelectingATextFrame) {
     // Home from inside the group lifts the caret to the top-level line start.
     block.SetCaret(CTextPosition(2, group));
     block.MoveToLineStart(FALSE);
-    EXPECT_EQ(block.m_caret, CTextPosition(0, block.GetName()));
+    EXPECT_EQ(block.GetCaret(), CTextPosition(0, block.GetName()));
 }

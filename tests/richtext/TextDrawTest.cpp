@@ -178,8 +178,8 @@ TEST(TextDraw, SelectionInvertsOneRectanglePerLine) {
     TestDoc doc;
     WndBlock block(&doc, 100000);
     block.InsertText(u"ab\ncd\nef", Format(), u"SimSun", u"Times New Roman");
-    block.m_anchor = CTextPosition(0, block.GetName());
-    block.m_caret = CTextPosition(block.GetCount() - 1, block.GetName());
+    block.SetAnchor(CTextPosition(0, block.GetName()));
+    block.ChangeCaret() = CTextPosition(block.GetCount() - 1, block.GetName());
     Canvas canvas(400, 200);
     block.DrawSelection(&canvas.dc, 1.0, 0, 0);
     EXPECT_FALSE(block.wnd.GetCaret().IsCreated());
@@ -206,8 +206,8 @@ TEST(TextDraw, CaretAfterTypingIsDrawnByThePageWindow) {
     TestDoc doc;
     WndBlock block(&doc, 100000);
     block.InsertText(u"abc", Format(), u"SimSun", u"Times New Roman");
-    block.m_anchor = block.m_caret;
-    EXPECT_EQ(block.m_caret.m_nIndex, 3);
+    block.SetAnchor(block.GetCaret());
+    EXPECT_EQ(block.GetCaret().m_nIndex, 3);
     Canvas canvas(400, 200);
     block.DrawSelection(&canvas.dc, 1.0, 20, 30);
     CPageCaret& caret = block.wnd.GetCaret();
@@ -347,15 +347,15 @@ TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
     };
     expectWindowMatches("laid out");
     // The first lines grow taller: every line below moves down without any element added.
-    block.m_anchor = CTextPosition(0, block.GetName());
-    block.m_caret = CTextPosition(40, block.GetName());
+    block.SetAnchor(CTextPosition(0, block.GetName()));
+    block.ChangeCaret() = CTextPosition(40, block.GetName());
     block.ApplyCharFormat(FALSE, 2, CString(), 900, 0, 0, 0, 0, 0);
     expectWindowMatches("taller lines above");
-    block.m_caret = block.m_anchor = CTextPosition(0, block.GetName());
+    block.SetCaret(CTextPosition(0, block.GetName()));
     block.InsertText(u"new\rlines\r", Format(), u"SimSun", u"Times New Roman");
     expectWindowMatches("lines inserted above");
-    block.m_anchor = CTextPosition(0, block.GetName());
-    block.m_caret = CTextPosition(80, block.GetName());
+    block.SetAnchor(CTextPosition(0, block.GetName()));
+    block.ChangeCaret() = CTextPosition(80, block.GetName());
     block.DeleteSelection();
     expectWindowMatches("lines deleted above");
 }

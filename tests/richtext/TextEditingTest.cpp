@@ -21,13 +21,13 @@ struct Edit {
     explicit Edit(const char16_t* text = u"") { Type(text); }
     int Type(const char16_t* text, const char16_t* latin = u"Times New Roman",
              const char16_t* eastAsian = u"SimSun") {
-        const int n = block.InsertText(text, block.m_charFormat, eastAsian, latin);
-        block.m_anchor = block.m_caret;
+        const int n = block.InsertText(text, block.GetCharFormat(), eastAsian, latin);
+        block.SetAnchor(block.GetCaret());
         return n;
     }
     void Select(int anchor, int caret) {
-        block.m_anchor = CTextPosition(anchor, block.GetName());
-        block.m_caret = CTextPosition(caret, block.GetName());
+        block.SetAnchor(CTextPosition(anchor, block.GetName()));
+        block.ChangeCaret() = CTextPosition(caret, block.GetName());
     }
     std::u16string Text() const { return block.GetText(0, block.GetCount()).Str(); }
     CCharElement* Char(int i) { return static_cast<CCharElement*>(block.GetElement(i)); }
@@ -39,40 +39,40 @@ struct Edit {
 TEST(TextEditing, TypedCharacters) {
     Edit tab;
     EXPECT_EQ(tab.Type(u"\t"), 4);
-    EXPECT_EQ(tab.block.m_caret.m_nIndex, 4);
+    EXPECT_EQ(tab.block.GetCaret().m_nIndex, 4);
     EXPECT_EQ(Kinds(tab.block), "Space Space Space Space EndOfText");
 
     Edit lines;
     EXPECT_EQ(lines.Type(u"a\r\nb\nc\x01"), 5);
     EXPECT_EQ(Kinds(lines.block), "Letter Paragraph Letter Paragraph Letter EndOfText");
     // A typed break carries no paragraph format of its own until a lookup fills it.
-    EXPECT_EQ(lines.Mark(3)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(lines.Mark(3)->GetParaFormat().m_nAlign, CParaFormat::alignLeft);
 
     Edit wingdings;
     wingdings.Type(u"A", u"WINGDINGS");
     EXPECT_EQ(wingdings.block.GetElement(0)->GetKind(), kElemSymbol);
-    EXPECT_EQ(wingdings.Char(0)->m_nCode, 0x341);
-    EXPECT_EQ(wingdings.Char(0)->m_format.m_strFace.Str(), u"Wingdings");
+    EXPECT_EQ(wingdings.Char(0)->GetCode(), 0x341);
+    EXPECT_EQ(wingdings.Char(0)->GetFormat().m_strFace.Str(), u"Wingdings");
 
     Edit faces;
     faces.Type(u"中a", u"Courier Nonexistent", u"Times New Roman");
-    EXPECT_EQ(faces.Char(0)->m_format.m_strFace.Str(), u"SimSun");
-    EXPECT_EQ(faces.Char(1)->m_format.m_strFace.Str(), u"Times New Roman");
+    EXPECT_EQ(faces.Char(0)->GetFormat().m_strFace.Str(), u"SimSun");
+    EXPECT_EQ(faces.Char(1)->GetFormat().m_strFace.Str(), u"Times New Roman");
 }
 
 TEST(TextEditing, InsertDeleteAndReplace) {
     Edit e(u"hello");
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 5);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 5);
     e.Select(1, 4);
     e.Type(u"EY");
     EXPECT_EQ(e.Text(), u"hEYo");
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 3);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 3);
 
     e.Select(3, 0);
     e.block.DeleteSelection();
     EXPECT_EQ(e.Text(), u"o");
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 0);
-    EXPECT_EQ(e.block.m_anchor.m_nIndex, 0);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 0);
+    EXPECT_EQ(e.block.GetAnchor().m_nIndex, 0);
 
     // Delete and Backspace never remove the end-of-text mark.
     e.block.Delete();
@@ -87,7 +87,7 @@ TEST(TextEditing, InsertDeleteAndReplace) {
     e.Type(u"xyz");
     e.block.Backspace();
     EXPECT_EQ(e.Text(), u"xy");
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 2);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 2);
     // A selection reaching over the mark deletes everything but the mark.
     e.Select(0, 3);
     e.block.DeleteSelection();
@@ -96,8 +96,8 @@ TEST(TextEditing, InsertDeleteAndReplace) {
 
 TEST(TextEditing, PositionsFromOutsideAreChecked) {
     Edit e(u"ab");
-    e.block.m_caret.m_nIndex = 99;
-    e.block.m_anchor.m_nIndex = 99;
+    e.block.ChangeCaret().m_nIndex = 99;
+    e.block.ChangeAnchor().m_nIndex = 99;
     EXPECT_EQ(e.Type(u"x"), 0);
     e.block.Delete();
     e.block.Backspace();
@@ -106,7 +106,7 @@ TEST(TextEditing, PositionsFromOutsideAreChecked) {
     e.Select(-5, 40);
     e.block.DeleteSelection();
     EXPECT_EQ(e.block.GetCount(), 1);
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 0);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 0);
 }
 
 TEST(TextEditing, PasteInsertsACopiedRangeAtTheCaret) {
@@ -118,7 +118,7 @@ TEST(TextEditing, PasteInsertsACopiedRangeAtTheCaret) {
     e.Select(1, 1);
     e.block.PasteElements(copied.data(), static_cast<int>(copied.size()), 3);
     EXPECT_EQ(e.Text(), u"XbcY");
-    EXPECT_EQ(e.block.m_caret.m_nIndex, 3);
+    EXPECT_EQ(e.block.GetCaret().m_nIndex, 3);
 
     // A damaged range inserts nothing and fails like a load.
     std::vector<BYTE> damaged = copied;
@@ -135,22 +135,22 @@ TEST(TextEditing, CharacterFormatOfPartOfARun) {
     e.block.ApplyCharFormat(FALSE, 4, CString(), 0, 0, 1, 0, 0, 0);
     std::string bold;
     for (int i = 0; i < 6; ++i)
-        bold += char('0' + e.block.GetElement(i)->m_format.m_bBold);
+        bold += char('0' + e.block.GetElement(i)->GetFormat().m_bBold);
     EXPECT_EQ(bold, "011000");
-    EXPECT_EQ(e.block.m_charFormat.m_bBold, 1);
+    EXPECT_EQ(e.block.GetCharFormat().m_bBold, 1);
 
     // Without a selection no element changes, but the next characters are bold.
     Edit typing(u"ab");
     typing.block.ApplyCharFormat(FALSE, 4, CString(), 0, 0, 1, 0, 0, 0);
-    EXPECT_EQ(typing.block.GetElement(1)->m_format.m_bBold, 0);
+    EXPECT_EQ(typing.block.GetElement(1)->GetFormat().m_bBold, 0);
     typing.Type(u"c");
-    EXPECT_EQ(typing.block.GetElement(2)->m_format.m_bBold, 1);
+    EXPECT_EQ(typing.block.GetElement(2)->GetFormat().m_bBold, 1);
 
     // A Latin face changes only Latin characters; all covers the whole block.
     Edit mixed(u"a中");
     mixed.block.ApplyCharFormat(TRUE, 1, u"Arial", 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(mixed.Char(0)->m_format.m_strFace.Str(), u"Arial");
-    EXPECT_EQ(mixed.Char(1)->m_format.m_strFace.Str(), u"SimSun");
+    EXPECT_EQ(mixed.Char(0)->GetFormat().m_strFace.Str(), u"Arial");
+    EXPECT_EQ(mixed.Char(1)->GetFormat().m_strFace.Str(), u"SimSun");
     const CPageAttributes* p = mixed.doc.GetPageAttributes();
     EXPECT_EQ(p->m_strLatinFace.Str(), u"Arial");
     mixed.block.ApplyCharFormat(TRUE, 7, CString(), 0, 0, 0, 0, 0, RGB(1, 2, 3));
@@ -161,25 +161,25 @@ TEST(TextEditing, CharacterFormatOfPartOfARun) {
 TEST(TextEditing, ParagraphAlignmentAndSpacing) {
     Edit e(u"aa\nbb\ncc");
     // Marks at 2, 5 and 8 (the end of text).
-    e.block.m_caret.m_nIndex = e.block.m_anchor.m_nIndex = 4;
+    e.block.ChangeCaret().m_nIndex = e.block.ChangeAnchor().m_nIndex = 4;
     e.block.SetAlignment(FALSE, 3);
-    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
-    EXPECT_EQ(e.Mark(5)->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
-    EXPECT_EQ(e.Mark(8)->m_paraFormat.m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(e.Mark(2)->GetParaFormat().m_nAlign, CParaFormat::alignLeft);
+    EXPECT_EQ(e.Mark(5)->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(e.Mark(8)->GetParaFormat().m_nAlign, CParaFormat::alignLeft);
     EXPECT_EQ(e.doc.GetPageAttributes()->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
 
     e.Select(1, 7);
     e.block.SetAlignment(FALSE, 2);
     for (int i : {2, 5, 8})
-        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, CParaFormat::alignRight) << i;
+        EXPECT_EQ(e.Mark(i)->GetParaFormat().m_nAlign, CParaFormat::alignRight) << i;
 
     e.Select(6, 6);
     e.block.SetLineSpacing(FALSE, 5);
     e.block.SetIndents(300, 100, 50);
     e.block.Layout(0);
-    EXPECT_EQ(e.Mark(5)->m_paraFormat.m_nLineSpacing, 1);
-    EXPECT_EQ(e.Mark(8)->m_paraFormat.m_nLineSpacing, 5);
-    EXPECT_EQ(e.Mark(8)->m_paraFormat.m_nFirstIndent, 300);
+    EXPECT_EQ(e.Mark(5)->GetParaFormat().m_nLineSpacing, 1);
+    EXPECT_EQ(e.Mark(8)->GetParaFormat().m_nLineSpacing, 5);
+    EXPECT_EQ(e.Mark(8)->GetParaFormat().m_nFirstIndent, 300);
     // Right aligned against the right indent; the third line keeps a 420-twip gap.
     const CInlineElement* c = e.block.GetElement(7);
     EXPECT_NEAR(c->m_x + c->m_nWidth, 100000 - 50, 1);
@@ -188,7 +188,7 @@ TEST(TextEditing, ParagraphAlignmentAndSpacing) {
 
     e.block.SetAlignment(TRUE, 4);
     for (int i : {2, 5, 8})
-        EXPECT_EQ(e.Mark(i)->m_paraFormat.m_nAlign, CParaFormat::alignJustify) << i;
+        EXPECT_EQ(e.Mark(i)->GetParaFormat().m_nAlign, CParaFormat::alignJustify) << i;
 }
 
 // The peer's indent steps run over widths read from stored pages; whatever they reach, the
@@ -198,14 +198,14 @@ TEST(TextEditing, IndentsStayWithinWhatLoadsBack) {
     Edit e(u"ab\ncd");
     e.Select(1, 1);
     e.block.SetIndents(kMax + 420, -kMax - 1, 0x7FFFFFFF);
-    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nFirstIndent, kMax);
-    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nLeftIndent, -kMax);
-    EXPECT_EQ(e.Mark(2)->m_paraFormat.m_nRightIndent, kMax);
+    EXPECT_EQ(e.Mark(2)->GetParaFormat().m_nFirstIndent, kMax);
+    EXPECT_EQ(e.Mark(2)->GetParaFormat().m_nLeftIndent, -kMax);
+    EXPECT_EQ(e.Mark(2)->GetParaFormat().m_nRightIndent, kMax);
     EXPECT_EQ(e.doc.GetPageAttributes()->m_paraFormat.m_nRightIndent, kMax);
 
     const Bytes stored = StoreBytes([&](CArchive& ar) { e.block.Store(ar, 2); });
     Edit back;
     EXPECT_EQ(LoadFailure(stored, [&](CArchive& ar) { back.block.Load(ar, 2); }),
               CArchiveException::none);
-    EXPECT_EQ(back.Mark(2)->m_paraFormat.m_nFirstIndent, kMax);
+    EXPECT_EQ(back.Mark(2)->GetParaFormat().m_nFirstIndent, kMax);
 }

@@ -36,7 +36,7 @@ struct Laid {
     void SetParagraphs(const CParaFormat& para) {
         for (int i = 0; i < block.GetCount(); ++i) {
             if (IsBreakMark(block.GetElement(i)->GetKind()))
-                static_cast<CParagraphMark*>(block.GetElement(i))->m_paraFormat = para;
+                static_cast<CParagraphMark*>(block.GetElement(i))->SetParaFormat(para);
         }
     }
 
@@ -248,7 +248,7 @@ TEST(TextLayout, LeadingSpacesOfContinuationLinesFollowTheirOwnParagraph) {
             CParaFormat para = Laid::Left();
             para.m_nAlign = paragraph;
             Laid laid(u"x         yy", width, para);
-            laid.block.m_paraFormat.m_nAlign = caret;
+            laid.block.ChangeParaFormat().m_nAlign = caret;
             laid.block.LayoutBox(width);
             const std::vector<std::u16string> lines = laid.Lines();
             ASSERT_EQ(lines.size(), 2u);
@@ -268,7 +268,7 @@ TEST(TextLayout, BaselinesAlignAcrossSizes) {
     CTextBlock block(&doc, nullptr);
     AppendText(block, u"a", {}, false);
     AppendText(block, u"b", big);
-    static_cast<CParagraphMark*>(block.GetElement(2))->m_paraFormat = Laid::Left();
+    static_cast<CParagraphMark*>(block.GetElement(2))->SetParaFormat(Laid::Left());
     block.LayoutBox(100000);
     const CInlineElement* a = block.GetElement(0);
     const CInlineElement* b = block.GetElement(1);
@@ -304,11 +304,11 @@ TEST(TextLayout, ParagraphFormatLookupFillsUnsetMarks) {
     auto* first = static_cast<CParagraphMark*>(block.GetElement(1));
     auto* second = static_cast<CParagraphMark*>(block.GetElement(3));
     auto* last = static_cast<CParagraphMark*>(block.GetElement(5));
-    last->m_paraFormat.m_nAlign = CParaFormat::alignCenter;
-    last->m_paraFormat.m_nLeftIndent = 55;
+    last->ChangeParaFormat().m_nAlign = CParaFormat::alignCenter;
+    last->ChangeParaFormat().m_nLeftIndent = 55;
     EXPECT_EQ(block.GetParagraphFormat(0).m_nLeftIndent, 55);
-    EXPECT_EQ(first->m_paraFormat.m_nAlign, CParaFormat::alignCenter);
-    EXPECT_EQ(second->m_paraFormat.m_nLeftIndent, 55);
+    EXPECT_EQ(first->GetParaFormat().m_nAlign, CParaFormat::alignCenter);
+    EXPECT_EQ(second->GetParaFormat().m_nLeftIndent, 55);
     EXPECT_EQ(block.GetParagraphFormat(99).m_nAlign, 0);
 }
 

@@ -45,7 +45,7 @@ struct Tables {
 struct Box {
     Box() : block(&doc, nullptr, CBoxTextBlock::typeTextBox, 0, 0, 1) {}
     void Lay() {
-        block.m_nBoxWidth = 100000;
+        block.SetBoxSize(100000, block.GetBoxHeight());
         block.Layout(0);
     }
     std::string Rtf(Tables& tables, int start = 0, int end = -1) {
@@ -64,11 +64,11 @@ struct Box {
 };
 
 void SetParagraph(CParagraphMark* mark, BYTE align, BYTE spacing, int first, int left, int right) {
-    mark->m_paraFormat.m_nAlign = align;
-    mark->m_paraFormat.m_nLineSpacing = spacing;
-    mark->m_paraFormat.m_nFirstIndent = first;
-    mark->m_paraFormat.m_nLeftIndent = left;
-    mark->m_paraFormat.m_nRightIndent = right;
+    mark->ChangeParaFormat().m_nAlign = align;
+    mark->ChangeParaFormat().m_nLineSpacing = spacing;
+    mark->ChangeParaFormat().m_nFirstIndent = first;
+    mark->ChangeParaFormat().m_nLeftIndent = left;
+    mark->ChangeParaFormat().m_nRightIndent = right;
 }
 
 } // namespace
@@ -190,8 +190,8 @@ TEST(TextRtf, SymbolsInTheirGlyphFaces) {
     for (int i = 0; i < 2; ++i) {
         auto symbol = std::make_unique<CCharElement>(&box.doc, &box.block);
         symbol->SetKind(kElemSymbol);
-        symbol->m_nCode = codes[i];
-        symbol->m_format = f;
+        symbol->SetCode(codes[i]);
+        symbol->SetFormat(f);
         box.block.InsertAt(i, std::move(symbol));
     }
     box.Lay();
@@ -210,15 +210,15 @@ TEST(TextRtf, ElementsWithoutTextBecomeLoweredPictures) {
     const CCharFormat f = TextFormat(u"Times New Roman", 210, 0);
     AppendText(box.block, u"ab", f);
     auto frame = std::make_unique<CTextFrameElement>(&box.doc, &box.block);
-    frame->m_format = f;
+    frame->SetFormat(f);
     frame->CreateGroup()->InitEmpty(f);
     AppendText(*frame->GetGroup(), u"", f, false);
     box.block.InsertAt(1, std::move(frame)); // a [frame] b
     // An own-font symbol is drawn as a picture too.
     auto symbol = std::make_unique<CCharElement>(&box.doc, &box.block);
     symbol->SetKind(kElemSymbol);
-    symbol->m_nCode = 0x41;
-    symbol->m_format = f;
+    symbol->SetCode(0x41);
+    symbol->SetFormat(f);
     box.block.InsertAt(3, std::move(symbol)); // a [frame] b [symbol]
     box.Lay();
     const CInlineElement* e = box.block.GetElement(1);
@@ -264,8 +264,8 @@ TEST(TextRtf, DateFieldsAsRunsOfText) {
     Box box;
     AppendText(box.block, u"x", TextFormat(u"Times New Roman", 210, 0));
     auto field = std::make_unique<CDateField>(&box.doc, &box.block);
-    field->m_nStyle = 7; // "2005.9.7"
-    field->m_format = TextFormat(u"Arial", 240, RGB(0, 128, 0), 1);
+    field->SetStyle(7); // "2005.9.7"
+    field->SetFormat(TextFormat(u"Arial", 240, RGB(0, 128, 0), 1));
     box.block.InsertAt(1, std::move(field));
     Tables tables(&box.block);
     // A date field registers its face as Western and Chinese (the first flag stays) and its
@@ -288,7 +288,7 @@ TEST(TextRtf, FacesAndColoursEachKindRegisters) {
     AppendText(box.block, u"é", TextFormat(u"Pinyin Face", 210, RGB(3, 0, 0)), false);
     AppendText(box.block, u"", TextFormat(u"Mark Face", 210, RGB(4, 0, 0)));
     auto field = std::make_unique<CDateField>(&box.doc, &box.block);
-    field->m_format = TextFormat(u"Date Face", 210, RGB(5, 0, 0));
+    field->SetFormat(TextFormat(u"Date Face", 210, RGB(5, 0, 0)));
     box.block.InsertAt(3, std::move(field));
     CRtfFontTable fonts;
     CRtfColorTable colors;

@@ -23,15 +23,15 @@ void AppendText(CElementBlock& block, std::u16string_view text, const CCharForma
             WORD kind = 0;
             ClassifyChar(&code, &fontClass, &kind);
             character->SetKind(kind);
-            character->m_nCode = code;
+            character->SetCode(code);
             element = std::move(character);
         }
-        element->m_format = format;
+        element->SetFormat(format);
         block.Add(std::move(element));
     }
     if (endMark) {
         auto mark = std::make_unique<CParagraphMark>(doc, &block, kElemEndOfText);
-        mark->m_format = format;
+        mark->SetFormat(format);
         block.Add(std::move(mark));
     }
 }

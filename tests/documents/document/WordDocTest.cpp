@@ -100,7 +100,7 @@ TEST(WordDoc, OpensFilesByTheirLastFourCharacters) {
         b.Doc().OpenFile(files.Write(c.name, c.bytes));
         EXPECT_EQ(b.Page().GetText(0, b.Count()), CString(c.text));
         EXPECT_EQ(b.Doc().GetName(), CString(c.title));
-        EXPECT_EQ(b.Page().m_caret.m_nIndex, 0);
+        EXPECT_EQ(b.Page().GetCaret().m_nIndex, 0);
         EXPECT_FALSE(b.Doc().IsModified());
     }
 }
@@ -133,7 +133,7 @@ TEST(WordDoc, APictureFileGrowsThePageItNeeds) {
         ASSERT_EQ(b.Count(), 2);
         EXPECT_EQ(b.At(0)->GetKind(), kElemPicture);
         EXPECT_EQ(b.At(0)->m_nWidth, c.width * 15 + 105);
-        EXPECT_EQ(b.Page().m_caret.m_nIndex, 1);
+        EXPECT_EQ(b.Page().GetCaret().m_nIndex, 1);
         EXPECT_EQ(b.At(0)->m_x, b.FlowArea().left) << "laid out";
     }
 }
@@ -193,7 +193,7 @@ TEST(WordDoc, APictureFileKeepsThePictureItsCopyReadsBack) {
         ASSERT_TRUE(b.Doc().OpenFile(path));
         const auto* element = dynamic_cast<CPictureElement*>(b.At(0));
         ASSERT_NE(element, nullptr);
-        CImageStoreEntry* entry = b.Doc().GetImageStore()->FindEntry(element->m_strImageId);
+        CImageStoreEntry* entry = b.Doc().GetImageStore()->FindEntry(element->GetImageId());
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(FileBytes(entry->GetTempFilePath()), expected);
         CPictureObject readBack;

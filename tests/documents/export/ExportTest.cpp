@@ -480,7 +480,7 @@ TEST(HtmlExport, AFontFaceStaysOneFontFamilyValue) {
     board.Type(u"text");
     // A face the peer set on the text.
     for (int i = 0; i + 1 < board.Count(); ++i)
-        board.At(i)->m_format.m_strFace = u"a;background:url(//example.test/x)";
+        board.At(i)->ChangeFormat().m_strFace = u"a;background:url(//example.test/x)";
     board.Flow();
     QTemporaryDir dir;
     const CString path = PathIn(dir, "face.htm");

@@ -305,7 +305,7 @@ TEST(Clipboard, RtfPastesAtTheCaretInOneUndoStep) {
     ASSERT_TRUE(b.Page().PasteRtfData(reinterpret_cast<const BYTE*>(withZero.data()),
                                       static_cast<int>(withZero.size())));
     EXPECT_EQ(Text(b), u"<in>");
-    EXPECT_EQ(b.At(1)->m_format.m_bBold, 1);
+    EXPECT_EQ(b.At(1)->GetFormat().m_bBold, 1);
     EXPECT_EQ(UndoDepth(b), depth + 1);
     b.Page().Undo();
     EXPECT_EQ(Text(b), u"<>");
@@ -389,7 +389,7 @@ TEST(Clipboard, CopiesAndExportsLeaveMarksWithoutAFormatAsTheyWere) {
         b.Type(u"one\ntwo\nthree");
         auto* mark = static_cast<CParagraphMark*>(b.At(3));
         ASSERT_EQ(mark->GetKind(), kElemParagraph);
-        mark->m_paraFormat = CParaFormat();
+        mark->SetParaFormat(CParaFormat());
         b.Page().SelectAll();
         const auto stored = [&b] {
             return vzxtest::StoreBytes([&](CArchive& ar) { b.Page().Store(ar, 2); });
@@ -397,7 +397,7 @@ TEST(Clipboard, CopiesAndExportsLeaveMarksWithoutAFormatAsTheyWere) {
         const vzxtest::Bytes before = stored();
         ASSERT_TRUE(read(b)) << what;
         EXPECT_EQ(stored(), before) << what;
-        EXPECT_EQ(mark->m_paraFormat.m_nAlign, 0) << what;
+        EXPECT_EQ(mark->GetParaFormat().m_nAlign, 0) << what;
     }
 }
 

@@ -69,7 +69,7 @@ protected:
     static std::string Bold(const CTextBlock* text) {
         std::string marks;
         for (int i = 0; i + 1 < text->GetCount(); ++i)
-            marks += text->GetElement(i)->m_format.m_bBold ? 'B' : '-';
+            marks += text->GetElement(i)->GetFormat().m_bBold ? 'B' : '-';
         return marks;
     }
     // Row by row, each cell's first character: 'B' bold, '-' not.
@@ -117,8 +117,8 @@ TEST_F(ItemTextFormat, OneTableChangesItsSelectedCellsAndTheItemTakesItsSize) {
     change.m_nKind = CCharFormatChange::kindSize;
     change.m_nSize = 1440;
     Page().ApplyCharFormat(change);
-    EXPECT_EQ(cell->GetElement(0)->m_format.m_nSize, 1440);
-    EXPECT_NE(table->GetCellAt(1, 1)->GetElement(0)->m_format.m_nSize, 1440);
+    EXPECT_EQ(cell->GetElement(0)->GetFormat().m_nSize, 1440);
+    EXPECT_NE(table->GetCellAt(1, 1)->GetElement(0)->GetFormat().m_nSize, 1440);
     EXPECT_GT(item->GetSize().cy, before);
     EXPECT_EQ(item->GetSize(), CSize(table->GetWidth(), table->GetHeight()));
 
@@ -154,10 +154,10 @@ TEST_F(ItemTextFormat, VerticalAlignmentOfSelectedItems) {
 
     CTextBoxItem* box = AddTextBox(u"a");
     Page().SetVerticalAlignment(16);
-    EXPECT_EQ(box->m_nVAlign, 16);
+    EXPECT_EQ(box->GetVAlign(), 16);
     EXPECT_EQ(table->GetCellAt(0, 0)->m_nVAlign, 16) << "every cell among several items";
     Page().SetVerticalAlignment(17);
-    EXPECT_EQ(box->m_nVAlign, 16);
+    EXPECT_EQ(box->GetVAlign(), 16);
     EXPECT_EQ(table->GetCellAt(0, 0)->m_nVAlign, 16);
 }
 
@@ -171,19 +171,19 @@ TEST_F(ItemTextFormat, TextFrameColourReachesTheSelectedTables) {
     for (const CCellPos& at : {CCellPos(0, 0), CCellPos(1, 1)}) {
         CTableCell* cell = table->GetCellAt(at.m_nRow, at.m_nColumn);
         auto frame = std::make_unique<CTextFrameElement>(&m_doc, cell);
-        frame->CreateGroup()->InitEmpty(cell->m_charFormat);
+        frame->CreateGroup()->InitEmpty(cell->GetCharFormat());
         frames.push_back(frame.get());
         cell->InsertAt(0, std::move(frame));
         cell->Layout(TRUE);
     }
-    const COLORREF before = frames[1]->m_crColor;
+    const COLORREF before = frames[1]->GetColor();
     Page().SetTextFrameColor(0x00FF00);
-    EXPECT_EQ(frames[0]->m_crColor, 0x00FF00u);
-    EXPECT_EQ(frames[1]->m_crColor, before) << "outside the selection";
+    EXPECT_EQ(frames[0]->GetColor(), 0x00FF00u);
+    EXPECT_EQ(frames[1]->GetColor(), before) << "outside the selection";
     AddTable("A", CCellPos(0, 0), CCellPos(0, 0));
     Attrs().SetActiveText(nullptr);
     Page().SetTextFrameColor(0);
-    EXPECT_EQ(frames[1]->m_crColor, 0xFFFFFFu) << "black becomes white; every cell";
+    EXPECT_EQ(frames[1]->GetColor(), 0xFFFFFFu) << "black becomes white; every cell";
 }
 
 } // namespace

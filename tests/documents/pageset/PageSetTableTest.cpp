@@ -319,7 +319,7 @@ TEST_F(PageSetTable, FramedTextInSelectedCells) {
     EXPECT_FALSE(Page().HasTextSelection());
     CTableCell* cell = table->GetCellAt(1, 1);
     auto frame = std::make_unique<CTextFrameElement>(&m_doc, cell);
-    frame->CreateGroup()->InitEmpty(cell->m_charFormat);
+    frame->CreateGroup()->InitEmpty(cell->GetCharFormat());
     cell->InsertAt(0, std::move(frame));
     cell->Layout(1);
     EXPECT_FALSE(Page().HasTextSelection()) << "the framed text lies outside the selection";

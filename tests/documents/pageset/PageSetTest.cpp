@@ -49,8 +49,8 @@ TEST(PageSet, ClicksPutTheCaretInTheParagraphUnderThePoint) {
         EXPECT_EQ(b.Page().HitTest(c.point.x, c.point.y, &code), &b.Page());
         EXPECT_EQ(code, 0);
         EXPECT_EQ(b.Page().Press(c.point.x, c.point.y, &code), &b.Page());
-        EXPECT_EQ(b.Page().m_caret.m_nIndex, c.caret);
-        EXPECT_EQ(b.Page().m_anchor.m_nIndex, c.caret);
+        EXPECT_EQ(b.Page().GetCaret().m_nIndex, c.caret);
+        EXPECT_EQ(b.Page().GetAnchor().m_nIndex, c.caret);
         EXPECT_EQ(b.Page().GetActiveTextBlock(), &b.Page());
     }
 }
@@ -160,7 +160,7 @@ TEST(PageSet, TextSelectionWithAFrame) {
     Board b;
     b.Type(u"ab");
     auto frame = std::make_unique<CTextFrameElement>(&b.Doc(), &b.Page());
-    frame->m_nStyle = 8;
+    frame->SetStyle(8);
     b.Page().InsertAt(1, std::move(frame));
     b.Flow();
     const CString name = b.Page().GetName();
@@ -196,11 +196,12 @@ TEST(PageSet, TextTypedAtOnceEndsAsTheSameCharactersTypedOneByOne) {
         const std::string typed = CString(text.c_str()).ToUtf8();
         for (int e = 0; e < atOnce.Count(); ++e) {
             EXPECT_EQ(atOnce.At(e)->GetKind(), oneByOne.At(e)->GetKind()) << typed << " at " << e;
-            EXPECT_TRUE(atOnce.At(e)->m_format == oneByOne.At(e)->m_format)
-                << typed << ": element " << e << " in " << atOnce.At(e)->m_format.m_strFace.ToUtf8()
-                << ", typed one by one in " << oneByOne.At(e)->m_format.m_strFace.ToUtf8();
+            EXPECT_TRUE(atOnce.At(e)->GetFormat() == oneByOne.At(e)->GetFormat())
+                << typed << ": element " << e << " in "
+                << atOnce.At(e)->GetFormat().m_strFace.ToUtf8() << ", typed one by one in "
+                << oneByOne.At(e)->GetFormat().m_strFace.ToUtf8();
         }
-        EXPECT_TRUE(atOnce.Page().m_charFormat == oneByOne.Page().m_charFormat) << typed;
+        EXPECT_TRUE(atOnce.Page().GetCharFormat() == oneByOne.Page().GetCharFormat()) << typed;
         EXPECT_TRUE(atOnce.Page().GetPageAttributes()->m_charFormat ==
                     oneByOne.Page().GetPageAttributes()->m_charFormat)
             << typed;
@@ -272,7 +273,7 @@ TEST(PageSet, ALongTextTypedAtOnceLiesWhereItsKeysOneByOnePutIt) {
 TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
     Board b;
     b.Type(u"start ");
-    const CTextPosition end = b.Page().m_caret;
+    const CTextPosition end = b.Page().GetCaret();
     b.Page().SetSelection(CTextPosition(0, b.Page().GetName()), end);
     b.Page().BeginTextInsert(FALSE);
     EXPECT_FALSE(b.Page().HasSelection()) << "the selection goes";
@@ -282,8 +283,8 @@ TEST(PageSet, BatchInsertionKeepsTheFormatsAndCollapsesTheSelection) {
     b.Page().InsertTextChunk(u" three", u"Times New Roman", u"SimSun", bold);
     b.Page().EndTextInsert();
     EXPECT_EQ(b.Page().GetText(0, b.Count()), CString(u"one\ntwo three"));
-    EXPECT_EQ(b.Page().m_caret, b.Page().m_anchor);
-    EXPECT_EQ(b.Page().m_caret.m_nIndex, 13);
+    EXPECT_EQ(b.Page().GetCaret(), b.Page().GetAnchor());
+    EXPECT_EQ(b.Page().GetCaret().m_nIndex, 13);
     EXPECT_EQ(b.Page().GetPageAttributes()->m_charFormat.m_bBold, 1);
     EXPECT_TRUE(b.Doc().IsModified());
 }

@@ -2,8 +2,9 @@
 // parts of its cells from step to step where nothing got at them: in a run of random edits,
 // undos and redos on a page with a table, every step holds the bytes a whole store of the
 // items gives (as every step did before cells kept their parts), so undo and redo give back
-// what they did; and typing in a large table adds little to the undo list. A shape or a picture
-// keeps its part while its revision stays, so every change to it must count the revision.
+// what they did; and typing in a large table adds little to the undo list. A shape, a picture
+// or a text box keeps its part while its revision stays, so every change to it (for a text box,
+// to its text as well) must count the revision.
 #include "../BoardFixture.h"
 #include "TableGrid.h"
 #include "TestSupport.h"
@@ -17,7 +18,13 @@
 #include "objects/shapes/BasicShapes.h"
 #include "objects/shapes/LineShapes.h"
 #include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "platform/VirtualKeys.h"
+#include "richtext/elements/CharElement.h"
+#include "richtext/elements/DateField.h"
+#include "richtext/elements/InlineGroup.h"
+#include "richtext/elements/ParagraphMark.h"
+#include "richtext/elements/TextFrameElement.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
@@ -222,6 +229,18 @@ std::vector<CBoardItem*> AddItemsBesideText(Board& b, int count = 4) {
         items.push_back(item.get());
         b.Page().GetItems()->Add(std::move(item));
     }
+    // Two text boxes, one with a text frame in its text.
+    for (int i = 0; i < 2; ++i) {
+        CTextBoxItem* box = vzxtest::AddTextBox(b.Doc(), i ? u"框中 text" : u"第二框");
+        box->Offset(1200 + 1700 * i, 4000);
+        items.push_back(box);
+    }
+    CTextBlock* text = static_cast<CTextBoxItem*>(items.back())->GetText();
+    text->SetCaret(CTextPosition(1, text->GetName()));
+    auto frame = std::make_unique<CTextFrameElement>(&b.Doc(), text);
+    frame->CreateGroup()->InitEmpty(CCharFormat());
+    text->InsertAt(1, std::move(frame));
+    text->Layout(1);
     b.Flow();
     return items;
 }
@@ -239,6 +258,98 @@ std::unique_ptr<CBoardItem> NewShape(Board& b, std::mt19937& r) {
     const int x = 1000 + Pick(r, 6000);
     shape->SetRect(x, 2600, x + 1000, 3400);
     return shape;
+}
+
+CTextBoxItem* AnyTextBox(Board& b, std::mt19937& r) {
+    std::vector<CTextBoxItem*> boxes;
+    for (int i = 0; i < b.Page().GetItems()->GetCount(); ++i) {
+        if (auto* box = dynamic_cast<CTextBoxItem*>(b.Page().GetItems()->GetAt(i)))
+            boxes.push_back(box);
+    }
+    return boxes.empty() ? nullptr
+                         : boxes[static_cast<size_t>(Pick(r, static_cast<int>(boxes.size())))];
+}
+
+// An element of the box's text or of the group of a text frame in it.
+CInlineElement* AnyElement(CTextBoxItem* box, std::mt19937& r) {
+    CElementBlock* block = box->GetText();
+    CElementBlock* group = nullptr;
+    for (int i = 0; i < block->GetCount() && !group; ++i) {
+        if (auto* frame = dynamic_cast<CTextFrameElement*>(block->GetElement(i)))
+            group = frame->GetGroup();
+    }
+    if (group && Pick(r, 2))
+        block = group;
+    return block->GetElement(Pick(r, block->GetCount()));
+}
+
+// A stored field of a text box or of its text changed in place, without a step.
+const std::vector<std::function<void(CTextBoxItem*, std::mt19937&)>>& TextBoxChanges() {
+    using Box = CTextBoxItem;
+    static const std::vector<std::function<void(Box*, std::mt19937&)>> changes = {
+        [](Box* x, std::mt19937& r) { x->SetLineColor(Pick(r, 2) ? 0xFF : 0xFF00); },
+        [](Box* x, std::mt19937& r) { x->SetLineStyle(static_cast<WORD>(1 + Pick(r, 3))); },
+        [](Box* x, std::mt19937& r) { x->SetFillStyle(Pick(r, 2) ? 1000 : 1001); },
+        [](Box* x, std::mt19937& r) { x->SetFillColor(Pick(r, 2) ? 0xFF : 0xFF00); },
+        [](Box* x, std::mt19937& r) { x->SetLineEnds(static_cast<BYTE>(Pick(r, 3)), 1); },
+        [](Box* x, std::mt19937& r) { x->SetAngle(Pick(r, 3) * 0.5); },
+        [](Box* x, std::mt19937& r) {
+            x->SetVAlign(static_cast<BYTE>(16 << Pick(r, 3)));
+            x->AlignText();
+        },
+        [](Box* x, std::mt19937& r) {
+            x->SetFrameKindValue(static_cast<WORD>(1 + Pick(r, 18)));
+            x->SetFrameKind();
+        },
+        [](Box* x, std::mt19937& r) {
+            if (int* point = x->ChangePoints().GetPointPtr(1))
+                point[0] = 1500 + Pick(r, 800);
+            x->Normalize();
+        },
+        // The text: its caret, typing formats, elements and their formats.
+        [](Box* x, std::mt19937& r) {
+            CTextBlock* text = x->GetText();
+            text->SetSelection(CTextPosition(Pick(r, text->GetCount()), text->GetName()),
+                               text->GetAnchor());
+        },
+        [](Box* x, std::mt19937& r) { x->GetText()->ChangeCharFormat().m_bBold = Pick(r, 2); },
+        [](Box* x, std::mt19937& r) {
+            x->GetText()->ChangeParaFormat().m_nAlign = static_cast<BYTE>(1 + Pick(r, 4));
+        },
+        [](Box* x, std::mt19937& r) {
+            AnyElement(x, r)->ChangeFormat().m_nSize = static_cast<WORD>(180 + 30 * Pick(r, 3));
+        },
+        [](Box* x, std::mt19937& r) {
+            if (auto* c = dynamic_cast<CCharElement*>(AnyElement(x, r)))
+                c->SetCode(static_cast<WORD>(u'a' + Pick(r, 3)));
+        },
+        [](Box* x, std::mt19937& r) {
+            if (auto* mark = dynamic_cast<CParagraphMark*>(AnyElement(x, r)))
+                mark->ChangeParaFormat().m_nLeftIndent = 100 * Pick(r, 3);
+        },
+        [](Box* x, std::mt19937& r) {
+            CTextBlock* text = x->GetText();
+            for (int i = 0; i < text->GetCount(); ++i) {
+                if (auto* frame = dynamic_cast<CTextFrameElement*>(text->GetElement(i))) {
+                    frame->SetColor(Pick(r, 2) ? 0xFF : 0xFFFF00);
+                    frame->SetLinkTarget(Pick(r, 2) ? u"http://127.0.0.1/" : u"");
+                    int at = 1;
+                    frame->GetGroup()->InsertText(&at, u"链", CCharFormat(), u"SimSun",
+                                                  u"Times New Roman");
+                }
+            }
+        },
+        [](Box* x, std::mt19937& r) {
+            CTextBlock* text = x->GetText();
+            const int at = Pick(r, text->GetCount());
+            if (text->GetElement(at)->GetKind() != kElemEndOfText &&
+                text->GetElement(at)->GetKind() != kElemTextFrame) {
+                text->DeleteAt(at);
+                text->SetCaret(CTextPosition(0, text->GetName()));
+            }
+        },
+    };
+    return changes;
 }
 
 // Edits of the items: through the page's commands on a selection, with a step, and each
@@ -387,8 +498,79 @@ const std::vector<RandomEdit>& RandomItemEdits() {
                 b.Page().RelayoutItems();
             }
         },
+        // A text box's text takes or gives up the keyboard; typed into while it holds it.
+        [](Board& b, std::mt19937& r) {
+            CTextBoxItem* box = AnyTextBox(b, r);
+            CPageAttributes* attributes = b.Page().GetPageAttributes();
+            if (!box || Pick(r, 3) == 0) {
+                attributes->SetActiveText(&b.Page());
+                return;
+            }
+            attributes->SetActiveText(box->GetText());
+            static const char16_t* texts[] = {u"字", u"ab", u"\r"};
+            for (int i = Pick(r, 3); i > 0; --i) {
+                if (Pick(r, 3))
+                    b.Page().InsertText(texts[Pick(r, 3)], u"Times New Roman", u"SimSun",
+                                        CCharFormat());
+                else
+                    b.Page().Backspace();
+            }
+        },
+        // Format commands on the text of a selected text box.
+        [](Board& b, std::mt19937& r) {
+            CTextBoxItem* box = AnyTextBox(b, r);
+            if (!box)
+                return;
+            b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+            b.Page().GetItems()->ClearSelection();
+            box->SetSelected(1);
+            switch (Pick(r, 5)) {
+            case 0: {
+                CCharFormatChange change;
+                change.m_nKind = CCharFormatChange::kindSize;
+                change.m_nSize = 180 + 60 * Pick(r, 3);
+                b.Page().ApplyCharFormat(change);
+                break;
+            }
+            case 1:
+                b.Page().SetAlignment(static_cast<BYTE>(1 + Pick(r, 4)));
+                break;
+            case 2:
+                b.Page().SetLineSpacing(static_cast<BYTE>(Pick(r, 3)));
+                break;
+            case 3:
+                b.Page().SetVerticalAlignment(static_cast<BYTE>(16 << Pick(r, 3)));
+                break;
+            default:
+                b.Page().SetTextFrameColor(Pick(r, 2) ? 0xFF : 0xFF00);
+                break;
+            }
+        },
+        [](Board& b, std::mt19937& r) {
+            if (CTextBoxItem* box = AnyTextBox(b, r)) {
+                const auto& changes = TextBoxChanges();
+                changes[static_cast<size_t>(Pick(r, static_cast<int>(changes.size())))](box, r);
+                box->GetText()->Layout(1);
+                b.Page().RelayoutItems();
+            }
+        },
     };
     return edits;
+}
+
+// Whether every element of the block and of the groups in it has the block that holds it as
+// its parent: a change inside a text box's text counts through the parents.
+bool ParentsHold(CElementBlock* block) {
+    for (int i = 0; i < block->GetCount(); ++i) {
+        CInlineElement* element = block->GetElement(i);
+        if (element->GetParentObject() != block)
+            return false;
+        auto* frame = dynamic_cast<CTextFrameElement*>(element);
+        if (frame &&
+            (frame->GetGroup()->GetParentObject() != frame || !ParentsHold(frame->GetGroup())))
+            return false;
+    }
+    return true;
 }
 
 // Every store of a random run of item edits, typing, undos and redos holds the bytes the
@@ -405,8 +587,13 @@ TEST(UndoParts, RandomItemEditsKeepOnlyPartsThatHold) {
             Board b;
             AddItemsBesideText(b, count);
             std::mt19937 random(seed);
-            for (step = 0; step < 300; ++step)
+            for (step = 0; step < 300; ++step) {
                 RandomItemEdits()[random() % RandomItemEdits().size()](b, random);
+                for (int i = 0; i < b.Page().GetItems()->GetCount(); ++i) {
+                    if (auto* box = dynamic_cast<CTextBoxItem*>(b.Page().GetItems()->GetAt(i)))
+                        ASSERT_TRUE(ParentsHold(box->GetText())) << "step " << step;
+                }
+            }
         }
     }
     CWordPageSet::SetStoredPartsCheck(nullptr);
@@ -436,6 +623,159 @@ TEST(UndoParts, TypingStoresAgainOnlyTheItemsThatChanged) {
     b.Page().Undo();
     b.Page().Undo();
     EXPECT_EQ(static_cast<CShapeItem*>(b.Page().GetItems()->GetAt(1))->GetFillColor(), before);
+}
+
+// The bytes an item stores in the undo steps' schema.
+std::vector<BYTE> StoredBytes(CBoardItem* item) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        item->Store(ar, 2);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+// Page text and a text box whose text holds a date field and a text frame with text.
+CTextBoxItem* AddRichTextBox(Board& b) {
+    b.Type(u"page text");
+    CTextBoxItem* box = vzxtest::AddTextBox(b.Doc(), u"框 text");
+    CTextBlock* text = box->GetText();
+    text->InsertAt(1, std::make_unique<CDateField>(&b.Doc(), text));
+    auto frame = std::make_unique<CTextFrameElement>(&b.Doc(), text);
+    frame->CreateGroup()->InitEmpty(CCharFormat());
+    int at = 1;
+    frame->GetGroup()->InsertText(&at, u"链", CCharFormat(), u"SimSun", u"Times New Roman");
+    text->InsertAt(2, std::move(frame));
+    text->SetCaret(CTextPosition(3, text->GetName()));
+    text->Layout(1);
+    b.Flow();
+    return box;
+}
+
+template <typename T>
+T* FirstOf(CElementBlock* block) {
+    for (int i = 0; i < block->GetCount(); ++i) {
+        if (auto* found = dynamic_cast<T*>(block->GetElement(i)))
+            return found;
+    }
+    return nullptr;
+}
+
+// Each change of what a text box stores, its text's included, makes the box store itself again
+// at the next step: a box that kept its part through such a change would give back the old
+// bytes on undo.
+TEST(UndoParts, EveryStoredChangeOfATextBoxStoresItAgain) {
+    using Box = CTextBoxItem;
+    const auto group = [](Box* x) { return FirstOf<CTextFrameElement>(x->GetText())->GetGroup(); };
+    const auto face = [](CInlineElement* e) -> CCharFormat& { return e->ChangeFormat(); };
+    const std::vector<std::pair<const char*, std::function<void(Box*, Board&)>>> cases = {
+        {"line colour", [](Box* x, Board&) { x->SetLineColor(0x123456); }},
+        {"line style", [](Box* x, Board&) { x->SetLineStyle(3); }},
+        {"fill style", [](Box* x, Board&) { x->SetFillStyle(1000); }},
+        {"fill colour", [](Box* x, Board&) { x->SetFillColor(0x123456); }},
+        {"line ends", [](Box* x, Board&) { x->SetLineEnds(2, 3); }},
+        {"angle", [](Box* x, Board&) { x->SetAngle(0.5); }},
+        {"vertical alignment", [](Box* x, Board&) { x->SetVAlign(64); }},
+        {"text origin", [](Box* x, Board&) { x->SetTextOrigin(CPoint(7, 9)); }},
+        {"frame kind", [](Box* x, Board&) { x->SetFrameKindValue(5); }},
+        {"a point", [](Box* x, Board&) { x->ChangePoints().GetPointPtr(1)[0] += 100; }},
+        {"text box width",
+         [](Box* x, Board&) {
+             auto* text = static_cast<CBoxTextBlock*>(x->GetText());
+             text->SetBoxSize(900, text->GetBoxHeight());
+         }},
+        {"text box height",
+         [](Box* x, Board&) {
+             auto* text = static_cast<CBoxTextBlock*>(x->GetText());
+             text->SetBoxSize(text->GetBoxWidth(), 700);
+         }},
+        {"caret", [](Box* x, Board&) { x->GetText()->ChangeCaret().m_nIndex = 0; }},
+        {"anchor",
+         [](Box* x, Board&) {
+             x->GetText()->SetAnchor(CTextPosition(0, x->GetText()->GetName()));
+         }},
+        {"typing format", [](Box* x, Board&) { x->GetText()->ChangeCharFormat().m_bBold = 1; }},
+        {"paragraph format", [](Box* x, Board&) { x->GetText()->ChangeParaFormat().m_nAlign = 4; }},
+        {"element inserted",
+         [](Box* x, Board&) {
+             int at = 0;
+             x->GetText()->CElementBlock::InsertText(&at, u"新", CCharFormat(), u"SimSun",
+                                                     u"Times New Roman");
+         }},
+        {"element removed", [](Box* x, Board&) { x->GetText()->DeleteAt(0); }},
+        {"character format",
+         [face](Box* x, Board&) { face(x->GetText()->GetElement(0)).m_nSize = 300; }},
+        {"character set anew",
+         [](Box* x, Board&) {
+             CCharFormat bold = x->GetText()->GetElement(0)->GetFormat();
+             bold.m_bBold = 1;
+             x->GetText()->GetElement(0)->SetFormat(bold);
+         }},
+        {"kind", [](Box* x, Board&) { x->GetText()->GetElement(0)->SetKind(kElemUnused19); }},
+        {"code", [](Box* x, Board&) { FirstOf<CCharElement>(x->GetText())->SetCode(u'z'); }},
+        {"mark format",
+         [](Box* x, Board&) {
+             FirstOf<CParagraphMark>(x->GetText())->ChangeParaFormat().m_nLeftIndent = 200;
+         }},
+        {"mark name", [](Box* x, Board&) { FirstOf<CParagraphMark>(x->GetText())->SetName(u"m"); }},
+        {"date style", [](Box* x, Board&) { FirstOf<CDateField>(x->GetText())->SetStyle(4); }},
+        {"frame colour",
+         [](Box* x, Board&) { FirstOf<CTextFrameElement>(x->GetText())->SetColor(1); }},
+        {"frame style",
+         [](Box* x, Board&) { FirstOf<CTextFrameElement>(x->GetText())->SetStyle(2); }},
+        {"link kind",
+         [](Box* x, Board&) { FirstOf<CTextFrameElement>(x->GetText())->SetLinkKind(2); }},
+        {"link target",
+         [](Box* x, Board&) {
+             FirstOf<CTextFrameElement>(x->GetText())->SetLinkTarget(u"http://127.0.0.1/");
+         }},
+        {"second kind",
+         [](Box* x, Board&) { FirstOf<CTextFrameElement>(x->GetText())->SetSecondKind(3); }},
+        {"second text",
+         [](Box* x, Board&) { FirstOf<CTextFrameElement>(x->GetText())->SetSecondText(u"二"); }},
+        {"text in a frame",
+         [group](Box* x, Board&) {
+             int at = 1;
+             group(x)->InsertText(&at, u"链", CCharFormat(), u"SimSun", u"Times New Roman");
+         }},
+        {"format in a frame",
+         [group, face](Box* x, Board&) { face(group(x)->GetElement(0)).m_crColor = 0xFF; }},
+        {"takes the keyboard",
+         [](Box* x, Board& b) { b.Page().GetPageAttributes()->SetActiveText(x->GetText()); }},
+    };
+    CWordPageSet::SetStoredPartsCheck([] { ADD_FAILURE() << "the parts differ from the items"; });
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        Board b;
+        CTextBoxItem* box = AddRichTextBox(b);
+        b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+        ASSERT_TRUE(box->GetKeptPart(2)) << "a step keeps the box's part";
+        const std::vector<BYTE> before = StoredBytes(box);
+        change(box, b);
+        ASSERT_NE(StoredBytes(box), before) << "the change is stored";
+        EXPECT_FALSE(box->GetKeptPart(2)) << "the box is stored again";
+        // The next step's parts hold what the box stores now.
+        b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+    }
+    CWordPageSet::SetStoredPartsCheck(nullptr);
+}
+
+// A text box's text holds the keyboard when a step is stored; once the page text takes the
+// keyboard back, the box stores itself again (its text no longer says it holds it).
+TEST(UndoParts, ATextGivingUpTheKeyboardStoresItsBoxAgain) {
+    CWordPageSet::SetStoredPartsCheck([] { ADD_FAILURE() << "the parts differ from the items"; });
+    Board b;
+    CTextBoxItem* box = AddRichTextBox(b);
+    b.Page().GetPageAttributes()->SetActiveText(box->GetText());
+    b.Page().SaveUndo();
+    ASSERT_TRUE(box->GetKeptPart(2));
+    const std::vector<BYTE> before = StoredBytes(box);
+    b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+    ASSERT_NE(StoredBytes(box), before);
+    EXPECT_FALSE(box->GetKeptPart(2));
+    b.Page().InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+    CWordPageSet::SetStoredPartsCheck(nullptr);
 }
 
 } // namespace

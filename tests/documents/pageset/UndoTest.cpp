@@ -532,8 +532,8 @@ CTextBoxItem* AddTextBox(Board& b) {
     CItemList* items = b.Page().GetItems();
     auto box = std::make_unique<CTextBoxItem>(&b.Doc(), items);
     box->SetRect(6000, 5000, 8000, 6000);
-    box->m_points.Add(0, 0);
-    box->m_points.Add(2000, 1000);
+    box->ChangePoints().Add(0, 0);
+    box->ChangePoints().Add(2000, 1000);
     auto text = std::make_unique<CBoxTextBlock>(&b.Doc(), box.get(), CBoxTextBlock::typeTextBox,
                                                 1800, 800, 3);
     text->InsertText(u"boxed", kFormat, u"SimSun", u"Arial");
@@ -759,7 +759,8 @@ TEST(Undo, AMixedRunOfEditsUndosAndRedosKeepsTheTextAsLaidOutFromTheStart) {
                            CParaFormat::alignCenter, CParaFormat::alignJustify};
     for (int i = 0, paragraph = 0; i < b.Count(); ++i) {
         if (IsBreakMark(b.At(i)->GetKind()))
-            static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = aligns[paragraph++ % 4];
+            static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign =
+                aligns[paragraph++ % 4];
     }
     const int pitch = MmToTwips(b.Doc().m_nPageHeight) + CWordPageSet::kPageGap;
     for (int i = 0; i < 8; ++i) {
@@ -1171,7 +1172,7 @@ TEST(Undo, EntersAndBackspacesUndoneAndRedoneLayOutAsFromTheStart) {
              for (int i = 0, n = 0; i < b.Count(); ++i) {
                  if (!IsBreakMark(b.At(i)->GetKind()))
                      continue;
-                 CParaFormat& format = static_cast<CParagraphMark*>(b.At(i))->m_paraFormat;
+                 CParaFormat& format = static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat();
                  format.m_nAlign = aligns[n % 4];
                  format.m_nLineSpacing = static_cast<BYTE>(n++ % 6);
              }

@@ -269,7 +269,7 @@ const std::vector<LayoutCase>& Cases() {
         {"indents: first line, left and right",
          [](Board& b) {
              b.Type(Words(80));
-             const CTextPosition end = b.Page().m_caret;
+             const CTextPosition end = b.Page().GetCaret();
              b.Page().SetSelection(CTextPosition(0, b.Page().GetName()), end);
              b.Page().SetIndents(400, 200, 300);
          },
@@ -552,7 +552,7 @@ TEST(WordPageSetLayout, PartialLayoutGivesTheFullLayoutsPositions) {
 TEST(WordPageSetLayout, PartialLayoutWithoutARegionChangesNothing) {
     Board b;
     b.Type(Words(100) + u"\n\n\n" + Words(100));
-    const int first = b.Page().GetLayoutStart(b.Page().m_caret);
+    const int first = b.Page().GetLayoutStart(b.Page().GetCaret());
     ASSERT_GT(first, 0);
     b.At(first)->m_y = -50000;
     auto positions = [&] {
@@ -1011,7 +1011,7 @@ TEST(WordPageSetLayout, TextMovedByAnEnterAndItsBackspaceLiesAsFromTheStart) {
     const auto aligned = [](Board& b) {
         for (int i = 0, n = 0; i < b.Count(); ++i) {
             if (IsBreakMark(b.At(i)->GetKind()))
-                static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign =
+                static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign =
                     static_cast<BYTE>(1 + n++ % 4);
         }
     };
@@ -1096,8 +1096,8 @@ TEST(WordPageSetLayout, ALayoutStartingAtTheTopOfTheRegionBelowAnItemStartsThere
     for (int i = 0; i < b.Count(); ++i) {
         if (IsBreakMark(b.At(i)->GetKind())) {
             auto* mark = static_cast<CParagraphMark*>(b.At(i));
-            mark->m_paraFormat.m_nAlign = CParaFormat::alignLeft;
-            mark->m_paraFormat.m_nLineSpacing = 0;
+            mark->ChangeParaFormat().m_nAlign = CParaFormat::alignLeft;
+            mark->ChangeParaFormat().m_nLineSpacing = 0;
         }
     }
     CBoardItem* item = b.AddItem(CRect(4000, 2000, 6000, 3000), 3);
@@ -1138,7 +1138,7 @@ std::vector<TypingCase> TypingCases() {
     const auto aligned = [](Board& b, BYTE align) {
         for (int i = 0; i < b.Count(); ++i) {
             if (IsBreakMark(b.At(i)->GetKind()))
-                static_cast<CParagraphMark*>(b.At(i))->m_paraFormat.m_nAlign = align;
+                static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign = align;
         }
     };
     return {

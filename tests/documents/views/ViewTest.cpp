@@ -324,7 +324,7 @@ void AddWrappedEllipse(CWordPageSet* page) {
 // The page's text, laid out, the caret at its end.
 void PutText(CWordPageSet* page, const char16_t* text) {
     page->CTextBlock::InsertText(text, CCharFormat(), u"SimSun", u"Times New Roman");
-    page->SetCaret(page->m_caret);
+    page->SetCaret(page->GetCaret());
     page->Relayout();
 }
 
@@ -355,14 +355,14 @@ void ExpectEditPaintsAsAWholeRepaint(CWordPageWnd* wnd, const std::function<void
 void PutCaret(CWordPageSet* page, int index) {
     page->GetItems()->ClearSelection();
     page->GetPageAttributes()->SetActiveText(page);
-    page->m_caret.m_nIndex = index;
-    page->m_anchor = page->m_caret;
-    page->SetCaret(page->m_caret);
+    page->ChangeCaret().m_nIndex = index;
+    page->SetAnchor(page->GetCaret());
+    page->SetCaret(page->GetCaret());
 }
 
 void SetSize(CWordPageSet* page, int first, int end, WORD size) {
     for (int i = first; i < end; ++i)
-        page->GetElement(i)->m_format.m_nSize = size;
+        page->GetElement(i)->ChangeFormat().m_nSize = size;
 }
 
 // A page with text, an ellipse the text flows around and a picture, painted by the page
@@ -418,9 +418,9 @@ TEST_F(View, EditsPaintWhatAWholeRepaintShows) {
     const auto caretAt = [&](int index) {
         page->GetItems()->ClearSelection();
         page->GetPageAttributes()->SetActiveText(page);
-        page->m_caret.m_nIndex = index;
-        page->m_anchor = page->m_caret;
-        page->SetCaret(page->m_caret);
+        page->ChangeCaret().m_nIndex = index;
+        page->SetAnchor(page->GetCaret());
+        page->SetCaret(page->GetCaret());
     };
     const auto inCell = [&] {
         table->SetSelected(1);
@@ -585,12 +585,12 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
     for (int i = 0; i < 30; ++i)
         boxed += u" line after line";
     CTextBoxItem* box = vzxtest::AddTextBox(*Doc(), boxed.c_str());
-    box->m_nVAlign = 16;
+    box->SetVAlign(16);
     box->AlignText();
     page->Relayout();
     const CRect frame = box->GetRect();
-    const int textBottom = frame.top + box->m_ptTextOrigin.y +
-                           static_cast<CBoxTextBlock*>(box->GetText())->m_nContentHeight;
+    const int textBottom = frame.top + box->GetTextOrigin().y +
+                           static_cast<CBoxTextBlock*>(box->GetText())->GetContentHeight();
     ASSERT_GT(textBottom, frame.bottom + 2000) << "the text runs on 133 pixels below the frame";
     // A paragraph of the page text whose rows lie under the box's text, well below the frame.
     int under = 0;
@@ -782,7 +782,7 @@ TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
     View_()->UpdateScrollSizes();
     for (const Look& look : looks) {
         for (int i = 0; i < page->GetCount(); ++i) {
-            CCharFormat& format = page->GetElement(i)->m_format;
+            CCharFormat& format = page->GetElement(i)->ChangeFormat();
             format.m_bItalic = look.italic;
             format.m_bLetterItalic = look.letterItalic;
             format.m_bBold = look.bold;

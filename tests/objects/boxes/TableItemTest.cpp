@@ -33,7 +33,7 @@ CTableItem* AddTable(TestDoc& doc, int rows = 3, int columns = 3) {
 
 void Type(CTableModel* table, int row, int column, const char16_t* text) {
     CTableCell* cell = table->GetCellAt(row, column);
-    cell->InsertText(text, cell->m_charFormat, u"SimSun", u"Times New Roman");
+    cell->InsertText(text, cell->GetCharFormat(), u"SimSun", u"Times New Roman");
     cell->SetCaret(cell->GetCaret());
     table->Relayout(FALSE);
 }

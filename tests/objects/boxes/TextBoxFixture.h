@@ -22,7 +22,7 @@ inline std::unique_ptr<CTextBoxItem> MakeTextBox(TestDoc& doc, WORD kind, CRect 
     box->SetText(std::make_unique<CBoxTextBlock>(&doc, box.get(), CBoxTextBlock::typeTextBox,
                                                  text.Width(), text.Height(), 3));
     box->AlignText();
-    box->m_nFrameKind = kind;
+    box->SetFrameKindValue(kind);
     box->SetFrameKind();
     return box;
 }

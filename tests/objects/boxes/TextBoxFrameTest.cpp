@@ -20,9 +20,8 @@ Canvas& DrawFrame(Canvas& canvas, WORD kind, std::initializer_list<CPoint> point
                   BYTE startEnd = 0, BYTE endEnd = 0, COLORREF line = 0, WORD lineStyle = 2) {
     TestDoc doc;
     CTextBoxItem box(&doc, &doc.List());
-    box.m_nFrameKind = kind;
-    box.m_nStartLineEnd = startEnd;
-    box.m_nEndLineEnd = endEnd;
+    box.SetFrameKindValue(kind);
+    box.SetLineEnds(startEnd, endEnd);
     CPointList list;
     for (const CPoint& p : points)
         list.Add(p.x, p.y);
@@ -49,9 +48,9 @@ TEST(TextBoxFrame, EveryKindMatchesItsGoldenSheet) {
             TestDoc doc;
             const CRect drag = column == 0 ? CRect(0, 0, 40, 24) : CRect(0, 0, 64, 36);
             auto box = MakeTextBox(doc, static_cast<WORD>(kind), drag);
-            box->m_nFillStyle = 1001;
-            box->m_crFill = 0x80FFFF;
-            box->m_crLine = 0x993300;
+            box->SetFillStyle(1001);
+            box->SetFillColor(0x80FFFF);
+            box->SetLineColor(0x993300);
             box->SetText(nullptr); // the frame alone: text drawing belongs to the text tests
             box->SetOrigin(CPoint(150, column == 2 ? 600 : 150));
             if (column == 2)
@@ -60,13 +59,13 @@ TEST(TextBoxFrame, EveryKindMatchesItsGoldenSheet) {
                 // Mirror the extra points across the box's middle.
                 const CPoint p0 = [&] {
                     CPoint p;
-                    box->m_points.GetAt(&p, 0);
+                    box->GetPoints().GetAt(&p, 0);
                     return p;
                 }();
                 CPoint p1;
-                box->m_points.GetAt(&p1, 1);
-                for (int i = 2; i < box->m_points.GetCount(); ++i) {
-                    int* p = box->m_points.GetPointPtr(i);
+                box->GetPoints().GetAt(&p1, 1);
+                for (int i = 2; i < box->GetPoints().GetCount(); ++i) {
+                    int* p = box->ChangePoints().GetPointPtr(i);
                     p[0] = p0.x + p1.x - p[0];
                     p[1] = p0.y + p1.y - p[1];
                 }

@@ -18,7 +18,7 @@ namespace {
 
 CPoint PointAt(const CTextBoxItem& box, int i) {
     CPoint p;
-    box.m_points.GetAt(&p, i);
+    box.GetPoints().GetAt(&p, i);
     return p;
 }
 
@@ -27,8 +27,8 @@ std::unique_ptr<CTextBoxItem> FormattedBox(TestDoc& doc) {
     auto box = MakeTextBox(doc, CTextBoxItem::frameRoundRect, {20, 20, 220, 120});
     box->SetId(u"box");
     box->SetAngle(0.25);
-    box->m_nVAlign = 64;
-    box->m_crFill = 0x80FFFF;
+    box->SetVAlign(64);
+    box->SetFillColor(0x80FFFF);
     CCharFormat bold;
     bold.m_strFace = u"Arial";
     bold.m_nSize = 280;
@@ -48,17 +48,17 @@ TEST(TextBoxItem, OwnFieldsAreStoredWithTheAngleBeforeTheTextOrigin) {
     TestDoc doc;
     CTextBoxItem box(&doc, &doc.List());
     box.SetId(u"b");
-    box.m_nFrameKind = 2;
-    box.m_points.Add(0, 0);
-    box.m_points.Add(3000, 1600);
-    box.m_points.Add(0, 2000);
-    box.m_nLineStyle = 7;
-    box.m_crLine = 0x123456;
-    box.m_nFillStyle = 3;
-    box.m_crFill = 0x654321;
+    box.SetFrameKindValue(2);
+    box.ChangePoints().Add(0, 0);
+    box.ChangePoints().Add(3000, 1600);
+    box.ChangePoints().Add(0, 2000);
+    box.SetLineStyle(7);
+    box.SetLineColor(0x123456);
+    box.SetFillStyle(3);
+    box.SetFillColor(0x654321);
     box.SetAngle(0.25);
-    box.m_ptTextOrigin = CPoint(40, 300);
-    box.m_nVAlign = 64;
+    box.SetTextOrigin(CPoint(40, 300));
+    box.SetVAlign(64);
     box.SetText(
         std::make_unique<CBoxTextBlock>(&doc, &box, CBoxTextBlock::typeTextBox, 2920, 1520, 3));
     for (int schema : {1, 2, 3}) {
@@ -90,26 +90,26 @@ TEST(TextBoxItem, FormattedTextRoundTripsInEverySchema) {
             EXPECT_EQ(ar.RemainingBytes(), 0u);
         });
         auto* back = static_cast<CTextBoxItem*>(loaded.get());
-        EXPECT_EQ(back->m_nFrameKind, CTextBoxItem::frameRoundRect);
+        EXPECT_EQ(back->GetFrameKind(), CTextBoxItem::frameRoundRect);
         EXPECT_EQ(back->GetAngle(), 0.25);
-        EXPECT_EQ(back->m_ptTextOrigin, box->m_ptTextOrigin);
-        EXPECT_EQ(back->m_nVAlign, 64);
-        EXPECT_EQ(back->m_crFill, 0x80FFFFu);
-        EXPECT_EQ(PointsOf(back->m_points), PointsOf(box->m_points));
+        EXPECT_EQ(back->GetTextOrigin(), box->GetTextOrigin());
+        EXPECT_EQ(back->GetVAlign(), 64);
+        EXPECT_EQ(back->GetFillColor(), 0x80FFFFu);
+        EXPECT_EQ(PointsOf(back->GetPoints()), PointsOf(box->GetPoints()));
         CTextBlock* text = back->GetText();
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetParentObject(), back);
         EXPECT_EQ(text->GetType(), CBoxTextBlock::typeTextBox);
         ASSERT_TRUE(text->HasElementCount(8));
-        const CCharFormat& first = text->GetElement(0)->m_format;
+        const CCharFormat& first = text->GetElement(0)->GetFormat();
         EXPECT_EQ(first.m_strFace, CString(u"SimSun")); // Chinese characters take the East
         EXPECT_EQ(first.m_nSize, 280);                  // Asian face, the run's other formats
         EXPECT_EQ(first.m_bBold, 1);
         EXPECT_EQ(first.m_crColor, 0x0000FFu);
-        EXPECT_EQ(text->GetElement(3)->m_format.m_bBold, 0);
-        EXPECT_EQ(static_cast<CCharElement*>(text->GetElement(3))->m_nCode, 'p');
+        EXPECT_EQ(text->GetElement(3)->GetFormat().m_bBold, 0);
+        EXPECT_EQ(static_cast<CCharElement*>(text->GetElement(3))->GetCode(), 'p');
         // The loaded text is laid out: its content has a height.
-        EXPECT_GT(BoxText(*back)->m_nContentHeight, 0);
+        EXPECT_GT(BoxText(*back)->GetContentHeight(), 0);
         if (schema != 3) {
             EXPECT_EQ(back->GetId(), CString(u"box"));
             EXPECT_EQ(Hex(StoreBytes([&](CArchive& ar) { back->Store(ar, schema); })), Hex(bytes));
@@ -125,7 +125,7 @@ TEST(TextBoxItem, DamagedRecordsAreRefusedAndChangeNothing) {
     const Bytes good = StoreBytes([&](CArchive& ar) { source->Store(ar, 2); });
     const size_t base = StoreBytes([&](CArchive& ar) { source->CBoardItem::Store(ar, 2); }).size();
     const size_t points = base + 2;
-    const size_t count = static_cast<size_t>(source->m_points.GetCount());
+    const size_t count = static_cast<size_t>(source->GetPoints().GetCount());
     const size_t angle = points + 4 + 8 * count + 2 + 2 + 4 + 2 + 4;
     const size_t text = angle + 8 + 8 + 1;
     const struct {
@@ -165,35 +165,35 @@ TEST(TextBoxItem, FrameKindsGainTheirPoints) {
     // A 3000 by 1600 twip box: 200 by 106.67 pixels; made from twips directly.
     auto box = std::make_unique<CTextBoxItem>(&doc, &doc.List());
     auto reset = [&](WORD kind) {
-        box->m_points.RemoveAll();
-        box->m_points.Add(0, 0);
-        box->m_points.Add(3000, 1600);
-        box->m_nFrameKind = kind;
+        box->ChangePoints().RemoveAll();
+        box->ChangePoints().Add(0, 0);
+        box->ChangePoints().Add(3000, 1600);
+        box->SetFrameKindValue(kind);
         box->SetFrameKind();
     };
     reset(11);
-    ASSERT_EQ(box->m_points.GetCount(), 4);
+    ASSERT_EQ(box->GetPoints().GetCount(), 4);
     const CPoint p0 = PointAt(*box, 0);
     EXPECT_EQ(PointAt(*box, 2) - p0, CPoint(1000, 2000));
     EXPECT_EQ(PointAt(*box, 3) - p0, CPoint(500, 2000));
-    EXPECT_EQ(box->m_nStartLineEnd, 1);
-    EXPECT_EQ(box->m_nEndLineEnd, 1);
+    EXPECT_EQ(box->GetStartLineEnd(), 1);
+    EXPECT_EQ(box->GetEndLineEnd(), 1);
     reset(12);
-    ASSERT_EQ(box->m_points.GetCount(), 5);
+    ASSERT_EQ(box->GetPoints().GetCount(), 5);
     EXPECT_EQ(PointAt(*box, 4) - PointAt(*box, 0), CPoint(0, 1800));
     reset(4);
-    ASSERT_EQ(box->m_points.GetCount(), 3);
+    ASSERT_EQ(box->GetPoints().GetCount(), 3);
     EXPECT_EQ(PointAt(*box, 2) - PointAt(*box, 0), CPoint(0, 2000));
-    EXPECT_EQ(box->m_nEndLineEnd, 0);
+    EXPECT_EQ(box->GetEndLineEnd(), 0);
     reset(9);
-    ASSERT_EQ(box->m_points.GetCount(), 3);
+    ASSERT_EQ(box->GetPoints().GetCount(), 3);
     EXPECT_EQ(PointAt(*box, 2) - PointAt(*box, 0), CPoint(-160, 0));
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(PointAt(*box, i).x, 0);
         EXPECT_GE(PointAt(*box, i).y, 0);
     }
     reset(1);
-    EXPECT_EQ(box->m_points.GetCount(), 2);
+    EXPECT_EQ(box->GetPoints().GetCount(), 2);
 }
 
 TEST(TextBoxItem, ChangingTheKindKeepsATurnedBoxInPlace) {
@@ -207,7 +207,7 @@ TEST(TextBoxItem, ChangingTheKindKeepsATurnedBoxInPlace) {
     };
     const CPoint before = pageOf(0);
     const CPoint farBefore = pageOf(1);
-    box->m_nFrameKind = 2;
+    box->SetFrameKindValue(2);
     box->SetFrameKind();
     EXPECT_NEAR(pageOf(0).x, before.x, 2);
     EXPECT_NEAR(pageOf(0).y, before.y, 2);
@@ -228,11 +228,11 @@ TEST(TextBoxItem, BoundsCountTheOutlineEvenWithoutALine) {
     TestDoc doc;
     auto lined = MakeTextBox(doc, 1, {100, 100, 300, 200});
     auto unlined = MakeTextBox(doc, 1, {100, 100, 300, 200});
-    unlined->m_nLineStyle = 1;
+    unlined->SetLineStyle(1);
     lined->RecalcBounds();
     unlined->RecalcBounds();
     EXPECT_EQ(unlined->GetSize(), lined->GetSize());
-    EXPECT_EQ(unlined->m_nLineStyle, 1);
+    EXPECT_EQ(unlined->GetLineStyle(), 1);
     // The frame's box plus 105 twips each way (the outline adds a pixel).
     EXPECT_NEAR(lined->GetSize().cx, 3000 + 210, 20);
     EXPECT_EQ(PointAt(*lined, 0), CPoint(105, 105));
@@ -275,28 +275,28 @@ TEST(TextBoxItem, VerticalAlignmentPlacesTheTextOrigin) {
     }
     box->UpdateTextArea();
     const CRect r = box->GetTextRect();
-    const int content = BoxText(*box)->m_nContentHeight;
+    const int content = BoxText(*box)->GetContentHeight();
     ASSERT_GT(content, r.Height());
-    box->m_nVAlign = 16;
+    box->SetVAlign(16);
     box->AlignText();
-    EXPECT_EQ(box->m_ptTextOrigin, r.TopLeft());
-    box->m_nVAlign = 32;
+    EXPECT_EQ(box->GetTextOrigin(), r.TopLeft());
+    box->SetVAlign(32);
     box->AlignText();
-    EXPECT_EQ(box->m_ptTextOrigin.y, r.top + (r.bottom - content - r.top) / 2);
-    box->m_nVAlign = 64;
+    EXPECT_EQ(box->GetTextOrigin().y, r.top + (r.bottom - content - r.top) / 2);
+    box->SetVAlign(64);
     box->AlignText();
-    EXPECT_EQ(box->m_ptTextOrigin.y, r.bottom - content);
-    EXPECT_LT(box->m_ptTextOrigin.y, r.top); // taller text starts above the rectangle
-    box->m_nVAlign = 7;
-    box->m_ptTextOrigin.y = 12345;
+    EXPECT_EQ(box->GetTextOrigin().y, r.bottom - content);
+    EXPECT_LT(box->GetTextOrigin().y, r.top); // taller text starts above the rectangle
+    box->SetVAlign(7);
+    box->SetTextOrigin(CPoint(box->GetTextOrigin().x, 12345));
     box->AlignText();
-    EXPECT_EQ(box->m_ptTextOrigin.y, 12345);
+    EXPECT_EQ(box->GetTextOrigin().y, 12345);
 }
 
 TEST(TextBoxItem, TextBlockAndItemShareTheCodeButAreToldApart) {
     TestDoc doc;
     auto box = MakeTextBox(doc, 1, {100, 100, 300, 200});
-    box->m_nVAlign = 16;
+    box->SetVAlign(16);
     EXPECT_EQ(box->GetType(), box->GetText()->GetType());
     EXPECT_EQ(TextBoxOf(box->GetText()), box.get());
     CBoxTextBlock stray(&doc, &doc.List(), CBoxTextBlock::typeTextBox, 100, 100, 1);
@@ -327,8 +327,8 @@ TEST(TextBoxItem, CaretPointOfItsTextIsOnThePage) {
     const CInlineElement* element = text->GetElement(1);
     ASSERT_GT(box->GetOrigin().y, 0);
     EXPECT_EQ(text->GetCaretPoint(second),
-              CPoint(box->GetOrigin().x + box->m_ptTextOrigin.x + element->m_x,
-                     box->GetOrigin().y + box->m_ptTextOrigin.y + element->m_y));
+              CPoint(box->GetOrigin().x + box->GetTextOrigin().x + element->m_x,
+                     box->GetOrigin().y + box->GetTextOrigin().y + element->m_y));
 }
 
 TEST(TextBoxItem, PressOnTheTextStartsEditingIt) {
@@ -361,12 +361,12 @@ TEST(TextBoxItem, ClickInATurnedBoxLandsOnTheTextUnderIt) {
     auto box = MakeTextBox(doc, 1, {100, 100, 400, 200});
     CTextBlock* text = box->GetText();
     text->InsertText(u"abcdefghij", CCharFormat(), u"SimSun", u"Times New Roman");
-    box->m_nVAlign = 16;
+    box->SetVAlign(16);
     box->AlignText();
     box->SetOrigin(CPoint(5000, 5000));
     // The caret goes before the element whose left edge is nearest: aim at element 6.
     const CInlineElement* e = text->GetElement(6);
-    const CPoint local(box->m_ptTextOrigin.x + e->m_x + 5, box->m_ptTextOrigin.y + e->m_y + 20);
+    const CPoint local(box->GetTextOrigin().x + e->m_x + 5, box->GetTextOrigin().y + e->m_y + 20);
     for (double angle : {0.0, 0.7, 2.5}) {
         box->SetAngle(angle);
         const CPoint page = box->GetOrigin() + CItemRotation::Rotate(angle, local.x, local.y);
@@ -383,8 +383,8 @@ TEST(TextBoxItem, DrawsItsFrameAndTextTurnedAboutItsOrigin) {
     red.m_crColor = 0x0000FF;
     red.m_nSize = 400;
     box->GetText()->InsertText(u"XXXX", red, u"SimSun", u"Arial");
-    box->m_nFillStyle = 1001;
-    box->m_crFill = 0xFFFF00;
+    box->SetFillStyle(1001);
+    box->SetFillColor(0xFFFF00);
     box->AlignText();
     box->SetOrigin(CPoint(300, 300));
     Canvas upright(200, 200);

@@ -168,8 +168,8 @@ TEST(PageAttributes, CancelCreateTwiceIsHarmless) {
 TEST(PageAttributes, ActiveTextBringsItsFormats) {
     CIkoDoc doc;
     CTextBlock block(&doc, nullptr);
-    block.m_charFormat.m_bBold = 1;
-    block.m_paraFormat.m_nAlign = CParaFormat::alignRight;
+    block.ChangeCharFormat().m_bBold = 1;
+    block.ChangeParaFormat().m_nAlign = CParaFormat::alignRight;
     CPageAttributes a;
     a.SetActiveText(&block);
     EXPECT_EQ(a.GetActiveText(), &block);
