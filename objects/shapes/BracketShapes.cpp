@@ -130,7 +130,7 @@ void CShapeBracketPair::Load(CArchive& ar, int schema) {
     short form = 0;
     ar >> form;
     CommitShape(shape, schema);
-    m_nForm = form;
+    SetStored(m_nForm, form);
 }
 
 void CShapeBracketPair::Store(CArchive& ar, int schema) {

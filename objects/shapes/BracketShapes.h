@@ -62,11 +62,10 @@ public:
     // The shape's record, then the form (16-bit).
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
-    // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange(int) const override { return false; }
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
     int SetPointsFromInput(CPointList* points) override;
     int Normalize() override;
+    short GetForm() const { return m_nForm; }
 
     // One upright figure from the list's two points, with its own pen.
     static void DrawBrace(CDC* dc, double zoom, CPointList* points, WORD lineStyle,
@@ -76,9 +75,10 @@ public:
     static void DrawParen(CDC* dc, double zoom, CPointList* points, WORD lineStyle,
                           COLORREF lineColor);
 
-    short m_nForm;
-
 private:
     static void DrawFigure(CDC* dc, double zoom, WORD form, CPointList* points, WORD lineStyle,
                            COLORREF lineColor);
+
+    // Stored: changed only through SetStored, which counts the revision.
+    short m_nForm;
 };

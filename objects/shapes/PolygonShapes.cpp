@@ -110,7 +110,7 @@ void CShapeRegularPolygon::Load(CArchive& ar, int schema) {
     if (corners < MinCorners() || corners > kMaxCorners)
         AfxThrowArchiveException(CArchiveException::badClass);
     CommitShape(shape, schema);
-    m_nCorners = corners;
+    SetStored(m_nCorners, corners);
 }
 
 void CShapeRegularPolygon::Store(CArchive& ar, int schema) {
@@ -184,7 +184,7 @@ int CShapeRegularPolygon::Normalize() {
 BOOL CShapeRegularPolygon::AddVertex() {
     if (!CanAddVertex())
         return FALSE;
-    ++m_nCorners;
+    SetStored(m_nCorners, m_nCorners + 1);
     Normalize();
     return TRUE;
 }
@@ -192,7 +192,7 @@ BOOL CShapeRegularPolygon::AddVertex() {
 BOOL CShapeRegularPolygon::RemoveVertex() {
     if (!CanRemoveVertex())
         return FALSE;
-    --m_nCorners;
+    SetStored(m_nCorners, m_nCorners - 1);
     Normalize();
     return TRUE;
 }

@@ -41,8 +41,6 @@ public:
     // raises badClass.
     void Load(CArchive& ar, int schema) override;
     void Store(CArchive& ar, int schema) override;
-    // Its own stored fields are not behind setters: stored again every time.
-    bool CountsEveryChange(int) const override { return false; }
     void DrawShape(CDC*, double, CPointList*, WORD, COLORREF, WORD, COLORREF) override;
     // Points in twips as they were clicked; the item's rectangle is the box of the corners.
     int SetPointsFromInput(CPointList* points) override;
@@ -63,6 +61,8 @@ protected:
     // The corners of points 0 and 1 (empty with fewer points).
     CPointVec Corners(const CPointVec& pts) const;
 
+private:
+    // Stored: changed only through SetStored, which counts the revision.
     int m_nCorners;
 };
 

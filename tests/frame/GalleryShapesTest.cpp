@@ -71,7 +71,7 @@ TEST_F(GalleryShapes, CornerCountsVariantsAndForms) {
     } pairs[] = {{50043, 0x3001}, {50044, 0x3003}, {50045, 0x3005}};
     for (const auto& row : pairs) {
         auto shape = Make(row.id);
-        EXPECT_EQ(static_cast<CShapeBracketPair*>(shape.get())->m_nForm, row.form) << row.id;
+        EXPECT_EQ(static_cast<CShapeBracketPair*>(shape.get())->GetForm(), row.form) << row.id;
     }
 }
 

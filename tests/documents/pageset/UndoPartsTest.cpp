@@ -16,7 +16,9 @@
 #include "objects/items/PageAttributes.h"
 #include "objects/pictures/ImageItem.h"
 #include "objects/shapes/BasicShapes.h"
+#include "objects/shapes/BracketShapes.h"
 #include "objects/shapes/LineShapes.h"
+#include "objects/shapes/PolygonShapes.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "platform/VirtualKeys.h"
@@ -229,6 +231,17 @@ std::vector<CBoardItem*> AddItemsBesideText(Board& b, int count = 4) {
         items.push_back(item.get());
         b.Page().GetItems()->Add(std::move(item));
     }
+    // Shapes with stored fields of their own: a pentagon and a pair of braces.
+    std::unique_ptr<CShapeItem> own[] = {
+        std::make_unique<CShapeRegularPolygon>(&b.Doc(), b.Page().GetItems(), 5),
+        std::make_unique<CShapeBracketPair>(&b.Doc(), b.Page().GetItems(), SHAPE_BRACE)};
+    for (int i = 0; i < 2; ++i) {
+        own[i]->ChangePoints().Add(0, 0);
+        own[i]->ChangePoints().Add(700, 500);
+        own[i]->SetRect(1200 + 1700 * i, 5500, 1900 + 1700 * i, 6000);
+        items.push_back(own[i].get());
+        b.Page().GetItems()->Add(std::move(own[i]));
+    }
     // Two text boxes, one with a text frame in its text.
     for (int i = 0; i < 2; ++i) {
         CTextBoxItem* box = vzxtest::AddTextBox(b.Doc(), i ? u"框中 text" : u"第二框");
@@ -392,6 +405,10 @@ const std::vector<RandomEdit>& RandomItemEdits() {
             if (int* point = s->ChangePoints().GetPointPtr(0))
                 point[0] = Pick(r, 300);
         }),
+        [](CBoardItem* s, std::mt19937& r) {
+            if (auto* polygon = dynamic_cast<CShapeRegularPolygon*>(s))
+                static_cast<void>(Pick(r, 2) ? polygon->AddVertex() : polygon->RemoveVertex());
+        },
         onPicture([](CImageItem* p, std::mt19937& r) { p->SetAngle(Pick(r, 3) * 0.5); }),
         onPicture([](CImageItem* p, std::mt19937& r) { p->SetBorder(Pick(r, 2)); }),
         onPicture(

@@ -117,5 +117,5 @@ TEST(BracketShapes, PairStoresItsForm) {
     EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), Le16(SHAPE_PAREN));
     auto loaded = CreateShape(SHAPE_BRACKET_PAIR, &doc.List());
     LoadBytes(bytes, [&](CArchive& ar) { loaded->Load(ar, 1); });
-    EXPECT_EQ(static_cast<CShapeBracketPair*>(loaded.get())->m_nForm, SHAPE_PAREN);
+    EXPECT_EQ(static_cast<CShapeBracketPair*>(loaded.get())->GetForm(), SHAPE_PAREN);
 }
