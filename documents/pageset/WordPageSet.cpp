@@ -222,22 +222,26 @@ const CFlowRegion* CWordPageSet::GetNextRegion() {
 
 bool CWordPageSet::SameItemPages(int countBefore, int pageHeight) const {
     const ItemPageCount& kept = m_itemPages;
-    return kept.valid && kept.countBefore == countBefore && kept.pageHeight == pageHeight &&
-           kept.stamp == m_itemList.GetStamp();
+    return kept.counted && kept.valid && kept.countBefore == countBefore &&
+           kept.pageHeight == pageHeight && kept.stamp == m_itemList.GetStamp();
 }
 
 void CWordPageSet::TakeItemBounds() {
     ItemPageCount& kept = m_itemPages;
+    const CItemList::Stamp stamp = m_itemList.GetStamp();
+    if (kept.valid && kept.stamp == stamp)
+        return;
     kept.items.resize(static_cast<size_t>(m_itemList.GetCount()));
-    kept.stamp = m_itemList.GetStamp();
+    kept.stamp = stamp;
     kept.valid = true;
+    kept.counted = false;
     ItemBound* bound = kept.items.data();
     m_itemList.TakeWhile(0, [&](CBoardObject* object) {
         auto* item = static_cast<CBoardItem*>(object);
         ItemBound& taken = *bound++;
         if (taken.item == item && taken.revision == item->GetRevision() && taken.follows)
             return true;
-        taken = {item, item->GetRevision(), {}, item->BoundFollowsRevision()};
+        taken = {item, item->GetRevision(), {}, item->GetWrap(), item->BoundFollowsRevision()};
         item->GetBoundRect(&taken.bound);
         kept.valid = kept.valid && taken.follows;
         return true;
@@ -278,6 +282,7 @@ void CWordPageSet::UpdatePageCount() {
         for (const ItemBound& item : m_itemPages.items)
             raise(item.bound);
         m_itemPages.countAfter = count;
+        m_itemPages.counted = true;
     }
     // Every layout ends here, typing included: the strokes' share is walked again only when
     // the strokes or the count they start from changed, and strokes added since the last walk

@@ -208,7 +208,8 @@ public:
 private:
     // Whether the items' share of the page count can be taken from the last walk.
     bool SameItemPages(int countBefore, int pageHeight) const;
-    // The items' bounds in order, each kept from the last walk while its item stayed.
+    // The items' bounds and wraps in order, each kept from the last walk while its item
+    // stayed; no walk while the list's stamp stands and every item's bounds follow it.
     void TakeItemBounds();
     // Pastes beyond what a page shows (ContentLimits.h) are refused and the user is told.
     void ShowTooMuchToPaste();
@@ -499,13 +500,15 @@ private:
         int countAfter = 1;
     };
     InkPageCount m_inkPages;
-    // The page count after the items were counted in, for the count before them, the page
-    // height and the item list's stamp; valid when every item's bounds follow its revision.
-    // The items in order keep the bounds they had at their revisions.
+    // The items in order keep the bounds and wrap they had at their revisions, taken at the
+    // item list's stamp; valid when every item's bounds follow its revision. The page count
+    // after the items were counted in holds for the count before them and the page height
+    // while the bounds are not taken again.
     struct ItemBound {
         const CBoardItem* item = nullptr;
         unsigned long long revision = 0;
         CRect bound;
+        int wrap = 0;
         bool follows = false;
     };
     struct ItemPageCount {
@@ -515,6 +518,7 @@ private:
         int pageHeight = 0;
         int countAfter = 1;
         bool valid = false;
+        bool counted = false;
     };
     ItemPageCount m_itemPages;
     WORD m_nPrevPageCount = 0;

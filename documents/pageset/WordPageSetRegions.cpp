@@ -178,13 +178,13 @@ void CWordPageSet::KeepRegionCuts(std::vector<RegionCut> cuts, const PageSetup& 
     m_regionCursor = m_regions.begin();
 }
 
+// The page count's bounds of the items serve here too: only the items that changed are asked.
 std::vector<CWordPageSet::RegionCut> CWordPageSet::CurrentRegionCuts() {
-    std::vector<RegionCut> cuts(static_cast<size_t>(m_itemList.GetCount()));
-    for (size_t i = 0; i < cuts.size(); ++i) {
-        CBoardItem* item = m_itemList.GetAt(static_cast<int>(i));
-        item->GetBoundRect(&cuts[i].bound);
-        cuts[i].wrap = item->GetWrap();
-    }
+    TakeItemBounds();
+    std::vector<RegionCut> cuts(m_itemPages.items.size());
+    RegionCut* cut = cuts.data();
+    for (const ItemBound& item : m_itemPages.items)
+        *cut++ = {item.bound, item.wrap};
     return cuts;
 }
 
