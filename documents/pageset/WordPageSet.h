@@ -450,6 +450,8 @@ private:
     // Past the break marks that follow a break mark at end - 1: they take the format it takes
     // (that of the last other element before them), so a measure that reaches it reaches them.
     int MarkRunEnd(int end);
+    // InsertionFlowStart(index) from the text block's start for it.
+    int FlowStartInRegion(int start, int index);
     // The elements a flow over the pages has to lay out again: the paragraphs from the one that
     // holds the first element on them (past the band of the first page that stands) to the one
     // that holds the last (before that of the last page). Empty (first == end == the element

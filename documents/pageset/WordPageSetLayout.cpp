@@ -326,10 +326,13 @@ void CWordPageSet::Layout(int fromStart) {
 // take it over from the range's start on, as that flow leaves them.
 void CWordPageSet::LayoutInserted() {
     // The anchor comes first: its paragraphs start the range, the caret's end it.
-    const int rangeFirst = GetLayoutStart(GetAnchor());
-    const int rangeEnd = ParagraphsEnd(GetLayoutEnd(GetCaret()));
-    const auto changed =
-        MeasuresChangedByInsertion(GetAnchor().m_nIndex, GetCaret().m_nIndex, rangeFirst, rangeEnd);
+    const InsertionSpan span = InsertionSpanOf(GetAnchor().m_nIndex, GetCaret().m_nIndex);
+    const int rangeFirst = span.rangeFirst;
+    const int rangeEnd = ParagraphsEnd(span.rangeEnd);
+    const auto changed = span.plain ? MeasuresChangedByInsertion(GetAnchor().m_nIndex,
+                                                                 GetCaret().m_nIndex, rangeFirst,
+                                                                 rangeEnd)
+                                    : std::nullopt;
     if (!changed) {
         LayoutUntilInPlace(rangeFirst, MarkRunEnd(rangeEnd), true);
         return;
@@ -338,7 +341,7 @@ void CWordPageSet::LayoutInserted() {
     // there only when they change up to the range's end.
     const int to = changed->second == rangeEnd ? MarkRunEnd(rangeEnd) : changed->second;
     const int from = changed->first;
-    const int first = InsertionFlowStart(GetAnchor().m_nIndex);
+    const int first = FlowStartInRegion(span.flowStart, GetAnchor().m_nIndex);
     const int end = ParagraphsEnd(to);
     GetParagraphFormat(rangeFirst);
     MeasureElements(from, to);
@@ -348,7 +351,10 @@ void CWordPageSet::LayoutInserted() {
 }
 
 int CWordPageSet::InsertionFlowStart(int index) {
-    int start = CTextBlock::InsertionFlowStart(index);
+    return FlowStartInRegion(CTextBlock::InsertionFlowStart(index), index);
+}
+
+int CWordPageSet::FlowStartInRegion(int start, int index) {
     if (start > 0 && start < index && FindRegionOf(start) != FindRegionOf(start - 1)) {
         do
             --start;

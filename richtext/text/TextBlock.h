@@ -122,14 +122,25 @@ public:
     // Measures again the spaces of start..end-1 that placing a line left without width (at a
     // line's end or start), so that lines placed again from the kept measures break as before.
     void MeasureCollapsedSpaces(int start, int end);
-    // The elements of rangeFirst..rangeEnd-1 (whole paragraphs) whose measures, as
-    // MeasureElements(rangeFirst, rangeEnd) gives them, elements first..end-1 that went in at
-    // first can change: those from the first to the second of the pair less one. Nothing when
-    // that cannot be told from kinds alone: the range holds an element that is neither a
-    // character nor a break mark, or the first of them is a break mark whose format comes
-    // from before the marks before it.
+    // The elements of rangeFirst..rangeEnd-1 (whole paragraphs, every element a character or
+    // a break mark: InsertionSpan::plain) whose measures, as MeasureElements(rangeFirst,
+    // rangeEnd) gives them, elements first..end-1 that went in at first can change: those from
+    // the first to the second of the pair less one. Nothing when that cannot be told from
+    // kinds alone: the first of them is a break mark whose format comes from before the marks
+    // before it.
     std::optional<std::pair<int, int>>
     MeasuresChangedByInsertion(int first, int end, int rangeFirst, int rangeEnd) const;
+    // What laying out elements first..end-1 that went in at first needs, from one walk back
+    // from first and one on from end: the range GetLayoutStart of first to GetLayoutEnd of end
+    // (positions in this block itself), CTextBlock::InsertionFlowStart(first), and whether every
+    // element of the range is a character or a break mark.
+    struct InsertionSpan {
+        int rangeFirst = 0;
+        int rangeEnd = 0;
+        int flowStart = 0;
+        bool plain = true;
+    };
+    InsertionSpan InsertionSpanOf(int first, int end) const;
     // Where the lines an insertion at index can change begin: at the start of its paragraph,
     // or of the paragraph before when index starts one (the new elements have no place yet
     // to flow from).

@@ -99,13 +99,6 @@ CTextBlock::MeasuresChangedByInsertion(int first, int end, int rangeFirst, int r
     if (rangeFirst < 0 || rangeFirst > first || first > end || end >= rangeEnd ||
         rangeEnd > GetCount())
         return std::nullopt;
-    int left = rangeEnd - rangeFirst;
-    const int plain = TakeWhile(rangeFirst, [&left](CBoardObject* child) {
-        const WORD kind = static_cast<CInlineElement*>(child)->GetKind();
-        return left-- > 0 && (IsBreakMark(kind) || IsCharKind(kind));
-    });
-    if (plain < rangeEnd)
-        return std::nullopt;
     const auto kind = [this](int i) { return GetElement(i)->GetKind(); };
     // The element before the new ones: a CJK closing halves by what follows it, and a new
     // break mark takes its format. Measuring from it also starts the running format right.
@@ -122,6 +115,35 @@ CTextBlock::MeasuresChangedByInsertion(int first, int end, int rangeFirst, int r
            (kind(to) == kElemSpace || IsBreakMark(kind(to)) || kind(to - 1) == kElemCjkClosing))
         ++to;
     return std::pair{from, to};
+}
+
+CTextBlock::InsertionSpan CTextBlock::InsertionSpanOf(int first, int end) const {
+    InsertionSpan span;
+    const auto plain = [](WORD kind) { return IsBreakMark(kind) || IsCharKind(kind); };
+    // The ends of the three paragraphs before first, nearest first (-1: none).
+    int ends[3] = {-1, -1, -1};
+    int found = 0;
+    for (int i = std::min(first, GetCount()) - 1; i >= 0 && found < 3; --i) {
+        const WORD kind = GetElement(i)->GetKind();
+        span.plain = span.plain && plain(kind);
+        if (IsParagraphEnd(kind))
+            ends[found++] = i;
+    }
+    span.rangeFirst = ends[2] + 1;
+    span.flowStart = ends[0] + 1 == first && first > 0 ? ends[1] + 1 : ends[0] + 1;
+    for (int i = std::max(first, 0); i < std::min(end, GetCount()); ++i)
+        span.plain = span.plain && plain(GetElement(i)->GetKind());
+    span.rangeEnd = GetCount();
+    found = 0;
+    for (int i = std::max(end, 0); i < GetCount(); ++i) {
+        const WORD kind = GetElement(i)->GetKind();
+        span.plain = span.plain && plain(kind);
+        if (IsParagraphEnd(kind) && ++found == 2) {
+            span.rangeEnd = i + 1;
+            break;
+        }
+    }
+    return span;
 }
 
 int CTextBlock::InsertionFlowStart(int index) {

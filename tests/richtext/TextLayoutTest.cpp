@@ -325,6 +325,39 @@ TEST(TextLayout, RelayoutRange) {
         EXPECT_EQ(block.GetLayoutEnd(CTextPosition(c[0], name)), c[1]) << c[0];
 }
 
+// The one-walk span of an insertion against the walks it stands for, for every insertion of a
+// text with page breaks, empty paragraphs and (in the second round) an element that is neither
+// a character nor a break mark.
+TEST(TextLayout, InsertionSpanIsTheLayoutRangeFlowStartAndKindsOfItsWalks) {
+    for (const int other : {-1, 7}) {
+        TestDoc doc;
+        CTextBlock block(&doc, nullptr);
+        AppendText(block, u"ab\n中，\f\nc d\n\ne\nf");
+        if (other >= 0)
+            block.GetElement(other)->SetKind(kElemPicture);
+        const CString name = block.GetName();
+        const int count = block.GetCount();
+        for (int first = 0; first < count; ++first) {
+            for (int end = first; end < count; ++end) {
+                const auto span = block.InsertionSpanOf(first, end);
+                const int rangeFirst = block.GetLayoutStart(CTextPosition(first, name));
+                const int rangeEnd = block.GetLayoutEnd(CTextPosition(end, name));
+                bool plain = true;
+                for (int i = rangeFirst; i < rangeEnd; ++i) {
+                    const WORD kind = block.GetElement(i)->GetKind();
+                    plain = plain && (IsBreakMark(kind) || IsCharKind(kind));
+                }
+                const std::string at = std::to_string(first) + ".." + std::to_string(end) +
+                                       " other " + std::to_string(other);
+                EXPECT_EQ(span.rangeFirst, rangeFirst) << at;
+                EXPECT_EQ(span.rangeEnd, rangeEnd) << at;
+                EXPECT_EQ(span.flowStart, block.CTextBlock::InsertionFlowStart(first)) << at;
+                EXPECT_EQ(span.plain, plain) << at;
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
