@@ -111,7 +111,8 @@ void UndoItemMove(benchmark::State& state, int paragraphs, int items, int stroke
 
 // The same through a control: each iteration types a character through the keyboard (not
 // measured), then the undo command runs as the toolbar sends it, with the message to the peer
-// and the repaint.
+// and the repaint. As with UndoTyping, the iterations are a whole number of kEnterEvery under
+// callgrind as well, so both runs count Enters undone in the same share.
 void UndoCommand(benchmark::State& state, int paragraphs, int items, int strokes) {
     auto ctrl = MakeFilledControl(paragraphs, strokes, items);
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
@@ -120,7 +121,7 @@ void UndoCommand(benchmark::State& state, int paragraphs, int items, int strokes
     int typed = 0;
     const auto type = [&] {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier,
-                        ++typed % 40 ? QStringLiteral("字") : QStringLiteral("\r"));
+                        ++typed % kEnterEvery ? QStringLiteral("字") : QStringLiteral("\r"));
         QCoreApplication::sendEvent(ctrl.get(), &press);
         DrainMessages(ctrl.get());
         QCoreApplication::processEvents();
@@ -158,10 +159,10 @@ const int kRegistered = [] {
         ->Iterations(vzxbench::Iterations(300))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UndoCommand/empty", UndoCommand, 0, 0, 0)
-        ->Iterations(vzxbench::Iterations(300))
+        ->Iterations(vzxbench::Iterations(10 * kEnterEvery))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UndoCommand/large", UndoCommand, 1000, 200, 5000)
-        ->Iterations(vzxbench::Iterations(300))
+        ->Iterations(vzxbench::Iterations(10 * kEnterEvery))
         ->Unit(benchmark::kMicrosecond);
     return 0;
 }();
