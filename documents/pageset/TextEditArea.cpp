@@ -68,7 +68,7 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
     : m_pPageSet(pageSet), m_pText(text) {
     if (pageSet && text)
-        m_paragraph = Around(text, first, last, first);
+        m_paragraph = Paragraphs(text, first, last, true);
 }
 
 std::optional<CRect> CTextEditArea::Changed() const {
@@ -188,7 +188,7 @@ std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {
     if (!m_paragraph || m_pPageSet->GetActiveTextBlock() != m_pText)
         return std::nullopt;
-    return AreaBetween(Around(m_pText, first, last, m_paragraph->first));
+    return AreaBetween(Paragraphs(m_pText, std::min(first, m_paragraph->first), last, true));
 }
 
 std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& after) const {
