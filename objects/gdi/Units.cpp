@@ -15,17 +15,11 @@ int Dpi(CDC* dc) {
 
 } // namespace
 
-int TruncateToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(std::clamp(value, lo, hi)));
-}
-
 int TwipsToPixels(CDC* dc, double zoom, int twips) {
     return TruncateToInt(static_cast<double>(twips) * Dpi(dc) * zoom * (1.0 / 1440));
 }
+
+CTwipsToPixels::CTwipsToPixels(CDC* dc, double zoom) : m_dpi(Dpi(dc)), m_zoom(zoom) {}
 
 int PixelsToTwips(CDC* dc, double zoom, int pixels) {
     return TruncateToInt((pixels / zoom * 1440) / Dpi(dc));

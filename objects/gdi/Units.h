@@ -6,11 +6,21 @@
 
 #include "platform/Rect.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 class CDC;
 class CWnd;
 
 // Truncates toward zero, saturating at the int range; NaN gives 0.
-int TruncateToInt(double value);
+inline int TruncateToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lo, hi)));
+}
 
 int TwipsToPixels(CDC* dc, double zoom, int twips);
 int PixelsToTwips(CDC* dc, double zoom, int pixels);
@@ -30,6 +40,23 @@ CPoint MmToTwipsPt(int a, int b);
 CRect MmToTwipsRect(int left, int top, int right, int bottom);
 // A width in 1/96 inch (pen and ink widths) in device pixels.
 int ScreenPixelsToDevice(CDC* dc, double zoom, int value);
+
+// TwipsToPixels and ScreenPixelsToDevice for one context and zoom, the context's resolution
+// read once: for a walk that converts a value per element. Same arithmetic, same results.
+class CTwipsToPixels {
+public:
+    CTwipsToPixels(CDC* dc, double zoom);
+    int operator()(int twips) const {
+        return TruncateToInt(static_cast<double>(twips) * m_dpi * m_zoom * (1.0 / 1440));
+    }
+    int ScreenPixels(int value) const {
+        return TruncateToInt(static_cast<double>(value) * m_dpi * m_zoom * 0.010416666666666666);
+    }
+
+private:
+    int m_dpi;
+    double m_zoom;
+};
 
 // The screen's size in pixels, read once (again while it reads as 0 by 0).
 CSize GetScreenSize();
