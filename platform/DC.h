@@ -216,6 +216,9 @@ public:
     // units): the glyphs' outlines, the font's underline and strike-out, an opaque background.
     // FALSE when the font turns its text or there is no text.
     BOOL GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const;
+    // As GetTextRows for every text of ASCII letters (A-Z, a-z) at once: the rows that any of
+    // them may paint, read without a look at the text.
+    BOOL GetLetterRows(int y, int* top, int* bottom) const;
     BOOL GetCharWidth(UINT first, UINT last, int* buffer) const;
     int GetTextFace(int count, LPTSTR faceName) const;
 

@@ -108,13 +108,34 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     return TRUE;
 }
 
+namespace {
+
+// The rows (logical) a run drawn at y paints whose glyphs' outlines cover inkTop to inkBottom
+// from the baseline: with the font's underline and strike-out and an opaque background.
+void TextRows(const CFontFace& face, int bkMode, UINT textAlign, int inkTop, int inkBottom, int y,
+              int* top, int* bottom) {
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    if (tm.tmUnderlined)
+        inkBottom = std::max(inkBottom, face.GetUnderlinePosition() + face.GetLineThickness());
+    if (tm.tmStruckOut)
+        inkTop = std::min(inkTop, -face.GetStrikeOutPosition());
+    if (bkMode == OPAQUE) {
+        inkTop = std::min(inkTop, -tm.tmAscent);
+        inkBottom = std::max(inkBottom, tm.tmDescent);
+    }
+    const int baseline = y + static_cast<int>(TextOrigin(textAlign, tm, 0).y());
+    *top = baseline + inkTop;
+    *bottom = baseline + inkBottom;
+}
+
+} // namespace
+
 BOOL CDC::GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const {
     if (!top || !bottom || !text || count <= 0 || !IsCreated())
         return FALSE;
     const CFontFace& face = Face();
     if (EscapementDegrees(face) != 0)
         return FALSE;
-    const TEXTMETRIC& tm = face.GetTextMetrics();
     int inkTop = INT_MAX;
     int inkBottom = INT_MIN;
     CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
@@ -122,17 +143,18 @@ BOOL CDC::GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) con
         inkTop = std::min(inkTop, g.inkTop);
         inkBottom = std::max(inkBottom, g.inkBottom);
     });
-    if (tm.tmUnderlined)
-        inkBottom = std::max(inkBottom, face.GetUnderlinePosition() + face.GetLineThickness());
-    if (tm.tmStruckOut)
-        inkTop = std::min(inkTop, -face.GetStrikeOutPosition());
-    if (m_state.bkMode == OPAQUE) {
-        inkTop = std::min(inkTop, -tm.tmAscent);
-        inkBottom = std::max(inkBottom, tm.tmDescent);
-    }
-    const int baseline = y + static_cast<int>(TextOrigin(m_state.textAlign, tm, 0).y());
-    *top = baseline + inkTop;
-    *bottom = baseline + inkBottom;
+    TextRows(face, m_state.bkMode, m_state.textAlign, inkTop, inkBottom, y, top, bottom);
+    return TRUE;
+}
+
+BOOL CDC::GetLetterRows(int y, int* top, int* bottom) const {
+    if (!top || !bottom || !IsCreated())
+        return FALSE;
+    const CFontFace& face = Face();
+    if (EscapementDegrees(face) != 0)
+        return FALSE;
+    const auto [inkTop, inkBottom] = face.GetLetterInk();
+    TextRows(face, m_state.bkMode, m_state.textAlign, inkTop, inkBottom, y, top, bottom);
     return TRUE;
 }
 

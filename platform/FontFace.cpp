@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -202,6 +203,22 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     }
     m_glyphs.emplace(ch, glyph);
     return glyph;
+}
+
+std::pair<int, int> CFontFace::GetLetterInk() const {
+    if (!m_letterInk) {
+        int top = INT_MAX;
+        int bottom = INT_MIN;
+        for (const char32_t first : {U'A', U'a'}) {
+            for (char32_t ch = first; ch < first + 26; ++ch) {
+                const Glyph g = GetGlyph(ch);
+                top = std::min(top, g.inkTop);
+                bottom = std::max(bottom, g.inkBottom);
+            }
+        }
+        m_letterInk.emplace(top, bottom);
+    }
+    return *m_letterInk;
 }
 
 // Qt loads the outline of a glyph it fills (one too large for its glyph cache) or returns as

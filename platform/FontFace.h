@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CFontFace {
@@ -44,6 +45,9 @@ public:
 
     Glyph GetGlyph(char32_t ch) const;
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
+    // The rows the outlines of the ASCII letters (A-Z, a-z) cover together, from the highest
+    // inkTop to the lowest inkBottom of their glyphs; worked out once.
+    std::pair<int, int> GetLetterInk() const;
     // Sum of the advances of the UTF-16 text (a surrogate pair is one character).
     int GetTextWidth(const char16_t* text, int length) const;
     // Font index, opened on first use: a fallback font is opened only when a character needs
@@ -102,4 +106,5 @@ private:
     int m_strikePos = 4;
     int m_lineThickness = 1;
     mutable std::unordered_map<char32_t, Glyph> m_glyphs;
+    mutable std::optional<std::pair<int, int>> m_letterInk;
 };

@@ -43,28 +43,41 @@ struct Columns {
     }
 };
 
+// What one walk over the elements draws with.
+struct Paint {
+    CDC* dc;
+    double scale;
+    CTwipsToPixels px;
+    int originX;
+    int originY;
+    CTextMeasure* measure;
+    Columns columns;
+};
+
 // How far (device units) a glyph may paint out of its box: its height (a slanted letter, a
 // compressed opening mark drawn from its box's width further left), and two screen pixels (an
 // underline's ends and rounding).
-int GlyphReach(CDC* dc, double scale, const CInlineElement* e) {
-    return TwipsToPixels(dc, scale, e->m_nHeight) + ScreenPixelsToDevice(dc, scale, 2);
+int GlyphReach(const CTwipsToPixels& px, const CInlineElement* e) {
+    return px(e->m_nHeight) + px.ScreenPixels(2);
 }
 
 // Whether the character element may paint in the columns shown: its box, with what its
 // underline covers, and its glyph's reach.
-bool CharacterShows(CDC* dc, double scale, int originX, const Columns& columns,
+bool CharacterShows(const CTwipsToPixels& px, int originX, const Columns& columns,
                     const CInlineElement* e) {
-    const long long left = originX + TwipsToPixels(dc, scale, e->m_x - e->m_nWidth);
-    const long long right =
-        originX + TwipsToPixels(dc, scale, e->m_x + std::max<int>(e->m_nWidth, e->m_nSelWidth));
-    return columns.Show(left, right, GlyphReach(dc, scale, e));
+    const long long left = originX + px(e->m_x - e->m_nWidth);
+    const long long right = originX + px(e->m_x + std::max<int>(e->m_nWidth, e->m_nSelWidth));
+    return columns.Show(left, right, GlyphReach(px, e));
 }
 
 // Consecutive ASCII letters of one format on one baseline, drawn with one TextOut centred in
-// the room layout gave them (twips).
+// the room layout gave them (twips). A run none of whose letters could paint a row shown
+// (hidden) is only followed to its end, its letters not kept.
 struct LetterRun {
     CString text;
     CCharFormat format;
+    bool open = false;
+    bool hidden = false;
     int italic = 0;
     int size = 0;
     int x = 0;
@@ -72,9 +85,8 @@ struct LetterRun {
     int baseline = 0;
     int height = 0;
 
-    void Start(const CCharElement* e) {
-        text = CString();
-        text += static_cast<char16_t>(e->GetCode());
+    void Start(const Paint& p, const CCharElement* e) {
+        open = true;
         format = e->GetFormat();
         italic = e->GetFormat().m_bItalic || e->GetFormat().m_bLetterItalic;
         size = e->GetScaledFontSize();
@@ -82,39 +94,51 @@ struct LetterRun {
         width = e->m_nWidth;
         baseline = e->m_y + e->m_nAscent;
         height = e->m_nHeight;
+        // The rows every ASCII letter of the font paints together: when they miss the rows
+        // shown, so does any run of them.
+        p.measure->SelectFont(p.dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
+        int top = 0;
+        int bottom = 0;
+        hidden = p.dc->GetLetterRows(p.originY + p.px(baseline), &top, &bottom) &&
+                 !p.columns.ShowRows(top, bottom, p.px.ScreenPixels(2));
+        text = CString();
+        if (!hidden)
+            text += static_cast<char16_t>(e->GetCode());
     }
 
     void Add(const CCharElement* e) {
-        text += static_cast<char16_t>(e->GetCode());
+        if (!hidden)
+            text += static_cast<char16_t>(e->GetCode());
         width += e->m_nWidth;
         height = std::max(height, e->m_nHeight);
     }
 
-    void Flush(CDC* dc, double scale, int originX, int originY, CTextMeasure* measure,
-               const Columns& columns) {
-        if (text.IsEmpty())
+    void Flush(const Paint& p) {
+        if (!open)
             return;
-        measure->SelectFont(dc, scale, format.m_strFace, size, format.m_bBold, italic, 0);
-        const int y = originY + TwipsToPixels(dc, scale, baseline);
+        open = false;
+        if (hidden)
+            return;
+        CDC* dc = p.dc;
+        const CTwipsToPixels& px = p.px;
+        p.measure->SelectFont(dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
+        const int y = p.originY + px(baseline);
         // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
         // synthesised bold.
         int top = 0;
         int bottom = 0;
         if (dc->GetTextRows(text.GetString(), text.GetLength(), y, &top, &bottom) &&
-            !columns.ShowRows(top, bottom, ScreenPixelsToDevice(dc, scale, 2))) {
-            text.Empty();
+            !p.columns.ShowRows(top, bottom, px.ScreenPixels(2)))
             return;
-        }
         SIZE extent{};
         dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
-        const int room = TwipsToPixels(dc, scale, width);
-        const int left = originX + TwipsToPixels(dc, scale, x) + (room - extent.cx + 1) / 2;
-        const int reach = TwipsToPixels(dc, scale, height) + ScreenPixelsToDevice(dc, scale, 2);
-        if (columns.Show(left, static_cast<long long>(left) + extent.cx, reach)) {
-            measure->SetTextColor(dc, format.m_crColor);
-            dc->TextOut(left, y, text);
-        }
-        text.Empty();
+        const int room = px(width);
+        const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
+        const int reach = px(height) + px.ScreenPixels(2);
+        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx, reach))
+            return;
+        p.measure->SetTextColor(dc, format.m_crColor);
+        dc->TextOut(left, y, text);
     }
 };
 
@@ -132,17 +156,15 @@ bool HasUnderline(const CInlineElement* e) {
     return underlined && e->GetFormat().m_nUnderline != 0;
 }
 
-void DrawElementUnderline(CDC* dc, double scale, int originX, int originY, int offset,
-                          const CInlineElement* e, CTextMeasure* measure) {
+void DrawElementUnderline(const Paint& p, int offset, const CInlineElement* e) {
     int x = e->m_x;
     // A compressed CJK opening mark shows the right half of its glyph.
     if (e->GetKind() == kElemCjkOpening && e->m_nWidth == e->m_nHeight / 2)
         x -= e->m_nWidth;
-    const int x0 = originX + TwipsToPixels(dc, scale, x);
-    const int y0 = originY + TwipsToPixels(dc, scale, e->m_y + e->m_nAscent) + offset;
-    measure->DrawUnderline(dc, scale, e->GetFormat().m_nUnderline, x0, y0,
-                           TwipsToPixels(dc, scale, e->m_nWidth),
-                           TwipsToPixels(dc, scale, e->m_nSelWidth), e->GetFormat().m_crColor);
+    const int x0 = p.originX + p.px(x);
+    const int y0 = p.originY + p.px(e->m_y + e->m_nAscent) + offset;
+    p.measure->DrawUnderline(p.dc, p.scale, e->GetFormat().m_nUnderline, x0, y0, p.px(e->m_nWidth),
+                             p.px(e->m_nSelWidth), e->GetFormat().m_crColor);
 }
 
 // How far below the baseline an underline may paint: 4 screen pixels down, a double line 3
@@ -210,38 +232,47 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     std::optional<CTextMeasure> own;
     if (!measure)
         measure = &own.emplace(GetDocument(), dc);
-    const int offset = ScreenPixelsToDevice(dc, scale, 4);
-    const Columns columns(dc);
-    const CTextMeasure::ShownRows rowsBefore = measure->SetShownRows({columns.top, columns.bottom});
+    const Paint p{dc, scale, CTwipsToPixels(dc, scale), originX, originY, measure, Columns(dc)};
+    const int offset = p.px.ScreenPixels(4);
+    const CTextMeasure::ShownRows rowsBefore =
+        measure->SetShownRows({p.columns.top, p.columns.bottom});
     LetterRun run;
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
-        if (static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight < top)
+        const auto lineBelowTop = [e, top] {
+            return static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight >= top;
+        };
+        // Most of the elements walked lie below the rows shown, up to the end of the walk:
+        // those are told first, by the fewest fields.
+        if (e->m_y > bottom) {
+            if (e->m_nLineTop > end && lineBelowTop())
+                break;
+            continue;
+        }
+        if (!lineBelowTop())
             continue;
         if (e->m_nLineTop > end)
             break;
-        if (e->m_y > bottom)
-            continue;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);
-            if (run.text.IsEmpty()) {
-                run.Start(letter);
+            if (!run.open) {
+                run.Start(p, letter);
             } else if (e->GetFormat() == run.format && e->m_y + e->m_nAscent == run.baseline) {
                 run.Add(letter);
             } else {
-                run.Flush(dc, scale, originX, originY, measure, columns);
-                run.Start(letter);
+                run.Flush(p);
+                run.Start(p, letter);
             }
         } else {
-            run.Flush(dc, scale, originX, originY, measure, columns);
+            run.Flush(p);
             const bool character = IsCharKind(e->GetKind());
-            if (!character || CharacterShows(dc, scale, originX, columns, e))
+            if (!character || CharacterShows(p.px, originX, p.columns, e))
                 e->Draw(dc, scale, originX, originY, mode, measure);
         }
-        if (HasUnderline(e) && CharacterShows(dc, scale, originX, columns, e))
-            DrawElementUnderline(dc, scale, originX, originY, offset, e, measure);
+        if (HasUnderline(e) && CharacterShows(p.px, originX, p.columns, e))
+            DrawElementUnderline(p, offset, e);
     }
-    run.Flush(dc, scale, originX, originY, measure, columns);
+    run.Flush(p);
     measure->SetShownRows(rowsBefore);
     if (own)
         own->Restore(dc);
