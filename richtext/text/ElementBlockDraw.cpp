@@ -122,6 +122,15 @@ struct LetterRun {
         CDC* dc = p.dc;
         const CTwipsToPixels& px = p.px;
         p.measure->SelectFont(dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
+        // The columns first: the runs of the line being edited lie in the rows shown, most of
+        // them beside the columns.
+        SIZE extent{};
+        dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
+        const int room = px(width);
+        const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
+        const int reach = px(height) + px.ScreenPixels(2);
+        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx, reach))
+            return;
         const int y = p.originY + px(baseline);
         // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
         // synthesised bold.
@@ -129,13 +138,6 @@ struct LetterRun {
         int bottom = 0;
         if (dc->GetTextRows(text.GetString(), text.GetLength(), y, &top, &bottom) &&
             !p.columns.ShowRows(top, bottom, px.ScreenPixels(2)))
-            return;
-        SIZE extent{};
-        dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
-        const int room = px(width);
-        const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
-        const int reach = px(height) + px.ScreenPixels(2);
-        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx, reach))
             return;
         p.measure->SetTextColor(dc, format.m_crColor);
         dc->TextOut(left, y, text);
