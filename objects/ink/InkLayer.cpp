@@ -6,11 +6,69 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Four pixels ANDed and ORed in one step.
 constexpr int kPixelsAStep = 4;
 using Pixels = std::uint32_t __attribute__((vector_size(kPixelsAStep * sizeof(std::uint32_t))));
+
+// Keeps of each pixel of out what keep keeps and adds ink: out = (out & keep) | ink.
+void ComposeRowNarrow(QRgb* out, const QRgb* keep, const QRgb* ink, int width) {
+    int x = 0;
+    for (; x + kPixelsAStep <= width; x += kPixelsAStep) {
+        Pixels o;
+        Pixels k;
+        Pixels i;
+        std::memcpy(&o, out + x, sizeof o);
+        std::memcpy(&k, keep + x, sizeof k);
+        std::memcpy(&i, ink + x, sizeof i);
+        o = (o & k) | i;
+        std::memcpy(out + x, &o, sizeof o);
+    }
+    for (; x < width; ++x)
+        out[x] = (out[x] & keep[x]) | ink[x];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void ComposeEight(QRgb* out, const QRgb* keep, const QRgb* ink) {
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keep));
+    const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(_mm256_and_si256(o, k), i));
+}
+
+// As ComposeRowNarrow, eight pixels a step where the processor has AVX2. Composing a pixel
+// twice gives what composing it once gives, so a row's last eight pixels are composed as one
+// step that may overlap the step before.
+__attribute__((target("avx2"))) void ComposeRowWide(QRgb* out, const QRgb* keep, const QRgb* ink,
+                                                    int width) {
+    if (width < 8) {
+        ComposeRowNarrow(out, keep, ink, width);
+        return;
+    }
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        ComposeEight(out + x, keep + x, ink + x);
+    if (x < width)
+        ComposeEight(out + width - 8, keep + width - 8, ink + width - 8);
+}
+#endif
+
+void ComposeRow(QRgb* out, const QRgb* keep, const QRgb* ink, int width) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        ComposeRowWide(out, keep, ink, width);
+        return;
+    }
+#endif
+    ComposeRowNarrow(out, keep, ink, width);
+}
 
 } // namespace
 
@@ -66,23 +124,9 @@ void CInkLayer::Apply(QImage* picture, const QRect& area) const {
     const QImage& colour = m_colour->GetBitmap()->Image();
     const QRect r = area & picture->rect() & mask.rect();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(picture->scanLine(y)) + r.left();
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y)) + r.left();
-        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y)) + r.left();
-        const int width = r.width();
-        int x = 0;
-        for (; x + kPixelsAStep <= width; x += kPixelsAStep) {
-            Pixels o;
-            Pixels keep;
-            Pixels ink;
-            std::memcpy(&o, out + x, sizeof o);
-            std::memcpy(&keep, m + x, sizeof keep);
-            std::memcpy(&ink, c + x, sizeof ink);
-            o = (o & keep) | ink;
-            std::memcpy(out + x, &o, sizeof o);
-        }
-        for (; x < width; ++x)
-            out[x] = (out[x] & m[x]) | c[x];
+        ComposeRow(reinterpret_cast<QRgb*>(picture->scanLine(y)) + r.left(),
+                   reinterpret_cast<const QRgb*>(mask.constScanLine(y)) + r.left(),
+                   reinterpret_cast<const QRgb*>(colour.constScanLine(y)) + r.left(), r.width());
     }
 }
 

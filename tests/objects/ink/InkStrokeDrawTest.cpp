@@ -1,5 +1,7 @@
 // Ink drawing on rendered images: whole strokes, zoom and origin, the highlighter's single
-// layer of colour, live drawing, and the page after erasing.
+// layer of colour, live drawing, the page after erasing, and the ink layer put over part of a
+// window's picture.
+#include "objects/ink/InkLayer.h"
 #include "objects/ink/InkStrokeList.h"
 #include "platform/DC.h"
 
@@ -245,6 +247,47 @@ TEST(InkDrawing, BoxRepaintsOfAManyStrokePageMatchTheWholeRepaint) {
                     const QRect r =
                         QRect(box.left, box.top, box.Width(), box.Height()) & part.image.rect();
                     ASSERT_EQ(part.image.copy(r), whole.image.copy(r));
+                }
+            }
+        }
+    }
+}
+
+// Any stretch of a row, of any width and at any offset, comes out as composing its pixels one
+// by one does, and nothing outside it moves.
+TEST(InkLayer, AnyStretchOfARowComposesAsItsPixelsOneByOne) {
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 10;
+    // Pens that replace the pixels under them and a highlighter that ANDs its colour into them.
+    CInkStrokeList ink;
+    ink.Add(Stroke(INK_STROKE_PEN, 3, kRed, {{0, 2}, {119, 5}}));
+    ink.Add(Stroke(INK_STROKE_HIGHLIGHTER, 9, kYellow, {{3, 1}, {110, 8}}));
+    ink.Add(Stroke(INK_STROKE_PEN, 1, kCyan, {{7, 0}, {40, 9}}));
+    CInkLayer layer;
+    const CInkLayer::Placement placement{QSize(kWidth, kHeight), 1.0, 0, 0};
+    layer.Update(ink, placement);
+    ASSERT_TRUE(layer.Update(ink, placement));
+
+    QImage under(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            under.setPixel(x, y, qRgb(x * 2, y * 25, (x * 7 + y * 13) % 256));
+    }
+    QImage composed = under;
+    for (int x = 0; x < kWidth; ++x)
+        layer.Apply(&composed, QRect(x, 0, 1, kHeight));
+    ASSERT_NE(composed, under);
+
+    for (int left = 0; left < 9; ++left) {
+        for (int width = 1; left + width <= kWidth; ++width) {
+            QImage picture = under;
+            layer.Apply(&picture, QRect(left, 0, width, kHeight));
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= left && x < left + width;
+                    ASSERT_EQ(picture.pixel(x, y), (inside ? composed : under).pixel(x, y))
+                        << "area from " << left << ", " << width << " wide: pixel " << x << ", "
+                        << y;
                 }
             }
         }
