@@ -431,10 +431,14 @@ void CDC::StretchImage(int x, int y, int width, int height, const QImage& image,
                        int srcWidth, int srcHeight, DWORD rop) {
     if (!GetSurface())
         return;
-    BlitSource part = BlitSource::Of(
-        image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)), GetSurface());
     bool mx = false, my = false;
     const QRect dest = DeviceBlitRect(x, y, width, height, &mx, &my);
+    // Where none of the destination shows (a picture outside the part being repainted), the
+    // blit would change nothing: the source is not taken up.
+    if ((dest & VisibleBounds()).isEmpty())
+        return;
+    BlitSource part = BlitSource::Of(
+        image, QRect(xSrc, top, std::abs(srcWidth), std::abs(srcHeight)), GetSurface());
     Smooth(&part, dest.size());
     Blit(dest, &part, mx != (srcWidth < 0), my != (srcHeight < 0), rop, nullptr, {}, 0);
 }
