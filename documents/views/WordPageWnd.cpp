@@ -64,33 +64,37 @@ BOOL CWordPageWnd::ScrollToShow(int x, int y) {
     CVornaZxCtrl* ctrl = GetControl();
     if (!view || !pageSet || (ctrl && !ctrl->GetEnableMode() && ctrl->IsAsyncMode()))
         return FALSE;
+    // The caret's row and the window are compared in document pixels; only the position the
+    // bar moves to is in scroll units (pixels / divisor), so that on a long page the window's
+    // edges are not taken for the divisor's multiple of them.
     const CSize client = view->GetClientSize();
-    CSize scrolled;
-    view->ClientToScroll(&scrolled, x, y);
-    const int yUnits = scrolled.cy;
-    CSize margin;
-    view->ClientToScroll(&margin, 0, kVisibleMargin);
-    const int g = margin.cy;
+    const int divisor = view->GetDivisor();
     const CPoint position = view->GetScrollPosition();
+    CPoint shown;
+    view->GetScrollPos(&shown);
     CSize total;
     pageSet->GetTotalSize(&total);
     CPoint pixels;
     GetDocument()->TwipsToPixelsPt(&pixels, total.cx, total.cy);
-    if (yUnits < 2 * g) {
+    if (y < 2 * kVisibleMargin) {
         if (position.y != 0) {
             view->OnVScroll(SB_TOP, 0);
             view->OnVScroll(SB_ENDSCROLL, 0);
         }
-    } else if (yUnits < position.y || yUnits - g < position.y) {
-        view->OnVScroll(SB_THUMBTRACK, yUnits - g);
-        view->OnVScroll(SB_THUMBPOSITION, yUnits - g);
+    } else if (y - kVisibleMargin < shown.y) {
+        // Rounded down: the window's top comes to the margin above the row or higher.
+        const int top = (y - kVisibleMargin) / divisor;
+        view->OnVScroll(SB_THUMBTRACK, top);
+        view->OnVScroll(SB_THUMBPOSITION, top);
         view->OnVScroll(SB_ENDSCROLL, 0);
-    } else if (yUnits + 2 * g >= pixels.y) {
+    } else if (y + 2 * kVisibleMargin >= pixels.y) {
         view->OnVScroll(SB_BOTTOM, 0);
         view->OnVScroll(SB_ENDSCROLL, 0);
-    } else if (yUnits + 2 * g > position.y + client.cy) {
-        view->OnVScroll(SB_THUMBTRACK, yUnits + 2 * g - client.cy);
-        view->OnVScroll(SB_THUMBPOSITION, yUnits + 2 * g - client.cy);
+    } else if (y + 2 * kVisibleMargin > shown.y + client.cy) {
+        // Rounded up: the window's bottom comes to the margin below the row or lower.
+        const int top = (y + 2 * kVisibleMargin - client.cy + divisor - 1) / divisor;
+        view->OnVScroll(SB_THUMBTRACK, top);
+        view->OnVScroll(SB_THUMBPOSITION, top);
         view->OnVScroll(SB_ENDSCROLL, 0);
     }
     if (x <= kVisibleMargin) {

@@ -52,12 +52,6 @@ CSize* CWordView::GetDocSize(CSize* out) {
     return out;
 }
 
-CSize* CWordView::ClientToScroll(CSize* out, int cx, int cy) {
-    out->cx = cx;
-    out->cy = cy / GetDivisor();
-    return out;
-}
-
 void CWordView::ScrollTo(int x, int y) {
     ScrollToPosition(CPoint(x, y / GetDivisor()));
 }

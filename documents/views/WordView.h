@@ -29,8 +29,8 @@ public:
     // (scroll x, scroll y x divisor) and (total width, total height x divisor).
     CPoint* GetScrollPos(CPoint* out) override;
     CSize* GetDocSize(CSize* out) override;
-    // A client distance in scroll units.
-    CSize* ClientToScroll(CSize* out, int cx, int cy);
+    // Document pixels per vertical scroll unit: 1 unless the pages are too long for the bar.
+    int GetDivisor();
     // Scrolls to a position in document pixels.
     void ScrollTo(int x, int y);
 
@@ -69,7 +69,6 @@ private:
     // At the end of a scroll bar move, with the operating right: the position and the range
     // go to the peer, which scales them to its own range.
     void SendScrollRatio(bool horizontal);
-    int GetDivisor();
     // The pages' size in pixels at the page's zoom.
     CSize GetPagesPixelSize();
 

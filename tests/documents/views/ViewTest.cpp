@@ -239,6 +239,48 @@ TEST_F(View, EnsureVisibleScrollsByTheMargins) {
     EXPECT_EQ(View_()->GetScrollPosition().y, 0);
 }
 
+// On a page long enough for a scroll divisor the window shows document pixels from the position
+// times the divisor; a point made visible lands inside it with the margins, whichever way the
+// window has to move.
+TEST_F(View, EnsureVisibleOnALongPageShowsThePoint) {
+    m_ctrl.SetEnable(1);
+    struct Case {
+        const char* what;
+        int pageHeightMm;
+        int startY; // document pixels
+        int pointY;
+        int expectedY; // the window's top in document pixels after
+    };
+    const int c = View_()->GetClientSize().cy;
+    const Case cases[] = {
+        {"several windows below", 7937, 0, c + 4936, 5000},
+        {"just below the window", 7937, 0, c + 100, 164},
+        {"below, rounded up to a unit", 7937, 0, c + 101, 166},
+        {"below, divisor 3, rounded up", 20000, 3000, c + 8937, 9003},
+        {"well above", 7937, 20000, 6000, 5968},
+        {"above, divisor 3, rounded down", 20000, 20001, 20002, 19968},
+        {"inside, near the bottom edge", 7937, 10000, 10000 + c - 64, 10000},
+        {"within twice the margin of the top", 7937, 10000, 60, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Doc()->m_nPageHeight = k.pageHeightMm;
+        View_()->UpdateScrollSizes();
+        ASSERT_GT(Page()->GetPageAttributes()->m_nScrollDivisor, 1);
+        View_()->ScrollTo(0, k.startY);
+        Wnd()->EnsureVisible(100, k.pointY);
+        CPoint shown;
+        View_()->GetScrollPos(&shown);
+        EXPECT_EQ(shown.y, k.expectedY);
+        EXPECT_LE(shown.y, k.pointY);
+        EXPECT_LT(k.pointY, shown.y + c);
+    }
+    // Near the end of a long page the window goes to the bottom.
+    View_()->ScrollTo(0, 0);
+    Wnd()->EnsureVisible(100, DocPixels().cy - 40);
+    EXPECT_EQ(View_()->GetScrollPosition().y, View_()->verticalScrollBar()->maximum());
+}
+
 TEST_F(View, MorePagesKeepTheRelativeScrollPosition) {
     CWordPageSet* page = Page();
     View_()->ScrollTo(0, 300);
