@@ -12,9 +12,11 @@
 #include "objects/boxes/TableItem.h"
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
+#include "objects/items/PageAttributes.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
+#include "richtext/text/TextBlock.h"
 
 #include <QApplication>
 
@@ -97,6 +99,41 @@ TEST_F(Keyboard, TypingInATextBoxBelowTheFirstScreenKeepsTheView) {
     SavePicture(QStringLiteral("text-box-below"));
     EXPECT_EQ(ScrollOf(kLeft), scrolled);
     EXPECT_EQ(ScrollOf(kRight), scrolled);
+    EXPECT_TRUE(BothSidesAlike());
+}
+
+// On a page so long that a scroll step stands for more than one pixel, the keys that take the
+// caret to the end of the text and the letters typed there keep the caret inside the window,
+// and the follower stands where the holder does.
+TEST_F(Keyboard, TheCaretAtTheEndOfAVeryLongPageStaysInView) {
+    Display().Click(OnPage(kLeft, 300, 60));
+    Settle();
+    Display().Type(QStringLiteral("Line"));
+    Display().Key("Return");
+    for (int i = 0; i < 11; ++i) {
+        Display().Key("a", true);
+        Display().Key("c", true);
+        Display().Key("End", true);
+        Display().Key("v", true);
+    }
+    Display().Key("Home", true);
+    Settle();
+    CPageSet* page = Ctrl(kLeft)->GetBoardPageSet();
+    ASSERT_GT(page->GetPageAttributes()->m_nScrollDivisor, 1) << "the page is not long enough";
+    Display().Key("End", true);
+    Display().Type(QStringLiteral("end"));
+    Settle();
+    SavePicture(QStringLiteral("caret-at-the-end-of-a-long-page"));
+    CTextBlock* text = page->GetPageAttributes()->GetActiveText();
+    ASSERT_NE(text, nullptr);
+    const CPoint caret = text->GetCaretPoint(text->GetCaret());
+    CPoint pixels;
+    Ctrl(kLeft)->GetActiveFrame()->GetDocument()->TwipsToPixelsPt(&pixels, caret.x, caret.y);
+    const CPoint scroll = ScrollOf(kLeft);
+    const int height = Ctrl(kLeft)->GetActiveWordView()->GetClientSize().cy;
+    EXPECT_GE(pixels.y, scroll.y);
+    EXPECT_LT(pixels.y, scroll.y + height);
+    EXPECT_EQ(ScrollOf(kRight), scroll);
     EXPECT_TRUE(BothSidesAlike());
 }
 
