@@ -62,14 +62,15 @@ struct Session {
     CWordPageSet* Page() const { return static_cast<CWordPageSet*>(sender->GetBoardPageSet()); }
     // Carries the sender's messages to the receiver and lets both repaint.
     void Relay() const { RelayMessages(sender.get(), receiver.get()); }
-    // Puts the caret before the text element at index on both sides and shows it there, as the
-    // click that puts it there does.
+    // Puts the caret before the text element at index on both sides and shows its line in the
+    // middle of the window, where a person types.
     void PlaceCaret(int index) const {
         for (CVornaZxCtrl* ctrl : {sender.get(), receiver.get()}) {
             auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
             page->SetCaret(CTextPosition(index, page->GetName()));
             page->SetAnchor(page->GetCaret());
             ctrl->GetActivePageWnd()->EnsureCaretVisible();
+            ShowCaretMidWindow(page);
         }
         Relay();
         DrainMessages(sender.get());

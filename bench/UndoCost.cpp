@@ -8,7 +8,6 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/WordPageSet.h"
-#include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
 #include "objects/items/BoardItem.h"
 
@@ -17,7 +16,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -119,14 +117,7 @@ void UndoCommand(benchmark::State& state, int paragraphs, int items, int strokes
     auto ctrl = MakeFilledControl(paragraphs, strokes, items);
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
     page->SetCaret(CTextPosition(page->GetCount() / 2, page->GetName()));
-    // The caret's line in the middle of the window, as for a person typing there, so that
-    // what a key and its undo change is on the screen and painted.
-    if (CWordView* view = page->GetWordView()) {
-        CPoint caret;
-        const CPoint twips = page->GetCaretPoint(page->GetCaret());
-        page->GetDocument()->TwipsToPixelsPt(&caret, twips.x, twips.y);
-        view->ScrollTo(0, std::max(caret.y - view->GetClientSize().cy / 2, 0));
-    }
+    ShowCaretMidWindow(page);
     CIkoMain* frame = ctrl->GetActiveFrame();
     int typed = 0;
     const auto type = [&] {

@@ -1,8 +1,10 @@
 #include "BoardPageFill.h"
 
 #include "control/VornaZxCtrl.h"
+#include "documents/document/IkoDoc.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/PageWnd.h"
+#include "documents/views/WordView.h"
 #include "frame/IkoMain.h"
 #include "objects/boxes/TextBoxItem.h"
 #include "objects/ink/InkStrokeList.h"
@@ -17,6 +19,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -159,4 +163,14 @@ void Drag(CVornaZxCtrl* ctrl, const std::vector<QPoint>& points) {
     SendMouse(wnd, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ShowCaretMidWindow(CWordPageSet* page) {
+    CWordView* view = page->GetWordView();
+    if (!view)
+        return;
+    CPoint caret;
+    const CPoint twips = page->GetCaretPoint(page->GetCaret());
+    page->GetDocument()->TwipsToPixelsPt(&caret, twips.x, twips.y);
+    view->ScrollTo(0, std::max(caret.y - view->GetClientSize().cy / 2, 0));
 }

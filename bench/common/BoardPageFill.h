@@ -30,6 +30,11 @@ std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int
                                                 int spread = 60000);
 // Takes the control's waiting messages as a host does.
 void DrainMessages(CVornaZxCtrl* ctrl);
+
+// Scrolls the page's window so that the caret's line is in the middle of it, as for a person
+// typing there: what a key changes is on the screen and painted, and a key moves the caret
+// without scrolling, however long the page.
+void ShowCaretMidWindow(CWordPageSet* page);
 // Carries the sender's messages to the receiver as the host does, and lets both repaint.
 void RelayMessages(CVornaZxCtrl* sender, CVornaZxCtrl* receiver);
 // A press at the first point, moves through the others and a release at the last, on the
