@@ -267,6 +267,7 @@ private:
     // The stretch's elements into entry.text and entry.elements: a paragraph that comes out as
     // one of m_undoText's keeps that part.
     void WriteUndoText(UndoEntry& entry, int rangeStart, const CString& rangeEndName);
+    void CheckStoredText(const UndoEntry& entry, int rangeStart, const CString& rangeEndName);
     // Brings m_undoItems and m_undoInk up to the page's items and ink: the ink is stored again
     // only when the stroke list changed since, and the parts that come out as they were keep
     // the shared bytes.
@@ -478,6 +479,23 @@ private:
     // The stretch's elements of the newest snapshot written or restored, whose paragraphs the
     // next snapshot takes over where it holds them alike.
     SharedBytes m_undoText;
+    // The paragraphs the newest stretch written holds, each with its elements and the stored
+    // clock read before they were written: a paragraph of the same elements none of which
+    // changed what it stores since takes the part again without being written.
+    struct WrittenParagraphs {
+        struct Paragraph {
+            SharedBytes part;
+            size_t first = 0; // into elements and offsets
+            size_t count = 0;
+            uint64_t clock = 0;
+        };
+        std::vector<Paragraph> paragraphs;
+        std::vector<CInlineElement*> elements;
+        // Where each element's record starts in its paragraph's part.
+        std::vector<UINT> offsets;
+    };
+    WrittenParagraphs m_writtenText;
+    const WrittenParagraphs::Paragraph* FindWrittenParagraph(int index, size_t& searchFrom) const;
     // Whether the items may keep the parts of their stored form they keep (a table's cells)
     // at the next store: only a store before typing or a restore, after which nothing changes
     // an item but through what forgets them (the keyboard's text, the mouse, a table edit),

@@ -302,6 +302,7 @@ void CWordPageSet::ResetUndo() {
     m_undoItems.reset();
     m_undoInk.reset();
     m_undoText.reset();
+    m_writtenText = WrittenParagraphs();
     m_undoInkRevision = ~0ull;
     m_bKeepItemParts = false;
     m_strStepId = NewGuidName();
@@ -562,7 +563,9 @@ void CWordPageSet::WriteUndoRange(CArchive& ar, UndoEntry& entry, int rangeStart
 }
 
 // Up to the named mark, or to the end of the text when it is gone; a reader stops at either.
-// The records are cut after each break mark.
+// The records are cut after each break mark. A paragraph the last stretch written holds with the
+// same elements, none of which counted a stored change since, takes its part without a write:
+// an element's record depends only on what it stores (and the schema, always the same here).
 void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString& rangeEndName) {
     StretchScratch& scratch = StretchScratch::Get();
     CMemFile& file = scratch.file;
@@ -570,33 +573,114 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
     scratch.offsets.clear();
     CArchive ar(&file, CArchive::store);
     ParagraphParts parts(m_undoText);
+    WrittenParagraphs written;
+    written.elements.reserve(m_writtenText.elements.size());
+    written.offsets.reserve(m_writtenText.offsets.size());
     std::vector<SharedBytes> paragraphs;
-    const auto cut = [&](size_t& from) {
-        const auto at = static_cast<size_t>(file.GetPosition());
-        if (at > from)
-            paragraphs.push_back(parts.Take(file.GetBuffer() + from, at - from));
-        from = at;
-    };
+    const uint64_t clock = CInlineElement::StoredClock();
+    size_t taken = 0; // bytes of the parts taken again, which the file does not hold
+    size_t searchFrom = 0;
     size_t paragraphStart = 0;
-    for (int i = std::max(rangeStart, 0); i < GetCount(); ++i) {
-        scratch.offsets.push_back(static_cast<UINT>(file.GetPosition()));
-        CInlineElement* element = GetElement(i);
-        element->StoreWithKind(ar, kSnapshotSchema);
-        // Only break marks have names.
-        const WORD kind = element->GetKind();
-        if (!IsBreakMark(kind))
+    bool ended = false;
+    int i = std::max(rangeStart, 0);
+    while (!ended && i < GetCount()) {
+        const auto base = static_cast<UINT>(file.GetPosition() + taken);
+        const size_t first = written.elements.size();
+        if (const WrittenParagraphs::Paragraph* kept = FindWrittenParagraph(i, searchFrom)) {
+            const auto from = static_cast<std::ptrdiff_t>(kept->first);
+            const auto to = from + static_cast<std::ptrdiff_t>(kept->count);
+            const auto offsets = m_writtenText.offsets.begin();
+            std::transform(offsets + from, offsets + to, std::back_inserter(scratch.offsets),
+                           [base](UINT offset) { return base + offset; });
+            written.offsets.insert(written.offsets.end(), offsets + from, offsets + to);
+            written.elements.insert(written.elements.end(), m_writtenText.elements.begin() + from,
+                                    m_writtenText.elements.begin() + to);
+            paragraphs.push_back(kept->part);
+            written.paragraphs.push_back({kept->part, first, kept->count, kept->clock});
+            taken += kept->part->GetSize();
+            i += static_cast<int>(kept->count);
+            const CInlineElement* mark = GetElement(i - 1);
+            ended = mark->GetKind() == kElemEndOfText || IsMarkNamed(mark, rangeEndName);
             continue;
-        cut(paragraphStart);
-        if (kind == kElemEndOfText || IsMarkNamed(element, rangeEndName))
-            break;
+        }
+        bool whole = false;
+        for (; i < GetCount() && !whole; ++i) {
+            const auto at = static_cast<size_t>(file.GetPosition());
+            scratch.offsets.push_back(static_cast<UINT>(at + taken));
+            CInlineElement* element = GetElement(i);
+            written.elements.push_back(element);
+            written.offsets.push_back(static_cast<UINT>(at - paragraphStart));
+            element->StoreWithKind(ar, kSnapshotSchema);
+            // Only break marks have names.
+            const WORD kind = element->GetKind();
+            whole = IsBreakMark(kind);
+            ended = whole && (kind == kElemEndOfText || IsMarkNamed(element, rangeEndName));
+        }
+        const auto at = static_cast<size_t>(file.GetPosition());
+        SharedBytes part = parts.Take(file.GetBuffer() + paragraphStart, at - paragraphStart);
+        if (whole)
+            written.paragraphs.push_back({part, first, written.elements.size() - first, clock});
+        paragraphs.push_back(std::move(part));
+        paragraphStart = at;
     }
-    cut(paragraphStart);
-    scratch.offsets.push_back(static_cast<UINT>(file.GetPosition()));
+    scratch.offsets.push_back(static_cast<UINT>(file.GetPosition() + taken));
     ar.Close();
     entry.elements = scratch.offsets;
     entry.text = CStoredPart::Group(paragraphs.data(), paragraphs.size());
     m_undoText = entry.text;
+    m_writtenText = std::move(written);
     scratch.ReleaseLarge();
+    CheckStoredText(entry, rangeStart, rangeEndName);
+}
+
+// The paragraph of the last stretch written that starts with the element at index and holds the
+// elements from there on unchanged. Paragraphs come in the earlier order, so the search goes on
+// from after the last one found and looks only a few ahead.
+const CWordPageSet::WrittenParagraphs::Paragraph*
+CWordPageSet::FindWrittenParagraph(int index, size_t& searchFrom) const {
+    constexpr size_t kLookAhead = 4;
+    const WrittenParagraphs& old = m_writtenText;
+    const CInlineElement* start = GetElement(index);
+    const size_t end = std::min(old.paragraphs.size(), searchFrom + kLookAhead);
+    for (size_t p = searchFrom; p < end; ++p) {
+        const WrittenParagraphs::Paragraph& paragraph = old.paragraphs[p];
+        if (old.elements[paragraph.first] != start)
+            continue;
+        if (index + static_cast<int>(paragraph.count) > GetCount())
+            return nullptr;
+        for (size_t k = 0; k < paragraph.count; ++k) {
+            const CInlineElement* element = GetElement(index + static_cast<int>(k));
+            if (element != old.elements[paragraph.first + k] ||
+                element->GetStoredStamp() > paragraph.clock)
+                return nullptr;
+        }
+        searchFrom = p + 1;
+        return &paragraph;
+    }
+    return nullptr;
+}
+
+// With the whole-store check on, the stretch written again record by record must give the
+// entry's bytes and record offsets.
+void CWordPageSet::CheckStoredText(const UndoEntry& entry, int rangeStart,
+                                   const CString& rangeEndName) {
+    if (!StoredPartsCheck())
+        return;
+    CMemFile file(kSnapshotGrowBytes);
+    CArchive ar(&file, CArchive::store);
+    std::vector<UINT> offsets;
+    for (int i = std::max(rangeStart, 0); i < GetCount(); ++i) {
+        offsets.push_back(static_cast<UINT>(file.GetPosition()));
+        CInlineElement* element = GetElement(i);
+        element->StoreWithKind(ar, kSnapshotSchema);
+        const WORD kind = element->GetKind();
+        if (IsBreakMark(kind) && (kind == kElemEndOfText || IsMarkNamed(element, rangeEndName)))
+            break;
+    }
+    offsets.push_back(static_cast<UINT>(file.GetPosition()));
+    ar.Close();
+    if (TakeBytes(file) != entry.text->Flatten() || offsets != entry.elements)
+        StoredPartsCheck()();
 }
 
 // Items and ink are read only when they differ from what the page holds, which Undo and Redo
@@ -753,7 +837,8 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // lies is worked out only for a window that paints it.
     const bool painted = m_pDocument && m_pDocument->GetPageWnd();
     const bool textOnly = painted && sameSetup && range.sameInk && !attributes->m_pHitObject &&
-                          GetCaret() == GetAnchor() && range.caret == range.anchor && range.active != 0;
+                          GetCaret() == GetAnchor() && range.caret == range.anchor &&
+                          range.active != 0;
     attributes->m_pHitObject = nullptr;
     if (!range.sameItems)
         m_itemList.ReplaceAll(std::move(range.items));
@@ -815,10 +900,10 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         FlowUntilInPlace(first, flowEnd, true);
     } else {
         const CTextPosition from(range.first, GetName());
-        const int flowFirst =
-            std::min({GetLayoutStart(from), GetLayoutStart(GetCaret()), GetLayoutStart(GetAnchor())});
-        const int flowEnd =
-            ParagraphsEnd(std::max({measureEnd, GetLayoutEnd(GetCaret()), GetLayoutEnd(GetAnchor())}));
+        const int flowFirst = std::min(
+            {GetLayoutStart(from), GetLayoutStart(GetCaret()), GetLayoutStart(GetAnchor())});
+        const int flowEnd = ParagraphsEnd(
+            std::max({measureEnd, GetLayoutEnd(GetCaret()), GetLayoutEnd(GetAnchor())}));
         // The text the items move, counted again past the replaced elements (a bound inside
         // them goes to the stretch's, which lays them out anyway), is measured and laid out
         // with the stretch's paragraphs when the two meet, else after them or before them.

@@ -3,6 +3,9 @@
 // in its box, line and break flag; it carries its own character format.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "objects/items/BoardObject.h"
 #include "platform/Rect.h"
 #include "richtext/elements/CharFormat.h"
@@ -103,6 +106,16 @@ public:
     virtual BOOL OfferCaretUp(CTextPosition* caret, CElementBlock* group);
     virtual BOOL OfferCaretDown(CTextPosition* caret, CElementBlock* group);
 
+    // The stored-change clock: an element whose stamp is not later than a reading of the clock
+    // stores the bytes it stored at that reading. The stamp is taken when the element is made
+    // (a copy takes its own) and at every change of what it stores, its group's included.
+    static uint64_t StoredClock() { return s_storedClock.load(std::memory_order_relaxed); }
+    uint64_t GetStoredStamp() const { return m_storedStamp.value; }
+    void CountStoredChange() override {
+        m_storedStamp.Renew();
+        CBoardObject::CountStoredChange();
+    }
+
     WORD GetKind() const { return m_nType; }
     void SetKind(WORD kind) { SetStoredField(m_nType, kind); }
     // The format is stored: it changes only through these, which count the change.
@@ -137,5 +150,19 @@ public:
     BYTE m_bBreakBefore = 0;
 
 private:
+    struct StoredStamp {
+        uint64_t value = Next();
+        StoredStamp() = default;
+        StoredStamp(const StoredStamp&) : value(Next()) {}
+        StoredStamp& operator=(const StoredStamp&) {
+            Renew();
+            return *this;
+        }
+        void Renew() { value = Next(); }
+        static uint64_t Next() { return s_storedClock.fetch_add(1, std::memory_order_relaxed) + 1; }
+    };
+    static inline std::atomic<uint64_t> s_storedClock{0};
+
     CCharFormat m_elementFormat;
+    StoredStamp m_storedStamp;
 };

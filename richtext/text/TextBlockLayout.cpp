@@ -58,7 +58,7 @@ void CTextBlock::MeasureElements(int start, int end) {
         if (IsBreakMark(kind))
             element->SetFormat(*running);
         else
-            running = &element->ChangeFormat();
+            running = &element->GetFormat();
         if (kind == kElemSpace) {
             MeasureSpace(element, leading && boardDocument);
             continue;

@@ -778,6 +778,88 @@ TEST(UndoParts, EveryStoredChangeOfATextBoxStoresItAgain) {
     CWordPageSet::SetStoredPartsCheck(nullptr);
 }
 
+// Each change of what an element of the page text stores, in a paragraph the typing steps
+// around it do not touch, makes the next step write that paragraph again: a step that took the
+// paragraph's earlier part would give back the old bytes on undo.
+TEST(UndoParts, EveryStoredChangeOfAPageElementWritesItsParagraphAgain) {
+    using Page = CWordPageSet;
+    const auto frame = [](Page& p) { return FirstOf<CTextFrameElement>(&p); };
+    const auto face = [](CInlineElement* e) -> CCharFormat& { return e->ChangeFormat(); };
+    const std::vector<std::pair<const char*, std::function<void(Page&)>>> cases = {
+        {"character format", [face](Page& p) { face(p.GetElement(0)).m_nSize = 300; }},
+        {"character set anew",
+         [](Page& p) {
+             CCharFormat bold = p.GetElement(0)->GetFormat();
+             bold.m_bBold = 1;
+             p.GetElement(0)->SetFormat(bold);
+         }},
+        {"kind", [](Page& p) { p.GetElement(0)->SetKind(kElemUnused19); }},
+        {"code", [](Page& p) { FirstOf<CCharElement>(&p)->SetCode(u'z'); }},
+        {"mark format",
+         [](Page& p) { FirstOf<CParagraphMark>(&p)->ChangeParaFormat().m_nLeftIndent = 200; }},
+        {"mark name", [](Page& p) { FirstOf<CParagraphMark>(&p)->SetName(u"m"); }},
+        {"date style", [](Page& p) { FirstOf<CDateField>(&p)->SetStyle(4); }},
+        {"frame colour", [frame](Page& p) { frame(p)->SetColor(1); }},
+        {"frame style", [frame](Page& p) { frame(p)->SetStyle(2); }},
+        {"link kind", [frame](Page& p) { frame(p)->SetLinkKind(2); }},
+        {"link target", [frame](Page& p) { frame(p)->SetLinkTarget(u"http://127.0.0.1/"); }},
+        {"second kind", [frame](Page& p) { frame(p)->SetSecondKind(3); }},
+        {"second text", [frame](Page& p) { frame(p)->SetSecondText(u"二"); }},
+        {"text in a frame",
+         [frame](Page& p) {
+             int at = 1;
+             frame(p)->GetGroup()->InsertText(&at, u"链", CCharFormat(), u"SimSun",
+                                              u"Times New Roman");
+         }},
+        {"format in a frame",
+         [frame, face](Page& p) { face(frame(p)->GetGroup()->GetElement(0)).m_crColor = 0xFF; }},
+        {"element inserted",
+         [](Page& p) {
+             int at = 0;
+             p.CElementBlock::InsertText(&at, u"新", CCharFormat(), u"SimSun", u"Times New Roman");
+         }},
+        {"element removed", [](Page& p) { p.DeleteAt(1); }},
+    };
+    CWordPageSet::SetStoredPartsCheck([] { ADD_FAILURE() << "the parts differ from the page"; });
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        Board b;
+        // A paragraph with a date field and a text frame, and two after it; the caret in the
+        // last, so that each step's stretch holds all three and typing changes only the last.
+        b.Type(u"ab\ncd\nef");
+        CWordPageSet& page = b.Page();
+        page.InsertAt(1, std::make_unique<CDateField>(&b.Doc(), &page));
+        auto added = std::make_unique<CTextFrameElement>(&b.Doc(), &page);
+        added->CreateGroup()->InitEmpty(CCharFormat());
+        int at = 1;
+        added->GetGroup()->InsertText(&at, u"链", CCharFormat(), u"SimSun", u"Times New Roman");
+        page.InsertAt(2, std::move(added));
+        const CTextPosition end(page.GetCount() - 1, page.GetName());
+        page.SetSelection(end, end);
+        b.Flow();
+        const auto type = [&] {
+            page.InsertText(u"字", u"Times New Roman", u"SimSun", CCharFormat());
+        };
+        type();
+        type();
+        const std::vector<BYTE> before =
+            vzxtest::StoreBytes([&](CArchive& ar) { page.Store(ar, 2); });
+        change(page);
+        ASSERT_NE(vzxtest::StoreBytes([&](CArchive& ar) { page.Store(ar, 2); }), before)
+            << "the change is stored";
+        const CTextPosition last(page.GetCount() - 1, page.GetName());
+        page.SetSelection(last, last);
+        b.Flow();
+        const std::vector<BYTE> changed =
+            vzxtest::StoreBytes([&](CArchive& ar) { page.Store(ar, 2); });
+        type();
+        page.Undo();
+        EXPECT_EQ(vzxtest::StoreBytes([&](CArchive& ar) { page.Store(ar, 2); }), changed)
+            << "the undo gives back the page as the change left it";
+    }
+    CWordPageSet::SetStoredPartsCheck(nullptr);
+}
+
 // A text box's text holds the keyboard when a step is stored; once the page text takes the
 // keyboard back, the box stores itself again (its text no longer says it holds it).
 TEST(UndoParts, ATextGivingUpTheKeyboardStoresItsBoxAgain) {

@@ -1310,6 +1310,7 @@ int RandomRunSteps() {
 // every undo gives back the stored page from before its step, every redo the page an undo left,
 // and the text always lies where a layout from the start puts it.
 TEST(Undo, RandomRunsGiveBackTheStoredPageOfEveryStep) {
+    CWordPageSet::SetStoredPartsCheck([] { ADD_FAILURE() << "the parts differ from the page"; });
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Board b;
@@ -1521,4 +1522,5 @@ TEST(Undo, RandomRunsGiveBackTheStoredPageOfEveryStep) {
             ASSERT_EQ(Places(b), places) << "the text lies elsewhere than a layout from the start";
         }
     }
+    CWordPageSet::SetStoredPartsCheck(nullptr);
 }
