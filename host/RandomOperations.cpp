@@ -799,6 +799,54 @@ QStringList Pages(CRandomDraw& draw) {
     }
 }
 
+// ---- A page long enough that a step of its scroll bar stands for more than one pixel.
+
+// The caret's moves on the long page: typed text, a line or a page up or down, a new
+// paragraph, a character taken back, or the text's start and its end again.
+QStringList LongPageStep(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    switch (draw.Below(4)) {
+    case 0:
+        return {Statement("type", side, draw.Text())};
+    case 1: {
+        QString key =
+            draw.Pick<const char*>({"Up", "Down", "PageUp", "PageDown", "Return", "Back"});
+        if (draw.Chance(25))
+            key += QStringLiteral(" shift");
+        return {Statement("key", side, key)};
+    }
+    case 2:
+        return {Statement("key", side, QStringLiteral("End")),
+                Statement("type", side, draw.Text())};
+    default:
+        return {Statement("key", side, QStringLiteral("Home ctrl")),
+                Statement("key", side, QStringLiteral("End ctrl"))};
+    }
+}
+
+// The long text opened as a page of its own, the caret taken to its end and typed at, then
+// moved about there, sometimes after the wheel has taken the window away from it: after each
+// move the holder's window shows the caret. The page is closed again without saving, so that
+// the later checkpoints do not draw all its pages.
+QStringList LongPage(CRandomDraw& draw) {
+    const QString side = draw.HolderName();
+    QStringList lines = HidePanels(draw);
+    lines << Statement("file", side, QString::fromUtf8(RandomLongText().name))
+          << DocumentMenu(side, kFileOpen) << Statement("key", side, QStringLiteral("End ctrl"))
+          << Statement("type", side, draw.Text()) << Statement("expect-caret-shown", side);
+    for (int steps = draw.Between(1, 3); steps > 0; --steps) {
+        if (draw.Chance(30))
+            lines << Statement("wheel", side,
+                               QStringLiteral("%1 %2 %3")
+                                   .arg(draw.Pick({360, 1200, 12000}))
+                                   .arg(draw.X())
+                                   .arg(draw.Y()));
+        lines << LongPageStep(draw) << Statement("expect-caret-shown", side);
+    }
+    lines << Statement("yes", side);
+    return lines + DocumentMenu(side, kFileClose);
+}
+
 // ---- Web pages from the session's own server (the script serves the folder "web").
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -920,7 +968,21 @@ QStringList FormatCommand(CRandomDraw& draw) {
                       QString::number(ids[draw.Below(static_cast<int>(std::size(ids)))]))};
 }
 
+// A line a paragraph, enough of them for some thirty pages: more pixels than a scroll bar
+// addresses one by one.
+QByteArray LongText() {
+    QByteArray bytes;
+    for (int line = 1; line <= 1100; ++line)
+        bytes += "Line " + QByteArray::number(line) + '\n';
+    return bytes;
+}
+
 } // namespace
+
+const RandomDocument& RandomLongText() {
+    static const RandomDocument text = {"long-text.txt", LongText};
+    return text;
+}
 
 const std::vector<RandomPicture>& RandomPictures() {
     static const std::vector<RandomPicture> pictures = {
@@ -1035,6 +1097,11 @@ const std::vector<RandomOperation>& RandomOperations() {
          {cmdPaste, cmdInsertPicture, cmdAddItem, cmdPointer},
          ForeignPaste},
         {"pages", 2, {cmdMenuCommand, cmdOpenFile, cmdCloseDocument}, Pages},
+        {"long page",
+         1,
+         {cmdMenuCommand, cmdOpenFile, cmdCloseDocument, cmdKeyDown, cmdTypeText, cmdVScroll,
+          cmdVScrollRatio, cmdHScrollRatio},
+         LongPage},
         {"format commands",
          4,
          {cmdMenuCommand, cmdSetFont, cmdCharFormat, cmdParaAlign, cmdLineSpacing, cmdVertAlign},

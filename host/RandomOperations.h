@@ -34,6 +34,10 @@ struct RandomPicture {
 };
 const std::vector<RandomPicture>& RandomPictures();
 
+// The text file the long-page operation opens, written beside the scripts like the pictures.
+struct RandomDocument;
+const RandomDocument& RandomLongText();
+
 // The web pages the web-page operations open, served from the folder "web" of the session's
 // folder (the session writes them there): a tall page with a link to another at its top left.
 struct RandomWebPage {

@@ -390,8 +390,10 @@ bool CTwinRandomSession::WritePictures() {
                        QString::fromUtf8(page.Html())))
             return false;
     }
-    // The documents the clipboard operations name.
-    for (const RandomDocument& document : RandomDocuments()) {
+    // The documents the clipboard and page operations name.
+    std::vector<RandomDocument> documents = RandomDocuments();
+    documents.push_back(RandomLongText());
+    for (const RandomDocument& document : documents) {
         QFile file(QDir(m_options.outFolder).filePath(QString::fromUtf8(document.name)));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(document.bytes()) < 0) {

@@ -584,6 +584,8 @@ bool CTwinScript::Execute(const QStringList& words, const QString& line, int lin
         return Button(side, words[2], words.size() == 4 ? words[3] : QString());
     if (verb == QLatin1String("save-as") && words.size() == 3)
         return SaveAs(side, words[2]);
+    if (verb == QLatin1String("expect-caret-shown") && words.size() == 2)
+        return ExpectCaretShown(side);
     if (verb == QLatin1String("yes") && words.size() == 2) {
         m_bYes[side] = true;
         return true;

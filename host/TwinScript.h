@@ -108,6 +108,10 @@
 //   expect-same forms                 as expect-same, but compares only the stored forms and
 //                                     the web addresses, drawing nothing: cheap enough for
 //                                     a random session to check after an operation
+//   expect-caret-shown left|right     the caret of the side's current board page lies in the
+//                                     side's window: its row between the view's scroll
+//                                     position and the view's height below it, as a person
+//                                     who has just typed or moved the caret sees it
 //   clipboard KIND [ARG]              another program puts something on the clipboard both
 //                                     sides share: text TEXT, ansi TEXT (code page 936 only),
 //                                     rtf FILE, image FILE, emf FILE, or clear (see
@@ -222,6 +226,7 @@ private:
     // Both sides show the same page, and a follower in full sync shows it scrolled as the
     // holder of the right does (TwinScriptPages.cpp).
     bool ExpectSameView();
+    bool ExpectCaretShown(int side);
     bool Button(int side, const QString& id, const QString& part);
     bool SaveAs(int side, const QString& file);
     bool OpenWindow(const QString& title);

@@ -3,6 +3,7 @@
 // the window capture, and what expect-same checks of the two views.
 #include "control/VornaZxCtrl.h"
 #include "documents/document/IkoDoc.h"
+#include "documents/pageset/PageSet.h"
 #include "documents/views/HtmlViewExt.h"
 #include "documents/views/PageWnd.h"
 #include "documents/views/WordView.h"
@@ -227,4 +228,30 @@ bool CTwinScript::ExpectSameView() {
                             .arg(b));
     }
     return true;
+}
+
+bool CTwinScript::ExpectCaretShown(int side) {
+    const auto which = static_cast<CTwinRelay::Side>(side);
+    CWordView* view = m_window.Ctrl(which)->GetActiveWordView();
+    CPageSet* page = view ? view->GetPageSet() : nullptr;
+    CTextBlock* text = page ? page->GetActiveTextBlock() : nullptr;
+    if (!text)
+        return Fail(QStringLiteral("expect-caret-shown: the %1 side shows no page with a caret")
+                        .arg(CTwinRelay::SideName(which)));
+    // The caret's row as the page window's scrolling places it, in document pixels.
+    const CPoint caret = text->GetCaretPoint(text->GetCaret());
+    CPoint pixels;
+    view->GetDocument()->TwipsToPixelsPt(&pixels, caret.x, caret.y);
+    CPoint shown;
+    view->GetScrollPos(&shown);
+    const int height = view->GetClientSize().cy;
+    if (pixels.y >= shown.y && pixels.y < shown.y + height)
+        return true;
+    return Fail(QStringLiteral("expect-caret-shown: the %1 side's caret is on row %2, its window "
+                               "shows rows %3 to %4 (a scroll unit is %5 pixels)")
+                    .arg(CTwinRelay::SideName(which))
+                    .arg(pixels.y)
+                    .arg(shown.y)
+                    .arg(shown.y + height - 1)
+                    .arg(view->GetDivisor()));
 }

@@ -64,14 +64,15 @@ TEST(RandomOperations, ThePlantedOperationRunsOnOneSideOnly) {
     EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 20, planted.begin()));
 }
 
-// The session writes RandomPictures() and the RTF document beside its scripts; a file statement
-// naming anything else would fail every session that draws it.
+// The session writes RandomPictures(), the documents and the long text beside its scripts; a file
+// statement naming anything else would fail every session that draws it.
 TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
     std::set<QString> written;
     for (const RandomDocument& document : RandomDocuments())
         written.insert(QString::fromUtf8(document.name));
     for (const RandomPicture& picture : RandomPictures())
         written.insert(QString::fromUtf8(picture.name));
+    written.insert(QString::fromUtf8(RandomLongText().name));
     // Several seeds, as the rows drawn differ between builds (no web pages under the sanitizers).
     std::set<QString> named;
     for (uint64_t seed = 5; seed < 9; ++seed) {
@@ -87,6 +88,7 @@ TEST(RandomOperations, FileStatementsNameOnlyTheFilesTheSessionWrites) {
     }
     EXPECT_TRUE(std::includes(written.begin(), written.end(), named.begin(), named.end()));
     EXPECT_TRUE(named.count(QStringLiteral("document.rtf")));
+    EXPECT_TRUE(named.count(QStringLiteral("long-text.txt")));
 }
 
 TEST(RandomSession, CarriedTypesComeFromCommandsAndPackages) {

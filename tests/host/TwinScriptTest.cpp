@@ -11,6 +11,8 @@
 #include "frame/GraphItem.h"
 #include "frame/IkoMain.h"
 #include "frame/WsGraphList.h"
+#include "host/RandomClipboard.h"
+#include "host/RandomOperations.h"
 #include "host/TwinCompare.h"
 #include "host/TwinScript.h"
 #include "host/TwinWindow.h"
@@ -226,6 +228,33 @@ TEST_F(Script, ExpectSameComparesTheScrollOfAPageTheHolderWheeled) {
                      "expect-same\ncommand left 35012\nexpect-same\n"));
     EXPECT_EQ(m_error, "line 6: expect-same: in full sync the view is scrolled to 360 on the side "
                        "with the right and to 0 on the other");
+}
+
+// The caret just typed at is in the holder's window; once the wheel has taken the window down
+// the page, it is not, and the failure says where both are.
+TEST_F(Script, ExpectCaretShownComparesTheCaretsRowWithTheWindow) {
+    ASSERT_TRUE(Run("grant left\nrelay\ntype left x\nexpect-caret-shown left\n"))
+        << m_error.toStdString();
+    EXPECT_FALSE(Run("wheel left -1200 300 150\nexpect-caret-shown left\n"));
+    EXPECT_TRUE(m_error.startsWith("line 2: expect-caret-shown: the left side's caret is on row "))
+        << m_error.toStdString();
+    EXPECT_TRUE(m_error.endsWith("(a scroll unit is 1 pixels)")) << m_error.toStdString();
+}
+
+// The long text the random sessions open makes a page whose scroll unit is several pixels, so
+// that their long-page operation reaches the scrolling by such units.
+TEST_F(Script, TheRandomSessionsLongTextScrollsByUnitsOfSeveralPixels) {
+    const RandomDocument& text = RandomLongText();
+    const QString path = m_out.filePath(QString::fromUtf8(text.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text.bytes()) > 0);
+    file.close();
+    ASSERT_TRUE(Run(QStringLiteral("grant left\nrelay\nfile left %1\nmenu left 57601\n"
+                                   "button left 35000 arrow\nkey left End ctrl\ntype left x\n"
+                                   "expect-caret-shown left\n")
+                        .arg(path)))
+        << m_error.toStdString();
+    EXPECT_GT(Ctrl(CTwinRelay::left)->GetActiveWordView()->GetDivisor(), 1);
 }
 
 // The recogniser replaces a rough rectangle's many points by the figure's few, on both sides.
