@@ -10,6 +10,7 @@
 
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemRotation.h"
+#include "objects/items/LineAndFill.h"
 #include "objects/items/PointList.h"
 
 #include <memory>
@@ -18,7 +19,7 @@
 class CBoxTextBlock;
 class CTextBlock;
 
-class CTextBoxItem : public CBoardItem {
+class CTextBoxItem : public CBoardItem, public CLineAndFill<CTextBoxItem> {
 public:
     // Frame kinds 1 to 18; any other kind draws no frame and uses the whole box for text.
     enum FrameKind : WORD {
@@ -125,10 +126,10 @@ public:
 
     CPoint m_ptRotateHandle{300, 0};
 
-    // The stored fields: read through these and changed through the setters, which count the
-    // item's revision. So does every stored change of the text (CountStoredChange) in the
-    // schema of the undo steps; the other schemas store what the page decides as well (format
-    // table indexes, the pictures' private copies).
+    // The stored fields (the line and the fill in CLineAndFill): read through these and changed
+    // through the setters, which count the item's revision. So does every stored change of the
+    // text (CountStoredChange) in the schema of the undo steps; the other schemas store what the
+    // page decides as well (format table indexes, the pictures' private copies).
     bool CountsEveryChange(int schema) const override { return schema == 2; }
     bool BoundFollowsRevision() const override { return true; }
     WORD GetFrameKind() const { return m_nFrameKind; }
@@ -146,14 +147,6 @@ public:
         SetStored(m_nStartLineEnd, start);
         SetStored(m_nEndLineEnd, end);
     }
-    WORD GetLineStyle() const { return m_nLineStyle; }
-    void SetLineStyle(WORD style) { SetStored(m_nLineStyle, style); }
-    COLORREF GetLineColor() const { return m_crLine; }
-    void SetLineColor(COLORREF color) { SetStored(m_crLine, color); }
-    WORD GetFillStyle() const { return m_nFillStyle; }
-    void SetFillStyle(WORD style) { SetStored(m_nFillStyle, style); }
-    COLORREF GetFillColor() const { return m_crFill; }
-    void SetFillColor(COLORREF color) { SetStored(m_crFill, color); }
     const CPoint& GetTextOrigin() const { return m_ptTextOrigin; }
     void SetTextOrigin(const CPoint& origin) { SetStored(m_ptTextOrigin, origin); }
     BYTE GetVAlign() const { return m_nVAlign; }
@@ -174,10 +167,6 @@ private:
     CPointList m_points;
     BYTE m_nStartLineEnd = 0;
     BYTE m_nEndLineEnd = 0;
-    WORD m_nLineStyle = 2;
-    COLORREF m_crLine = 0;
-    WORD m_nFillStyle = 1001;
-    COLORREF m_crFill = 0xFFFFFF;
     CPoint m_ptTextOrigin;
     BYTE m_nVAlign = 32;
     double m_dAngle = 0.0;

@@ -6,10 +6,11 @@
 
 #include "objects/items/BoardItem.h"
 #include "objects/items/HitCodes.h"
+#include "objects/items/LineAndFill.h"
 #include "objects/items/PointList.h"
 #include "platform/GdiDefs.h"
 
-class CShapeItem : public CBoardItem {
+class CShapeItem : public CBoardItem, public CLineAndFill<CShapeItem> {
 public:
     CShapeItem(CIkoDoc* document, CBoardObject* parent, WORD kind);
 
@@ -62,8 +63,8 @@ public:
     // Whether this very shape's size handle is being dragged right now.
     bool IsBeingResized();
 
-    // The stored fields: read through these and changed through the setters, which count the
-    // item's revision.
+    // The stored fields (the line and the fill in CLineAndFill): read through these and changed
+    // through the setters, which count the item's revision.
     const CPointList& GetPoints() const { return m_points; }
     // The points to change: counts the revision, so the change must be made before the item
     // is stored again (the reference is not kept).
@@ -74,14 +75,6 @@ public:
         SetStored(m_nStartArrow, start);
         SetStored(m_nEndArrow, end);
     }
-    WORD GetLineStyle() const { return m_nLineStyle; }
-    void SetLineStyle(WORD style) { SetStored(m_nLineStyle, style); }
-    COLORREF GetLineColor() const { return m_crLine; }
-    void SetLineColor(COLORREF color) { SetStored(m_crLine, color); }
-    WORD GetFillStyle() const { return m_nFillStyle; }
-    void SetFillStyle(WORD style) { SetStored(m_nFillStyle, style); }
-    COLORREF GetFillColor() const { return m_crFill; }
-    void SetFillColor(COLORREF color) { SetStored(m_crFill, color); }
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double angle) { SetStored(m_dAngle, angle); }
 
@@ -118,10 +111,6 @@ private:
     CPointList m_points;
     BYTE m_nStartArrow = 0;
     BYTE m_nEndArrow = 0;
-    WORD m_nLineStyle = 2;
-    COLORREF m_crLine = 0;
-    WORD m_nFillStyle = 1001;
-    COLORREF m_crFill = 0xFFFFFF;
     double m_dAngle = 0.0;
 };
 
