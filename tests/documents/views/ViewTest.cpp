@@ -4,6 +4,7 @@
 #include "control/VornaZxCtrl.h"
 #include "documents/document/WordDoc.h"
 #include "documents/pageset/CharFormatChange.h"
+#include "documents/pageset/TextEditArea.h"
 #include "documents/pageset/WordPageSet.h"
 #include "documents/views/WordPageWnd.h"
 #include "documents/views/WordView.h"
@@ -35,6 +36,7 @@
 
 #include <malloc.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <random>
@@ -841,6 +843,100 @@ TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
                 page->Undo();
             }
         }
+    }
+}
+
+// What the page window shows without the caret, whose place an edit moves.
+QImage ShownWithoutCaret(CWordPageWnd* wnd) {
+    Shown(wnd);
+    wnd->GetCaret().Hide();
+    const QImage shown = Shown(wnd);
+    wnd->GetCaret().Show();
+    return shown;
+}
+
+// The pixels where two pictures differ, outside the area from left to the right edge and
+// top to bottom (window pixels): how many, and the leftmost.
+struct Outside {
+    int count = 0;
+    QPoint leftmost;
+};
+Outside DifferingOutside(const QImage& a, const QImage& b, int left, int top, int bottom) {
+    Outside outside;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y) || (x >= left && y >= top && y < bottom))
+                continue;
+            if (outside.count++ == 0 || x < outside.leftmost.x())
+                outside.leftmost = QPoint(x, y);
+        }
+    }
+    return outside;
+}
+
+// Large slanted glyphs whose ink lies out of their boxes (an italic j's tail and a slash's
+// foot reach left under the glyph before, an f's head right over the one after): a key typed or
+// deleted beside them changes pixels only inside the area the edit names (window pixels,
+// without the margin a repaint adds), and its repaint of that area gives every pixel a whole
+// repaint gives.
+TEST_F(View, KeysBesideInkFarOutOfItsBoxesChangeOnlyTheAreaTheyName) {
+    CWordPageSet* page = Page();
+    PutText(page, u"of f j /x.");
+    SetSize(page, 0, page->GetCount(), 1440);
+    for (int i = 0; i < page->GetCount(); ++i)
+        page->GetElement(i)->ChangeFormat().m_bItalic = 1;
+    page->GetPageAttributes()->m_dScale = 2;
+    View_()->UpdateScrollSizes();
+    page->Relayout();
+    struct Key {
+        const char* name;
+        int place;
+        std::function<void()> edit;
+    };
+    const auto type = [page](const char16_t* text) {
+        CCharFormat& format = page->GetPageAttributes()->m_charFormat;
+        format.m_nSize = 1440;
+        format.m_bItalic = 1;
+        TypeAtCaret(page, text);
+    };
+    const Key keys[] = {
+        {"a space before f", 3, [&] { type(u" "); }},
+        {"a letter before f", 3, [&] { type(u"a"); }},
+        {"a space before j", 5, [&] { type(u" "); }},
+        {"a backspace before j", 5, [&] { page->Backspace(); }},
+        {"a space before the slash", 7, [&] { type(u" "); }},
+        {"a letter after of", 2, [&] { type(u"x"); }},
+        {"a space after f", 4, [&] { type(u" "); }},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        PutCaret(page, key.place);
+        Wnd()->Refresh();
+        const QImage before = ShownWithoutCaret(Wnd());
+        CPoint scroll;
+        View_()->GetScrollPos(&scroll);
+        const CTextEditArea area(page, page, true);
+        key.edit();
+        const QImage edited = Shown(Wnd());
+        const std::optional<CRect> changed = area.Changed();
+        Wnd()->Refresh();
+        const QImage whole = Shown(Wnd());
+        const QImage wholeWithoutCaret = ShownWithoutCaret(Wnd());
+        CPoint after;
+        View_()->GetScrollPos(&after);
+        ASSERT_EQ(after, scroll);
+        ASSERT_TRUE(changed);
+        const int left = Doc()->TwipsToPixels(changed->left) - scroll.x;
+        const int top = Doc()->TwipsToPixels(changed->top) - scroll.y;
+        const int bottom = Doc()->TwipsToPixels(changed->bottom) - scroll.y;
+        const Outside outside = DifferingOutside(before, wholeWithoutCaret, left, top, bottom);
+        EXPECT_EQ(outside.count, 0) << "the area from " << left << "," << top << " to row "
+                                    << bottom << "; the leftmost pixel outside at "
+                                    << outside.leftmost.x() << "," << outside.leftmost.y();
+        const Outside repainted = DifferingOutside(edited, whole, INT_MAX, 0, 0);
+        EXPECT_EQ(repainted.count, 0) << "pixels differ from a whole repaint, the leftmost at "
+                                      << repainted.leftmost.x() << "," << repainted.leftmost.y();
+        page->Undo();
     }
 }
 
