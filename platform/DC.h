@@ -219,6 +219,11 @@ public:
     // As GetTextRows for every text of ASCII letters (A-Z, a-z) at once: the rows that any of
     // them may paint, read without a look at the text.
     BOOL GetLetterRows(int y, int* top, int* bottom) const;
+    // The columns TextOut(x, y, text) paints at most, from *left to *right (exclusive, logical
+    // units): the glyphs' outlines where they are placed, the whole run with the font's
+    // underline or strike-out or an opaque background. FALSE when the font turns its text, the
+    // run starts at the current position or there is no text.
+    BOOL GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) const;
     BOOL GetCharWidth(UINT first, UINT last, int* buffer) const;
     int GetTextFace(int count, LPTSTR faceName) const;
 

@@ -158,6 +158,36 @@ BOOL CDC::GetLetterRows(int y, int* top, int* bottom) const {
     return TRUE;
 }
 
+BOOL CDC::GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) const {
+    // A run drawn from the current position does not start at x.
+    if (!left || !right || !text || count <= 0 || !IsCreated() ||
+        (m_state.textAlign & TA_UPDATECP) != 0)
+        return FALSE;
+    const CFontFace& face = Face();
+    if (EscapementDegrees(face) != 0)
+        return FALSE;
+    int inkLeft = INT_MAX;
+    int inkRight = INT_MIN;
+    int place = 0;
+    CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
+        const auto [from, to] = face.GetInkColumns(ch);
+        if (from < to) {
+            inkLeft = std::min(inkLeft, place + from);
+            inkRight = std::max(inkRight, place + to);
+        }
+        place += face.GetCharWidth(ch);
+    });
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    if (tm.tmUnderlined || tm.tmStruckOut || m_state.bkMode == OPAQUE || inkLeft > inkRight) {
+        inkLeft = std::min(inkLeft, 0);
+        inkRight = std::max(inkRight, place);
+    }
+    const int start = x + static_cast<int>(TextOrigin(m_state.textAlign, tm, place).x());
+    *left = start + inkLeft;
+    *right = start + inkRight;
+    return TRUE;
+}
+
 BOOL CDC::GetCharWidth(UINT first, UINT last, int* buffer) const {
     if (!buffer || last < first || !IsCreated())
         return FALSE;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QPainterPath>
 #include <QThread>
 
 #include <algorithm>
@@ -203,6 +204,23 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
     }
     m_glyphs.emplace(ch, glyph);
     return glyph;
+}
+
+// From the glyph's outline: the font engine's bounding box of a glyph it slants itself (a face
+// without an italic) falls short of the slanted outline on the left. A pixel wider on each side:
+// the outline comes from the font file's shared face, which may hold a fraction of a pixel's
+// offset from what was drawn last (see ResetOutlineTransform).
+std::pair<int, int> CFontFace::GetInkColumns(char32_t ch) const {
+    if (auto it = m_inkColumns.find(ch); it != m_inkColumns.end())
+        return it->second;
+    const Glyph glyph = GetGlyph(ch);
+    std::pair<int, int> columns{0, 0};
+    const QRectF ink = GetRawFont(glyph.font).pathForGlyph(glyph.index).boundingRect();
+    if (!ink.isEmpty())
+        columns = {static_cast<int>(std::floor(ink.left())) - 1,
+                   static_cast<int>(std::ceil(ink.right())) + 1};
+    m_inkColumns.emplace(ch, columns);
+    return columns;
 }
 
 std::pair<int, int> CFontFace::GetLetterInk() const {

@@ -45,6 +45,9 @@ public:
 
     Glyph GetGlyph(char32_t ch) const;
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
+    // The columns (pixels from the origin, right positive) the glyph drawn for ch may cover:
+    // from first to second, exclusive; worked out once for each character.
+    std::pair<int, int> GetInkColumns(char32_t ch) const;
     // The rows the outlines of the ASCII letters (A-Z, a-z) cover together, from the highest
     // inkTop to the lowest inkBottom of their glyphs; worked out once.
     std::pair<int, int> GetLetterInk() const;
@@ -107,4 +110,5 @@ private:
     int m_lineThickness = 1;
     mutable std::unordered_map<char32_t, Glyph> m_glyphs;
     mutable std::optional<std::pair<int, int>> m_letterInk;
+    mutable std::unordered_map<char32_t, std::pair<int, int>> m_inkColumns;
 };

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -286,6 +287,93 @@ TEST(CDC, TextAlignmentPlacesTheBaseline) {
     EXPECT_EQ(dc.GetCurrentPosition().x, 100 + dc.GetTextExtent(CString(u"ab")).cx);
     EXPECT_EQ(dc.GetPixel(101, tm.tmHeight - 1), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(101, tm.tmHeight), RGB(255, 255, 255));
+}
+
+// The columns a run paints lie within the columns GetTextColumns tells, which follow the
+// glyphs' outlines (no more than three pixels wider on either side): slanted glyphs reaching left
+// of the run's start and right of its end, a synthesised slant, bold, a run centred on its
+// point, and an underline or an opaque background, which cover the whole run.
+TEST(CDC, TextColumnsHoldWhatARunPaints) {
+    struct Case {
+        const char16_t* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+        BYTE underline;
+        const char16_t* text;
+        UINT align;
+        int bkMode;
+    };
+    const UINT left = TA_BASELINE | TA_LEFT;
+    const Case cases[] = {
+        {u"Times New Roman", -120, FW_NORMAL, 1, 0, u"jf/", left, TRANSPARENT},
+        {u"Times New Roman", -20, FW_BOLD, 1, 0, u"jiffy", left, TRANSPARENT},
+        {u"SimSun", -100, FW_NORMAL, 1, 0, u"/\u5B57", left, TRANSPARENT},
+        {u"SimSun", -16, FW_BOLD, 0, 0, u"/\u5B57j", left, TRANSPARENT},
+        {u"SimSun", -137, FW_NORMAL, 1, 0, u"\u300C", left, TRANSPARENT},
+        {u"SimSun", -26, FW_NORMAL, 1, 0, u"\u300CI", left, TRANSPARENT},
+        {u"Arial", -60, FW_NORMAL, 1, 0, u"Wjf", TA_BASELINE | TA_CENTER, TRANSPARENT},
+        {u"Arial", -40, FW_NORMAL, 0, 1, u"j i", left, TRANSPARENT},
+        {u"Arial", -40, FW_NORMAL, 0, 0, u"j i", left, OPAQUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToQString().toStdString());
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(600, 300, 1, 32, nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 600, 300, RGB(255, 255, 255));
+        LOGFONT lf = MakeLogFont(c.face, c.height, c.weight);
+        lf.lfItalic = c.italic;
+        lf.lfUnderline = c.underline;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+        dc.SetTextAlign(c.align);
+        dc.SetBkMode(c.bkMode);
+        dc.SetBkColor(RGB(0, 0, 255));
+        const CString text(c.text);
+        dc.TextOut(300, 200, text);
+        int first = INT_MAX;
+        int last = INT_MIN;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                if (bitmap.Image().pixel(x, y) != qRgb(255, 255, 255)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        int from = 0;
+        int to = 0;
+        ASSERT_TRUE(dc.GetTextColumns(text.GetString(), text.GetLength(), 300, &from, &to));
+        ASSERT_LE(first, last);
+        EXPECT_LE(from, first);
+        EXPECT_GT(to, last);
+        EXPECT_GE(from, first - 3);
+        EXPECT_LE(to, last + 4);
+    }
+}
+
+// A turned run, or one drawn from the current position, tells no columns.
+TEST(CDC, TextColumnsAreNotToldForATurnedRunOrOneAtTheCurrentPosition) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    LOGFONT lf = MakeLogFont(u"Arial", -30);
+    CFont upright;
+    upright.CreateFontIndirect(&lf);
+    lf.lfEscapement = 900;
+    CFont turned;
+    turned.CreateFontIndirect(&lf);
+    int from = 0;
+    int to = 0;
+    dc.SelectObject(&turned);
+    EXPECT_FALSE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
+    dc.SelectObject(&upright);
+    EXPECT_TRUE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
+    dc.SetTextAlign(TA_UPDATECP);
+    EXPECT_FALSE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
 }
 
 TEST(CDC, TextInAPathGivesGlyphOutlines) {
