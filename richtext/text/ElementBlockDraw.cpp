@@ -123,14 +123,21 @@ struct LetterRun {
         const CTwipsToPixels& px = p.px;
         p.measure->SelectFont(dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
         // The columns first: the runs of the line being edited lie in the rows shown, most of
-        // them beside the columns.
+        // them beside the columns. The glyphs' own columns, with two screen pixels as for the
+        // rows; a whole glyph height past the run where they are not told.
         SIZE extent{};
         dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
         const int room = px(width);
         const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
-        const int reach = px(height) + px.ScreenPixels(2);
-        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx, reach))
+        int inkLeft = 0;
+        int inkRight = 0;
+        if (dc->GetTextColumns(text.GetString(), text.GetLength(), left, &inkLeft, &inkRight)) {
+            if (!p.columns.Show(inkLeft, inkRight, px.ScreenPixels(2)))
+                return;
+        } else if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx,
+                                   px(height) + px.ScreenPixels(2))) {
             return;
+        }
         const int y = p.originY + px(baseline);
         // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
         // synthesised bold.
@@ -236,8 +243,8 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
         measure = &own.emplace(GetDocument(), dc);
     const Paint p{dc, scale, CTwipsToPixels(dc, scale), originX, originY, measure, Columns(dc)};
     const int offset = p.px.ScreenPixels(4);
-    const CTextMeasure::ShownRows rowsBefore =
-        measure->SetShownRows({p.columns.top, p.columns.bottom});
+    const CTextMeasure::Shown shownBefore =
+        measure->SetShown({p.columns.left, p.columns.right, p.columns.top, p.columns.bottom});
     LetterRun run;
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
@@ -275,7 +282,7 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             DrawElementUnderline(p, offset, e);
     }
     run.Flush(p);
-    measure->SetShownRows(rowsBefore);
+    measure->SetShown(shownBefore);
     if (own)
         own->Restore(dc);
 }

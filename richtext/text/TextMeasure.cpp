@@ -121,16 +121,22 @@ void CTextMeasure::DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int 
                            const CCharFormat& format) {
     SelectFont(dc, scale, face, size, format.m_bBold, italic, underline);
     const char16_t text[1] = {static_cast<char16_t>(code)};
-    // The glyph's own rows, with two screen pixels for hinting, antialiasing and a synthesised
-    // bold, as a run of letters is tested.
+    // The glyph's own rows and columns, with two screen pixels for hinting, antialiasing and a
+    // synthesised bold, as a run of letters is tested.
+    const int reach = ScreenPixelsToDevice(dc, scale, 2);
+    const auto misses = [reach](long long from, long long to, int shownFrom, int shownTo) {
+        return from - reach >= shownTo || to + reach <= shownFrom;
+    };
     int top = 0;
     int bottom = 0;
-    if (dc->GetTextRows(text, 1, y, &top, &bottom)) {
-        const int reach = ScreenPixelsToDevice(dc, scale, 2);
-        if (static_cast<long long>(top) - reach >= m_shownRows.bottom ||
-            static_cast<long long>(bottom) + reach <= m_shownRows.top)
-            return;
-    }
+    if (dc->GetTextRows(text, 1, y, &top, &bottom) &&
+        misses(top, bottom, m_shown.top, m_shown.bottom))
+        return;
+    int left = 0;
+    int right = 0;
+    if (dc->GetTextColumns(text, 1, x, &left, &right) &&
+        misses(left, right, m_shown.left, m_shown.right))
+        return;
     SetTextColor(dc, format.m_crColor);
     dc->TextOut(x, y, text, 1);
 }

@@ -35,13 +35,16 @@ public:
     // Puts back what this context changed in the device context.
     void Restore(CDC* dc);
 
-    // The rows (logical, bottom exclusive) that the paint shows, when it tells them; a
-    // character whose glyph paints none of them is passed over. Returns the rows set before.
-    struct ShownRows {
+    // The columns and rows (logical, right and bottom exclusive) that the paint shows, when it
+    // tells them; a character whose glyph paints none of them is passed over. Returns the area
+    // set before.
+    struct Shown {
+        int left = INT_MIN;
+        int right = INT_MAX;
         int top = INT_MIN;
         int bottom = INT_MAX;
     };
-    ShownRows SetShownRows(ShownRows rows) { return std::exchange(m_shownRows, rows); }
+    Shown SetShown(Shown shown) { return std::exchange(m_shown, shown); }
 
     // One character with its baseline at (x, y).
     void DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int size, const CString& face,
@@ -77,5 +80,5 @@ private:
     UINT m_nAlign = 0;
     COLORREF m_crColor = static_cast<COLORREF>(-1);
     int m_nBkMode = 0;
-    ShownRows m_shownRows;
+    Shown m_shown;
 };
