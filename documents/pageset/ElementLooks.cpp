@@ -1,5 +1,6 @@
 #include "documents/pageset/ElementLooks.h"
 
+#include "platform/FontFace.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/text/ElementBlock.h"
@@ -10,6 +11,14 @@
 namespace {
 
 constexpr size_t kFormatsReserved = 8;
+// The em (pixels) of the fonts whose glyph outlines tell how far a glyph reaches left.
+constexpr int kReferenceEm = 256;
+// Screen pixels a glyph's drawing may stand left of its outline's reach: its box's column
+// rounding down, the outline's edge pixel, a synthesised bold at small sizes.
+constexpr int kInkSlack = 3;
+// How far an underline reaches left of its box: a screen pixel and its pen's half, 15 twips a
+// screen pixel at any scale.
+constexpr int kUnderlineLeft = 2 * 15;
 
 } // namespace
 
@@ -29,7 +38,8 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
         const auto [top, bottom] = CElementBlock::PaintedRows(e);
         m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->m_y,
                                e->m_nWidth, e->m_nHeight, e->m_nAscent, e->m_nLineTop,
-                               e->m_nLineHeight, e->m_nSelWidth, top, bottom});
+                               e->GetScaledFontSize(), e->m_nLineHeight, e->m_nSelWidth, top,
+                               bottom});
     }
     m_known = true;
 }
@@ -66,19 +76,56 @@ bool CElementLooks::IsLetter(const CInlineElement* e) {
     return CodeOf(e, &code) && IsLetter(e->GetKind(), code);
 }
 
-// A glyph reaches left of its box by less than its height (a slanted letter, a compressed
-// opening mark drawn from a box's width further left).
+long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x,
+                                   int width, int height, int size) {
+    // A space paints only its underline, from its box (less a pixel).
+    if (kind == kElemSpace)
+        return x;
+    const bool glyph = (kind >= kElemLetter && kind <= kElemFullStop) ||
+                       (kind >= kElemCjk && kind <= kElemCjkClosing) || kind == kElemPinyin;
+    // A glyph of another face or several glyphs (symbols), or a mark's picture: within its
+    // box's width and its height left of its box.
+    if (!glyph)
+        return static_cast<long long>(x) - width - height;
+    // A compressed opening mark is drawn from a box's width further left.
+    if (kind == kElemCjkOpening && width == height / 2)
+        x -= width;
+    LOGFONT logFont{};
+    logFont.lfHeight = -kReferenceEm;
+    logFont.lfWeight = format.m_bBold ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = static_cast<BYTE>(
+        format.m_bItalic || (kind == kElemLetter && IsAsciiLetter(code) && format.m_bLetterItalic));
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    const int length = std::min(format.m_strFace.GetLength(), LF_FACESIZE - 1);
+    for (int i = 0; i < length; ++i)
+        logFont.lfFaceName[i] = format.m_strFace[i];
+    // Outlines scale with the font's size (they are not hinted): the reference size's columns,
+    // rounded outwards, give the drawn size's.
+    const int ink = CFontFace::Shared(logFont)->GetInkColumns(code).first;
+    if (ink >= 0)
+        return x;
+    return x - (static_cast<long long>(-ink) * size + kReferenceEm - 1) / kReferenceEm;
+}
+
+long long CElementLooks::LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
+                                int height, int size) {
+    const long long ink = InkLeftOf(kind, code, format, x, width, height, size);
+    return format.m_nUnderline != 0 ? std::min<long long>(ink, x - kUnderlineLeft) : ink;
+}
+
 CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e) {
     const auto [top, bottom] = CElementBlock::PaintedRows(e);
     WORD code = 0;
     CodeOf(e, &code);
-    return Reach{static_cast<long long>(e->m_x) - e->m_nWidth - e->m_nHeight, top, bottom,
-                 IsLetter(e->GetKind(), code)};
+    return Reach{LeftOf(e->GetKind(), code, e->GetFormat(), e->m_x, e->m_nWidth, e->m_nHeight,
+                        e->GetScaledFontSize()),
+                 top, bottom, IsLetter(e->GetKind(), code)};
 }
 
-CElementLooks::Reach CElementLooks::ReachOf(const Look& look) {
-    return Reach{static_cast<long long>(look.x) - look.width - look.height, look.top, look.bottom,
-                 IsLetter(look.kind, look.code)};
+CElementLooks::Reach CElementLooks::ReachOf(const Look& look) const {
+    return Reach{LeftOf(look.kind, look.code, m_formats[look.format], look.x, look.width,
+                        look.height, look.size),
+                 look.top, look.bottom, IsLetter(look.kind, look.code)};
 }
 
 bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
@@ -144,6 +191,7 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
     // on each side (the drawn widths round otherwise than the laid-out ones).
     if (letters > 0)
         left -= static_cast<long long>(letters + 2) * pixel;
+    left -= static_cast<long long>(kInkSlack) * pixel;
     const auto clamped = [](long long v) {
         return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
     };

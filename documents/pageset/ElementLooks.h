@@ -24,8 +24,8 @@ public:
     // otherwise than the kept ones: the rows of the elements that differ, before and after, from
     // the left of the leftmost one (less the reach of its glyph) rightwards. A run of ASCII
     // letters at or in a difference counts whole, since it is drawn as one string centred in
-    // its room. pixel: twips a screen pixel stands for. Nothing when either stretch holds an
-    // element of another kind or no element differs.
+    // its room. pixel: twips a screen pixel stands for, rounded up. Nothing when either
+    // stretch holds an element of another kind or no element differs.
     std::optional<CRect> ChangedIn(const CElementBlock* block, int first, int last,
                                    int pixel) const;
     // The rows (top, bottom) the kept elements paint, as PaintedRows gives them; nothing when
@@ -46,6 +46,8 @@ private:
         int height = 0;
         int ascent = 0;
         int lineTop = 0;
+        // The font size it is drawn in (twips).
+        int size = 0;
         WORD lineHeight = 0;
         WORD selWidth = 0;
         long long top = 0;
@@ -62,7 +64,16 @@ private:
     static bool CodeOf(const CInlineElement* e, WORD* code);
     static bool IsLetter(WORD kind, WORD code);
     static Reach ReachOf(const CInlineElement* e);
-    static Reach ReachOf(const Look& look);
+    Reach ReachOf(const Look& look) const;
+    // The left (twips) of what the glyph of a character element with box left x may paint:
+    // for a single glyph of its own code in its format (letters, figures, marks, Chinese
+    // characters, pinyin), its outline at the element's size (twips), nothing left of the box
+    // for a space, else less than its box's height left of it.
+    static long long InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
+                               int height, int size);
+    // As InkLeftOf, with what an underline paints left of the box.
+    static long long LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
+                            int height, int size);
     bool Matches(const Look& look, const CInlineElement* e) const;
 
     bool m_known = false;

@@ -181,7 +181,12 @@ std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
         if (inserted < 0 || m_pText->TouchedEnd() > to + 1)
             return std::nullopt;
     }
-    const int pixel = std::max(m_pPageSet->GetDocument()->PixelsToTwips(1), 1);
+    // The twips a pixel stands for, rounded up: a pixel left of an area in twips is then
+    // left of it in pixels.
+    CIkoDoc* document = m_pPageSet->GetDocument();
+    int pixel = std::max(document->PixelsToTwips(1), 1);
+    if (document->TwipsToPixels(pixel) < 1)
+        ++pixel;
     return m_looks->ChangedIn(m_pText, m_nLooksFrom, to, pixel);
 }
 
