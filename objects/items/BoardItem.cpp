@@ -45,8 +45,8 @@ int SaturateToInt(long long v) {
 } // namespace
 
 CBoardItem::CBoardItem(CIkoDoc* document, CBoardObject* parent)
-    : CBoardObject(document, parent), m_strId(NewGuidName()), m_nWrap(0), m_nLayer(kDefaultLayer),
-      m_ptOrigin(0, 0), m_szSize(1, 1), m_bSelected(0), m_bMeasuring(0), m_bExported(0),
+    : CBoardObject(document, parent), m_bMeasuring(0), m_bExported(0), m_strId(NewGuidName()),
+      m_nWrap(0), m_nLayer(kDefaultLayer), m_ptOrigin(0, 0), m_szSize(1, 1), m_bSelected(0),
       m_pCaptionBlock(nullptr), m_nCaptionHeight(0), m_nRevision(g_nextRevision++) {}
 
 CBoardItem::~CBoardItem() {

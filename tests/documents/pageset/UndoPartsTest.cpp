@@ -607,8 +607,9 @@ TEST(UndoParts, RandomItemEditsKeepOnlyPartsThatHold) {
             for (step = 0; step < 300; ++step) {
                 RandomItemEdits()[random() % RandomItemEdits().size()](b, random);
                 for (int i = 0; i < b.Page().GetItems()->GetCount(); ++i) {
-                    if (auto* box = dynamic_cast<CTextBoxItem*>(b.Page().GetItems()->GetAt(i)))
+                    if (auto* box = dynamic_cast<CTextBoxItem*>(b.Page().GetItems()->GetAt(i))) {
                         ASSERT_TRUE(ParentsHold(box->GetText())) << "step " << step;
+                    }
                 }
             }
         }
