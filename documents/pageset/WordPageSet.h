@@ -453,6 +453,10 @@ private:
     int MarkRunEnd(int end);
     // InsertionFlowStart(index) from the text block's start for it.
     int FlowStartInRegion(int start, int index);
+    // Where the flow of an edit whose first measured element is changed starts, start being
+    // its paragraph's start, when the edit keeps the paragraph's marks: the line before the
+    // one that holds the element before changed, unless that is the paragraph's first line.
+    int EditedLineStart(int start, int changed);
     // The elements a flow over the pages has to lay out again: the paragraphs from the one that
     // holds the first element on them (past the band of the first page that stands) to the one
     // that holds the last (before that of the last page). Empty (first == end == the element
@@ -460,9 +464,11 @@ private:
     std::pair<int, int> ElementsOverPages(const PageSpan& pages);
     // The page of the element's line; past every page with regions, kLastRegionPage + 1.
     int PageOfLine(int index);
-    // Fills one region with lines; TRUE when the text (or the layout) is finished.
+    // Fills one region with lines; TRUE when the text (or the layout) is finished. With
+    // firstLineTop, the flow goes on with a line inside a paragraph at that top, as a flow
+    // from the paragraph's start that reached it there would.
     BOOL FlowParagraph(int* index, int* paraStart, const CFlowRegion& region, const CRect& column,
-                       BOOL fromStart);
+                       BOOL fromStart, int firstLineTop = INT_MIN);
     CParaFormat ParagraphFormatAt(int index);
     void ShowOverflow();
 

@@ -341,7 +341,13 @@ void CWordPageSet::LayoutInserted() {
     // there only when they change up to the range's end.
     const int to = changed->second == rangeEnd ? MarkRunEnd(rangeEnd) : changed->second;
     const int from = changed->first;
-    const int first = FlowStartInRegion(span.flowStart, GetAnchor().m_nIndex);
+    const int anchor = GetAnchor().m_nIndex;
+    const int paragraphStart = FlowStartInRegion(span.flowStart, anchor);
+    // A new break mark gives the lines before it another paragraph's format.
+    bool newMark = false;
+    for (int i = anchor; i < GetCaret().m_nIndex && !newMark; ++i)
+        newMark = IsBreakMark(GetElement(i)->GetKind());
+    const int first = newMark ? paragraphStart : EditedLineStart(paragraphStart, from);
     const int end = ParagraphsEnd(to);
     GetParagraphFormat(rangeFirst);
     MeasureElements(from, to);
@@ -352,6 +358,39 @@ void CWordPageSet::LayoutInserted() {
 
 int CWordPageSet::InsertionFlowStart(int index) {
     return FlowStartInRegion(CTextBlock::InsertionFlowStart(index), index);
+}
+
+// A line ends before the word that starts the next one when that word does not fit, so the
+// lines before the one that holds the first element an edit measures again keep their breaks,
+// but for the line just before it, back up to which a word after it may move.
+int CWordPageSet::EditedLineStart(int start, int changed) {
+    int i = changed - 1;
+    if (i <= start || IsParagraphEnd(GetElement(i)->GetKind()))
+        return start;
+    const int firstTop = GetElement(start)->m_nLineTop;
+    for (int line = 0; line < 2; ++line) {
+        if (line == 1)
+            --i;
+        const int top = GetElement(i)->m_nLineTop;
+        if (top == firstTop)
+            return start;
+        while (i > start && GetElement(i - 1)->m_nLineTop == top) {
+            if (IsParagraphEnd(GetElement(i - 1)->GetKind()))
+                return start;
+            --i;
+        }
+        if (i <= start || IsParagraphEnd(GetElement(i - 1)->GetKind()))
+            return start;
+    }
+    // The line before starts in the same region, and with a word as the paragraph's break
+    // classes find it, not one cut at a region's width.
+    if (FindRegionOf(i) != FindRegionOf(i - 1))
+        return start;
+    int paragraph = i;
+    while (paragraph > 0 && !IsParagraphEnd(GetElement(paragraph - 1)->GetKind()))
+        --paragraph;
+    ComputeBreakClasses(paragraph, i + 1);
+    return GetElement(i)->m_bBreakBefore ? i : start;
 }
 
 int CWordPageSet::FlowStartInRegion(int start, int index) {
@@ -382,7 +421,11 @@ int CWordPageSet::FlowToLimit(int first, int end) {
 
 void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     m_nCachedFormatStart = m_nCachedFormatEnd = -1;
-    ComputeBreakClasses(first, end);
+    int paragraph = first;
+    while (paragraph > 0 && !IsParagraphEnd(GetElement(paragraph - 1)->GetKind()))
+        --paragraph;
+    // A line inside a paragraph starts with a word as the paragraph's break classes find it.
+    ComputeBreakClasses(paragraph, end);
     auto it = m_regions.begin();
     if (!fromStart && first != 0)
         it = FindRegionOf(first);
@@ -393,7 +436,10 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     CFlowRegion region = *it;
     m_shiftHint = it;
     m_flowRegion = it;
-    if (!fromStart && first != 0)
+    // Inside a paragraph the flow takes up the line where it stands, in its region as a flow
+    // from the paragraph's start finds it.
+    int lineTop = first > paragraph ? GetElement(first)->m_nLineTop : INT_MIN;
+    if (!fromStart && first != 0 && first == paragraph)
         region.top =
             GetElement(first)->m_nLineTop - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
     CRect firstPage;
@@ -402,15 +448,16 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     GetPageTextRegions(&area, 0);
     const std::vector<CFlowRegion> columns = SplitIntoColumns(area);
     int index = first;
-    int paraStart = 1;
+    int paraStart = first > paragraph ? 0 : 1;
     for (;;) {
         CRect column;
         if (ColumnAt(columns, (region.left + region.right) / 2, &column)) {
             column.top = firstPage.top;
             column.bottom = firstPage.bottom;
-            if (FlowParagraph(&index, &paraStart, region, column, fromStart))
+            if (FlowParagraph(&index, &paraStart, region, column, fromStart, lineTop))
                 break;
         }
+        lineTop = INT_MIN;
         const int page = region.page;
         ++it;
         if (paraStart == 2) {
@@ -433,7 +480,7 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
 }
 
 BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion& region,
-                                 const CRect& column, BOOL fromStart) {
+                                 const CRect& column, BOOL fromStart, int firstLineTop) {
     const int count = GetCount();
     int index = *pIndex;
     if (index >= count)
@@ -443,9 +490,10 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
     const int pageHeight = column.Height();
     const int columnWidth = column.Width();
     const bool fullWidth = region.left == column.left && region.right == column.right;
-    int lineTop = region.top + gap / 2;
+    const bool goesOn = firstLineTop != INT_MIN;
+    int lineTop = goesOn ? firstLineTop : region.top + gap / 2;
     LineFrame frame = FrameFor(region, column, format, *pParaStart);
-    {
+    if (!goesOn) {
         int w = 0, h = 0, a = 0, kind = 0, others = 0, spaces = 0;
         ScanLine(index, &w, &h, &a, &kind, &others, &spaces, std::max(frame.width, columnWidth));
         const bool fits = w <= frame.width || w > columnWidth || fullWidth;

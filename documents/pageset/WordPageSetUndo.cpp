@@ -894,7 +894,10 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         // The regions are those the text was laid out in, and every line before the restored
         // paragraphs keeps its place: they are laid out as a keystroke's are, and the
         // paragraphs after them that moved are shifted as they stand.
-        const int first = RestoredFlowStart(range.first, marksReplaced);
+        const int paragraphStart = RestoredFlowStart(range.first, marksReplaced);
+        const int first = marksReplaced
+                              ? paragraphStart
+                              : EditedLineStart(paragraphStart, std::max(range.first - 1, 0));
         const int flowEnd = ParagraphsEnd(measureEnd);
         MeasureCollapsedSpaces(first, flowEnd);
         FlowUntilInPlace(first, flowEnd, true);

@@ -1215,6 +1215,14 @@ TEST(Undo, EntersAndBackspacesUndoneAndRedoneLayOutAsFromTheStart) {
                !(IsParagraphEnd(b.At(secondPage - 1)->GetKind()) &&
                  b.Page().PageIndexFromY(b.At(secondPage)->m_x, b.At(secondPage)->m_nLineTop) > 0))
             ++secondPage;
+        // The last letter of paragraph 12's second line: a wide letter there sends its word
+        // down to the third line, and an undo brings it back up.
+        int thirdLine = ParagraphStartAt(b, 12);
+        for (int lines = 0; lines < 2; ++lines) {
+            const int top = b.At(thirdLine)->m_nLineTop;
+            while (b.At(thirdLine)->m_nLineTop == top)
+                ++thirdLine;
+        }
         // A Backspace has no text; a tall letter changes its line's height.
         const std::pair<const char*, const char16_t*> keys[] = {
             {"an Enter", u"\r"}, {"a tall letter", u"W"}, {"a Backspace", nullptr}};
@@ -1222,6 +1230,7 @@ TEST(Undo, EntersAndBackspacesUndoneAndRedoneLayOutAsFromTheStart) {
             {"the start of paragraph 3", ParagraphStartAt(b, 3)},
             {"the first letter of paragraph 5", ParagraphStartAt(b, 5) + 1},
             {"the middle of paragraph 12", (ParagraphStartAt(b, 12) + ParagraphStartAt(b, 13)) / 2},
+            {"the end of paragraph 12's second line", thirdLine - 2},
             {"the end of paragraph 20", ParagraphStartAt(b, 21) - 1},
             {"the start of the second page", secondPage},
         };
