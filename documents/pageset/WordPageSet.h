@@ -409,13 +409,20 @@ private:
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
     // What a change of items leaves to lay out once the regions follow them: the text from the
-    // start, or the elements first..end-1 (none when first is the element count).
+    // start, or the elements first..end-1 (none when first is the element count). A flow that
+    // measures nothing may take the text up at lineFirst instead, with flowLimit as its limit:
+    // lineFirst (first or later in its paragraph) starts a line that a flow from first places
+    // where it stands, in a region that stands, and from flowLimit (a paragraph's start, up to
+    // end) on, a paragraph's first line found in place lies in a region that stands. Without
+    // fromLine, lineFirst is first and flowLimit end.
     struct TextMove {
         bool fromStart;
         int first;
         int end;
+        int lineFirst;
+        int flowLimit;
     };
-    TextMove ReflowForItems();
+    TextMove ReflowForItems(bool fromLine = false);
     // Measures and flows the paragraphs from first (a paragraph's start) to the one that holds
     // element end - 1, and on until the flow finds the rest of the text in place.
     // shiftMoved: the regions are those the text was last laid out in, so moved paragraphs
@@ -457,11 +464,17 @@ private:
     // its paragraph's start, when the edit keeps the paragraph's marks: the line before the
     // one that holds the element before changed, unless that is the paragraph's first line.
     int EditedLineStart(int start, int changed);
+    // The start of the line that holds element i of the text from start (a paragraph's start)
+    // on, or of the line lines - 1 before it, when a flow may take the paragraph up there with
+    // that line's place and region: that line is not the paragraph's first, starts in the
+    // region of the line before it and with a word; else start.
+    int LineStartBack(int start, int i, int lines);
     // The elements a flow over the pages has to lay out again: the paragraphs from the one that
     // holds the first element on them (past the band of the first page that stands) to the one
-    // that holds the last (before that of the last page). Empty (first == end == the element
-    // count) when no line lies on or below the pages.
-    std::pair<int, int> ElementsOverPages(const PageSpan& pages);
+    // that holds the last (before that of the last page), and with fromLine the line before
+    // that first element. Empty (first == end == the element count) when no line lies on or
+    // below the pages.
+    TextMove ElementsOverPages(const PageSpan& pages, bool fromLine);
     // The page of the element's line; past every page with regions, kLastRegionPage + 1.
     int PageOfLine(int index);
     // Fills one region with lines; TRUE when the text (or the layout) is finished. With

@@ -78,7 +78,7 @@ int CWordPageSet::PageOfLine(int index) {
     return page < 0 ? kLastRegionPage + 1 : page;
 }
 
-std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
+CWordPageSet::TextMove CWordPageSet::ElementsOverPages(const PageSpan& pages, bool fromLine) {
     const int count = GetCount();
     // The text runs through the regions page by page, so the pages of its lines never go
     // down: the first element from `from` on whose line lies below `page`, or on it from `top`
@@ -101,7 +101,7 @@ std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
     };
     const int first = firstFrom(0, pages.first, pages.firstTop);
     if (first == count)
-        return {count, count};
+        return {false, count, count, count, count};
     // Whole paragraphs, since a measure of elements reads the elements beside them, and at
     // least the first element's, since text below the pages may move up into them. The flow
     // starts at the paragraph that holds the first element, at the top of the first page, when
@@ -111,26 +111,38 @@ std::pair<int, int> CWordPageSet::ElementsOverPages(const PageSpan& pages) {
     // cover where it stood, and when the first page keeps a band at its top, the first element
     // below the band may start a paragraph in a region that changed: the flow then starts with
     // the paragraph before it, on a page no changed item reaches or in the band.
-    const int end =
-        ParagraphsEnd(std::max(firstFrom(first, pages.last, pages.lastBottom), first + 1));
+    const int below = firstFrom(first, pages.last, pages.lastBottom);
+    const int end = ParagraphsEnd(std::max(below, first + 1));
     const bool before = PageOfLine(first) > pages.first || pages.firstTop > INT_MIN;
     int start = first > 0 && before ? first - 1 : first;
     while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
         --start;
-    return {start, end};
+    // The line that holds the element before the first one lies above the pages' changed
+    // regions, in a region that stands, and takes the same elements again.
+    int line = fromLine && first > start ? LineStartBack(start, first - 1, 1) : start;
+    if (line > start) {
+        const auto region = FindRegionOf(line);
+        if (region == m_regions.end() || region->page > pages.first ||
+            (region->page == pages.first && region->top >= pages.firstTop))
+            line = start;
+    }
+    // A flow from before the first element places that element's line afresh, so a
+    // paragraph's first line from the one below the last changed region on, found in place,
+    // lies in a region that stands, as do all the lines after it.
+    const int limit = fromLine && line < first ? ParagraphsEnd(below) : end;
+    return {false, start, end, line, limit};
 }
 
-CWordPageSet::TextMove CWordPageSet::ReflowForItems() {
+CWordPageSet::TextMove CWordPageSet::ReflowForItems(bool fromLine) {
     const PageSpan pages = Reflow();
     if (pages.IsEmpty())
-        return {false, GetCount(), GetCount()};
+        return {false, GetCount(), GetCount(), GetCount(), GetCount()};
     // Every page changed, text that reaches the last page with regions (and may lie past it,
     // unplaced), or text that an earlier flow found no region for: from the start.
     if ((pages.first == 0 && pages.last == kLastRegionPage) || m_nPageCount > kLastRegionPage ||
         m_bTextPastRegions)
-        return {true, 0, GetCount()};
-    const auto [first, end] = ElementsOverPages(pages);
-    return {false, first, end};
+        return {true, 0, GetCount(), 0, GetCount()};
+    return ElementsOverPages(pages, fromLine);
 }
 
 void CWordPageSet::LayoutUntilInPlace(int first, int end, bool shiftMoved) {
@@ -364,12 +376,16 @@ int CWordPageSet::InsertionFlowStart(int index) {
 // lines before the one that holds the first element an edit measures again keep their breaks,
 // but for the line just before it, back up to which a word after it may move.
 int CWordPageSet::EditedLineStart(int start, int changed) {
-    int i = changed - 1;
+    const int i = changed - 1;
     if (i <= start || IsParagraphEnd(GetElement(i)->GetKind()))
         return start;
+    return LineStartBack(start, i, 2);
+}
+
+int CWordPageSet::LineStartBack(int start, int i, int lines) {
     const int firstTop = GetElement(start)->m_nLineTop;
-    for (int line = 0; line < 2; ++line) {
-        if (line == 1)
+    for (int line = 0; line < lines; ++line) {
+        if (line > 0)
             --i;
         const int top = GetElement(i)->m_nLineTop;
         if (top == firstTop)
@@ -382,8 +398,8 @@ int CWordPageSet::EditedLineStart(int start, int changed) {
         if (i <= start || IsParagraphEnd(GetElement(i - 1)->GetKind()))
             return start;
     }
-    // The line before starts in the same region, and with a word as the paragraph's break
-    // classes find it, not one cut at a region's width.
+    // The line starts in the same region as the line before it, and with a word as the
+    // paragraph's break classes find it, not one cut at a region's width.
     if (FindRegionOf(i) != FindRegionOf(i - 1))
         return start;
     int paragraph = i;

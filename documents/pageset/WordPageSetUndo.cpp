@@ -854,10 +854,12 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                      MeasuredNeighbourEnd(range.first + replaced) - 1);
     // On the same paper, restored items move only the text over the pages where they changed
     // (found while the lines are where the last layout put them, before the replacement).
-    const TextMove moved = samePaper && !range.sameItems
-                               ? ReflowForItems()
-                               : TextMove{!samePaper, GetCount(), GetCount()};
     const int inserted = static_cast<int>(range.elements.size());
+    const bool textKept = replaced == 0 && inserted == 0;
+    const TextMove moved =
+        samePaper && !range.sameItems
+            ? ReflowForItems(textKept)
+            : TextMove{!samePaper, GetCount(), GetCount(), GetCount(), GetCount()};
     const bool marksReplaced = HoldsBreakMark(range, replaced);
     const int end = ReplaceUndoElements(range, replaced);
     ChangeCaret() = range.caret;
@@ -884,7 +886,6 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // keep their measures and its lines the places a layout from the start gives them: only
     // the text that restored items move is laid out, and the page count follows the items and
     // the ink.
-    const bool textKept = replaced == 0 && inserted == 0;
     const int measureEnd = MeasuredNeighbourEnd(end);
     if (!textKept)
         MeasureElements(std::max(range.first - 1, 0), measureEnd);
@@ -901,6 +902,18 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
         const int flowEnd = ParagraphsEnd(measureEnd);
         MeasureCollapsedSpaces(first, flowEnd);
         FlowUntilInPlace(first, flowEnd, true);
+    } else if (textKept) {
+        // Only the regions around the text changed: characters and marks keep the measures they
+        // have, but for the spaces a line placement left without width, so the flow takes the
+        // text up at the line before the regions that changed; text with other elements is
+        // measured again from its paragraph's start.
+        if (OnlyCharactersAndMarks(*this, moved.lineFirst, moved.flowLimit)) {
+            MeasureCollapsedSpaces(moved.lineFirst, moved.flowLimit);
+            FlowUntilInPlace(moved.lineFirst, moved.flowLimit);
+        } else {
+            MeasureElements(moved.first, moved.end);
+            FlowUntilInPlace(moved.first, moved.end);
+        }
     } else {
         const CTextPosition from(range.first, GetName());
         const int flowFirst = std::min(
@@ -930,9 +943,7 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
                 MeasureElements(first, end);
             FlowUntilInPlace(first, end);
         };
-        if (textKept) {
-            layout(moved.first, moved.end);
-        } else if (spans[1].first <= spans[0].second) {
+        if (spans[1].first <= spans[0].second) {
             layout(spans[0].first, std::max(spans[0].second, spans[1].second));
         } else {
             layout(spans[0].first, spans[0].second);

@@ -79,7 +79,12 @@ void CElementContainer::ReplaceRange(int first, int count,
         delete m_slots[slot];
         m_slots[slot] = nullptr;
     }
-    // The range joins the gap, and the new children fill the gap's start.
+    // The range joins the gap, and the new children fill the gap's start; an empty range
+    // replaced by nothing leaves the gap where it is.
+    if (removed == 0 && added == 0) {
+        ChildrenChanged(first);
+        return;
+    }
     MoveGap(from + removed);
     m_gapStart = from;
     m_gapLength += removed;

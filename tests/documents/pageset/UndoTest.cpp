@@ -1313,6 +1313,88 @@ int RandomRunSteps() {
 
 } // namespace
 
+// An item moved or given another wrap mode beside long paragraphs, and the change undone: the
+// text that only the item moves is laid out again from the line before the regions that
+// changed, with that line's place and region, until a paragraph below them lies where it lay.
+// The undo gives back every element's measure and place (the widths that placing a line takes
+// from the spaces ending it too), and the redo those of the change, as a layout from the start
+// has them: in paragraphs of every alignment, with words wider than the text beside an item,
+// and for changes that leave the line before the changed regions in its paragraph's first line,
+// in another region, or below the item.
+TEST(Undo, ItemChangesBesideLongParagraphsUndoneLayOutAsFromTheStart) {
+    struct Case {
+        const char* name;
+        BYTE align;
+        bool longWord;
+    };
+    const Case cases[] = {
+        {"left", CParaFormat::alignLeft, false},
+        {"centred", CParaFormat::alignCenter, false},
+        {"right", CParaFormat::alignRight, false},
+        {"justified", CParaFormat::alignJustify, false},
+        {"left, a word wider than the text beside the item", CParaFormat::alignLeft, true},
+    };
+    const auto move = [](int x, int y) { return [x, y](CBoardItem* item) { item->Offset(x, y); }; };
+    const auto wrap = [](BYTE mode) { return [mode](CBoardItem* item) { item->SetWrap(mode); }; };
+    const std::vector<std::pair<const char*, std::function<void(CBoardItem*)>>> edits = {
+        {"moved down a little", move(0, 150)},
+        {"moved up a little", move(0, -400)},
+        {"moved right", move(900, 0)},
+        {"moved left", move(-700, 0)},
+        {"moved down past its paragraph", move(0, 2600)},
+        {"moved off the text", move(0, 60000)},
+        {"moved a line's height down", move(0, 380)},
+        {"text on its left", wrap(1)},
+        {"text on its right", wrap(2)},
+        {"text above and below it", wrap(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        for (int i = 0; i < 7; ++i) {
+            std::u16string text;
+            for (int w = 0; w < 60 + i % 4 * 25; ++w)
+                text += w % 6 == 5 ? u"beside " : u"run ";
+            if (c.longWord && i % 3 == 1)
+                text += u"aVeryLongWordWithoutAnySpaceThatNoNarrowRegionBesideAnItemCanHold ";
+            b.Type(text + u"\n");
+        }
+        for (int i = 0; i < b.Count(); ++i) {
+            if (IsBreakMark(b.At(i)->GetKind()))
+                static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign = c.align;
+        }
+        AddShape(b, CRect(4200, 3300, 6900, 4700), 3);
+        AddShape(b, CRect(1500, 6100, 3900, 7000), 2);
+        AddShape(b, CRect(7000, 8200, 9400, 9400), 1);
+        b.Flow();
+        const vzxtest::MeasuredState start = vzxtest::StateOf(b);
+        const Bytes stored = Stored(b);
+        for (int item = 0; item < 3; ++item) {
+            for (const auto& [how, edit] : edits) {
+                SCOPED_TRACE(testing::Message() << "item " << item << ": " << how);
+                b.Page().SaveUndo();
+                edit(b.Page().GetItems()->GetAt(item));
+                b.Page().RelayoutItems();
+                const vzxtest::MeasuredState moved = vzxtest::StateOf(b);
+                const Bytes movedBytes = Stored(b);
+                b.Page().Undo();
+                vzxtest::MeasuredState now = vzxtest::StateOf(b);
+                ASSERT_TRUE(now == start) << vzxtest::FirstDifference(now, start);
+                ASSERT_TRUE(Stored(b) == stored);
+                b.Page().Redo();
+                now = vzxtest::StateOf(b);
+                ASSERT_TRUE(now == moved) << "redo: " << vzxtest::FirstDifference(now, moved);
+                ASSERT_TRUE(Stored(b) == movedBytes);
+                b.Page().Undo();
+            }
+        }
+        b.Page().ClearRegions();
+        b.Flow();
+        const vzxtest::MeasuredState fromStart = vzxtest::StateOf(b);
+        EXPECT_TRUE(fromStart == start) << vzxtest::FirstDifference(fromStart, start);
+    }
+}
+
 // Random runs of typing, deletions, formats, pastes, item and ink edits, typing in a table cell
 // and a text box, undos and redos, with changes that have no step of their own in between
 // (the caret, the selection, the keyboard moving to a cell, an item the peer's command moves):
