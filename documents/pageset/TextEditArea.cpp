@@ -67,8 +67,16 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
     : m_pPageSet(pageSet), m_pText(text) {
-    if (pageSet && text)
-        m_paragraph = Paragraphs(text, first, last, true);
+    if (!pageSet || !text)
+        return;
+    m_paragraph = Paragraphs(text, first, last, false);
+    if (!m_paragraph)
+        return;
+    m_nLooksFrom = m_paragraph->first;
+    m_nLooksTo = LastOf(*m_paragraph);
+    m_looks.emplace(text, m_nLooksFrom, m_nLooksTo);
+    const std::optional<std::pair<long long, long long>> rows = m_looks->Rows();
+    m_paragraph->lines = RowsRect(rows ? *rows : RowsOf(text, m_nLooksFrom, m_nLooksTo));
 }
 
 std::optional<CRect> CTextEditArea::Changed() const {
@@ -147,11 +155,14 @@ int CTextEditArea::LastOf(const Paragraph& paragraph) const {
     return m_pText->GetCount() - paragraph.restCount - 1;
 }
 
-// The differing looks lie among the paragraphs' rows, before or after: when they are known,
-// the paragraphs' rows after the edit are not needed.
 std::optional<CRect> CTextEditArea::ChangedParagraph() const {
     const int caret = CaretIndex(m_pText);
-    std::optional<Paragraph> after = Around(m_pText, caret, caret, m_paragraph->first, false);
+    return AreaAfter(Around(m_pText, caret, caret, m_paragraph->first, false));
+}
+
+// The differing looks lie among the paragraphs' rows, before or after: when they are known,
+// the paragraphs' rows after the edit are not needed.
+std::optional<CRect> CTextEditArea::AreaAfter(std::optional<Paragraph> after) const {
     CRect bounds;
     m_pPageSet->GetLayoutBounds(&bounds);
     if (!after || bounds.IsRectEmpty())
@@ -190,10 +201,12 @@ std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
     return m_looks->ChangedIn(m_pText, m_nLooksFrom, to, pixel);
 }
 
+// The paragraphs' looks are kept whole, from where they start to where the text after them
+// starts, which the comparison of the looks asks to stay.
 std::optional<CRect> CTextEditArea::ChangedParagraphs(int first, int last) const {
     if (!m_paragraph || m_pPageSet->GetActiveTextBlock() != m_pText)
         return std::nullopt;
-    return AreaBetween(Paragraphs(m_pText, std::min(first, m_paragraph->first), last, true));
+    return AreaAfter(Paragraphs(m_pText, std::min(first, m_paragraph->first), last, false));
 }
 
 std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& after) const {

@@ -30,7 +30,7 @@ public:
     // after the caret's paragraph, known unchanged when the layout touched none of them.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion = false);
     // The paragraphs of text that hold the elements first to last, taken before an edit that
-    // changes, and measures again, only elements among them.
+    // changes, and measures again, only elements among them; their looks are kept whole.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last);
 
     // The area after the edit, or nothing when the whole view has to be painted.
@@ -76,6 +76,9 @@ private:
     // fills the cell), in page twips; table is the table item's top-left.
     static CRect PaintedCell(CTableCell* cell, const CPoint& table);
     std::optional<CRect> ChangedParagraph() const;
+    // The area after the edit of the paragraphs that now hold the edited elements (without
+    // their rows).
+    std::optional<CRect> AreaAfter(std::optional<Paragraph> after) const;
     std::optional<CRect> AreaBetween(const std::optional<Paragraph>& after) const;
     // Where a keystroke's paragraphs paint otherwise than before, when that can be told from
     // their looks.
