@@ -429,15 +429,19 @@ void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, con
     GetPageRect(&last, page);
     DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom,
               page < 0 ? INT_MAX : std::max(last.bottom, visible.bottom));
-    for (int layer = 0; layer <= CBoardItem::kMaxLayer; ++layer) {
-        for (int i = 0; i < m_itemList.GetCount(); ++i) {
-            CBoardItem* item = m_itemList.GetAt(i);
-            if (item->GetLayer() != layer)
-                continue;
-            if (ShowsIn(item->GetPaintedRect(), visible))
-                item->Draw(dc, zoom, dx, dy, mode, &measure);
-        }
+    // Layer after layer, each in the list's order: the items that show are found in one walk
+    // of the list rather than one walk per layer.
+    std::vector<CBoardItem*> shown;
+    for (int i = 0; i < m_itemList.GetCount(); ++i) {
+        CBoardItem* item = m_itemList.GetAt(i);
+        if (ShowsIn(item->GetPaintedRect(), visible))
+            shown.push_back(item);
     }
+    std::stable_sort(shown.begin(), shown.end(), [](const CBoardItem* a, const CBoardItem* b) {
+        return a->GetLayer() < b->GetLayer();
+    });
+    for (CBoardItem* item : shown)
+        item->Draw(dc, zoom, dx, dy, mode, &measure);
     measure.Restore(dc);
     if (drawInk)
         GetInkStrokes()->DrawAll(dc, zoom, dx, dy);

@@ -447,6 +447,51 @@ TEST_F(View, PaintsThePageLikeTheGoldenPicture) {
     }
 }
 
+// Overlapping items paint layer after layer, and items of one layer in the list's order: a
+// higher layer listed first still covers a lower one listed after it, whole or in part.
+TEST_F(View, OverlappingItemsPaintLayerAfterLayerInListOrder) {
+    CWordPageSet* page = Page();
+    const auto add = [page](const CRect& rect, BYTE layer, COLORREF fill) {
+        auto shape = CreateShape(0x300C, page->GetItems());
+        shape->ChangePoints().Add(0, 0);
+        shape->ChangePoints().Add(rect.Width(), rect.Height());
+        shape->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+        shape->SetFillStyle(1001);
+        shape->SetFillColor(fill);
+        shape->SetLayer(layer);
+        page->GetItems()->Add(std::move(shape));
+    };
+    add(CRect(2000, 2000, 5000, 4000), 9, RGB(255, 0, 0));
+    add(CRect(2000, 2000, 5000, 4000), 8, RGB(0, 0, 255));
+    add(CRect(3000, 2500, 4000, 3500), 9, RGB(0, 255, 0));
+    const auto at = [this](int x, int y) {
+        CPoint pixel;
+        Doc()->TwipsToPixelsPt(&pixel, x, y);
+        CPoint scroll;
+        View_()->GetScrollPos(&scroll);
+        return QPoint(pixel.x - scroll.x, pixel.y - scroll.y);
+    };
+    struct Probe {
+        const char* name;
+        QPoint pixel;
+        QRgb color;
+    };
+    const Probe probes[] = {{"the higher layer over the lower", at(2300, 2300), qRgb(255, 0, 0)},
+                            {"the later item of a layer", at(3500, 3000), qRgb(0, 255, 0)}};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "in part");
+        Wnd()->Refresh();
+        Shown(Wnd());
+        if (!whole)
+            Wnd()->RefreshArea(CRect(2200, 2200, 3600, 3200));
+        const QImage shown = Shown(Wnd());
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(probe.name);
+            EXPECT_EQ(shown.pixel(probe.pixel), probe.color);
+        }
+    }
+}
+
 // Edits at the caret paint only the area they change; every pixel of the window must still be
 // the one a whole repaint gives: in wrapped paragraphs beside an ellipse the text flows
 // around, across a paragraph split and merge, undoing and redoing such edits, and in a table
