@@ -1086,6 +1086,19 @@ TEST_F(View, RandomEditsPaintWhatAWholeRepaintShows) {
             {"letters in a cell", inCell, [&] { type(pick(3) ? u"cell " : u"\r"); }},
             {"letters in the text box", inBox, [&] { type(u"box "); }},
             {"an undo", nothing, [&] { page->Undo(); }},
+            {"an undo of letters",
+             [&] {
+                 PutCaret(page, pick(page->GetCount()));
+                 const char16_t* typed[] = {u"ab ", u"\u4E2D\u6587", u"wider words "};
+                 type(typed[pick(3)]);
+             },
+             [&] { page->Undo(); }},
+            {"an undo of a backspace",
+             [&] {
+                 PutCaret(page, pick(page->GetCount()));
+                 page->Backspace();
+             },
+             [&] { page->Undo(); }},
             {"a redo", nothing, [&] { page->Redo(); }},
             {"scrolled", [&] { View_()->ScrollTo(0, pick(700)); }, nothing},
         };
