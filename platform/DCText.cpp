@@ -287,10 +287,15 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
         QVector<quint32> indexes;
         QVector<QPointF> positions;
         for (const PlacedGlyph& g : glyphs) {
-            if (g.font == font) {
-                indexes.append(g.index);
-                positions.append(QPointF(origin.x() + g.x, origin.y()));
+            if (g.font != font)
+                continue;
+            // Room for the run at once, only for a font that draws some of it.
+            if (indexes.isEmpty()) {
+                indexes.reserve(static_cast<qsizetype>(glyphs.size()));
+                positions.reserve(static_cast<qsizetype>(glyphs.size()));
             }
+            indexes.append(g.index);
+            positions.append(QPointF(origin.x() + g.x, origin.y()));
         }
         if (indexes.isEmpty())
             continue;
