@@ -405,6 +405,10 @@ bool Holds(const CRect& r, const CPoint& p) {
 // Whether an item's bounding rectangle shows in the visible rectangle: the corner, edge and
 // centre tests, and any overlap (an item wider and taller than the view has no corner in it).
 bool ShowsIn(const CRect& item, const CRect& visible) {
+    // Wholly above or below the rows shown, an item fails every test below on its rows alone.
+    if (item.top <= item.bottom && visible.top <= visible.bottom &&
+        (item.bottom < visible.top || item.top > visible.bottom))
+        return false;
     if (Holds(visible, item.TopLeft()) || Holds(visible, item.BottomRight()))
         return true;
     if ((item.top < visible.top && item.bottom > visible.top) ||
