@@ -3,6 +3,7 @@
 #include "objects/ink/InkStrokeList.h"
 #include "platform/Bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -107,6 +108,7 @@ bool CInkLayer::Update(const CInkStrokeList& ink, const Placement& placement) {
         return false;
     ink.DrawAll(m_colour.get(), placement.zoom, placement.originX, placement.originY);
     ink.DrawAll(m_mask.get(), placement.zoom, placement.originX, placement.originY, true);
+    m_inkRows.assign(static_cast<size_t>(h), -1);
     m_valid = true;
     return true;
 }
@@ -117,6 +119,22 @@ void CInkLayer::Draw(const CInkStrokeList& ink, int first) {
         stroke->Draw(m_colour.get(), m_placement.zoom, m_placement.originX, m_placement.originY);
         stroke->DrawMask(m_mask.get(), m_placement.zoom, m_placement.originX, m_placement.originY);
     }
+    if (first < ink.GetCount())
+        std::fill(m_inkRows.begin(), m_inkRows.end(), -1);
+}
+
+bool CInkLayer::RowHasInk(int y) const {
+    const QImage& mask = m_mask->GetBitmap()->Image();
+    const auto* keep = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    const auto* ink =
+        reinterpret_cast<const QRgb*>(m_colour->GetBitmap()->Image().constScanLine(y));
+    // The window's pixels are 32-bit RGB (0xffRRGGBB): the alpha byte is set in all of them.
+    constexpr QRgb kColourBits = 0x00FFFFFF;
+    for (int x = 0; x < mask.width(); ++x) {
+        if (keep[x] != 0xFFFFFFFF || (ink[x] & kColourBits) != 0)
+            return true;
+    }
+    return false;
 }
 
 void CInkLayer::Apply(QImage* picture, const QRect& area) const {
@@ -124,6 +142,11 @@ void CInkLayer::Apply(QImage* picture, const QRect& area) const {
     const QImage& colour = m_colour->GetBitmap()->Image();
     const QRect r = area & picture->rect() & mask.rect();
     for (int y = r.top(); y <= r.bottom(); ++y) {
+        signed char& inked = m_inkRows[static_cast<size_t>(y)];
+        if (inked < 0)
+            inked = RowHasInk(y) ? 1 : 0;
+        if (inked == 0)
+            continue;
         ComposeRow(reinterpret_cast<QRgb*>(picture->scanLine(y)) + r.left(),
                    reinterpret_cast<const QRgb*>(mask.constScanLine(y)) + r.left(),
                    reinterpret_cast<const QRgb*>(colour.constScanLine(y)) + r.left(), r.width());

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 class CInkStrokeList;
 
@@ -42,6 +43,9 @@ public:
 
 private:
     void Draw(const CInkStrokeList& ink, int first);
+    // Whether composing row y can change a pixel: some of its mask keeps less than every bit,
+    // or some of its colour adds a colour bit.
+    bool RowHasInk(int y) const;
 
     std::unique_ptr<CMemoryDC> m_mask;
     std::unique_ptr<CMemoryDC> m_colour;
@@ -53,4 +57,7 @@ private:
     const CInkStrokeList* m_seenInk = nullptr;
     unsigned long long m_seenRevision = 0;
     Placement m_seenPlacement;
+    // Per row of the pictures, since they were last drawn on: -1 not looked at yet, 0 no ink
+    // (composing it gives every window pixel back as it was), 1 ink.
+    mutable std::vector<signed char> m_inkRows;
 };

@@ -253,6 +253,43 @@ TEST(InkDrawing, BoxRepaintsOfAManyStrokePageMatchTheWholeRepaint) {
     }
 }
 
+// Rows the ink does not reach are left as they are, and a stroke added in rows that had no ink
+// is put back there by the next repaint, as by a layer drawn with all the strokes at once.
+TEST(InkLayer, RowsWithoutInkStayAndAStrokeAddedThereShows) {
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 30;
+    CInkStrokeList ink;
+    ink.Add(Stroke(INK_STROKE_PEN, 2, kRed, {{0, 3}, {59, 4}}));
+    const CInkLayer::Placement placement{QSize(kWidth, kHeight), 1.0, 0, 0};
+    CInkLayer layer;
+    layer.Update(ink, placement);
+    ASSERT_TRUE(layer.Update(ink, placement));
+    QImage under(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            under.setPixel(x, y, qRgb(x * 4, y * 8, 90));
+    }
+    const QRect all(0, 0, kWidth, kHeight);
+    QImage first = under;
+    layer.Apply(&first, all);
+    EXPECT_EQ(first.copy(0, 10, kWidth, 20), under.copy(0, 10, kWidth, 20));
+    // A highlighter, which only ANDs, and a pen below the first stroke.
+    ink.Add(Stroke(INK_STROKE_HIGHLIGHTER, 4, kYellow, {{5, 15}, {50, 16}}));
+    ink.Add(Stroke(INK_STROKE_PEN, 1, kCyan, {{10, 24}, {40, 26}}));
+    ASSERT_TRUE(layer.Update(ink, placement));
+    CInkLayer drawnAtOnce;
+    drawnAtOnce.Update(ink, placement);
+    ASSERT_TRUE(drawnAtOnce.Update(ink, placement));
+    for (const QRect& area : {all, QRect(3, 12, 40, 16)}) {
+        QImage added = under;
+        layer.Apply(&added, area);
+        QImage expected = under;
+        drawnAtOnce.Apply(&expected, area);
+        EXPECT_EQ(added, expected);
+        EXPECT_NE(added.copy(0, 12, kWidth, 16), under.copy(0, 12, kWidth, 16));
+    }
+}
+
 // Any stretch of a row, of any width and at any offset, comes out as composing its pixels one
 // by one does, and nothing outside it moves.
 TEST(InkLayer, AnyStretchOfARowComposesAsItsPixelsOneByOne) {
