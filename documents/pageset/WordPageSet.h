@@ -408,6 +408,8 @@ private:
     int FlowToLimit(int first, int end);
     // The region that holds element index for a partial layout, or the end.
     RegionList::iterator FindRegionOf(int index);
+    // Whether FindRegionOf finds the same for elements a and b (in one walk).
+    bool InSameRegion(int a, int b);
     // What a change of items leaves to lay out once the regions follow them: the text from the
     // start, or the elements first..end-1 (none when first is the element count). A flow that
     // measures nothing may take the text up at lineFirst instead, with flowLimit as its limit:
@@ -498,23 +500,24 @@ private:
     // The stretch's elements of the newest snapshot written or restored, whose paragraphs the
     // next snapshot takes over where it holds them alike.
     SharedBytes m_undoText;
-    // The paragraphs the newest stretch written holds, each with its elements and the stored
-    // clock read before they were written: a paragraph of the same elements none of which
-    // changed what it stores since takes the part again without being written.
-    struct WrittenParagraphs {
-        struct Paragraph {
-            SharedBytes part;
-            size_t first = 0; // into elements and offsets
-            size_t count = 0;
-            uint64_t clock = 0;
-        };
-        std::vector<Paragraph> paragraphs;
-        std::vector<CInlineElement*> elements;
-        // Where each element's record starts in its paragraph's part.
+    // A paragraph of the newest stretch written: its part, its elements, where each one's record
+    // starts in the part, and the stored clock read before it was written. A paragraph of the
+    // same elements none of which changed what it stores since takes the part again without
+    // being written.
+    struct WrittenParagraph {
+        SharedBytes part;
+        std::vector<const CBoardObject*> elements;
         std::vector<UINT> offsets;
+        uint64_t clock = 0;
     };
-    WrittenParagraphs m_writtenText;
-    const WrittenParagraphs::Paragraph* FindWrittenParagraph(int index, size_t& searchFrom) const;
+    // The newest stretch's paragraphs in order, and the room of the stretch's before, which the
+    // next write fills: a paragraph taken again moves over with its lists, a paragraph written
+    // fills lists it finds there.
+    std::vector<WrittenParagraph> m_writtenText;
+    std::vector<WrittenParagraph> m_spareText;
+    WrittenParagraph* FindWrittenParagraph(int index, size_t& searchFrom);
+    // Whether the page holds the paragraph's elements from index on, none of them changed.
+    bool HoldsWrittenParagraph(int index, const WrittenParagraph& paragraph) const;
     // Whether the items may keep the parts of their stored form they keep (a table's cells)
     // at the next store: only a store before typing or a restore, after which nothing changes
     // an item but through what forgets them (the keyboard's text, the mouse, a table edit),

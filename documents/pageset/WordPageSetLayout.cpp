@@ -33,6 +33,17 @@ LineFrame FrameFor(const CFlowRegion& region, const CRect& column, const CParaFo
     return {region.left + first, regionWidth - first - right, first != 0 || right != 0};
 }
 
+// A region holds the elements from its top down to above its bottom: where two regions meet
+// (beside an item and below it), an element on the line that starts there (with no line gap)
+// belongs to the lower one, where a layout from the start placed it. A region as wide as the
+// page's text area holds every place on its rows.
+bool HoldsPlace(const CFlowRegion& region, const CFlowRegion& area, int x, int y) {
+    if (y < region.top || y >= region.bottom)
+        return false;
+    return (x >= region.left && x <= region.right) ||
+           (region.left == area.left && region.right == area.right);
+}
+
 } // namespace
 
 CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
@@ -52,24 +63,31 @@ CParaFormat CWordPageSet::ParagraphFormatAt(int index) {
     return m_cachedFormat;
 }
 
-// A region holds the elements from its top down to above its bottom: where two regions meet
-// (beside an item and below it), an element on the line that starts there (with no line gap)
-// belongs to the lower one, where a layout from the start placed it.
 CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
     const CInlineElement* element = GetElement(index);
-    const int x = element->m_x;
-    const int y = element->m_y;
     CFlowRegion area;
     GetPageTextRegions(&area, 0);
     for (auto it = m_regions.begin(); it != m_regions.end(); ++it) {
-        if (y < it->top || y >= it->bottom)
-            continue;
-        if (x >= it->left && x <= it->right)
-            return it;
-        if (it->left == area.left && it->right == area.right)
+        if (HoldsPlace(*it, area, element->m_x, element->m_y))
             return it;
     }
     return m_regions.end();
+}
+
+bool CWordPageSet::InSameRegion(int a, int b) {
+    const CPoint first(GetElement(a)->m_x, GetElement(a)->m_y);
+    const CPoint second(GetElement(b)->m_x, GetElement(b)->m_y);
+    CFlowRegion area;
+    GetPageTextRegions(&area, 0);
+    // The first region that holds either is the first one's region: the other lies in it too
+    // or in another.
+    for (const CFlowRegion& region : m_regions) {
+        const bool holdsFirst = HoldsPlace(region, area, first.x, first.y);
+        const bool holdsSecond = HoldsPlace(region, area, second.x, second.y);
+        if (holdsFirst || holdsSecond)
+            return holdsFirst && holdsSecond;
+    }
+    return true;
 }
 
 int CWordPageSet::PageOfLine(int index) {
@@ -282,9 +300,12 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
 }
 
 int CWordPageSet::ParagraphsEnd(int end) {
-    while (end > 0 && end < GetCount() && !IsParagraphEnd(GetElement(end - 1)->GetKind()))
-        ++end;
-    return end;
+    if (end <= 0 || end >= GetCount() || IsParagraphEnd(GetElement(end - 1)->GetKind()))
+        return end;
+    const int mark = TakeWhile(end, [](const CBoardObject* child) {
+        return !IsParagraphEnd(static_cast<const CInlineElement*>(child)->GetKind());
+    });
+    return std::min(mark + 1, GetCount());
 }
 
 int CWordPageSet::MarkRunEnd(int end) {
@@ -410,7 +431,7 @@ int CWordPageSet::LineStartBack(int start, int i, int lines) {
 }
 
 int CWordPageSet::FlowStartInRegion(int start, int index) {
-    if (start > 0 && start < index && FindRegionOf(start) != FindRegionOf(start - 1)) {
+    if (start > 0 && start < index && !InSameRegion(start, start - 1)) {
         do
             --start;
         while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()));

@@ -64,10 +64,14 @@ bool SameRecord(ByteSpan a, ByteSpan b) {
 // snapshot's, into room kept between snapshots so that writing one grows nothing; room grown
 // past this for a long stretch is given back.
 constexpr ULONGLONG kKeptScratchBytes = 1 << 20;
+// Nor do the lists of the paragraphs written kept for the next write keep room for more
+// elements than this.
+constexpr size_t kKeptParagraphElements = 1 << 15;
 
 struct StretchScratch {
     CMemFile file{kSnapshotGrowBytes};
     std::vector<UINT> offsets;
+    std::vector<CStoredPart::Ref> parts;
 
     static StretchScratch& Get() {
         static StretchScratch scratch;
@@ -77,6 +81,7 @@ struct StretchScratch {
         if (file.GetLength() > kKeptScratchBytes) {
             file.Close();
             offsets = std::vector<UINT>();
+            parts = std::vector<CStoredPart::Ref>();
         }
     }
 };
@@ -155,10 +160,39 @@ public:
             --otherPart;
         }
         size_t back = std::min(Count() - ElementsBefore(m_starts[part]), limit);
+        if (part > 0 && otherPart > 0 && back < limit)
+            back += SameTail(other, part - 1, otherPart - 1, back, limit);
         while (back < limit &&
                SameRecord(Record(Count() - 1 - back), other.Record(other.Count() - 1 - back)))
             ++back;
         return back;
+    }
+
+    // Of the records from the back-th last on (at most limit - back of them), all those that
+    // lie in this stretch's part and other's otherPart, the parts that end where the last
+    // back records begin, when each lies as far from its part's end in both and together they
+    // hold the same bytes: an edit leaves the records after it in its paragraph alike, which
+    // one comparison then finds. 0 otherwise, the records then compared one by one.
+    size_t SameTail(const StretchBytes& other, size_t part, size_t otherPart, size_t back,
+                    size_t limit) const {
+        const size_t end = m_starts[part + 1];
+        const size_t otherEnd = other.m_starts[otherPart + 1];
+        const size_t last = Count() - 1 - back;
+        const size_t otherLast = other.Count() - 1 - back;
+        if (m_elements[last + 1] != end || other.m_elements[otherLast + 1] != otherEnd)
+            return 0;
+        size_t n = 0;
+        while (back + n < limit && m_elements[last - n] >= m_starts[part] &&
+               other.m_elements[otherLast - n] >= other.m_starts[otherPart] &&
+               end - m_elements[last - n] == otherEnd - other.m_elements[otherLast - n])
+            ++n;
+        if (n == 0)
+            return 0;
+        const size_t size = end - m_elements[last + 1 - n];
+        const BYTE* bytes = m_bytes[part] + (end - m_starts[part]) - size;
+        const BYTE* otherBytes =
+            other.m_bytes[otherPart] + (otherEnd - other.m_starts[otherPart]) - size;
+        return std::memcmp(bytes, otherBytes, size) == 0 ? n : 0;
     }
 
     // The records of elements first to end - 1 in one run: in place when one part holds them,
@@ -302,7 +336,8 @@ void CWordPageSet::ResetUndo() {
     m_undoItems.reset();
     m_undoInk.reset();
     m_undoText.reset();
-    m_writtenText = WrittenParagraphs();
+    m_writtenText.clear();
+    m_spareText.clear();
     m_undoInkRevision = ~0ull;
     m_bKeepItemParts = false;
     m_strStepId = NewGuidName();
@@ -573,10 +608,8 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
     scratch.offsets.clear();
     CArchive ar(&file, CArchive::store);
     ParagraphParts parts(m_undoText);
-    WrittenParagraphs written;
-    written.elements.reserve(m_writtenText.elements.size());
-    written.offsets.reserve(m_writtenText.offsets.size());
-    std::vector<SharedBytes> paragraphs;
+    std::vector<WrittenParagraph>& written = m_spareText;
+    size_t used = 0;
     const uint64_t clock = CInlineElement::StoredClock();
     size_t taken = 0; // bytes of the parts taken again, which the file does not hold
     size_t searchFrom = 0;
@@ -584,32 +617,33 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
     bool ended = false;
     int i = std::max(rangeStart, 0);
     while (!ended && i < GetCount()) {
-        const auto base = static_cast<UINT>(file.GetPosition() + taken);
-        const size_t first = written.elements.size();
-        if (const WrittenParagraphs::Paragraph* kept = FindWrittenParagraph(i, searchFrom)) {
-            const auto from = static_cast<std::ptrdiff_t>(kept->first);
-            const auto to = from + static_cast<std::ptrdiff_t>(kept->count);
-            const auto offsets = m_writtenText.offsets.begin();
-            std::transform(offsets + from, offsets + to, std::back_inserter(scratch.offsets),
+        if (used == written.size())
+            written.emplace_back();
+        WrittenParagraph& next = written[used];
+        if (WrittenParagraph* kept = FindWrittenParagraph(i, searchFrom)) {
+            std::swap(next, *kept);
+            ++used;
+            const auto base = static_cast<UINT>(file.GetPosition() + taken);
+            const size_t at = scratch.offsets.size();
+            scratch.offsets.resize(at + next.offsets.size());
+            std::transform(next.offsets.begin(), next.offsets.end(), scratch.offsets.begin() + at,
                            [base](UINT offset) { return base + offset; });
-            written.offsets.insert(written.offsets.end(), offsets + from, offsets + to);
-            written.elements.insert(written.elements.end(), m_writtenText.elements.begin() + from,
-                                    m_writtenText.elements.begin() + to);
-            paragraphs.push_back(kept->part);
-            written.paragraphs.push_back({kept->part, first, kept->count, kept->clock});
-            taken += kept->part->GetSize();
-            i += static_cast<int>(kept->count);
-            const CInlineElement* mark = GetElement(i - 1);
+            scratch.parts.push_back(next.part);
+            taken += next.part->GetSize();
+            i += static_cast<int>(next.elements.size());
+            const auto* mark = static_cast<const CInlineElement*>(next.elements.back());
             ended = mark->GetKind() == kElemEndOfText || IsMarkNamed(mark, rangeEndName);
             continue;
         }
+        next.elements.clear();
+        next.offsets.clear();
         bool whole = false;
         for (; i < GetCount() && !whole; ++i) {
             const auto at = static_cast<size_t>(file.GetPosition());
             scratch.offsets.push_back(static_cast<UINT>(at + taken));
             CInlineElement* element = GetElement(i);
-            written.elements.push_back(element);
-            written.offsets.push_back(static_cast<UINT>(at - paragraphStart));
+            next.elements.push_back(element);
+            next.offsets.push_back(static_cast<UINT>(at - paragraphStart));
             element->StoreWithKind(ar, kSnapshotSchema);
             // Only break marks have names.
             const WORD kind = element->GetKind();
@@ -618,17 +652,30 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
         }
         const auto at = static_cast<size_t>(file.GetPosition());
         SharedBytes part = parts.Take(file.GetBuffer() + paragraphStart, at - paragraphStart);
-        if (whole)
-            written.paragraphs.push_back({part, first, written.elements.size() - first, clock});
-        paragraphs.push_back(std::move(part));
+        if (whole) {
+            next.part = part;
+            next.clock = clock;
+            ++used;
+        }
+        scratch.parts.push_back(std::move(part));
         paragraphStart = at;
     }
     scratch.offsets.push_back(static_cast<UINT>(file.GetPosition() + taken));
     ar.Close();
     entry.elements = scratch.offsets;
-    entry.text = CStoredPart::Group(paragraphs.data(), paragraphs.size());
+    entry.text = CStoredPart::Group(scratch.parts.data(), scratch.parts.size());
+    scratch.parts.clear();
     m_undoText = entry.text;
-    m_writtenText = std::move(written);
+    written.resize(used);
+    std::swap(m_writtenText, m_spareText);
+    // The spare paragraphs hold no part, and give back the room of a long one.
+    for (WrittenParagraph& spare : m_spareText) {
+        spare.part.reset();
+        if (spare.elements.capacity() > kKeptParagraphElements) {
+            spare.elements = {};
+            spare.offsets = {};
+        }
+    }
     scratch.ReleaseLarge();
     CheckStoredText(entry, rangeStart, rangeEndName);
 }
@@ -636,28 +683,31 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
 // The paragraph of the last stretch written that starts with the element at index and holds the
 // elements from there on unchanged. Paragraphs come in the earlier order, so the search goes on
 // from after the last one found and looks only a few ahead.
-const CWordPageSet::WrittenParagraphs::Paragraph*
-CWordPageSet::FindWrittenParagraph(int index, size_t& searchFrom) const {
+CWordPageSet::WrittenParagraph* CWordPageSet::FindWrittenParagraph(int index, size_t& searchFrom) {
     constexpr size_t kLookAhead = 4;
-    const WrittenParagraphs& old = m_writtenText;
     const CInlineElement* start = GetElement(index);
-    const size_t end = std::min(old.paragraphs.size(), searchFrom + kLookAhead);
+    const size_t end = std::min(m_writtenText.size(), searchFrom + kLookAhead);
     for (size_t p = searchFrom; p < end; ++p) {
-        const WrittenParagraphs::Paragraph& paragraph = old.paragraphs[p];
-        if (old.elements[paragraph.first] != start)
+        WrittenParagraph& paragraph = m_writtenText[p];
+        if (paragraph.elements.front() != static_cast<const CBoardObject*>(start))
             continue;
-        if (index + static_cast<int>(paragraph.count) > GetCount())
+        if (!HoldsWrittenParagraph(index, paragraph))
             return nullptr;
-        for (size_t k = 0; k < paragraph.count; ++k) {
-            const CInlineElement* element = GetElement(index + static_cast<int>(k));
-            if (element != old.elements[paragraph.first + k] ||
-                element->GetStoredStamp() > paragraph.clock)
-                return nullptr;
-        }
         searchFrom = p + 1;
         return &paragraph;
     }
     return nullptr;
+}
+
+bool CWordPageSet::HoldsWrittenParagraph(int index, const WrittenParagraph& paragraph) const {
+    const size_t count = paragraph.elements.size();
+    if (static_cast<size_t>(GetCount() - index) < count ||
+        !HoldsInOrder(index, paragraph.elements.data(), count))
+        return false;
+    uint64_t latest = 0;
+    for (const CBoardObject* element : paragraph.elements)
+        latest = std::max(latest, static_cast<const CInlineElement*>(element)->GetStoredStamp());
+    return latest <= paragraph.clock;
 }
 
 // With the whole-store check on, the stretch written again record by record must give the

@@ -1,12 +1,25 @@
 #include "richtext/text/ElementContainer.h"
 
 #include <algorithm>
+#include <cstring>
 
 CElementContainer::CElementContainer(CIkoDoc* document, CBoardObject* parent)
     : CBoardObject(document, parent) {}
 
 CElementContainer::~CElementContainer() {
     DeleteAll();
+}
+
+bool CElementContainer::HoldsInOrder(int first, const CBoardObject* const* objects,
+                                     size_t count) const {
+    const auto begin = static_cast<size_t>(first);
+    const size_t before = begin < m_gapStart ? std::min(count, m_gapStart - begin) : 0;
+    const CBoardObject* const* held = m_slots.data();
+    if (before != 0 && std::memcmp(held + begin, objects, before * sizeof(*objects)) != 0)
+        return false;
+    const size_t after = count - before;
+    return after == 0 || std::memcmp(held + begin + before + m_gapLength, objects + before,
+                                     after * sizeof(*objects)) == 0;
 }
 
 template <typename Visit>

@@ -53,6 +53,9 @@ public:
         }
         return GetCount();
     }
+    // Whether the children from first on are objects[0], objects[1] ... objects[count - 1]
+    // (first + count <= count of children): compared as two blocks of slots at most.
+    bool HoldsInOrder(int first, const CBoardObject* const* objects, size_t count) const;
     void DeleteAll();
     // Exchanges the children of the two containers; every child's parent becomes the
     // container that now holds it.

@@ -117,6 +117,16 @@ TEST(ElementContainer, EditsAnywhereKeepTheOrder) {
             if (!model.empty()) {
                 const int probe = next(static_cast<int>(model.size()));
                 ASSERT_EQ(list.IndexOf(model[static_cast<size_t>(probe)]), probe) << step;
+                // A run of the children, before, across or after the spare slots, is the
+                // model's run and not the same run with one child another.
+                const int size = static_cast<int>(model.size());
+                const int from = next(size);
+                const auto length = static_cast<size_t>(1 + next(size - from));
+                std::vector<const CBoardObject*> run(model.begin() + from,
+                                                     model.begin() + from + length);
+                ASSERT_TRUE(list.HoldsInOrder(from, run.data(), length)) << step;
+                run[static_cast<size_t>(next(static_cast<int>(length)))] = nullptr;
+                ASSERT_FALSE(list.HoldsInOrder(from, run.data(), length)) << step;
             }
             ASSERT_EQ(created - deleted, static_cast<int>(model.size())) << step;
         }
