@@ -33,7 +33,7 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
                 return;
             const int first = m_paragraph->first;
             const int last = LastOf(*m_paragraph);
-            m_nLooksFrom = insertion ? std::max(first, text->InsertionFlowStart(caret)) : first;
+            m_nLooksFrom = insertion ? std::max(first, LooksStart(caret)) : first;
             m_nLooksTo = insertion ? ParagraphEnd(text, caret) : last;
             // Letters drawn as one string with a difference before them count whole.
             while (m_nLooksTo < last && CElementLooks::IsLetter(text->GetElement(m_nLooksTo + 1)))
@@ -88,6 +88,11 @@ std::optional<CRect> CTextEditArea::Changed() const {
     if (m_table)
         return ChangedCell();
     return std::nullopt;
+}
+
+int CTextEditArea::LooksStart(int caret) const {
+    auto* board = dynamic_cast<CWordPageSet*>(m_pPageSet);
+    return board ? board->TypedLinesStart(caret) : m_pText->InsertionFlowStart(caret);
 }
 
 int CTextEditArea::CaretIndex(CTextBlock* text) {

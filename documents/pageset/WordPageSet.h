@@ -62,6 +62,9 @@ public:
     // ends in (beside or below an item, on the next page) may move up into that region: the
     // flow then starts with the paragraph before.
     int InsertionFlowStart(int index) override;
+    // Where the flow of keys without a break mark typed at index starts (LayoutInserted): the
+    // lines before it keep their places and looks.
+    int TypedLinesStart(int index);
     CRect* GetLayoutBounds(CRect* out) override;
 
     // Undo and redo (WordPageSetUndo.cpp): at most kUndoLimit snapshots in memory, each with
@@ -462,6 +465,26 @@ private:
     int MarkRunEnd(int end);
     // InsertionFlowStart(index) from the text block's start for it.
     int FlowStartInRegion(int start, int index);
+    // Whether element index started a continuation line of the last layout after element
+    // before, its neighbour there.
+    bool StartedLineAfter(int before, int index);
+    // Measures the elements first..end-1 again, those from kept on having been measured before
+    // the edit: where the run of those whose measures came out as they were, up to end, starts.
+    int MeasureEdited(int first, int kept, int end);
+    // Lays out the paragraphs first..end-1 of a text edit and the text after them until the
+    // flow finds the rest in place: at a paragraph, or at a line past the elements measured
+    // again that starts where it did. The elements from kept on are those the text held before
+    // the edit, the first of them starting a continuation line there when keptStartsLine; those
+    // from measuredEnd on keep their measures but for the spaces that placing a line left
+    // without width.
+    void FlowEdited(int first, int kept, bool keptStartsLine, int measuredEnd, int end);
+    // The flow placed the line that ends before element next: whether next started a line
+    // before, a line past the edit's measured elements (FlowEdited).
+    void NoteLineEnd(int next);
+    // Whether the line the flow starts at element start and lineTop lies as it lay, the rest
+    // of the edit's range with it: the elements from there on get back what the flow gave
+    // them before it reached them.
+    bool EndsFlowInPlace(int start, int lineTop);
     // Where the flow of an edit whose first measured element is changed starts, start being
     // its paragraph's start, when the edit keeps the paragraph's marks: the line before the
     // one that holds the element before changed, unless that is the paragraph's first line.
@@ -584,6 +607,26 @@ private:
     // A paragraph the flow measures itself moves the limit past it.
     int m_nFlowLimit = INT_MAX;
     int m_nFlowStoppedAt = -1;
+    // The running edit's flow (FlowEdited): its first element the text held before, whether
+    // that started a line, its measured end (INT_MAX: none) and range end, the spaces past the
+    // measured end given back their width and the break opportunities of cut words cleared,
+    // and the element after the last line placed when it started a line before the flow (-1:
+    // not known). A line found in place past the measured end, from the same state, has the
+    // rest of the range after it as the flow would lay it out: the flow ends there and the
+    // elements from there on get their widths and opportunities back.
+    struct LineStop {
+        int kept = 0;
+        bool keptStartsLine = false;
+        int measuredEnd = INT_MAX;
+        int end = INT_MIN;
+        std::vector<int> restoredSpaces;
+        std::vector<int> clearedBreaks;
+        // The measures (width, height, ascent) MeasureEdited found before it measured.
+        std::vector<std::array<int, 3>> keptMeasures;
+        int lineStart = -1;
+        bool stopped = false;
+    };
+    LineStop m_lineStop;
     // Whether the running flow shifts moved paragraphs past its limit, and where
     // FindShiftRegion starts looking.
     bool m_bShiftMoved = false;

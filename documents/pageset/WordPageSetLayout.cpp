@@ -383,14 +383,96 @@ void CWordPageSet::LayoutInserted() {
     const int first = newMark ? paragraphStart : EditedLineStart(paragraphStart, from);
     const int end = ParagraphsEnd(to);
     GetParagraphFormat(rangeFirst);
-    MeasureElements(from, to);
-    MeasureCollapsedSpaces(first, from);
-    MeasureCollapsedSpaces(to, end);
+    const int kept = GetCaret().m_nIndex;
+    const bool keptStartsLine = StartedLineAfter(anchor - 1, kept);
+    FlowEdited(first, kept, keptStartsLine, MeasureEdited(from, kept, to), end);
+}
+
+bool CWordPageSet::StartedLineAfter(int before, int index) {
+    return before >= 0 && index < GetCount() && !IsParagraphEnd(GetElement(before)->GetKind()) &&
+           GetElement(before)->m_nLineTop != GetElement(index)->m_nLineTop;
+}
+
+int CWordPageSet::MeasureEdited(int first, int kept, int end) {
+    kept = std::clamp(kept, first, end);
+    auto& before = m_lineStop.keptMeasures;
+    before.clear();
+    for (int i = kept; i < end; ++i) {
+        const CInlineElement* e = GetElement(i);
+        before.push_back({e->m_nWidth, e->m_nHeight, e->m_nAscent});
+    }
+    MeasureElements(first, end);
+    int same = end;
+    while (same > kept) {
+        const CInlineElement* e = GetElement(same - 1);
+        if (before[static_cast<size_t>(same - 1 - kept)] !=
+            std::array<int, 3>{e->m_nWidth, e->m_nHeight, e->m_nAscent})
+            break;
+        --same;
+    }
+    return same;
+}
+
+void CWordPageSet::FlowEdited(int first, int kept, bool keptStartsLine, int measuredEnd, int end) {
+    MeasureCollapsedSpaces(first, measuredEnd);
+    m_lineStop.kept = kept;
+    m_lineStop.keptStartsLine = keptStartsLine;
+    m_lineStop.measuredEnd = measuredEnd;
+    m_lineStop.end = end;
+    m_lineStop.restoredSpaces.clear();
+    m_lineStop.clearedBreaks.clear();
+    m_lineStop.lineStart = -1;
+    m_lineStop.stopped = false;
+    MeasureCollapsedSpaces(measuredEnd, end, &m_lineStop.restoredSpaces);
     FlowUntilInPlace(first, end, true);
+    // Spaces given back their width past the flow's end changed without a line placed there.
+    if (!m_lineStop.stopped && measuredEnd < end)
+        ElementsTouchedBefore(end);
+    m_lineStop.measuredEnd = INT_MAX;
+}
+
+void CWordPageSet::NoteLineEnd(int next) {
+    // Lines that share a top (across regions) count as one: the flow does not look for the
+    // rest in place there.
+    const bool started =
+        next == m_lineStop.kept ? m_lineStop.keptStartsLine : StartedLineAfter(next - 1, next);
+    m_lineStop.lineStart =
+        next >= m_lineStop.measuredEnd && next < m_lineStop.end && started ? next : -1;
+}
+
+// The line starts at the same element, top and region, as a continuation line of the same
+// paragraph, so with the same frame; the elements from there on keep their measures and, the
+// break class after its first element being the same whatever came before, their break
+// opportunities: greedy lines from there break as they did, and the text after the range
+// stands where it stood.
+bool CWordPageSet::EndsFlowInPlace(int start, int lineTop) {
+    if (start != m_lineStop.lineStart)
+        return false;
+    const CInlineElement* first = GetElement(start);
+    if (first->m_nLineTop != lineTop || !BreakClassesRestartAt(first->GetKind()) ||
+        FindRegionOf(start) != m_flowRegion)
+        return false;
+    for (int i : m_lineStop.restoredSpaces) {
+        if (i >= start)
+            GetElement(i)->m_nWidth = 0;
+    }
+    for (int i : m_lineStop.clearedBreaks) {
+        if (i >= start && i < m_lineStop.end)
+            GetElement(i)->m_bBreakBefore = 1;
+    }
+    m_lineStop.stopped = true;
+    return true;
 }
 
 int CWordPageSet::InsertionFlowStart(int index) {
     return FlowStartInRegion(CTextBlock::InsertionFlowStart(index), index);
+}
+
+// The element before the keys is measured again with them unless it is a break mark
+// (MeasuresChangedByInsertion).
+int CWordPageSet::TypedLinesStart(int index) {
+    const bool afterMark = index == 0 || IsBreakMark(GetElement(index - 1)->GetKind());
+    return EditedLineStart(InsertionFlowStart(index), afterMark ? index : index - 1);
 }
 
 // A line ends before the word that starts the next one when that word does not fit, so the
@@ -426,7 +508,7 @@ int CWordPageSet::LineStartBack(int start, int i, int lines) {
     int paragraph = i;
     while (paragraph > 0 && !IsParagraphEnd(GetElement(paragraph - 1)->GetKind()))
         --paragraph;
-    ComputeBreakClasses(paragraph, i + 1);
+    ComputeBreakClasses(paragraph, i + 1, i);
     return GetElement(i)->m_bBreakBefore ? i : start;
 }
 
@@ -461,8 +543,10 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     int paragraph = first;
     while (paragraph > 0 && !IsParagraphEnd(GetElement(paragraph - 1)->GetKind()))
         --paragraph;
-    // A line inside a paragraph starts with a word as the paragraph's break classes find it.
-    ComputeBreakClasses(paragraph, end);
+    // A line inside a paragraph starts with a word as the paragraph's break classes find it;
+    // the lines before it keep theirs, cut words included.
+    ComputeBreakClasses(paragraph, end, first,
+                        m_lineStop.measuredEnd < end ? &m_lineStop.clearedBreaks : nullptr);
     auto it = m_regions.begin();
     if (!fromStart && first != 0)
         it = FindRegionOf(first);
@@ -551,6 +635,8 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
         placement.y = lineTop;
         placement.alignment = format.m_nAlign;
         placement.availableWidth = frame.width;
+        if (kind == lineEndWrap)
+            NoteLineEnd(end);
         if (PlaceLine(placement, fromStart != FALSE, m_nFlowLimit) != 0)
             return true;
         if (placement.firstLine && lineStart >= m_nFlowLimit) {
@@ -559,12 +645,14 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
         }
         return false;
     };
+    // Starts the next line of the paragraph; TRUE when it found the rest in place.
     auto nextLine = [&](int start) {
         lineTop += line.height + gap;
         *pParaStart = 0;
         frame = FrameFor(region, column, format, 0);
         lineStart = start;
         line = LineState();
+        return EndsFlowInPlace(start, lineTop);
     };
     auto nextParagraph = [&](int start, int kind) {
         const CParaFormat next = ParagraphFormatAt(start);
@@ -578,16 +666,14 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
         line = LineState();
     };
     // After a line that ends with a mark or inside a paragraph: TRUE when the text is
-    // finished; sets done when the region ends.
+    // finished or the rest found in place; sets done when the region ends.
     auto afterLine = [&](int next, int kind, bool* done) {
         if (kind == lineEndText) {
             *pIndex = next;
             return TRUE;
         }
-        if (kind == lineEndWrap) {
-            nextLine(next);
-            return FALSE;
-        }
+        if (kind == lineEndWrap)
+            return nextLine(next) ? TRUE : FALSE;
         nextParagraph(next, kind);
         if (kind == lineEndPage) {
             *pIndex = next;
@@ -666,9 +752,8 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
         }
         if (w <= frame.width) {
             if (line.width + w > frame.width) {
-                if (place(index, lineEndWrap))
+                if (place(index, lineEndWrap) || nextLine(index))
                     return TRUE;
-                nextLine(index);
                 continue;
             }
             line.Join(w, h, a, others, spaces);
@@ -685,11 +770,8 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
             continue;
         }
         if (w > columnWidth || frame.indented) {
-            if (pending) {
-                if (place(index, lineEndWrap))
-                    return TRUE;
-                nextLine(index);
-            }
+            if (pending && (place(index, lineEndWrap) || nextLine(index)))
+                return TRUE;
             if (!fullWidth) {
                 *pIndex = index;
                 *pParaStart = 0;

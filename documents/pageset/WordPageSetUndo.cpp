@@ -911,6 +911,15 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
             ? ReflowForItems(textKept)
             : TextMove{!samePaper, GetCount(), GetCount(), GetCount(), GetCount()};
     const bool marksReplaced = HoldsBreakMark(range, replaced);
+    // Whether the first element after the replaced ones started a line after the last of them,
+    // and whether it lay on the first line of a paragraph that the replaced ones opened, which
+    // it opens when the restore only takes them out: it has a place to flow from.
+    const int keptIndex = range.first + replaced;
+    const bool keptStartsLine = keptIndex > 0 && StartedLineAfter(keptIndex - 1, keptIndex);
+    const bool keptOpensParagraph =
+        inserted == 0 && !marksReplaced && range.first > 0 && keptIndex < GetCount() &&
+        IsParagraphEnd(GetElement(range.first - 1)->GetKind()) &&
+        GetElement(range.first)->m_nLineTop == GetElement(keptIndex)->m_nLineTop;
     const int end = ReplaceUndoElements(range, replaced);
     ChangeCaret() = range.caret;
     SetAnchor(range.anchor);
@@ -937,21 +946,23 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     // the text that restored items move is laid out, and the page count follows the items and
     // the ink.
     const int measureEnd = MeasuredNeighbourEnd(end);
+    // Where the measures of the elements after the restored ones are as they were from on.
+    int keptMeasured = measureEnd;
     if (!textKept)
-        MeasureElements(std::max(range.first - 1, 0), measureEnd);
+        keptMeasured = MeasureEdited(std::max(range.first - 1, 0), end, measureEnd);
     if (moved.first == moved.end && textKept) {
         UpdatePageCount();
     } else if (moved.first == moved.end) {
         // The regions are those the text was laid out in, and every line before the restored
         // paragraphs keeps its place: they are laid out as a keystroke's are, and the
         // paragraphs after them that moved are shifted as they stand.
-        const int paragraphStart = RestoredFlowStart(range.first, marksReplaced);
+        const int paragraphStart = keptOpensParagraph
+                                       ? FlowStartInRegion(range.first, range.first + 1)
+                                       : RestoredFlowStart(range.first, marksReplaced);
         const int first = marksReplaced
                               ? paragraphStart
                               : EditedLineStart(paragraphStart, std::max(range.first - 1, 0));
-        const int flowEnd = ParagraphsEnd(measureEnd);
-        MeasureCollapsedSpaces(first, flowEnd);
-        FlowUntilInPlace(first, flowEnd, true);
+        FlowEdited(first, end, keptStartsLine, keptMeasured, ParagraphsEnd(measureEnd));
     } else if (textKept) {
         // Only the regions around the text changed: characters and marks keep the measures they
         // have, but for the spaces a line placement left without width, so the flow takes the

@@ -121,7 +121,9 @@ public:
     void MeasureElements(int start, int end);
     // Measures again the spaces of start..end-1 that placing a line left without width (at a
     // line's end or start), so that lines placed again from the kept measures break as before.
-    void MeasureCollapsedSpaces(int start, int end);
+    // With restored, the indices of the spaces given a width back are appended and the caller
+    // counts them as touched.
+    void MeasureCollapsedSpaces(int start, int end, std::vector<int>* restored = nullptr);
     // The elements of rangeFirst..rangeEnd-1 (whole paragraphs, every element a character or
     // a break mark: InsertionSpan::plain) whose measures, as MeasureElements(rangeFirst,
     // rangeEnd) gives them, elements first..end-1 that went in at first can change: those from
@@ -145,7 +147,14 @@ public:
     // or of the paragraph before when index starts one (the new elements have no place yet
     // to flow from).
     virtual int InsertionFlowStart(int index);
-    void ComputeBreakClasses(int start, int end);
+    // The break opportunities of the elements start..end-1, as the classes of the elements from
+    // start on give them, written from from on. With cleared, the indices whose opportunity
+    // went (one a word cut at a line's width had set) are appended.
+    void ComputeBreakClasses(int start, int end, int from = INT_MIN,
+                             std::vector<int>* cleared = nullptr);
+    // Whether the break opportunities after an element of the kind are the same whatever
+    // elements came before it.
+    static bool BreakClassesRestartAt(WORD kind);
     // The run from start up to the next break opportunity (a break mark ends it and belongs
     // to it) with its metrics. Once the run holds two elements and is wider than maxWidth the
     // scan stops there with lineEndScanStopped: the caller cuts such a run into lines, and a

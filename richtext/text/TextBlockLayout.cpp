@@ -75,10 +75,10 @@ void CTextBlock::MeasureElements(int start, int end) {
     }
 }
 
-void CTextBlock::MeasureCollapsedSpaces(int start, int end) {
+void CTextBlock::MeasureCollapsedSpaces(int start, int end, std::vector<int>* restored) {
     start = std::max(start, 0);
     end = std::min(end, GetCount());
-    if (start < end)
+    if (start < end && !restored)
         ElementsTouchedBefore(end);
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     bool leading = start < end && OnlySpacesBefore(start);
@@ -89,8 +89,11 @@ void CTextBlock::MeasureCollapsedSpaces(int start, int end) {
             leading = IsParagraphEnd(kind);
             continue;
         }
-        if (element->m_nWidth == 0)
-            MeasureSpace(element, leading && boardDocument);
+        if (element->m_nWidth != 0)
+            continue;
+        MeasureSpace(element, leading && boardDocument);
+        if (restored && element->m_nWidth != 0)
+            restored->push_back(i);
     }
 }
 
@@ -156,66 +159,83 @@ int CTextBlock::InsertionFlowStart(int index) {
     return start == index && index > 0 ? paragraphStart(index - 1) : start;
 }
 
-void CTextBlock::ComputeBreakClasses(int start, int end) {
-    int c = 0;
-    for (int i = std::max(start, 0); i < std::min(end, GetCount()); ++i) {
-        CInlineElement* element = GetElement(i);
-        element->m_bBreakBefore = 0;
-        switch (element->GetKind()) {
-        case kElemPageBreak:
-        case kElemEndOfText:
-        case kElemParagraph:
-            c = 0;
-            break;
-        case kElemSpace:
-            if (c == 1 || c == 2)
-                break;
-            if (c == 6)
-                element->m_bBreakBefore = 1;
-            c = 6;
-            break;
-        case kElemLetter:
-        case kElemSymbol:
-        case kElemSymbolFace:
-            if (c != 2 && c != 4)
-                element->m_bBreakBefore = 1;
-            c = 4;
-            break;
-        case kElemClosing:
-        case kElemCjkPercent:
-        case kElemCjkClosing:
-        case kElemUnitSign:
-            c = 1;
-            break;
-        case kElemOpening:
-        case kElemCjkCurrency:
-        case kElemCjkOpening:
-        case kElemUnused24:
-            if (c != 2)
-                element->m_bBreakBefore = 1;
-            c = 2;
-            break;
-        case kElemDigit:
-            if (c != 2 && c != 5)
-                element->m_bBreakBefore = 1;
-            c = 5;
-            break;
-        case kElemFullStop:
-            c = c == 5 ? 5 : 1;
-            break;
-        case kElemCjk:
-        case kElemGroupStart:
-        case kElemDateField:
-        case kElemPicture:
-        case kElemTextFrame:
-            if (c != 2)
-                element->m_bBreakBefore = 1;
-            c = 3;
-            break;
-        default:
-            break;
-        }
+namespace {
+
+// The break class an element of the kind leaves after class c, and whether a break may come
+// before it.
+[[gnu::always_inline]] inline int BreakClassAfter(int c, WORD kind, bool* breakBefore) {
+    *breakBefore = false;
+    switch (kind) {
+    case kElemPageBreak:
+    case kElemEndOfText:
+    case kElemParagraph:
+        return 0;
+    case kElemSpace:
+        if (c == 1 || c == 2)
+            return c;
+        *breakBefore = c == 6;
+        return 6;
+    case kElemLetter:
+    case kElemSymbol:
+    case kElemSymbolFace:
+        *breakBefore = c != 2 && c != 4;
+        return 4;
+    case kElemClosing:
+    case kElemCjkPercent:
+    case kElemCjkClosing:
+    case kElemUnitSign:
+        return 1;
+    case kElemOpening:
+    case kElemCjkCurrency:
+    case kElemCjkOpening:
+    case kElemUnused24:
+        *breakBefore = c != 2;
+        return 2;
+    case kElemDigit:
+        *breakBefore = c != 2 && c != 5;
+        return 5;
+    case kElemFullStop:
+        return c == 5 ? 5 : 1;
+    case kElemCjk:
+    case kElemGroupStart:
+    case kElemDateField:
+    case kElemPicture:
+    case kElemTextFrame:
+        *breakBefore = c != 2;
+        return 3;
+    default:
+        return c;
     }
+}
+
+constexpr int kBreakClasses = 7;
+
+} // namespace
+
+void CTextBlock::ComputeBreakClasses(int start, int end, int from, std::vector<int>* cleared) {
+    int c = 0;
+    bool breakBefore = false;
+    const int last = std::min(end, GetCount());
+    int i = std::max(start, 0);
+    for (; i < std::min(from, last); ++i)
+        c = BreakClassAfter(c, GetElement(i)->GetKind(), &breakBefore);
+    for (; i < last; ++i) {
+        CInlineElement* element = GetElement(i);
+        c = BreakClassAfter(c, element->GetKind(), &breakBefore);
+        if (cleared && element->m_bBreakBefore && !breakBefore)
+            cleared->push_back(i);
+        element->m_bBreakBefore = breakBefore ? 1 : 0;
+    }
+}
+
+bool CTextBlock::BreakClassesRestartAt(WORD kind) {
+    bool breakBefore = false;
+    const int after = BreakClassAfter(0, kind, &breakBefore);
+    for (int c = 1; c < kBreakClasses; ++c) {
+        if (BreakClassAfter(c, kind, &breakBefore) != after)
+            return false;
+    }
+    return true;
 }
 
 int CTextBlock::ScanLine(int start, int* width, int* height, int* ascent, int* endKind,

@@ -1245,6 +1245,139 @@ TEST(WordPageSetLayout, TypedKeysLayOutAsTheirParagraphsMeasuredWhole) {
     EXPECT_GT(kinds[1], 2);
 }
 
+// Paragraphs of many lines where the flow of a typed key, its undo and its redo may end at a
+// line past the elements measured again that starts where it did: lines that close or open
+// with spaces given no width, words cut at a line's width before and after the edit, break
+// classes that carry over spaces, a first word that a key before it sends to the next line,
+// lines that run on beside an item and onto the next page.
+std::vector<TypingCase> StoppedFlowCases() {
+    const auto aligned = [](Board& b, BYTE align) {
+        for (int i = 0; i < b.Count(); ++i) {
+            if (IsBreakMark(b.At(i)->GetKind()))
+                static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign = align;
+        }
+    };
+    const std::u16string cut(260, u'x');
+    return {
+        {"centred lines ending in spaces",
+         [=](Board& b) {
+             b.Type(Words(90) + u"\n" + Words(12) + u"\n");
+             aligned(b, CParaFormat::alignCenter);
+         }},
+        {"right-aligned lines ending in spaces",
+         [=](Board& b) {
+             b.Type(Words(90) + u"\n" + Words(12) + u"\n");
+             aligned(b, CParaFormat::alignRight);
+         }},
+        {"justified lines, runs of spaces starting lines",
+         [=](Board& b) {
+             for (int i = 0; i < 6; ++i)
+                 b.Type(Words(9 + i) + u"     ");
+             b.Type(u"\n" + Words(10) + u"\n");
+             aligned(b, CParaFormat::alignJustify);
+         }},
+        {"left lines starting with spaces",
+         [=](Board& b) {
+             for (int i = 0; i < 6; ++i)
+                 b.Type(Words(9 + i) + u"      ");
+             b.Type(u"\nlast\n");
+         }},
+        {"words cut at the line's width before and after the edit",
+         [=](Board& b) { b.Type(cut + u" " + Words(40) + u" " + cut + u" " + Words(10) + u"\n"); }},
+        {"break classes carried over spaces by brackets and full stops",
+         [=](Board& b) {
+             for (int i = 0; i < 30; ++i)
+                 b.Type(i % 3 ? u"(  word 1.2.  3 " : u"word)   . 5 ");
+             b.Type(u"\n");
+         }},
+        // A letter typed before the number sends it to the second line, and its undo brings it
+        // back up to the first.
+        {"a paragraph whose first number just fits its first line",
+         [=](Board& b) {
+             // The shortest number that a letter before it sends down.
+             size_t length = 1;
+             for (; length < 400; ++length) {
+                 Board trial;
+                 trial.Type(u"w" + std::u16string(length, u'1') + u" end\n");
+                 trial.Flow();
+                 if (trial.At(1)->m_nLineTop != trial.At(0)->m_nLineTop)
+                     break;
+             }
+             b.Type(Words(10) + u"\n");
+             const int number = b.Count() - 1;
+             b.Type(std::u16string(length, u'1') + u" " + Words(20) + u"\n");
+             b.Flow();
+             ASSERT_EQ(b.At(number)->m_nLineTop,
+                       b.At(number + static_cast<int>(length) - 1)->m_nLineTop)
+                 << "the number does not fit its first line alone";
+         }},
+        // Large letters fill most of the first page.
+        {"a paragraph running on beside an item and onto the next page",
+         [=](Board& b) {
+             b.m_format.m_nSize = 1600;
+             b.Type(Words(12) + u"\n");
+             b.m_format = CCharFormat();
+             const int start = b.Count() - 1;
+             b.Type(Words(150) + u"\nafter\n");
+             b.Flow();
+             const int top = b.At(start)->m_nLineTop;
+             b.AddItem(CRect(kMargin, top + 700, 4000, top + 1600), 2);
+         }},
+    };
+}
+
+// A typed key, its undo and its redo lay its paragraph out from the edited line on and end the
+// flow at the first line past the elements they measured again that starts where it did, at
+// the same top and in the same region: the lines after it, and the text after the paragraph,
+// lie as a layout from the start lays them out, with the widths that placing them took from
+// their spaces and the break opportunities of their cut words. An undo that takes out what a
+// key put at a paragraph's start flows from that paragraph when the element after lay on its
+// first line. Every case ends a flow inside a paragraph at least once.
+TEST(WordPageSetLayout, AnEditsFlowEndingAtALineInPlaceLaysOutAsFromTheStart) {
+    CCharFormat large;
+    large.m_nSize = 480;
+    const std::vector<std::pair<const char16_t*, CCharFormat>> keys = {
+        {u"w", CCharFormat()}, {u"W", large}, {u" ", CCharFormat()}};
+    for (const TypingCase& c : StoppedFlowCases()) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        c.setup(b);
+        b.Flow();
+        b.Page().GetPageAttributes()->SetActiveText(&b.Page());
+        const CString name = b.Page().GetName();
+        const auto check = [&b](const char* step) {
+            SCOPED_TRACE(step);
+            const MeasuredState edited = StateOf(b);
+            b.Page().ClearRegions();
+            b.Flow();
+            const MeasuredState whole = StateOf(b);
+            ASSERT_TRUE(edited == whole) << FirstDifference(edited, whole);
+        };
+        int stopped = 0;
+        for (int place : TypingPlaces(b)) {
+            int mark = place;
+            while (!IsBreakMark(b.At(mark)->GetKind()))
+                ++mark;
+            for (const auto& [key, format] : keys) {
+                SCOPED_TRACE(testing::Message() << "place " << place << ", key U+" << std::hex
+                                                << static_cast<int>(key[0]));
+                b.Page().SetSelection(CTextPosition(place, name), CTextPosition(place, name));
+                b.Page().WatchLines();
+                b.Page().InsertText(key, u"Arial", u"SimSun", format);
+                stopped += b.Page().TouchedEnd() <= mark ? 1 : 0;
+                ASSERT_NO_FATAL_FAILURE(check("typed"));
+                for (const bool undo : {true, false, true}) {
+                    b.Page().WatchLines();
+                    undo ? b.Page().Undo() : b.Page().Redo();
+                    stopped += b.Page().TouchedEnd() <= mark ? 1 : 0;
+                    ASSERT_NO_FATAL_FAILURE(check(undo ? "undone" : "redone"));
+                }
+            }
+        }
+        EXPECT_GT(stopped, 0) << "no flow ended inside a paragraph";
+    }
+}
+
 // A break mark takes the format of the last other element before it, so an edit of that
 // element reaches the marks of every empty paragraph after it, however far past the
 // paragraphs around the caret they reach. After each edit, undo and redo the text equals a
