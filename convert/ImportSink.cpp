@@ -395,7 +395,7 @@ int CImportSink::TargetElementBottom() {
         return 0;
     const int at = std::clamp(s.targetPos, 0, s.target->GetCount() - 1);
     const CInlineElement* element = s.target->GetElement(at);
-    return element->m_y + element->m_nHeight;
+    return element->GetY() + element->m_nHeight;
 }
 
 void CImportSink::AddPictureItem(const CString& path, int width, int height, BYTE wrap, int x) {
@@ -435,7 +435,7 @@ void CImportSink::AddPictureItem(const CString& path, int width, int height, BYT
             pageSet->LiftToTopLevel(&caret);
             const int at = std::clamp(caret.m_nIndex, 0, pageSet->GetCount() - 1);
             const CInlineElement* element = pageSet->GetElement(at);
-            y = element->m_y + element->m_nHeight + kPictureGap;
+            y = element->GetY() + element->m_nHeight + kPictureGap;
         }
         item->SetRect(region.left + kPictureIndent, y, region.left + kPictureIndent + fitted.cx,
                       y + fitted.cy);

@@ -162,7 +162,7 @@ void CHtmlWriter::WritePicture(CInlineElement* element, int* counter) {
     {
         CTextMeasure measure(m_pDocument, &surface);
         element->Draw(&surface, 1.0, -ToPixels(element->m_x),
-                      half - ascent - ToPixels(element->m_y), 0, &measure);
+                      half - ascent - ToPixels(element->GetY()), 0, &measure);
         measure.Restore(&surface);
     }
     surface.DeselectBitmap();
@@ -230,7 +230,7 @@ BOOL CHtmlWriter::WriteParagraph(const CParaFormat& format, int* index, int* cou
     int largest = 0;
     while (end < count) {
         const CInlineElement* e = m_pPageSet->GetElement(end);
-        if (e->m_nLineTop != head->m_nLineTop)
+        if (e->GetLineTop() != head->GetLineTop())
             break;
         ++end;
         largest = std::max<int>(largest, e->GetFormat().m_nSize);

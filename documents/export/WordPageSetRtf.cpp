@@ -83,7 +83,7 @@ BOOL CWordPageSet::WriteRtfBody(FILE* file, CRtfFontTable& fonts, CRtfColorTable
     for (int i = 0; i < count; ++i) {
         CInlineElement* e = GetElement(i);
         CRect page;
-        if (top && IsItemBefore(topBound, e) && PageFromPoint(&page, e->m_x, e->m_y)) {
+        if (top && IsItemBefore(topBound, e) && PageFromPoint(&page, e->m_x, e->GetY())) {
             while (top && page.PtInRect(topBound.TopLeft())) {
                 writeItem(top, page);
                 if ((top = FindTopItem()) != nullptr)

@@ -36,8 +36,8 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
         if (m_formats.empty() || !(m_formats.back() == e->GetFormat()))
             m_formats.push_back(e->GetFormat());
         const auto [top, bottom] = CElementBlock::PaintedRows(e);
-        m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->m_y,
-                               e->m_nWidth, e->m_nHeight, e->m_nAscent, e->m_nLineTop,
+        m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->GetY(),
+                               e->m_nWidth, e->m_nHeight, e->m_nAscent, e->GetLineTop(),
                                e->GetScaledFontSize(), e->m_nLineHeight, e->m_nSelWidth, top,
                                bottom});
     }
@@ -130,9 +130,9 @@ CElementLooks::Reach CElementLooks::ReachOf(const Look& look) const {
 
 bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
     WORD code = 0;
-    return e->GetKind() == look.kind && e->m_x == look.x && e->m_y == look.y &&
+    return e->GetKind() == look.kind && e->m_x == look.x && e->GetY() == look.y &&
            e->m_nWidth == look.width && e->m_nHeight == look.height &&
-           e->m_nAscent == look.ascent && e->m_nLineTop == look.lineTop &&
+           e->m_nAscent == look.ascent && e->GetLineTop() == look.lineTop &&
            e->m_nLineHeight == look.lineHeight && e->m_nSelWidth == look.selWidth &&
            CodeOf(e, &code) && code == look.code && e->GetFormat() == m_formats[look.format];
 }

@@ -123,7 +123,7 @@ int CPageSet::PictureTopBelow() {
     CTextPosition caret = GetCaret();
     LiftToTopLevel(&caret);
     const CInlineElement* element = GetElement(caret.m_nIndex);
-    return element ? element->m_y + element->m_nHeight : 0;
+    return element ? element->GetY() + element->m_nHeight : 0;
 }
 
 void CPageSet::AddItemSelected(std::unique_ptr<CBoardItem> item) {

@@ -137,7 +137,7 @@ std::optional<CTextEditArea::Paragraph> CTextEditArea::Paragraphs(CTextBlock* te
     paragraph.restCount = count - last - 1;
     if (last + 1 < count) {
         const CInlineElement* next = text->GetElement(last + 1);
-        paragraph.restStart.SetPoint(next->m_x, next->m_nLineTop);
+        paragraph.restStart.SetPoint(next->m_x, next->GetLineTop());
     }
     return paragraph;
 }

@@ -194,7 +194,7 @@ int CWordPageSet::GetContentBottom() {
     int bottom = 0;
     if (GetCount() > 0) {
         const CInlineElement* last = GetElement(GetCount() - 1);
-        bottom = last->m_y + last->m_nHeight;
+        bottom = last->GetY() + last->m_nHeight;
     }
     for (int i = 0; i < m_itemList.GetCount(); ++i)
         bottom = std::max<int>(bottom, m_itemList.GetAt(i)->GetRect().bottom);

@@ -115,7 +115,8 @@ CBoardItem* CWordPageSet::FindTopItem() {
 }
 
 BOOL CWordPageSet::IsItemBefore(const CRect& bound, const CInlineElement* element) {
-    return bound.top < element->m_y || (bound.top == element->m_y && bound.left < element->m_x);
+    return bound.top < element->GetY() ||
+           (bound.top == element->GetY() && bound.left < element->m_x);
 }
 
 // Nothing of the page may keep pointing at the item once it is gone.

@@ -68,15 +68,15 @@ CWordPageSet::RegionList::iterator CWordPageSet::FindRegionOf(int index) {
     CFlowRegion area;
     GetPageTextRegions(&area, 0);
     for (auto it = m_regions.begin(); it != m_regions.end(); ++it) {
-        if (HoldsPlace(*it, area, element->m_x, element->m_y))
+        if (HoldsPlace(*it, area, element->m_x, element->GetY()))
             return it;
     }
     return m_regions.end();
 }
 
 bool CWordPageSet::InSameRegion(int a, int b) {
-    const CPoint first(GetElement(a)->m_x, GetElement(a)->m_y);
-    const CPoint second(GetElement(b)->m_x, GetElement(b)->m_y);
+    const CPoint first(GetElement(a)->m_x, GetElement(a)->GetY());
+    const CPoint second(GetElement(b)->m_x, GetElement(b)->GetY());
     CFlowRegion area;
     GetPageTextRegions(&area, 0);
     // The first region that holds either is the first one's region: the other lies in it too
@@ -92,7 +92,7 @@ bool CWordPageSet::InSameRegion(int a, int b) {
 
 int CWordPageSet::PageOfLine(int index) {
     const CInlineElement* element = GetElement(index);
-    const int page = PageIndexFromY(element->m_x, element->m_nLineTop);
+    const int page = PageIndexFromY(element->m_x, element->GetLineTop());
     return page < 0 ? kLastRegionPage + 1 : page;
 }
 
@@ -110,7 +110,7 @@ CWordPageSet::TextMove CWordPageSet::ElementsOverPages(const PageSpan& pages, bo
         while (low < high) {
             const int middle = low + (high - low) / 2;
             const int line = PageOfLine(middle);
-            if (line < page || (line == page && GetElement(middle)->m_nLineTop < top))
+            if (line < page || (line == page && GetElement(middle)->GetLineTop() < top))
                 low = middle + 1;
             else
                 high = middle;
@@ -198,7 +198,7 @@ CWordPageSet::FindShiftRegion(const CFlowRegion& like, const CRect& column, int 
     if (like.left != column.left || like.right != column.right)
         return m_regions.end();
     const int x = GetElement(index)->m_x;
-    const int top = GetElement(index)->m_nLineTop;
+    const int top = GetElement(index)->GetLineTop();
     const auto holds = [&](const CFlowRegion& r) {
         return r.left == like.left && r.right == like.right && x >= r.left && x <= r.right &&
                r.top <= top - gap / 2 && top < r.bottom;
@@ -243,9 +243,9 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     const auto old = FindShiftRegion(region, column, first, gap);
     if (old == m_regions.end())
         return shifted;
-    const int dy = lineTop - GetElement(first)->m_nLineTop;
+    const int dy = lineTop - GetElement(first)->GetLineTop();
     const auto inOld = [&old](const CInlineElement* e) {
-        return e->m_nLineTop >= old->top && e->m_nLineTop + e->m_nLineHeight <= old->bottom &&
+        return e->GetLineTop() >= old->top && e->GetLineTop() + e->m_nLineHeight <= old->bottom &&
                e->m_x >= old->left && e->m_x <= old->right;
     };
     // Paragraph by paragraph while each ends where it stood in that region and, moved, ends
@@ -259,8 +259,7 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
             auto* element = static_cast<CInlineElement*>(child);
             if (!IsShiftedAsItStands(element->GetKind()))
                 return false;
-            element->m_y += dy;
-            element->m_nLineTop += dy;
+            element->ShiftDown(dy);
             return true;
         });
         if (i == count)
@@ -274,12 +273,11 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
                                            ? mark->GetParaFormat().m_nLineSpacing
                                            : ParagraphFormatAt(shifted.end).m_nLineSpacing);
         if (!inOld(element) ||
-            element->m_nLineTop + element->m_nLineHeight + dy + markGap / 2 > region.bottom) {
+            element->GetLineTop() + element->m_nLineHeight + dy + markGap / 2 > region.bottom) {
             stoppedAtMark = true;
             break;
         }
-        element->m_y += dy;
-        element->m_nLineTop += dy;
+        element->ShiftDown(dy);
         shifted.end = ++i;
         shifted.gap = markGap;
         if (kind == kElemEndOfText)
@@ -288,8 +286,7 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     // The paragraph that cannot move as it stands goes back to its place.
     for (int back = shifted.end; back < i; ++back) {
         CInlineElement* element = GetElement(back);
-        element->m_y -= dy;
-        element->m_nLineTop -= dy;
+        element->ShiftDown(-dy);
     }
     // Characters alone, starting where the others lay: their measures stand.
     shifted.keptMeasures = stoppedAtMark && inOld(GetElement(shifted.end));
@@ -390,7 +387,7 @@ void CWordPageSet::LayoutInserted() {
 
 bool CWordPageSet::StartedLineAfter(int before, int index) {
     return before >= 0 && index < GetCount() && !IsParagraphEnd(GetElement(before)->GetKind()) &&
-           GetElement(before)->m_nLineTop != GetElement(index)->m_nLineTop;
+           GetElement(before)->GetLineTop() != GetElement(index)->GetLineTop();
 }
 
 int CWordPageSet::MeasureEdited(int first, int kept, int end) {
@@ -449,7 +446,7 @@ bool CWordPageSet::EndsFlowInPlace(int start, int lineTop) {
     if (start != m_lineStop.lineStart)
         return false;
     const CInlineElement* first = GetElement(start);
-    if (first->m_nLineTop != lineTop || !BreakClassesRestartAt(first->GetKind()) ||
+    if (first->GetLineTop() != lineTop || !BreakClassesRestartAt(first->GetKind()) ||
         FindRegionOf(start) != m_flowRegion)
         return false;
     for (int i : m_lineStop.restoredSpaces) {
@@ -486,14 +483,14 @@ int CWordPageSet::EditedLineStart(int start, int changed) {
 }
 
 int CWordPageSet::LineStartBack(int start, int i, int lines) {
-    const int firstTop = GetElement(start)->m_nLineTop;
+    const int firstTop = GetElement(start)->GetLineTop();
     for (int line = 0; line < lines; ++line) {
         if (line > 0)
             --i;
-        const int top = GetElement(i)->m_nLineTop;
+        const int top = GetElement(i)->GetLineTop();
         if (top == firstTop)
             return start;
-        while (i > start && GetElement(i - 1)->m_nLineTop == top) {
+        while (i > start && GetElement(i - 1)->GetLineTop() == top) {
             if (IsParagraphEnd(GetElement(i - 1)->GetKind()))
                 return start;
             --i;
@@ -559,10 +556,10 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     m_flowRegion = it;
     // Inside a paragraph the flow takes up the line where it stands, in its region as a flow
     // from the paragraph's start finds it.
-    int lineTop = first > paragraph ? GetElement(first)->m_nLineTop : INT_MIN;
+    int lineTop = first > paragraph ? GetElement(first)->GetLineTop() : INT_MIN;
     if (!fromStart && first != 0 && first == paragraph)
         region.top =
-            GetElement(first)->m_nLineTop - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
+            GetElement(first)->GetLineTop() - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
     CRect firstPage;
     GetPageRect(&firstPage, 0);
     CFlowRegion area;
@@ -686,14 +683,14 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
             // A paragraph past the measured ones that stands where the flow puts it, in a
             // region as wide, is in place with the rest; one that moved moves with those after
             // it as they stand, as far as they can.
-            if (GetElement(index)->m_nLineTop == lineTop) {
+            if (GetElement(index)->GetLineTop() == lineTop) {
                 if (FindShiftRegion(region, column, index, gap) != m_regions.end())
                     return TRUE;
             } else {
                 const ShiftedText shifted = ShiftParagraphs(index, lineTop, gap, region, column);
                 if (shifted.end > index) {
                     const CInlineElement* mark = GetElement(shifted.end - 1);
-                    lineTop = mark->m_nLineTop;
+                    lineTop = mark->GetLineTop();
                     line.height = mark->m_nLineHeight;
                     gap = shifted.gap;
                     index = shifted.end;

@@ -60,7 +60,7 @@ CPoint CWordPageSet::BlockPlacement(const CString& source, const CString& copyId
         CTextPosition caret = GetCaret();
         LiftToTopLevel(&caret);
         const CInlineElement* element = GetElement(std::clamp(caret.m_nIndex, 0, GetCount() - 1));
-        return below(static_cast<long long>(element->m_y) + element->m_nHeight);
+        return below(static_cast<long long>(element->GetY()) + element->m_nHeight);
     }
     if (copyId != attributes->m_strLastCopyId) {
         if (source != GetPageSetName() && sourceCanvas == canvas)

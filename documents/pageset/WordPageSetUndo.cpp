@@ -919,7 +919,7 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     const bool keptOpensParagraph =
         inserted == 0 && !marksReplaced && range.first > 0 && keptIndex < GetCount() &&
         IsParagraphEnd(GetElement(range.first - 1)->GetKind()) &&
-        GetElement(range.first)->m_nLineTop == GetElement(keptIndex)->m_nLineTop;
+        GetElement(range.first)->GetLineTop() == GetElement(keptIndex)->GetLineTop();
     const int end = ReplaceUndoElements(range, replaced);
     ChangeCaret() = range.caret;
     SetAnchor(range.anchor);

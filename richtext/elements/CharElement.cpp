@@ -60,7 +60,7 @@ void CCharElement::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure
     // A compressed CJK opening mark shows the right half of its glyph in its narrowed box.
     const bool compressed = kind == kElemCjkOpening && m_nWidth == m_nHeight / 2;
     const int x = TwipsToPixels(dc, scale, compressed ? m_x - m_nWidth : m_x) + dx;
-    const int y = TwipsToPixels(dc, scale, m_y + m_nAscent) + dy;
+    const int y = TwipsToPixels(dc, scale, GetY() + m_nAscent) + dy;
     CString face = GetFormat().m_strFace;
     int italic = GetFormat().m_bItalic;
     WCHAR code = GetCode();

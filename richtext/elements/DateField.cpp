@@ -121,8 +121,8 @@ void CDateField::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeasure* 
     measure->SetTextColor(dc, GetFormat().m_crColor);
     measure->SelectFont(dc, scale, GetFormat().m_strFace, GetScaledFontSize(), GetFormat().m_bBold,
                         0, 0);
-    dc->TextOut(TwipsToPixels(dc, scale, m_x) + dx, TwipsToPixels(dc, scale, m_y + m_nAscent) + dy,
-                GetText());
+    dc->TextOut(TwipsToPixels(dc, scale, m_x) + dx,
+                TwipsToPixels(dc, scale, GetY() + m_nAscent) + dy, GetText());
 }
 
 void CDateField::Measure() {

@@ -22,7 +22,7 @@ void CGroupStartMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CTex
     int fontHeight = 0;
     int fontAscent = 0;
     GetFontMetrics(&fontHeight, &fontAscent);
-    const int base = m_y + m_nAscent - fontAscent;
+    const int base = GetY() + m_nAscent - fontAscent;
     const int left = TwipsToPixels(dc, scale, m_x) + dx;
     const int right = TwipsToPixels(dc, scale, m_x + half) + dx;
     const int top = TwipsToPixels(dc, scale, base) + dy + 2;

@@ -58,7 +58,7 @@ void CInlineElement::Measure() {}
 
 void CInlineElement::SetPosition(int x, int y) {
     m_x = x;
-    m_y = y;
+    SetY(y);
 }
 
 namespace {
@@ -168,13 +168,13 @@ int CInlineElement::GetFontHeight() const {
 }
 
 CRect CInlineElement::GetRect() const {
-    return CRect(m_x, m_y, m_x + m_nWidth, m_y + m_nHeight);
+    return CRect(m_x, GetY(), m_x + m_nWidth, GetY() + m_nHeight);
 }
 
 CPoint CInlineElement::GetCenter() const {
-    return CPoint(m_x + m_nWidth / 2, m_nLineTop + m_nLineHeight / 2);
+    return CPoint(m_x + m_nWidth / 2, GetLineTop() + m_nLineHeight / 2);
 }
 
 BOOL CInlineElement::IsTopLeftInRect(const CRect& rect) const {
-    return rect.PtInRect(CPoint(m_x, m_y));
+    return rect.PtInRect(CPoint(m_x, GetY()));
 }

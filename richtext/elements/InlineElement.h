@@ -82,7 +82,7 @@ public:
     virtual void WriteRtf(CRtfContext& context);
     virtual void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure);
     // The top (block twips) of what Draw may paint: the element's box, unless it draws above.
-    virtual int GetPaintedTop() const { return m_y; }
+    virtual int GetPaintedTop() const { return GetY(); }
     // The right edge (block twips) of what Draw may paint: the element's box, unless it draws
     // past it.
     virtual int GetPaintedRight() const { return m_x + m_nWidth; }
@@ -139,12 +139,21 @@ public:
     CPoint GetCenter() const;
     BOOL IsTopLeftInRect(const CRect& rect) const;
 
+    // The box's top and the line's top (block twips).
+    int GetY() const { return m_yUnshifted; }
+    int GetLineTop() const { return m_nLineTopUnshifted; }
+    void SetY(int y) { m_yUnshifted = y; }
+    void SetLineTop(int top) { m_nLineTopUnshifted = top; }
+    // Moves the box and its line down by dy.
+    void ShiftDown(int dy) {
+        m_yUnshifted += dy;
+        m_nLineTopUnshifted += dy;
+    }
+
     int m_x = 0;
-    int m_y = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nAscent = 0;
-    int m_nLineTop = 0;
     WORD m_nLineHeight = 0;
     WORD m_nSelWidth = 0;
     BYTE m_bBreakBefore = 0;
@@ -165,4 +174,6 @@ private:
 
     CCharFormat m_elementFormat;
     StoredStamp m_storedStamp;
+    int m_yUnshifted = 0;
+    int m_nLineTopUnshifted = 0;
 };

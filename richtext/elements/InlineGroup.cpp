@@ -74,8 +74,8 @@ void CInlineGroup::Measure() {
     for (int i = 0; i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
         e->m_x = ClampToInt(x);
-        e->m_y = ClampToInt(static_cast<long long>(ascent) - e->m_nAscent);
-        e->m_nLineTop = m_y;
+        e->SetY(ClampToInt(static_cast<long long>(ascent) - e->m_nAscent));
+        e->SetLineTop(m_y);
         x += e->m_nWidth;
     }
     if (width == 0 && GetCount() > 0)
@@ -89,7 +89,7 @@ void CInlineGroup::SetPosition(int x, int y) {
     long long left = x;
     for (int i = 0; i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
-        e->m_nLineTop = y;
+        e->SetLineTop(y);
         e->m_nLineHeight = static_cast<WORD>(m_nHeight);
         e->m_nSelWidth = static_cast<WORD>(e->m_nWidth);
         e->SetPosition(ClampToInt(left),

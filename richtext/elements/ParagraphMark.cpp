@@ -89,7 +89,7 @@ void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CText
     const int w = static_cast<int>(dib->GetWidth() * scale);
     const int h = static_cast<int>(dib->GetHeight() * scale);
     const int left = TwipsToPixels(dc, scale, m_x) + dx;
-    const int top = TwipsToPixels(dc, scale, m_y + m_nAscent) + dy - h;
+    const int top = TwipsToPixels(dc, scale, GetY() + m_nAscent) + dy - h;
     dib->DrawMask(dc, left, top, w, h);
 }
 
@@ -97,7 +97,7 @@ int CParagraphMark::GetPaintedTop() const {
     const CDib* dib = EndParBitmap();
     // The picture is drawn at the page's scale, so its pixels are screen pixels: 15 twips each.
     const int height = dib ? dib->GetHeight() * 15 : 0;
-    return std::min(m_y, m_y + m_nAscent - height);
+    return std::min(GetY(), GetY() + m_nAscent - height);
 }
 
 int CParagraphMark::GetPaintedRight() const {

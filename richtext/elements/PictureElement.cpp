@@ -125,7 +125,7 @@ void CPictureElement::Draw(CDC* dc, double scale, int dx, int dy, int, CTextMeas
     const CPictureObject* picture = info ? info->GetPicture() : nullptr;
     if (!picture)
         return;
-    picture->Draw(dc, TwipsToPixels(dc, scale, m_x) + dx, TwipsToPixels(dc, scale, m_y) + dy,
+    picture->Draw(dc, TwipsToPixels(dc, scale, m_x) + dx, TwipsToPixels(dc, scale, GetY()) + dy,
                   TwipsToPixels(dc, scale, m_nWidth), TwipsToPixels(dc, scale, m_nHeight),
                   GetTransparent());
 }

@@ -121,13 +121,13 @@ void CTextFrameElement::Draw(CDC* dc, double scale, int dx, int dy, int mode,
         return;
     auto px = [&](int twips) { return TwipsToPixels(dc, scale, twips); };
     const int left = px(m_x) + dx + 2;
-    const int top = px(m_y) + dy;
+    const int top = px(GetY()) + dy;
     const int right = px(m_x + m_nWidth) + dx - 2;
-    const int bottom = px(m_y + m_nHeight) + dy;
+    const int bottom = px(GetY() + m_nHeight) + dy;
     const int bevel = std::min(right - left, bottom - top) / 6;
     const int lineLeft = px(m_x + kUnderlineInset) + dx;
     const int lineRight = px(m_x + m_nWidth - kUnderlineInset) + dx;
-    const int lineY = px(m_y + m_nHeight - kUnderlineRise) + dy;
+    const int lineY = px(GetY() + m_nHeight - kUnderlineRise) + dy;
     DrawStyledFrame(dc, GetStyle(), left, top, right, bottom, GetColor(), lineLeft, lineY,
                     lineRight, lineY, bevel);
     m_pGroup->Draw(dc, scale, dx, dy, mode, measure);

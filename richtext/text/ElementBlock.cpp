@@ -211,7 +211,7 @@ BOOL CElementBlock::HitTestNearest(int x, int y, CTextPosition* out) {
         const CInlineElement* element = GetElement(i);
         const CPoint c = element->GetCenter();
         const int distance = PointDistance(c, x, y);
-        const int top = element->m_nLineTop;
+        const int top = element->GetLineTop();
         if (y >= top && y <= top + element->m_nLineHeight) {
             if (!lineFound || distance < bestDistance) {
                 out->m_nIndex = i;

@@ -92,7 +92,7 @@ struct LetterRun {
         size = e->GetScaledFontSize();
         x = e->m_x;
         width = e->m_nWidth;
-        baseline = e->m_y + e->m_nAscent;
+        baseline = e->GetY() + e->m_nAscent;
         height = e->m_nHeight;
         // The rows every ASCII letter of the font paints together: when they miss the rows
         // shown, so does any run of them.
@@ -171,7 +171,7 @@ void DrawElementUnderline(const Paint& p, int offset, const CInlineElement* e) {
     if (e->GetKind() == kElemCjkOpening && e->m_nWidth == e->m_nHeight / 2)
         x -= e->m_nWidth;
     const int x0 = p.originX + p.px(x);
-    const int y0 = p.originY + p.px(e->m_y + e->m_nAscent) + offset;
+    const int y0 = p.originY + p.px(e->GetY() + e->m_nAscent) + offset;
     p.measure->DrawUnderline(p.dc, p.scale, e->GetFormat().m_nUnderline, x0, y0, p.px(e->m_nWidth),
                              p.px(e->m_nSelWidth), e->GetFormat().m_crColor);
 }
@@ -183,12 +183,12 @@ constexpr int kUnderlineReach = 9 * 15;
 } // namespace
 
 std::pair<long long, long long> CElementBlock::PaintedRows(const CInlineElement* e) {
-    const long long lineTop = e->m_nLineTop;
+    const long long lineTop = e->GetLineTop();
     const long long top = std::min<long long>(lineTop, e->GetPaintedTop());
     long long bottom = std::max<long long>(lineTop + e->m_nLineHeight,
-                                           static_cast<long long>(e->m_y) + e->m_nHeight);
+                                           static_cast<long long>(e->GetY()) + e->m_nHeight);
     if (HasUnderline(e))
-        bottom = std::max<long long>(bottom, static_cast<long long>(e->m_y) + e->m_nAscent +
+        bottom = std::max<long long>(bottom, static_cast<long long>(e->GetY()) + e->m_nAscent +
                                                  kUnderlineReach);
     return {top, bottom};
 }
@@ -215,7 +215,7 @@ void CElementBlock::LinesMoved(int index) {
 int CElementBlock::FirstLineReaching(int top) {
     const auto lineBottom = [this](int i) {
         const CInlineElement* e = GetElement(i);
-        return static_cast<long long>(e->m_nLineTop) + e->m_nLineHeight;
+        return static_cast<long long>(e->GetLineTop()) + e->m_nLineHeight;
     };
     const auto reached = std::lower_bound(m_lineBottoms.begin(), m_lineBottoms.end(), top);
     if (reached != m_lineBottoms.end())
@@ -249,24 +249,24 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
         const auto lineBelowTop = [e, top] {
-            return static_cast<LONGLONG>(e->m_nLineTop) + e->m_nLineHeight >= top;
+            return static_cast<LONGLONG>(e->GetLineTop()) + e->m_nLineHeight >= top;
         };
         // Most of the elements walked lie below the rows shown, up to the end of the walk:
         // those are told first, by the fewest fields.
-        if (e->m_y > bottom) {
-            if (e->m_nLineTop > end && lineBelowTop())
+        if (e->GetY() > bottom) {
+            if (e->GetLineTop() > end && lineBelowTop())
                 break;
             continue;
         }
         if (!lineBelowTop())
             continue;
-        if (e->m_nLineTop > end)
+        if (e->GetLineTop() > end)
             break;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);
             if (!run.open) {
                 run.Start(p, letter);
-            } else if (e->GetFormat() == run.format && e->m_y + e->m_nAscent == run.baseline) {
+            } else if (e->GetFormat() == run.format && e->GetY() + e->m_nAscent == run.baseline) {
                 run.Add(letter);
             } else {
                 run.Flush(p);

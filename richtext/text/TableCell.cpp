@@ -140,7 +140,7 @@ BOOL CTableCell::CanMoveUp() {
     LiftToTopLevel(&caret);
     if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
         return FALSE;
-    return GetElement(0)->m_nLineTop < GetElement(caret.m_nIndex)->m_nLineTop;
+    return GetElement(0)->GetLineTop() < GetElement(caret.m_nIndex)->GetLineTop();
 }
 
 BOOL CTableCell::CanMoveDown() {
@@ -148,7 +148,7 @@ BOOL CTableCell::CanMoveDown() {
     LiftToTopLevel(&caret);
     if (caret.m_nIndex < 0 || caret.m_nIndex >= GetCount())
         return FALSE;
-    return GetElement(caret.m_nIndex)->m_nLineTop < GetElement(GetCount() - 1)->m_nLineTop;
+    return GetElement(caret.m_nIndex)->GetLineTop() < GetElement(GetCount() - 1)->GetLineTop();
 }
 
 BOOL CTableCell::WriteRtf(FILE* file, CRtfFontTable* fonts, CRtfColorTable* colors) {

@@ -271,7 +271,7 @@ CPoint CTextBlock::GetCaretPoint(const CTextPosition& position) {
     if (lifted.m_nIndex < 0 || lifted.m_nIndex >= GetCount())
         return CPoint();
     const CInlineElement* element = GetElement(lifted.m_nIndex);
-    CPoint point(element->m_x, element->m_y);
+    CPoint point(element->m_x, element->GetY());
     // A cell's text lies at the cell's text origin inside its table, which lies at the table
     // item's place on the page.
     if (GetType() == CBoxTextBlock::typeTableCell) {
@@ -298,7 +298,7 @@ void CTextBlock::GetCaretMetrics(int* height, CPoint* topLeft) {
         return;
     const CInlineElement* element = block->GetElement(index);
     *height = element->m_nHeight;
-    *topLeft = CPoint(element->m_x, element->m_y);
+    *topLeft = CPoint(element->m_x, element->GetY());
 }
 
 CString CTextBlock::FindFaceBeforeCaret(WORD firstKind, WORD lastKind) {

@@ -17,7 +17,7 @@ CElementBlock* FrameHolder(CElementBlock* group, CInlineElement** frame) {
 }
 
 bool LineContains(const CInlineElement* e, int y) {
-    return y >= e->m_nLineTop && y <= e->m_nLineTop + e->m_nLineHeight;
+    return y >= e->GetLineTop() && y <= e->GetLineTop() + e->m_nLineHeight;
 }
 
 bool IsSkippedInWalk(const CInlineElement* e) {
@@ -83,15 +83,15 @@ void CTextBlock::MoveToLineStart(BOOL extend) {
     if (GetCount() == 0)
         return;
     const int caret = LiftedCaret(this);
-    int top = GetElement(caret)->m_nLineTop;
+    int top = GetElement(caret)->GetLineTop();
     // A caret at the start of a wrapped line stands at the end of the line before.
     if (caret > 0) {
         const CInlineElement* before = GetElement(caret - 1);
-        if (before->m_nLineTop != top && !IsParagraphEnd(before->GetKind()))
-            top = before->m_nLineTop;
+        if (before->GetLineTop() != top && !IsParagraphEnd(before->GetKind()))
+            top = before->GetLineTop();
     }
     for (int i = 0; i <= caret; ++i) {
-        if (GetElement(i)->m_nLineTop == top) {
+        if (GetElement(i)->GetLineTop() == top) {
             ChangeCaret().m_nIndex = i;
             break;
         }
@@ -103,9 +103,9 @@ void CTextBlock::MoveToLineEnd(BOOL extend) {
     if (GetCount() == 0)
         return;
     const int caret = LiftedCaret(this);
-    const int top = GetElement(caret)->m_nLineTop;
+    const int top = GetElement(caret)->GetLineTop();
     for (int k = GetCount() - 1; k > caret; --k) {
-        if (GetElement(k)->m_nLineTop != top)
+        if (GetElement(k)->GetLineTop() != top)
             continue;
         // Without Shift the caret stops before the line's trailing space or mark; with Shift
         // the selection takes it, but never the end-of-text mark.
@@ -121,10 +121,10 @@ void CTextBlock::MoveUp(BOOL extend) {
         return;
     const int caret = LiftedCaret(this);
     const CInlineElement* e = GetElement(caret);
-    int target = GetElement(0)->m_nLineTop;
+    int target = GetElement(0)->GetLineTop();
     for (int i = caret - 1; i >= 0; --i) {
-        if (GetElement(i)->m_nLineTop != e->m_nLineTop) {
-            target = GetElement(i)->m_nLineTop;
+        if (GetElement(i)->GetLineTop() != e->GetLineTop()) {
+            target = GetElement(i)->GetLineTop();
             break;
         }
     }
@@ -137,10 +137,10 @@ void CTextBlock::MoveDown(BOOL extend) {
         return;
     const int caret = LiftedCaret(this);
     const CInlineElement* e = GetElement(caret);
-    int target = GetElement(GetCount() - 1)->m_nLineTop;
+    int target = GetElement(GetCount() - 1)->GetLineTop();
     for (int i = caret + 1; i < GetCount(); ++i) {
-        if (GetElement(i)->m_nLineTop != e->m_nLineTop) {
-            target = GetElement(i)->m_nLineTop;
+        if (GetElement(i)->GetLineTop() != e->GetLineTop()) {
+            target = GetElement(i)->GetLineTop();
             break;
         }
     }
@@ -153,7 +153,7 @@ void CTextBlock::MovePageUp(BOOL extend, int height) {
         return;
     const CInlineElement* e = GetElement(LiftedCaret(this));
     ChangeCaret().m_nIndex =
-        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop - height).m_nIndex;
+        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->GetLineTop() - height).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -162,7 +162,7 @@ void CTextBlock::MovePageDown(BOOL extend, int height) {
         return;
     const CInlineElement* e = GetElement(LiftedCaret(this));
     ChangeCaret().m_nIndex =
-        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->m_nLineTop + height).m_nIndex;
+        PositionAtPoint(e->m_x + e->m_nWidth / 4, e->GetLineTop() + height).m_nIndex;
     FinishMove(this, extend);
 }
 
@@ -205,7 +205,7 @@ void CTextBlock::MoveLeft(BOOL extend) {
         const CInlineElement* e = group->GetElement(caret);
         for (int i = caret - 1; i >= 0; --i) {
             const CInlineElement* f = group->GetElement(i);
-            if (f->m_x != e->m_x || f->m_nLineTop != e->m_nLineTop) {
+            if (f->m_x != e->m_x || f->GetLineTop() != e->GetLineTop()) {
                 ChangeCaret() = CTextPosition(i, group->GetName());
                 break;
             }
@@ -231,7 +231,7 @@ void CTextBlock::MoveRight(BOOL extend) {
         const CInlineElement* e = group->GetElement(caret);
         for (int i = caret + 1; i <= last; ++i) {
             const CInlineElement* f = group->GetElement(i);
-            if (f->m_x != e->m_x || f->m_nLineTop != e->m_nLineTop) {
+            if (f->m_x != e->m_x || f->GetLineTop() != e->GetLineTop()) {
                 ChangeCaret() = CTextPosition(i, group->GetName());
                 break;
             }
@@ -260,9 +260,9 @@ CTextPosition CTextBlock::PositionAtPoint(int x, int y) {
 
     int start = 0;
     int step = 1;
-    if (e->m_x < x && e->m_nLineTop < y) {
+    if (e->m_x < x && e->GetLineTop() < y) {
         start = caret;
-    } else if (e->m_x > x && e->m_nLineTop > y) {
+    } else if (e->m_x > x && e->GetLineTop() > y) {
         start = caret;
         step = -1;
     } else if (LineContains(e, y)) {
@@ -275,7 +275,7 @@ CTextPosition CTextBlock::PositionAtPoint(int x, int y) {
         if (IsSkippedInWalk(f))
             continue;
         const int half = f->m_nWidth / 2;
-        const int top = f->m_nLineTop;
+        const int top = f->GetLineTop();
         const int bottom = top + f->m_nLineHeight;
         if (CRect(f->m_x, top, f->m_x + half, bottom).PtInRect(point))
             return CTextPosition(i, CString());
@@ -285,7 +285,7 @@ CTextPosition CTextBlock::PositionAtPoint(int x, int y) {
 
     // Nothing under the point: the nearest element, preferring the point's own line.
     auto centre = [](const CInlineElement* f) {
-        return CPoint(f->m_x + f->m_nWidth / 2, f->m_nLineTop + f->m_nLineHeight / 2);
+        return CPoint(f->m_x + f->m_nWidth / 2, f->GetLineTop() + f->m_nLineHeight / 2);
     };
     auto squared = [&](const CPoint& c) {
         const double dx = c.x - x;
@@ -334,5 +334,5 @@ BOOL CTextBlock::IsCaretOnParagraphFirstLine() {
             break;
         }
     }
-    return GetElement(index)->m_nLineTop == GetElement(first)->m_nLineTop;
+    return GetElement(index)->GetLineTop() == GetElement(first)->GetLineTop();
 }

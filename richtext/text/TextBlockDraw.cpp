@@ -48,7 +48,7 @@ void CTextBlock::DrawSelection(CDC* dc, double scale, int originX, int originY) 
             const CInlineElement* e = block->GetElement(i);
             CRect rect;
             rect.left = originX + px(e->m_x);
-            rect.top = originY + px(e->m_nLineTop);
+            rect.top = originY + px(e->GetLineTop());
             rect.right = IsBreakMark(e->GetKind())
                              ? rect.left + static_cast<int>(EndParWidth() * scale)
                              : rect.left + px(e->m_nSelWidth);
@@ -74,6 +74,6 @@ void CTextBlock::DrawSelection(CDC* dc, double scale, int originX, int originY) 
     wnd->HideCaret();
     wnd->DestroyCaret();
     wnd->CreateCaret(2, px(e->m_nHeight));
-    wnd->SetCaretPos(originX + px(e->m_x), originY + px(e->m_y));
+    wnd->SetCaretPos(originX + px(e->m_x), originY + px(e->GetY()));
     wnd->ShowCaret();
 }

@@ -319,7 +319,7 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
 
     if (!force && line.firstLine && start >= stableFrom && start < end) {
         const CInlineElement* first = GetElement(start);
-        if (first->m_x == x && first->m_nLineTop == y)
+        if (first->m_x == x && first->GetLineTop() == y)
             return 1;
     }
     LinesMoved(start);
@@ -389,11 +389,11 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         CInlineElement* element = GetElement(i);
         const WORD kind = element->GetKind();
         const int top = y + line.metrics.ascent - element->m_nAscent;
-        element->m_nLineTop = y;
+        element->SetLineTop(y);
         element->m_nLineHeight = static_cast<WORD>(line.metrics.height);
         if (IsBreakMark(kind)) {
             element->m_x = x;
-            element->m_y = top;
+            element->SetY(top);
             element->m_nSelWidth = static_cast<WORD>(element->m_nWidth);
             continue;
         }
@@ -405,7 +405,7 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         }
         if (kind == kElemSpace) {
             element->m_x = x;
-            element->m_y = top;
+            element->SetY(top);
         } else {
             element->SetPosition(x, top);
         }

@@ -205,7 +205,7 @@ BOOL CTextBlock::WriteRtfPicture(FILE* file, CIkoDoc* document, CInlineElement* 
     const int cy = size.y + 2;
     if (!IsImageSizeAllowed(cx, cy))
         return FALSE;
-    const CPoint origin = TwipsToPixelsPt(&desktop, 1.0, -element->m_x, 1 - element->m_y);
+    const CPoint origin = TwipsToPixelsPt(&desktop, 1.0, -element->m_x, 1 - element->GetY());
     CMemoryDC surface(cx, cy, RGB(254, 254, 254));
     {
         CTextMeasure measure(document, &surface);

@@ -170,7 +170,7 @@ TEST_F(ReceivedCommands, AReplayedBlockPasteLaysThePageOutFromTheStart) {
     // A layout that a layout from the start would change: the second line one line lower.
     CWordPageSet* page = Page();
     for (int i = 11; i < page->GetCount(); ++i)
-        page->GetElement(i)->m_y += 400;
+        page->GetElement(i)->SetY(page->GetElement(i)->GetY() + 400);
     // A block of no items, from another page of the same canvas.
     CMemFile file(256);
     {
@@ -184,11 +184,11 @@ TEST_F(ReceivedCommands, AReplayedBlockPasteLaysThePageOutFromTheStart) {
     Drain();
     std::vector<int> tops;
     for (int i = 0; i < page->GetCount(); ++i)
-        tops.push_back(page->GetElement(i)->m_y);
+        tops.push_back(page->GetElement(i)->GetY());
     page->Reflow();
     page->Layout(TRUE);
     for (int i = 0; i < page->GetCount(); ++i)
-        EXPECT_EQ(page->GetElement(i)->m_y, tops[static_cast<size_t>(i)]) << "element " << i;
+        EXPECT_EQ(page->GetElement(i)->GetY(), tops[static_cast<size_t>(i)]) << "element " << i;
 }
 
 } // namespace

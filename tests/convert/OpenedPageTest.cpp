@@ -33,8 +33,8 @@ void AddInts(QCryptographicHash* hash, std::initializer_list<int> values) {
 void AddElementPlaces(CElementBlock& block, QCryptographicHash* hash) {
     for (int i = 0; i < block.GetCount(); ++i) {
         const CInlineElement* e = block.GetElement(i);
-        AddInts(hash, {e->GetKind(), e->m_x, e->m_y, e->m_nWidth, e->m_nHeight, e->m_nAscent,
-                       e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth});
+        AddInts(hash, {e->GetKind(), e->m_x, e->GetY(), e->m_nWidth, e->m_nHeight, e->m_nAscent,
+                       e->GetLineTop(), e->m_nLineHeight, e->m_nSelWidth});
     }
 }
 

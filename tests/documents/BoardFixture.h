@@ -81,7 +81,7 @@ public:
     }
     CRect Box(int index) {
         const CInlineElement* e = At(index);
-        return CRect(e->m_x, e->m_y, e->m_x + e->m_nWidth, e->m_y + e->m_nHeight);
+        return CRect(e->m_x, e->GetY(), e->m_x + e->m_nWidth, e->GetY() + e->m_nHeight);
     }
 
     CCharFormat m_format;
@@ -104,8 +104,8 @@ inline MeasuredState StateOf(Board& b) {
     MeasuredState state;
     for (int i = 0; i < b.Count(); ++i) {
         const CInlineElement* e = b.At(i);
-        state.boxes.push_back({e->GetKind(), e->m_x, e->m_y, e->m_nWidth, e->m_nHeight,
-                               e->m_nAscent, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
+        state.boxes.push_back({e->GetKind(), e->m_x, e->GetY(), e->m_nWidth, e->m_nHeight,
+                               e->m_nAscent, e->GetLineTop(), e->m_nLineHeight, e->m_nSelWidth,
                                e->m_bBreakBefore});
         state.formats.push_back(e->GetFormat());
         if (IsBreakMark(e->GetKind()))

@@ -153,12 +153,12 @@ TEST_F(Keyboard, ArrowKeysNudgeAnItemOnALongPageAndUndoTakesItOut) {
     const auto laidOutAsFromTheStart = [page] {
         std::vector<CPoint> laidOut;
         for (int i = 0; i < page->GetCount(); ++i)
-            laidOut.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
+            laidOut.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->GetY());
         page->ClearRegions();
         page->Reflow();
         page->Layout(TRUE);
         for (int i = 0; i < page->GetCount(); ++i) {
-            if (laidOut[i] != CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y))
+            if (laidOut[i] != CPoint(page->GetElement(i)->m_x, page->GetElement(i)->GetY()))
                 return testing::AssertionFailure() << "element " << i << " lies elsewhere";
         }
         return testing::AssertionSuccess();

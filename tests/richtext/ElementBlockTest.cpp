@@ -255,7 +255,8 @@ void PlaceGrid(CElementBlock& block, int perLine) {
         e->m_nWidth = 100;
         e->m_nHeight = 200;
         e->m_x = (i % perLine) * 100;
-        e->m_y = e->m_nLineTop = (i / perLine) * 200;
+        e->SetY((i / perLine) * 200);
+        e->SetLineTop((i / perLine) * 200);
         e->m_nLineHeight = 200;
     }
 }

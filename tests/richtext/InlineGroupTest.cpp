@@ -96,8 +96,8 @@ TEST(InlineGroup, OneLineOnASharedBaseline) {
     for (int i = 0; i < 3; ++i) {
         const CInlineElement* e = group.GetElement(i);
         EXPECT_EQ(e->m_x, places[i].x) << i;
-        EXPECT_EQ(e->m_y, places[i].y) << i;
-        EXPECT_EQ(e->m_nLineTop, 20);
+        EXPECT_EQ(e->GetY(), places[i].y) << i;
+        EXPECT_EQ(e->GetLineTop(), 20);
         EXPECT_EQ(e->m_nLineHeight, 350);
         EXPECT_EQ(e->m_nSelWidth, e->m_nWidth);
     }
@@ -157,8 +157,8 @@ TEST(TextFrame, DrawsItsFrameAndText) {
     measure.Restore(&canvas.dc);
     const int left = f.frame->m_x / 15 + 2;
     const int right = (f.frame->m_x + f.frame->m_nWidth) / 15 - 2;
-    const int top = f.frame->m_y / 15;
-    const int bottom = (f.frame->m_y + f.frame->m_nHeight) / 15;
+    const int top = f.frame->GetY() / 15;
+    const int bottom = (f.frame->GetY() + f.frame->m_nHeight) / 15;
     // The outline in the frame colour on all four sides, the text inside, white outside.
     EXPECT_EQ(canvas.At(left, (top + bottom) / 2), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(right - 1, (top + bottom) / 2), RGB(255, 0, 0));
@@ -177,10 +177,10 @@ TEST(TextFrame, PositionsInsideTheGroup) {
     const CInlineElement* b = f.Group()->GetElement(2);
     CTextPosition hit;
     // A point in the right half of b lies after it; the frame's block is the group.
-    ASSERT_TRUE(f.block.HitTestElements(b->m_x + b->m_nWidth - 1, b->m_y + 1, &hit));
+    ASSERT_TRUE(f.block.HitTestElements(b->m_x + b->m_nWidth - 1, b->GetY() + 1, &hit));
     EXPECT_EQ(hit, CTextPosition(3, f.Group()->GetName()));
     // A point in the frame's margin finds the nearest group position.
-    ASSERT_TRUE(f.frame->HitTest(f.frame->m_x + 1, f.frame->m_y + 1, &hit));
+    ASSERT_TRUE(f.frame->HitTest(f.frame->m_x + 1, f.frame->GetY() + 1, &hit));
     EXPECT_EQ(hit.m_strBlock, f.Group()->GetName());
     EXPECT_EQ(f.block.FindBlock(CTextPosition(0, f.Group()->GetName())), f.Group());
     // Formats reach the group's elements; the Latin face rule still holds inside.

@@ -34,7 +34,7 @@ struct MarkCanvas {
 // A mark with its baseline at 20 pixels and its left edge at 10 pixels (1440 twips = 96 px).
 void PlaceMark(CInlineElement& mark) {
     mark.m_x = 150;
-    mark.m_y = 0;
+    mark.SetY(0);
     mark.m_nAscent = 300;
 }
 
@@ -80,7 +80,7 @@ TEST(MarkDraw, EmptyGroupIsOutlined) {
     start->Measure();
     ASSERT_GT(start->m_nHeight, 1);
     start->m_x = 150;
-    start->m_y = 150;
+    start->SetY(150);
 
     MarkCanvas canvas;
     start->Draw(&canvas.dc, 1.0, 0, 0, 1, nullptr);

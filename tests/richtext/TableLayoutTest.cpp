@@ -39,7 +39,7 @@ std::vector<int> Geometry(const CTableModel& table) {
                             cell->m_nTextY, cell->m_nTextWidth, cell->m_nTextHeight});
             for (int i = 0; i < cell->GetCount(); ++i) {
                 const CInlineElement* e = cell->GetElement(i);
-                numbers.insert(numbers.end(), {e->m_x, e->m_y, e->m_nWidth, e->m_nHeight});
+                numbers.insert(numbers.end(), {e->m_x, e->GetY(), e->m_nWidth, e->m_nHeight});
             }
         }
     }

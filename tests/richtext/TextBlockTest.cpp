@@ -167,11 +167,11 @@ struct LaidBlock {
     }
     CPoint LeftHalf(int i) const {
         const CInlineElement* e = block.GetElement(i);
-        return CPoint(e->m_x + 1, e->m_y + 1);
+        return CPoint(e->m_x + 1, e->GetY() + 1);
     }
     CPoint RightHalf(int i) const {
         const CInlineElement* e = block.GetElement(i);
-        return CPoint(e->m_x + e->m_nWidth - 1, e->m_y + 1);
+        return CPoint(e->m_x + e->m_nWidth - 1, e->GetY() + 1);
     }
 };
 

@@ -35,7 +35,7 @@ struct Wrapped {
     int OnLine(int line, int x) const {
         for (int i = 0; i < block.GetCount(); ++i) {
             const CInlineElement* e = At(i);
-            if (e->m_nLineTop != At(line)->m_nLineTop || IsBreakMark(e->GetKind()))
+            if (e->GetLineTop() != At(line)->GetLineTop() || IsBreakMark(e->GetKind()))
                 continue;
             if (x >= e->m_x && x < e->m_x + e->m_nWidth / 2)
                 return i;
@@ -50,10 +50,10 @@ struct Wrapped {
 
 TEST(TextCaret, LayoutOfTheFixture) {
     Wrapped w;
-    EXPECT_EQ(w.At(3)->m_nLineTop, w.At(0)->m_nLineTop);
-    EXPECT_NE(w.At(4)->m_nLineTop, w.At(3)->m_nLineTop);
-    EXPECT_EQ(w.At(7)->m_nLineTop, w.At(4)->m_nLineTop);
-    EXPECT_NE(w.At(8)->m_nLineTop, w.At(7)->m_nLineTop);
+    EXPECT_EQ(w.At(3)->GetLineTop(), w.At(0)->GetLineTop());
+    EXPECT_NE(w.At(4)->GetLineTop(), w.At(3)->GetLineTop());
+    EXPECT_EQ(w.At(7)->GetLineTop(), w.At(4)->GetLineTop());
+    EXPECT_NE(w.At(8)->GetLineTop(), w.At(7)->GetLineTop());
 }
 
 TEST(TextCaret, KeyTable) {
@@ -121,12 +121,12 @@ TEST(TextCaret, PagesTakeTheHeightFromTheCaller) {
     // Far below the text: the nearest element of the last line.
     EXPECT_EQ(w.block.GetCaret().m_nIndex, 8);
     w.block.MovePageUp(TRUE, 100000);
-    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->m_nLineTop, w.At(0)->m_nLineTop);
+    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->GetLineTop(), w.At(0)->GetLineTop());
     EXPECT_EQ(w.block.GetAnchor().m_nIndex, 8);
     // One line height down from the first line lands on the second.
     w.Place(1, 1);
-    w.block.MovePageDown(FALSE, w.At(4)->m_nLineTop - w.At(1)->m_nLineTop);
-    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->m_nLineTop, w.At(4)->m_nLineTop);
+    w.block.MovePageDown(FALSE, w.At(4)->GetLineTop() - w.At(1)->GetLineTop());
+    EXPECT_EQ(w.At(w.block.GetCaret().m_nIndex)->GetLineTop(), w.At(4)->GetLineTop());
 }
 
 TEST(TextCaret, PositionsOutsideTheBlockAreKeptInside) {

@@ -64,7 +64,7 @@ struct Drawn {
     int Left(int i) { return 10 + Px(block.GetElement(i)->m_x); }
     int Baseline(int i) {
         const CInlineElement* e = block.GetElement(i);
-        return 10 + Px(e->m_y + e->m_nAscent);
+        return 10 + Px(e->GetY() + e->m_nAscent);
     }
 };
 
@@ -136,13 +136,13 @@ TEST(TextDraw, LettersOfDifferentBaselinesFormSeparateRuns) {
     CTextBlock block(&doc, nullptr);
     AppendText(block, u"II", Format(1));
     block.LayoutBox(100000);
-    block.GetElement(1)->m_y += 600; // 40 pixels lower
+    block.GetElement(1)->SetY(block.GetElement(1)->GetY() + 600); // 40 pixels lower
     Canvas canvas(400, 200);
     CTextMeasure measure(&doc, &canvas.dc);
     block.Draw(&canvas.dc, 1.0, 0, 0, 0, &measure);
     const CInlineElement* second = block.GetElement(1);
     const int x = second->m_x / 15;
-    const int base = (second->m_y + second->m_nAscent) / 15;
+    const int base = (second->GetY() + second->m_nAscent) / 15;
     EXPECT_GT(Ink(canvas, x, base - 15, x + second->m_nWidth / 15 + 1, base), 10);
 }
 
@@ -186,8 +186,8 @@ TEST(TextDraw, SelectionInvertsOneRectanglePerLine) {
     const int mark = 10; // the paragraph mark picture is 10 pixels wide
     for (int i : {0, 3, 6}) {
         const CInlineElement* e = block.GetElement(i);
-        const int top = e->m_nLineTop / 15;
-        const int bottom = (e->m_nLineTop + e->m_nLineHeight) / 15;
+        const int top = e->GetLineTop() / 15;
+        const int bottom = (e->GetLineTop() + e->m_nLineHeight) / 15;
         const int right = block.GetElement(i + 2)->m_x / 15;
         SCOPED_TRACE(i);
         EXPECT_EQ(canvas.At(1, top + 1), RGB(0, 0, 0));
@@ -213,8 +213,9 @@ TEST(TextDraw, CaretAfterTypingIsDrawnByThePageWindow) {
     CPageCaret& caret = block.wnd.GetCaret();
     const CInlineElement* mark = block.GetElement(3);
     ASSERT_TRUE(caret.IsVisible());
-    EXPECT_EQ(caret.GetRect(), CRect(20 + mark->m_x / 15, 30 + mark->m_y / 15, 22 + mark->m_x / 15,
-                                     30 + mark->m_y / 15 + mark->m_nHeight / 15));
+    EXPECT_EQ(caret.GetRect(),
+              CRect(20 + mark->m_x / 15, 30 + mark->GetY() / 15, 22 + mark->m_x / 15,
+                    30 + mark->GetY() / 15 + mark->m_nHeight / 15));
     block.wnd.DrawCaret(&canvas.dc);
     const CRect r = caret.GetRect();
     EXPECT_EQ(canvas.At(r.left, r.top + 2), RGB(0, 0, 0));
@@ -332,7 +333,7 @@ TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
     const auto expectWindowMatches = [&block](const char* step) {
         SCOPED_TRACE(step);
         block.LayoutBox(100000);
-        const int top = block.GetElement(block.GetCount() / 2)->m_nLineTop;
+        const int top = block.GetElement(block.GetCount() / 2)->GetLineTop();
         Canvas window(300, 200);
         Canvas full(300, 200);
         {

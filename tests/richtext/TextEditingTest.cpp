@@ -184,7 +184,7 @@ TEST(TextEditing, ParagraphAlignmentAndSpacing) {
     const CInlineElement* c = e.block.GetElement(7);
     EXPECT_NEAR(c->m_x + c->m_nWidth, 100000 - 50, 1);
     const CInlineElement* b = e.block.GetElement(3);
-    EXPECT_EQ(e.block.GetElement(6)->m_nLineTop, b->m_nLineTop + b->m_nLineHeight + 35 + 210);
+    EXPECT_EQ(e.block.GetElement(6)->GetLineTop(), b->GetLineTop() + b->m_nLineHeight + 35 + 210);
 
     e.block.SetAlignment(TRUE, 4);
     for (int i : {2, 5, 8})

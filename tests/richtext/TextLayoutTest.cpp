@@ -50,9 +50,9 @@ struct Laid {
             const CInlineElement* e = At(i);
             if (IsBreakMark(e->GetKind()))
                 continue;
-            if (lines.empty() || e->m_nLineTop != top) {
+            if (lines.empty() || e->GetLineTop() != top) {
                 lines.emplace_back();
-                top = e->m_nLineTop;
+                top = e->GetLineTop();
             }
             lines.back() += block.GetText(i, i + 1).Str();
         }
@@ -213,7 +213,7 @@ TEST(TextLayout, IndentsAndLineSpacing) {
         one.SetParagraphs(para);
         one.height = one.block.LayoutBox(100000);
         const int line = one.At(0)->m_nLineHeight;
-        EXPECT_EQ(one.At(0)->m_nLineTop, gaps[kind] / 2);
+        EXPECT_EQ(one.At(0)->GetLineTop(), gaps[kind] / 2);
         EXPECT_EQ(one.height, line + gaps[kind] / 2 * 2);
     }
 
@@ -221,8 +221,8 @@ TEST(TextLayout, IndentsAndLineSpacing) {
     para.m_nLineSpacing = 2;
     Laid two(u"aaa bbb", MeasuredWidth(u"aaa ") + 10, para);
     ASSERT_EQ(two.Lines().size(), 2u);
-    EXPECT_EQ(two.At(0)->m_nLineTop, 70);
-    EXPECT_EQ(two.At(4)->m_nLineTop, 70 + two.At(0)->m_nLineHeight + 140);
+    EXPECT_EQ(two.At(0)->GetLineTop(), 70);
+    EXPECT_EQ(two.At(4)->GetLineTop(), 70 + two.At(0)->m_nLineHeight + 140);
 }
 
 TEST(TextLayout, LeadingSpacesOfBoardParagraphsAreSquare) {
@@ -272,7 +272,7 @@ TEST(TextLayout, BaselinesAlignAcrossSizes) {
     block.LayoutBox(100000);
     const CInlineElement* a = block.GetElement(0);
     const CInlineElement* b = block.GetElement(1);
-    EXPECT_EQ(a->m_y + a->m_nAscent, b->m_y + b->m_nAscent);
+    EXPECT_EQ(a->GetY() + a->m_nAscent, b->GetY() + b->m_nAscent);
     EXPECT_EQ(a->m_nLineHeight, b->m_nLineHeight);
     EXPECT_GE(a->m_nLineHeight, b->m_nHeight);
 }
@@ -284,7 +284,7 @@ TEST(TextLayout, SameInputSameLines) {
         std::vector<int> values;
         for (int i = 0; i < laid.block.GetCount(); ++i) {
             const CInlineElement* e = laid.At(i);
-            values.insert(values.end(), {e->m_x, e->m_y, e->m_nWidth, e->m_nLineTop,
+            values.insert(values.end(), {e->m_x, e->GetY(), e->m_nWidth, e->GetLineTop(),
                                          e->m_nLineHeight, e->m_nSelWidth});
         }
         values.push_back(laid.height);
@@ -389,9 +389,9 @@ TEST(TextLayout, AnyInputTerminatesWithOrderedLines) {
         int top = -1;
         for (int i = 0; i < laid.block.GetCount(); ++i) {
             const CInlineElement* e = laid.At(i);
-            EXPECT_GE(e->m_nLineTop, top) << i;
+            EXPECT_GE(e->GetLineTop(), top) << i;
             EXPECT_GT(e->m_nLineHeight, 0) << i;
-            top = e->m_nLineTop;
+            top = e->GetLineTop();
         }
     }
 }

@@ -217,7 +217,7 @@ TEST(Clipboard, BlocksKeepTheirPlaceOnAnotherPageOfTheSameSize) {
     empty.Type(u"line");
     empty.Flow();
     const CInlineElement* line = empty.At(empty.Count() - 1);
-    const int lineBottom = line->m_y + line->m_nHeight;
+    const int lineBottom = line->GetY() + line->m_nHeight;
     ASSERT_TRUE(empty.Page().Paste());
     CSize canvas;
     empty.Page().GetTotalSize(&canvas);
@@ -331,13 +331,13 @@ TEST(Clipboard, RtfParagraphsPastedIntoALaterParagraphShowNoOverflow) {
 
     std::vector<CPoint> places;
     for (int i = 0; i < page->GetCount(); ++i)
-        places.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->m_y);
+        places.emplace_back(page->GetElement(i)->m_x, page->GetElement(i)->GetY());
     page->ClearRegions();
     page->Reflow();
     page->Layout(TRUE);
     for (int i = 0; i < page->GetCount(); ++i)
         EXPECT_EQ(places[static_cast<size_t>(i)],
-                  CPoint(page->GetElement(i)->m_x, page->GetElement(i)->m_y))
+                  CPoint(page->GetElement(i)->m_x, page->GetElement(i)->GetY()))
             << i;
 }
 

@@ -263,8 +263,8 @@ TEST(PageSet, ALongTextTypedAtOnceLiesWhereItsKeysOneByOnePutIt) {
         ASSERT_TRUE(typed && keys);
         ASSERT_EQ(typed->GetCount(), keys->GetCount());
         for (int i = 0; i < typed->GetCount(); ++i) {
-            ASSERT_EQ(CPoint(typed->GetElement(i)->m_x, typed->GetElement(i)->m_y),
-                      CPoint(keys->GetElement(i)->m_x, keys->GetElement(i)->m_y))
+            ASSERT_EQ(CPoint(typed->GetElement(i)->m_x, typed->GetElement(i)->GetY()),
+                      CPoint(keys->GetElement(i)->m_x, keys->GetElement(i)->GetY()))
                 << i;
         }
     }
@@ -306,7 +306,7 @@ TEST(PageSet, ALongWordPastedInChunksIsCutIntoFullLines) {
     ASSERT_EQ(pasted.Count(), typed.Count());
     for (int i = 0; i < pasted.Count(); ++i) {
         ASSERT_EQ(pasted.At(i)->m_x, typed.At(i)->m_x) << i;
-        ASSERT_EQ(pasted.At(i)->m_y, typed.At(i)->m_y) << i;
+        ASSERT_EQ(pasted.At(i)->GetY(), typed.At(i)->GetY()) << i;
     }
     CSize area;
     pasted.Page().GetTextAreaSize(&area);
@@ -314,7 +314,7 @@ TEST(PageSet, ALongWordPastedInChunksIsCutIntoFullLines) {
     int width = 0;
     for (int i = 0; i < 30000; ++i) {
         const CInlineElement* x = pasted.At(i);
-        if (i > 0 && x->m_nLineTop != pasted.At(i - 1)->m_nLineTop) {
+        if (i > 0 && x->GetLineTop() != pasted.At(i - 1)->GetLineTop()) {
             EXPECT_LE(width, area.cx);
             EXPECT_GE(width + x->m_nWidth, area.cx) << "a line of the word is not full";
             width = 0;

@@ -52,7 +52,7 @@ Bytes Stored(Board& b) {
 std::vector<CPoint> Places(Board& b) {
     std::vector<CPoint> places;
     for (int i = 0; i < b.Count(); ++i)
-        places.emplace_back(b.At(i)->m_x, b.At(i)->m_y);
+        places.emplace_back(b.At(i)->m_x, b.At(i)->GetY());
     return places;
 }
 
@@ -1211,16 +1211,17 @@ TEST(Undo, EntersAndBackspacesUndoneAndRedoneLayOutAsFromTheStart) {
         };
         // The first paragraph that starts on the second page.
         int secondPage = 1;
-        while (secondPage < b.Count() &&
-               !(IsParagraphEnd(b.At(secondPage - 1)->GetKind()) &&
-                 b.Page().PageIndexFromY(b.At(secondPage)->m_x, b.At(secondPage)->m_nLineTop) > 0))
+        while (
+            secondPage < b.Count() &&
+            !(IsParagraphEnd(b.At(secondPage - 1)->GetKind()) &&
+              b.Page().PageIndexFromY(b.At(secondPage)->m_x, b.At(secondPage)->GetLineTop()) > 0))
             ++secondPage;
         // The last letter of paragraph 12's second line: a wide letter there sends its word
         // down to the third line, and an undo brings it back up.
         int thirdLine = ParagraphStartAt(b, 12);
         for (int lines = 0; lines < 2; ++lines) {
-            const int top = b.At(thirdLine)->m_nLineTop;
-            while (b.At(thirdLine)->m_nLineTop == top)
+            const int top = b.At(thirdLine)->GetLineTop();
+            while (b.At(thirdLine)->GetLineTop() == top)
                 ++thirdLine;
         }
         // A Backspace has no text; a tall letter changes its line's height.

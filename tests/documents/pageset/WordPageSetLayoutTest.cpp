@@ -57,8 +57,8 @@ void CheckInvariants(Board& b, bool inOrder) {
         const CRect area = b.FlowArea(p);
         EXPECT_GE(box.left, area.left);
         EXPECT_LE(box.left, area.right);
-        EXPECT_GE(b.At(i)->m_nLineTop, area.top);
-        EXPECT_LE(b.At(i)->m_nLineTop + b.At(i)->m_nLineHeight, area.bottom);
+        EXPECT_GE(b.At(i)->GetLineTop(), area.top);
+        EXPECT_LE(b.At(i)->GetLineTop() + b.At(i)->m_nLineHeight, area.bottom);
         for (int k = 0; k < page.GetItems()->GetCount(); ++k) {
             CRect bound;
             page.GetItems()->GetAt(k)->GetBoundRect(&bound);
@@ -67,8 +67,8 @@ void CheckInvariants(Board& b, bool inOrder) {
         if (inOrder && i > 0) {
             const CInlineElement* prev = b.At(i - 1);
             const CInlineElement* e = b.At(i);
-            const bool sameLine = e->m_nLineTop == prev->m_nLineTop && e->m_x >= prev->m_x;
-            const bool laterLine = e->m_nLineTop > prev->m_nLineTop;
+            const bool sameLine = e->GetLineTop() == prev->GetLineTop() && e->m_x >= prev->m_x;
+            const bool laterLine = e->GetLineTop() > prev->GetLineTop();
             EXPECT_TRUE(sameLine || laterLine);
         }
     }
@@ -79,7 +79,7 @@ std::vector<int> ElementsBeside(Board& b, int top, int bottom) {
     std::vector<int> found;
     for (int i = 0; i < b.Count(); ++i) {
         const CInlineElement* e = b.At(i);
-        if (e->m_nLineTop >= top && e->m_nLineTop + e->m_nLineHeight <= bottom)
+        if (e->GetLineTop() >= top && e->GetLineTop() + e->m_nLineHeight <= bottom)
             found.push_back(i);
     }
     return found;
@@ -100,7 +100,7 @@ const std::vector<LayoutCase>& Cases() {
              ASSERT_EQ(b.Count(), 1);
              EXPECT_EQ(b.At(0)->GetKind(), kElemEndOfText);
              EXPECT_EQ(b.At(0)->m_x, 200 + kMargin);
-             EXPECT_EQ(b.At(0)->m_nLineTop, 200 + kMargin + 70) << "half the gap of kind 2";
+             EXPECT_EQ(b.At(0)->GetLineTop(), 200 + kMargin + 70) << "half the gap of kind 2";
              EXPECT_EQ(b.Page().GetPageCount(), 1);
              CSize total;
              b.Page().GetTotalSize(&total);
@@ -111,7 +111,7 @@ const std::vector<LayoutCase>& Cases() {
          [](Board& b) {
              const CInlineElement* first = b.At(0);
              const CInlineElement* second = b.At(6);
-             EXPECT_EQ(second->m_nLineTop, first->m_nLineTop + first->m_nLineHeight + 140);
+             EXPECT_EQ(second->GetLineTop(), first->GetLineTop() + first->m_nLineHeight + 140);
              EXPECT_EQ(second->m_x, first->m_x);
          }},
         {"wrap 0: lines stop above the item and go on below it",
@@ -223,8 +223,8 @@ const std::vector<LayoutCase>& Cases() {
          },
          [](Board& b) {
              ASSERT_EQ(b.Count(), 4);
-             EXPECT_EQ(b.Page().PageIndexFromY(0, b.At(2)->m_y), 1);
-             EXPECT_EQ(b.At(2)->m_nLineTop, b.FlowArea(1).top + 70);
+             EXPECT_EQ(b.Page().PageIndexFromY(0, b.At(2)->GetY()), 1);
+             EXPECT_EQ(b.At(2)->GetLineTop(), b.FlowArea(1).top + 70);
              EXPECT_EQ(b.Page().GetPageCount(), 2);
          }},
         {"an item on page 3 makes four pages",
@@ -242,7 +242,7 @@ const std::vector<LayoutCase>& Cases() {
              int lines = 1;
              for (int i = 1; i + 1 < b.Count(); ++i) {
                  EXPECT_LE(b.Box(i).right, area.right) << i;
-                 lines += b.At(i)->m_nLineTop != b.At(i - 1)->m_nLineTop ? 1 : 0;
+                 lines += b.At(i)->GetLineTop() != b.At(i - 1)->GetLineTop() ? 1 : 0;
              }
              EXPECT_GE(lines, 3);
          }},
@@ -259,7 +259,7 @@ const std::vector<LayoutCase>& Cases() {
              for (int i = 1; i + 1 < b.Count(); ++i) {
                  const CInlineElement* e = b.At(i);
                  EXPECT_LE(e->m_x + e->m_nSelWidth, area.right + 1) << i;
-                 if (e->m_nLineTop != b.At(i - 1)->m_nLineTop) {
+                 if (e->GetLineTop() != b.At(i - 1)->GetLineTop()) {
                      ++lines;
                      EXPECT_EQ(e->m_x, area.left) << "justified lines start at the left";
                  }
@@ -277,7 +277,7 @@ const std::vector<LayoutCase>& Cases() {
              const CRect area = b.FlowArea();
              EXPECT_EQ(b.At(0)->m_x, area.left + 400);
              int second = 1;
-             while (b.At(second)->m_nLineTop == b.At(0)->m_nLineTop)
+             while (b.At(second)->GetLineTop() == b.At(0)->GetLineTop())
                  ++second;
              EXPECT_EQ(b.At(second)->m_x, area.left + 200);
              for (int i = 0; i + 1 < b.Count(); ++i) {
@@ -554,11 +554,11 @@ TEST(WordPageSetLayout, PartialLayoutWithoutARegionChangesNothing) {
     b.Type(Words(100) + u"\n\n\n" + Words(100));
     const int first = b.Page().GetLayoutStart(b.Page().GetCaret());
     ASSERT_GT(first, 0);
-    b.At(first)->m_y = -50000;
+    b.At(first)->SetY(-50000);
     auto positions = [&] {
         std::vector<std::tuple<int, int, int>> all;
         for (int i = 0; i < b.Count(); ++i)
-            all.emplace_back(b.At(i)->m_x, b.At(i)->m_y, b.At(i)->m_nLineTop);
+            all.emplace_back(b.At(i)->m_x, b.At(i)->GetY(), b.At(i)->GetLineTop());
         return all;
     };
     const auto before = positions();
@@ -576,7 +576,7 @@ std::vector<std::tuple<int, int, int, int, int>> Regions(Board& b) {
 std::vector<std::tuple<CRect, int, int>> Positions(Board& b) {
     std::vector<std::tuple<CRect, int, int>> all;
     for (int i = 0; i < b.Count(); ++i)
-        all.emplace_back(b.Box(i), b.At(i)->m_nLineTop, b.At(i)->m_nLineHeight);
+        all.emplace_back(b.Box(i), b.At(i)->GetLineTop(), b.At(i)->m_nLineHeight);
     return all;
 }
 
@@ -839,7 +839,7 @@ TEST(WordPageSetLayout, TextAfterEachItemEditMatchesALayoutFromTheStart) {
                  int mark = 0;
                  while (b.At(mark)->GetKind() != kElemPageBreak)
                      ++mark;
-                 const int page = b.Page().PageIndexFromY(0, b.At(mark + 1)->m_nLineTop) + 1;
+                 const int page = b.Page().PageIndexFromY(0, b.At(mark + 1)->GetLineTop()) + 1;
                  const CRect area = b.FlowArea(page);
                  b.AddItem(CRect(area.left, area.top, area.left + 4000, area.top + 600), 1);
              }},
@@ -911,13 +911,13 @@ TEST(WordPageSetLayout, AnItemOverTheFirstLinePastAPageWithoutTextFlowsTheTextAs
             ++mark;
         return mark + 1;
     }();
-    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(afterBreak)->m_nLineTop), 2);
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(afterBreak)->GetLineTop()), 2);
     for (Board* b : {&partial, &fresh})
         b->AddItem(CRect(after.left, after.top, after.right, after.top + 900), 0);
     partial.Page().RelayoutItems();
     fresh.Page().ClearRegions();
     fresh.Flow();
-    EXPECT_GT(partial.At(afterBreak)->m_nLineTop, after.top + 900);
+    EXPECT_GT(partial.At(afterBreak)->GetLineTop(), after.top + 900);
     EXPECT_TRUE(SamePositions(partial, fresh));
 }
 
@@ -942,15 +942,15 @@ TEST(WordPageSetLayout, TextNoRegionTookDoesNotStopTheFlowAfterAnItemChange) {
         b->Flow();
     }
     const int large = partial.Count() - 2;
-    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->m_nLineTop), 2);
-    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(large)->m_nLineTop), 0)
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->GetLineTop()), 2);
+    ASSERT_EQ(partial.Page().PageIndexFromY(0, partial.At(large)->GetLineTop()), 0)
         << "the large letters found room";
     for (Board* b : {&partial, &fresh})
         b->AddItem(b->FlowArea(2), 0);
     partial.Page().RelayoutItems();
     fresh.Page().ClearRegions();
     fresh.Flow();
-    EXPECT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->m_nLineTop), 3);
+    EXPECT_EQ(partial.Page().PageIndexFromY(0, partial.At(0)->GetLineTop()), 3);
     EXPECT_TRUE(SamePositions(partial, fresh));
 }
 
@@ -991,8 +991,8 @@ std::vector<std::vector<int>> LaidOutState(Board& b) {
     std::vector<std::vector<int>> all;
     for (int i = 0; i < b.Count(); ++i) {
         const CInlineElement* e = b.At(i);
-        all.push_back({e->m_x, e->m_y, e->m_nWidth, e->m_nLineTop, e->m_nLineHeight, e->m_nSelWidth,
-                       e->m_bBreakBefore});
+        all.push_back({e->m_x, e->GetY(), e->m_nWidth, e->GetLineTop(), e->m_nLineHeight,
+                       e->m_nSelWidth, e->m_bBreakBefore});
     }
     all.push_back({b.Page().GetPageCount()});
     return all;
@@ -1105,8 +1105,8 @@ TEST(WordPageSetLayout, ALayoutStartingAtTheTopOfTheRegionBelowAnItemStartsThere
     CRect bound;
     item->GetBoundRect(&bound);
     int first = 1;
-    while (first < b.Count() &&
-           !(IsParagraphEnd(b.At(first - 1)->GetKind()) && b.At(first)->m_nLineTop == bound.bottom))
+    while (first < b.Count() && !(IsParagraphEnd(b.At(first - 1)->GetKind()) &&
+                                  b.At(first)->GetLineTop() == bound.bottom))
         ++first;
     ASSERT_LT(first, b.Count()) << "no paragraph starts the region below the item";
     int caret = first;
@@ -1185,7 +1185,7 @@ std::vector<TypingCase> TypingCases() {
 std::vector<int> TypingPlaces(Board& b) {
     std::vector<int> places;
     for (int i = 0; i < b.Count(); ++i) {
-        const bool lineStart = i > 0 && b.At(i)->m_nLineTop != b.At(i - 1)->m_nLineTop;
+        const bool lineStart = i > 0 && b.At(i)->GetLineTop() != b.At(i - 1)->GetLineTop();
         if (b.Count() > 40 && !lineStart)
             continue;
         const int reach = lineStart ? 2 : 0;
@@ -1300,15 +1300,15 @@ std::vector<TypingCase> StoppedFlowCases() {
                  Board trial;
                  trial.Type(u"w" + std::u16string(length, u'1') + u" end\n");
                  trial.Flow();
-                 if (trial.At(1)->m_nLineTop != trial.At(0)->m_nLineTop)
+                 if (trial.At(1)->GetLineTop() != trial.At(0)->GetLineTop())
                      break;
              }
              b.Type(Words(10) + u"\n");
              const int number = b.Count() - 1;
              b.Type(std::u16string(length, u'1') + u" " + Words(20) + u"\n");
              b.Flow();
-             ASSERT_EQ(b.At(number)->m_nLineTop,
-                       b.At(number + static_cast<int>(length) - 1)->m_nLineTop)
+             ASSERT_EQ(b.At(number)->GetLineTop(),
+                       b.At(number + static_cast<int>(length) - 1)->GetLineTop())
                  << "the number does not fit its first line alone";
          }},
         // Large letters fill most of the first page.
@@ -1320,7 +1320,7 @@ std::vector<TypingCase> StoppedFlowCases() {
              const int start = b.Count() - 1;
              b.Type(Words(150) + u"\nafter\n");
              b.Flow();
-             const int top = b.At(start)->m_nLineTop;
+             const int top = b.At(start)->GetLineTop();
              b.AddItem(CRect(kMargin, top + 700, 4000, top + 1600), 2);
          }},
     };

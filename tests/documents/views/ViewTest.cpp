@@ -605,12 +605,12 @@ TEST_F(View, TextThatMovesUpBesideATableIsPaintedAgain) {
         SetSize(page, big, big + 3, 720);
         page->Relayout();
         PutCaret(page, big);
-        const int wordsTop = page->GetElement(6)->m_nLineTop;
+        const int wordsTop = page->GetElement(6)->GetLineTop();
         ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
             page->InsertText(u"\r", u"Times New Roman", u"SimSun",
                              page->GetPageAttributes()->m_charFormat);
         });
-        ASSERT_LT(page->GetElement(6)->m_nLineTop, wordsTop);
+        ASSERT_LT(page->GetElement(6)->GetLineTop(), wordsTop);
         ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Undo(); });
         ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Redo(); });
         ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Backspace(); });
@@ -652,7 +652,7 @@ TEST_F(View, ALineJustBelowTheWindowReachesIntoItAlike) {
     for (int offset = 0; offset < 36; offset += 3) {
         SCOPED_TRACE(testing::Message() << "scrolled " << offset);
         PutCaret(page, 5 * 21 + 6);
-        View_()->ScrollTo(0, page->GetElement(5 * 21)->m_nLineTop / 15 - 150 + offset);
+        View_()->ScrollTo(0, page->GetElement(5 * 21)->GetLineTop() / 15 - 150 + offset);
         ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
             page->InsertText(u"\r", u"Times New Roman", u"SimSun",
                              page->GetPageAttributes()->m_charFormat);
@@ -683,9 +683,9 @@ TEST_F(View, TextPastATextBoxsFrameIsPaintedWhereItReaches) {
     ASSERT_GT(textBottom, frame.bottom + 2000) << "the text runs on 133 pixels below the frame";
     // A paragraph of the page text whose rows lie under the box's text, well below the frame.
     int under = 0;
-    while (page->GetElement(under)->m_nLineTop < frame.bottom + 1200)
+    while (page->GetElement(under)->GetLineTop() < frame.bottom + 1200)
         ++under;
-    ASSERT_LT(page->GetElement(under)->m_nLineTop, textBottom - 600);
+    ASSERT_LT(page->GetElement(under)->GetLineTop(), textBottom - 600);
     const auto type = [&](const char16_t* text) { TypeAtCaret(page, text); };
     using Case = NamedEdit;
     const Case cases[] = {
@@ -833,7 +833,7 @@ TEST_F(View, KeysAmidStyledTextPaintWhatAWholeRepaintShows) {
     // line, at the end of the first paragraph.
     const auto secondLine = [page] {
         for (int i = 1; i < page->GetCount(); ++i) {
-            if (page->GetElement(i)->m_nLineTop != page->GetElement(0)->m_nLineTop)
+            if (page->GetElement(i)->GetLineTop() != page->GetElement(0)->GetLineTop())
                 return i;
         }
         return 0;

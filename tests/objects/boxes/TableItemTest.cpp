@@ -308,8 +308,8 @@ TEST(TableItem, CaretPointOfACellTextIsOnThePage) {
     CTableCell* cell = table->GetCellAt(1, 1);
     const CTextPosition second(1, cell->GetName());
     const CInlineElement* element = cell->GetElement(1);
-    EXPECT_EQ(cell->GetCaretPoint(second),
-              CPoint(1000 + cell->m_nTextX + element->m_x, 2000 + cell->m_nTextY + element->m_y));
+    EXPECT_EQ(cell->GetCaretPoint(second), CPoint(1000 + cell->m_nTextX + element->m_x,
+                                                  2000 + cell->m_nTextY + element->GetY()));
     // Making a cell's text active takes over its vertical alignment.
     cell->m_nVAlign = 64;
     doc.Attrs().SetActiveText(cell);

@@ -328,7 +328,7 @@ TEST(TextBoxItem, CaretPointOfItsTextIsOnThePage) {
     ASSERT_GT(box->GetOrigin().y, 0);
     EXPECT_EQ(text->GetCaretPoint(second),
               CPoint(box->GetOrigin().x + box->GetTextOrigin().x + element->m_x,
-                     box->GetOrigin().y + box->GetTextOrigin().y + element->m_y));
+                     box->GetOrigin().y + box->GetTextOrigin().y + element->GetY()));
 }
 
 TEST(TextBoxItem, PressOnTheTextStartsEditingIt) {
@@ -366,7 +366,8 @@ TEST(TextBoxItem, ClickInATurnedBoxLandsOnTheTextUnderIt) {
     box->SetOrigin(CPoint(5000, 5000));
     // The caret goes before the element whose left edge is nearest: aim at element 6.
     const CInlineElement* e = text->GetElement(6);
-    const CPoint local(box->GetTextOrigin().x + e->m_x + 5, box->GetTextOrigin().y + e->m_y + 20);
+    const CPoint local(box->GetTextOrigin().x + e->m_x + 5,
+                       box->GetTextOrigin().y + e->GetY() + 20);
     for (double angle : {0.0, 0.7, 2.5}) {
         box->SetAngle(angle);
         const CPoint page = box->GetOrigin() + CItemRotation::Rotate(angle, local.x, local.y);
