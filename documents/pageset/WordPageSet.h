@@ -457,6 +457,11 @@ private:
     // would place there. end is first when not even the first one can move.
     ShiftedText ShiftParagraphs(int first, int lineTop, int gap, const CFlowRegion& region,
                                 const CRect& column);
+    // The run of elements moved as one that starts whole at element index, if any.
+    CInlineElement::ShiftRun* WholeShiftRunAt(int index);
+    // Moves the elements first .. end - 1 down by dy: whole runs inside as one, the others one
+    // by one into new runs.
+    void ShiftElements(int first, int end, int dy);
     // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
     // element count): where whole paragraphs from a start up to end end.
     int ParagraphsEnd(int end);

@@ -236,6 +236,37 @@ bool IsShiftedAsItStands(WORD kind) {
 
 } // namespace
 
+CInlineElement::ShiftRun* CWordPageSet::WholeShiftRunAt(int index) {
+    const CInlineElement* element = GetElement(index);
+    CInlineElement::ShiftRun* run = element->GetShiftRun();
+    if (!run || !run->whole || run->first != element || run->members > GetCount() - index)
+        return nullptr;
+    return run;
+}
+
+void CWordPageSet::ShiftElements(int first, int end, int dy) {
+    CInlineElement::ShiftRun* made = nullptr;
+    int madeFirst = first;
+    for (int i = first; i < end;) {
+        if (CInlineElement::ShiftRun* run = WholeShiftRunAt(i); run && run->members <= end - i) {
+            run->dy += dy;
+            i += run->members;
+            made = nullptr;
+            continue;
+        }
+        // The elements up to the next whole run go into a new run, to be moved as one later.
+        if (!made) {
+            made = new CInlineElement::ShiftRun;
+            madeFirst = i;
+        }
+        CInlineElement* element = GetElement(i);
+        element->ShiftDownInto(made, dy);
+        if (IsBreakMark(element->GetKind()))
+            made->marks.push_back(i - madeFirst);
+        ++i;
+    }
+}
+
 CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, int gap,
                                                         const CFlowRegion& region,
                                                         const CRect& column) {
@@ -248,46 +279,56 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
         return e->GetLineTop() >= old->top && e->GetLineTop() + e->m_nLineHeight <= old->bottom &&
                e->m_x >= old->left && e->m_x <= old->right;
     };
-    // Paragraph by paragraph while each ends where it stood in that region and, moved, ends
-    // in this one: everything between lay in the old region, so every line keeps its width
-    // and breaks, and every line of them fits here as the flow would place it.
-    const int count = GetCount();
-    int i = first;
-    bool stoppedAtMark = false;
-    for (;;) {
-        i = TakeWhile(i, [dy](CBoardObject* child) {
-            auto* element = static_cast<CInlineElement*>(child);
-            if (!IsShiftedAsItStands(element->GetKind()))
-                return false;
-            element->ShiftDown(dy);
-            return true;
-        });
-        if (i == count)
-            break;
-        CInlineElement* element = GetElement(i);
-        const WORD kind = element->GetKind();
-        if (kind != kElemParagraph && kind != kElemEndOfText)
-            break;
-        const auto* mark = static_cast<const CParagraphMark*>(element);
+    // Whether the paragraph that mark index ends moves with the others; its end then becomes
+    // the end of the moved ones.
+    const auto markMoves = [&](int index) {
+        const auto* mark = static_cast<const CParagraphMark*>(GetElement(index));
         const int markGap = GetLineGap(mark->GetParaFormat().m_nAlign != 0
                                            ? mark->GetParaFormat().m_nLineSpacing
                                            : ParagraphFormatAt(shifted.end).m_nLineSpacing);
-        if (!inOld(element) ||
-            element->GetLineTop() + element->m_nLineHeight + dy + markGap / 2 > region.bottom) {
-            stoppedAtMark = true;
-            break;
-        }
-        element->ShiftDown(dy);
-        shifted.end = ++i;
+        if (!inOld(mark) ||
+            mark->GetLineTop() + mark->m_nLineHeight + dy + markGap / 2 > region.bottom)
+            return false;
+        shifted.end = index + 1;
         shifted.gap = markGap;
-        if (kind == kElemEndOfText)
+        return true;
+    };
+    // Paragraph by paragraph while each ends where it stood in that region and, moved, ends
+    // in this one: everything between lay in the old region, so every line keeps its width
+    // and breaks, and every line of them fits here as the flow would place it. A whole run of
+    // elements moved together before holds only characters and marks, so only its marks are
+    // looked at.
+    const int count = GetCount();
+    int i = first;
+    bool stoppedAtMark = false;
+    bool textEnded = false;
+    while (i < count && !stoppedAtMark && !textEnded) {
+        if (const CInlineElement::ShiftRun* run = WholeShiftRunAt(i)) {
+            const int runStart = i;
+            for (const int offset : run->marks) {
+                i = runStart + offset;
+                stoppedAtMark = !markMoves(i);
+                if (stoppedAtMark)
+                    break;
+                textEnded = GetElement(i++)->GetKind() == kElemEndOfText;
+            }
+            if (!stoppedAtMark && !textEnded)
+                i = runStart + run->members;
+            continue;
+        }
+        i = TakeWhile(i, [](CBoardObject* child) {
+            return IsShiftedAsItStands(static_cast<CInlineElement*>(child)->GetKind());
+        });
+        if (i == count)
             break;
+        const WORD kind = GetElement(i)->GetKind();
+        if (kind != kElemParagraph && kind != kElemEndOfText)
+            break;
+        stoppedAtMark = !markMoves(i);
+        if (!stoppedAtMark)
+            textEnded = GetElement(i++)->GetKind() == kElemEndOfText;
     }
-    // The paragraph that cannot move as it stands goes back to its place.
-    for (int back = shifted.end; back < i; ++back) {
-        CInlineElement* element = GetElement(back);
-        element->ShiftDown(-dy);
-    }
+    ShiftElements(first, shifted.end, dy);
     // Characters alone, starting where the others lay: their measures stand.
     shifted.keptMeasures = stoppedAtMark && inOld(GetElement(shifted.end));
     if (shifted.end > first)

@@ -10,7 +10,30 @@
 CInlineElement::CInlineElement(CIkoDoc* document, CBoardObject* parent)
     : CBoardObject(document, parent) {}
 
-CInlineElement::~CInlineElement() = default;
+CInlineElement::~CInlineElement() {
+    LeaveShiftRun();
+}
+
+void CInlineElement::LeaveShiftRun() {
+    ShiftRun* run = m_pShiftRun;
+    if (!run)
+        return;
+    m_yUnshifted += run->dy;
+    m_nLineTopUnshifted += run->dy;
+    m_pShiftRun = nullptr;
+    run->whole = false;
+    if (--run->members == 0)
+        delete run;
+}
+
+void CInlineElement::ShiftDownInto(ShiftRun* run, int dy) {
+    LeaveShiftRun();
+    m_yUnshifted += dy - run->dy;
+    m_nLineTopUnshifted += dy - run->dy;
+    m_pShiftRun = run;
+    if (run->members++ == 0)
+        run->first = this;
+}
 
 void CInlineElement::Load(CArchive& ar, int schema) {
     if (schema == 1) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "objects/items/BoardObject.h"
 #include "platform/Rect.h"
@@ -112,6 +113,7 @@ public:
     static uint64_t StoredClock() { return s_storedClock.load(std::memory_order_relaxed); }
     uint64_t GetStoredStamp() const { return m_storedStamp.value; }
     void CountStoredChange() override {
+        BreakShiftRun();
         m_storedStamp.Renew();
         CBoardObject::CountStoredChange();
     }
@@ -139,15 +141,45 @@ public:
     CPoint GetCenter() const;
     BOOL IsTopLeftInRect(const CRect& rect) const;
 
+    // Elements a layout moved down together, as whole paragraphs: each member holds its top and
+    // line top less the run's shift, so moving them all again is one addition. A member placed
+    // on its own, changed in what it stores, or removed takes the shift with it and leaves; an
+    // element going in or out beside a member, or any member leaving, makes the run no longer
+    // whole. Only a whole run still holds every member it was made with, side by side from the
+    // first, and only a whole run is moved as one again. The last member to leave deletes it.
+    struct ShiftRun {
+        int dy = 0;
+        int members = 0;
+        bool whole = true;
+        const CInlineElement* first = nullptr;
+        // The members that are paragraph marks or the end of text, as offsets from the first.
+        std::vector<int> marks;
+    };
+
     // The box's top and the line's top (block twips).
-    int GetY() const { return m_yUnshifted; }
-    int GetLineTop() const { return m_nLineTopUnshifted; }
-    void SetY(int y) { m_yUnshifted = y; }
-    void SetLineTop(int top) { m_nLineTopUnshifted = top; }
-    // Moves the box and its line down by dy.
+    int GetY() const { return m_yUnshifted + Shift(); }
+    int GetLineTop() const { return m_nLineTopUnshifted + Shift(); }
+    void SetY(int y) {
+        LeaveShiftRun();
+        m_yUnshifted = y;
+    }
+    void SetLineTop(int top) {
+        LeaveShiftRun();
+        m_nLineTopUnshifted = top;
+    }
+    // Moves the box and its line down by dy, on its own.
     void ShiftDown(int dy) {
+        LeaveShiftRun();
         m_yUnshifted += dy;
         m_nLineTopUnshifted += dy;
+    }
+    ShiftRun* GetShiftRun() const { return m_pShiftRun; }
+    // Moves the element down by dy into run, which it joins after the members it has.
+    void ShiftDownInto(ShiftRun* run, int dy);
+    // The run of this element, if any, is no longer whole: an element went in or out beside it.
+    void BreakShiftRun() const {
+        if (m_pShiftRun)
+            m_pShiftRun->whole = false;
     }
 
     int m_x = 0;
@@ -174,6 +206,11 @@ private:
 
     CCharFormat m_elementFormat;
     StoredStamp m_storedStamp;
+    int Shift() const { return m_pShiftRun ? m_pShiftRun->dy : 0; }
+    // Takes the run's shift into the element's own top and line top and leaves the run.
+    void LeaveShiftRun();
+
     int m_yUnshifted = 0;
     int m_nLineTopUnshifted = 0;
+    ShiftRun* m_pShiftRun = nullptr;
 };

@@ -199,6 +199,10 @@ void CElementBlock::Draw(CDC* dc, double scale, int originX, int originY, int mo
 }
 
 void CElementBlock::ChildrenChanged(int index) {
+    // Elements went in or out between index - 1 and index: a run moved as one either side of
+    // them no longer holds its members side by side.
+    for (int i = std::max(index - 1, 0); i <= index && i < GetCount(); ++i)
+        GetElement(i)->BreakShiftRun();
     LinesMoved(index);
     if (m_nTouchedEnd > INT_MIN)
         m_nTouchedEnd = INT_MAX;

@@ -1084,6 +1084,98 @@ TEST(WordPageSetLayout, TextMovedByAnEnterAndItsBackspaceLiesAsFromTheStart) {
     }
 }
 
+// Paragraphs moved as they stand keep being moved together by later edits, until an edit
+// reaches one of them. A run of edits (Enter, Backspace, letters typed and deleted inside the
+// moved paragraphs, a size change, undo and redo) on one board leaves the text as the same
+// edits on a second board give after a layout from the start there.
+TEST(WordPageSetLayout, TextMovedByEditAfterEditLiesAsTheSameEditsLaidOutFromTheStart) {
+    const auto setup = [](Board& b, int columns, bool aligned) {
+        b.Doc().m_nColumnCount = columns;
+        for (int i = 0; i < 120; ++i)
+            b.Type(Words(4 + i * 7 % 31) + u"\n");
+        for (int i = 0, n = 0; aligned && i < b.Count(); ++i) {
+            if (IsBreakMark(b.At(i)->GetKind())) {
+                CParaFormat& format = static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat();
+                format.m_nAlign = static_cast<BYTE>(1 + n % 4);
+                format.m_nLineSpacing = static_cast<BYTE>(n++ % 3);
+            }
+        }
+        b.Flow();
+    };
+    const auto paragraphStart = [](Board& b, int paragraph) {
+        int at = 0;
+        for (int found = 0; found < paragraph && at < b.Count() - 1; ++at)
+            found += IsParagraphEnd(b.At(at)->GetKind()) ? 1 : 0;
+        return at;
+    };
+    const auto select = [](Board& b, int from, int to) {
+        const CString name = b.Page().GetName();
+        b.Page().SetSelection(CTextPosition(from, name), CTextPosition(to, name));
+    };
+    const auto type = [](Board& b, const char16_t* key) {
+        b.Page().InsertText(key, u"Arial", u"SimSun", CCharFormat());
+    };
+    // Edit k at paragraph p.
+    const auto edit = [&](Board& b, int k, int p) {
+        const int start = paragraphStart(b, p);
+        switch (k % 7) {
+        case 0:
+            select(b, start, start);
+            type(b, u"\r");
+            break;
+        case 1:
+            select(b, start, start);
+            b.Page().Backspace();
+            break;
+        case 2:
+            select(b, start + 2, start + 2);
+            type(b, u"w");
+            break;
+        case 3:
+            select(b, start + 1, start + 3);
+            b.Page().Backspace();
+            break;
+        case 4: {
+            select(b, start, start + 2);
+            CCharFormatChange change;
+            change.m_nKind = CCharFormatChange::kindSize;
+            change.m_nSize = static_cast<WORD>(k % 2 ? 105 : 300);
+            b.Page().ApplyCharFormat(change);
+            break;
+        }
+        case 5:
+            if (b.Page().CanUndo())
+                b.Page().Undo();
+            break;
+        default:
+            if (b.Page().CanRedo())
+                b.Page().Redo();
+            break;
+        }
+    };
+    for (const auto& [columns, aligned] : {std::pair{1, false}, {2, false}, {1, true}}) {
+        SCOPED_TRACE(testing::Message() << columns << " columns" << (aligned ? ", aligned" : ""));
+        Board edited;
+        Board fromStart;
+        setup(edited, columns, aligned);
+        setup(fromStart, columns, aligned);
+        for (int k = 0; k < 90; ++k) {
+            // Mostly Enters and Backspaces near the top, the other edits further down.
+            const int kind = k % 3 ? k % 2 : 2 + (k / 3) % 5;
+            const int paragraph = kind < 2 ? 2 + k * 5 % 9 : 6 + k * 13 % 100;
+            SCOPED_TRACE(testing::Message()
+                         << "edit " << k << " of kind " << kind << " at paragraph " << paragraph);
+            edit(edited, kind, paragraph);
+            edit(fromStart, kind, paragraph);
+            fromStart.Page().ClearRegions();
+            fromStart.Flow();
+            const MeasuredState state = StateOf(edited);
+            const MeasuredState expected = StateOf(fromStart);
+            ASSERT_TRUE(state == expected) << FirstDifference(state, expected);
+        }
+    }
+}
+
 // Without line gaps a paragraph that starts the region below an item lies on the bottom edge of
 // the region beside the item, since the regions meet there. A layout that starts at that
 // paragraph (typing two paragraphs below it) starts in the region below, as a layout from the
