@@ -170,12 +170,12 @@ BOOL CDC::GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) 
     int inkRight = INT_MIN;
     int place = 0;
     CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
-        const auto [from, to] = face.GetInkColumns(ch);
-        if (from < to) {
-            inkLeft = std::min(inkLeft, place + from);
-            inkRight = std::max(inkRight, place + to);
+        const CFontFace::InkColumns ink = face.GetInkColumns(ch);
+        if (ink.from < ink.to) {
+            inkLeft = std::min(inkLeft, place + ink.from);
+            inkRight = std::max(inkRight, place + ink.to);
         }
-        place += face.GetCharWidth(ch);
+        place += ink.advance;
     });
     const TEXTMETRIC& tm = face.GetTextMetrics();
     if (tm.tmUnderlined || tm.tmStruckOut || m_state.bkMode == OPAQUE || inkLeft > inkRight) {

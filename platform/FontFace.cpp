@@ -210,15 +210,16 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
 // without an italic) falls short of the slanted outline on the left. A pixel wider on each side:
 // the outline comes from the font file's shared face, which may hold a fraction of a pixel's
 // offset from what was drawn last (see ResetOutlineTransform).
-std::pair<int, int> CFontFace::GetInkColumns(char32_t ch) const {
+CFontFace::InkColumns CFontFace::GetInkColumns(char32_t ch) const {
     if (auto it = m_inkColumns.find(ch); it != m_inkColumns.end())
         return it->second;
     const Glyph glyph = GetGlyph(ch);
-    std::pair<int, int> columns{0, 0};
+    InkColumns columns{0, 0, glyph.advance};
     const QRectF ink = GetRawFont(glyph.font).pathForGlyph(glyph.index).boundingRect();
-    if (!ink.isEmpty())
-        columns = {static_cast<int>(std::floor(ink.left())) - 1,
-                   static_cast<int>(std::ceil(ink.right())) + 1};
+    if (!ink.isEmpty()) {
+        columns.from = static_cast<int>(std::floor(ink.left())) - 1;
+        columns.to = static_cast<int>(std::ceil(ink.right())) + 1;
+    }
     m_inkColumns.emplace(ch, columns);
     return columns;
 }

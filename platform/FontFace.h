@@ -45,9 +45,15 @@ public:
 
     Glyph GetGlyph(char32_t ch) const;
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
-    // The columns (pixels from the origin, right positive) the glyph drawn for ch may cover:
-    // from first to second, exclusive; worked out once for each character.
-    std::pair<int, int> GetInkColumns(char32_t ch) const;
+    // The columns (pixels from the origin, right positive) the glyph drawn for ch may cover,
+    // from `from` to `to` exclusive, with its advance: worked out once for each character, so
+    // that a run's columns take one look-up a character.
+    struct InkColumns {
+        int from = 0;
+        int to = 0;
+        int advance = 0;
+    };
+    InkColumns GetInkColumns(char32_t ch) const;
     // The rows the outlines of the ASCII letters (A-Z, a-z) cover together, from the highest
     // inkTop to the lowest inkBottom of their glyphs; worked out once.
     std::pair<int, int> GetLetterInk() const;
@@ -110,5 +116,5 @@ private:
     int m_lineThickness = 1;
     mutable std::unordered_map<char32_t, Glyph> m_glyphs;
     mutable std::optional<std::pair<int, int>> m_letterInk;
-    mutable std::unordered_map<char32_t, std::pair<int, int>> m_inkColumns;
+    mutable std::unordered_map<char32_t, InkColumns> m_inkColumns;
 };

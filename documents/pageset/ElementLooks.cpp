@@ -101,7 +101,7 @@ long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& form
         logFont.lfFaceName[i] = format.m_strFace[i];
     // Outlines scale with the font's size (they are not hinted): the reference size's columns,
     // rounded outwards, give the drawn size's.
-    const int ink = CFontFace::Shared(logFont)->GetInkColumns(code).first;
+    const int ink = CFontFace::Shared(logFont)->GetInkColumns(code).from;
     if (ink >= 0)
         return x;
     return x - (static_cast<long long>(-ink) * size + kReferenceEm - 1) / kReferenceEm;
