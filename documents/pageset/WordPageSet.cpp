@@ -422,17 +422,34 @@ bool ShowsIn(const CRect& item, const CRect& visible) {
 
 } // namespace
 
+bool CWordPageSet::LinesStandInOrderFrom(int page) {
+    if (m_bTextPastRegions || PlacedAboveALine())
+        return false;
+    // A later page's lines all lie below this page; on it, each region must start at or
+    // below the bottom of every region the text filled before.
+    const auto [first, end] = RegionsOfPages(page, page);
+    int lowest = INT_MIN;
+    for (auto it = first; it != end; ++it) {
+        if (it->top < lowest)
+            return false;
+        lowest = std::max(lowest, it->bottom);
+    }
+    return true;
+}
+
 void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
                              BOOL drawInk) {
     CTextMeasure measure(m_pDocument, dc);
     // The text runs page after page, but on one page a later column or the side of an item
-    // can stand higher than the lines before it: only a line past the page that holds the
-    // visible bottom ends the walk.
+    // can stand higher than the lines before it: then only a line past the page that holds
+    // the visible bottom ends the walk; the first line below it does when they stand in order.
     const int page = PageIndexFromY(visible.left, visible.bottom);
     CRect last;
     GetPageRect(&last, page);
-    DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom,
-              page < 0 ? INT_MAX : std::max(last.bottom, visible.bottom));
+    int end = INT_MAX;
+    if (page >= 0)
+        end = LinesStandInOrderFrom(page) ? visible.bottom : std::max(last.bottom, visible.bottom);
+    DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom, end);
     // Layer after layer, each in the list's order: the items that show are found in one walk
     // of the list rather than one walk per layer.
     std::vector<CBoardItem*> shown;

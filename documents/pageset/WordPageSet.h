@@ -209,6 +209,12 @@ public:
                    BOOL drawInk);
 
 private:
+    // Whether the text's lines on the page and after it stand top to bottom in the text's
+    // order with every element's top at or below its line's: the page's regions lie one below
+    // the other, no text was left past the pages and no element was placed above its line.
+    // Then no element after the first line below a visible bottom on that page stands above
+    // that bottom.
+    bool LinesStandInOrderFrom(int page);
     // Whether the items' share of the page count can be taken from the last walk.
     bool SameItemPages(int countBefore, int pageHeight) const;
     // The items' bounds and wraps in order, each kept from the last walk while its item

@@ -167,6 +167,10 @@ public:
     // stableFrom) already stands at the line's place is left alone and 1 is returned: the
     // text from there on is in place. Otherwise 0.
     int PlaceLine(const LinePlacement& line, bool force = true, int stableFrom = 0);
+    // Whether an element was ever placed with its top above its line's top: until then an
+    // element's line top bounds its own top, which is what drawing tells the rows it passes
+    // over by.
+    bool PlacedAboveALine() const { return m_bPlacedAboveALine; }
     // Lays the whole block out into a box of the given width; returns the content height.
     int LayoutBox(int boxWidth);
     // The format of the paragraph that holds index: that of the first mark from index on with
@@ -288,6 +292,7 @@ private:
     CTextPosition m_textAnchor;
     CCharFormat m_typingCharFormat;
     CParaFormat m_typingParaFormat;
+    bool m_bPlacedAboveALine = false;
 
     // The first paragraph or page break mark from index on with a format of its own (alignment
     // set), or the count when none follows.

@@ -416,6 +416,8 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         stretchable -= element->m_nWidth;
         factor = StretchFactor(alignment, fill, stretchable);
     }
+    for (int i = start; i < end && !m_bPlacedAboveALine; ++i)
+        m_bPlacedAboveALine = GetElement(i)->GetY() < y;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 
 using vzxtest::Board;
@@ -63,4 +64,40 @@ TEST(WordPageSetDraw, AWindowShowsTheTextRightOfAnItemWhileTheLeftRunsPastIt) {
     b.Flow();
     ExpectWindowDrawsWhatThePageDraws(b, 0, 0);
     ExpectWindowDrawsWhatThePageDraws(b, 0, 3000);
+}
+
+// Random typing of sizes from tiny to large, at random places, with paragraph and page breaks,
+// beside empty items of every wrap (text above and below them, or on a side, or on both): the
+// window drawn as the page set draws it, its text's walk ending below the window when the
+// lines stand in order, shows what the walk to the text's end shows.
+TEST(WordPageSetDraw, AfterRandomEditsAWindowDrawsWhatTheWalkToTheTextsEndDraws) {
+    std::mt19937 random(7);
+    const WORD sizes[] = {80, 160, 210, 480, 960};
+    const std::u16string words[] = {u"gj ", u"wide words ", u"字字 ", u"\n", u"Ty.\n"};
+    for (int run = 0; run < 3; ++run) {
+        Board b;
+        for (int edit = 0; edit < 120; ++edit) {
+            b.m_format.m_nSize = sizes[random() % std::size(sizes)];
+            const int at = static_cast<int>(random() % static_cast<unsigned>(b.Count()));
+            b.Page().SetCaret(CTextPosition(at, b.Page().GetName()));
+            if (random() % 40 == 0)
+                b.PageBreak();
+            else if (random() % 30 == 0)
+                b.AddItem(CRect(CPoint(random() % 8000, random() % 30000), CSize(2500, 1500)),
+                          static_cast<BYTE>(random() % 4));
+            else
+                b.Type(words[random() % std::size(words)]);
+            b.Flow();
+        }
+        CSize total;
+        b.Page().GetTotalSize(&total);
+        for (int y = 0; y < total.cy; y += 1234) {
+            const CRect window(0, y, kWindowWidth * 15, y + kWindowHeight * 15);
+            vzxtest::Canvas canvas(kWindowWidth, kWindowHeight);
+            b.Page().DrawLines(&canvas.dc, 1.0, 0, -y / 15, 1, nullptr, window.top, window.bottom,
+                               INT_MAX);
+            ASSERT_EQ(Drawn(b, 0, y, window), canvas.bitmap.Image())
+                << "run " << run << ", window at " << y;
+        }
+    }
 }
