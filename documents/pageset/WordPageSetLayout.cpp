@@ -386,7 +386,8 @@ void CWordPageSet::Layout(int fromStart) {
     // A text edit leaves the regions as the last layout found them.
     LayoutUntilInPlace(
         std::min(GetLayoutStart(GetAnchor()), GetLayoutStart(GetCaret())),
-        MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(GetAnchor()), GetLayoutEnd(GetCaret())))), true);
+        MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(GetAnchor()), GetLayoutEnd(GetCaret())))),
+        true);
 }
 
 // Layout(0) measures and flows the paragraphs around the anchor and the caret. After typing,
@@ -400,10 +401,10 @@ void CWordPageSet::LayoutInserted() {
     const InsertionSpan span = InsertionSpanOf(GetAnchor().m_nIndex, GetCaret().m_nIndex);
     const int rangeFirst = span.rangeFirst;
     const int rangeEnd = ParagraphsEnd(span.rangeEnd);
-    const auto changed = span.plain ? MeasuresChangedByInsertion(GetAnchor().m_nIndex,
-                                                                 GetCaret().m_nIndex, rangeFirst,
-                                                                 rangeEnd)
-                                    : std::nullopt;
+    const auto changed = span.plain
+                             ? MeasuresChangedByInsertion(GetAnchor().m_nIndex, GetCaret().m_nIndex,
+                                                          rangeFirst, rangeEnd)
+                             : std::nullopt;
     if (!changed) {
         LayoutUntilInPlace(rangeFirst, MarkRunEnd(rangeEnd), true);
         return;
@@ -599,8 +600,8 @@ void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     // from the paragraph's start finds it.
     int lineTop = first > paragraph ? GetElement(first)->GetLineTop() : INT_MIN;
     if (!fromStart && first != 0 && first == paragraph)
-        region.top =
-            GetElement(first)->GetLineTop() - GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
+        region.top = GetElement(first)->GetLineTop() -
+                     GetLineGap(ParagraphFormatAt(first).m_nLineSpacing) / 2;
     CRect firstPage;
     GetPageRect(&firstPage, 0);
     CFlowRegion area;
