@@ -465,6 +465,10 @@ private:
                                 const CRect& column);
     // The run of elements moved as one that starts whole at element index, if any.
     CInlineElement::ShiftRun* WholeShiftRunAt(int index);
+    // Takes the paragraph index .. end - 1, about to be placed on its own, off the front of a
+    // whole run that starts with it, leaving the rest of the run whole: a moved paragraph that
+    // crosses a region's end is laid out again without costing the paragraphs after it their run.
+    void TakeParagraphOffShiftRun(int index, int end);
     // Moves the elements first .. end - 1 down by dy: whole runs inside as one, the others one
     // by one into new runs.
     void ShiftElements(int first, int end, int dy);

@@ -244,6 +244,20 @@ CInlineElement::ShiftRun* CWordPageSet::WholeShiftRunAt(int index) {
     return run;
 }
 
+void CWordPageSet::TakeParagraphOffShiftRun(int index, int end) {
+    CInlineElement::ShiftRun* run = WholeShiftRunAt(index);
+    const int taken = end - index;
+    if (!run || run->members <= taken)
+        return;
+    for (int i = index; i < end; ++i)
+        GetElement(i)->LeaveShiftRunWhole();
+    run->first = GetElement(end);
+    auto& marks = run->marks;
+    marks.erase(marks.begin(), std::lower_bound(marks.begin(), marks.end(), taken));
+    for (int& mark : marks)
+        mark -= taken;
+}
+
 void CWordPageSet::ShiftElements(int first, int end, int dy) {
     CInlineElement::ShiftRun* made = nullptr;
     int madeFirst = first;
@@ -748,6 +762,7 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
                 // before the limit are; when it holds only characters and its lines stay as
                 // wide, but for the spaces that placing its lines left without width.
                 const int end = ParagraphsEnd(index + 1);
+                TakeParagraphOffShiftRun(index, end);
                 if (shifted.keptMeasures && NextRegionAsWide(region))
                     MeasureCollapsedSpaces(index, end);
                 else

@@ -15,13 +15,18 @@ CInlineElement::~CInlineElement() {
 }
 
 void CInlineElement::LeaveShiftRun() {
+    if (m_pShiftRun)
+        m_pShiftRun->whole = false;
+    LeaveShiftRunWhole();
+}
+
+void CInlineElement::LeaveShiftRunWhole() {
     ShiftRun* run = m_pShiftRun;
     if (!run)
         return;
     m_yUnshifted += run->dy;
     m_nLineTopUnshifted += run->dy;
     m_pShiftRun = nullptr;
-    run->whole = false;
     if (--run->members == 0)
         delete run;
 }

@@ -176,6 +176,10 @@ public:
     ShiftRun* GetShiftRun() const { return m_pShiftRun; }
     // Moves the element down by dy into run, which it joins after the members it has.
     void ShiftDownInto(ShiftRun* run, int dy);
+    // Takes the element out of its run with its shift, as LeaveShiftRun does, but leaves the
+    // run whole: the caller takes whole paragraphs off the run's front and sets the run's first
+    // member and marks to what stays.
+    void LeaveShiftRunWhole();
     // The run of this element, if any, is no longer whole: an element went in or out beside it.
     void BreakShiftRun() const {
         if (m_pShiftRun)
