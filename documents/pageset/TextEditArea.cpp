@@ -6,6 +6,7 @@
 #include "objects/items/BoardItem.h"
 #include "objects/items/ItemList.h"
 #include "richtext/elements/InlineElement.h"
+#include "richtext/elements/ParagraphMark.h"
 #include "richtext/tables/TableModel.h"
 #include "richtext/text/TableCell.h"
 
@@ -18,10 +19,15 @@ CBoardItem* ItemOf(CTableModel* table) {
     return table ? dynamic_cast<CBoardItem*>(table->GetParentObject()) : nullptr;
 }
 
+bool TextPastThePages(CPageSet* pageSet) {
+    auto* board = dynamic_cast<CWordPageSet*>(pageSet);
+    return board && board->HasTextPastThePages();
+}
+
 } // namespace
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion)
-    : m_pPageSet(pageSet), m_pText(text) {
+    : m_pPageSet(pageSet), m_pText(text), m_bTextPastBefore(TextPastThePages(pageSet)) {
     if (!pageSet || !text || text->GetCaret() != text->GetAnchor())
         return;
     CItemList* items = pageSet->GetItemList();
@@ -66,7 +72,7 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
 }
 
 CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
-    : m_pPageSet(pageSet), m_pText(text) {
+    : m_pPageSet(pageSet), m_pText(text), m_bTextPastBefore(TextPastThePages(pageSet)) {
     if (!pageSet || !text)
         return;
     m_paragraph = Paragraphs(text, first, last, false);
@@ -224,10 +230,31 @@ std::optional<CRect> CTextEditArea::AreaBetween(const std::optional<Paragraph>& 
                std::max(before.lines.bottom, after->lines.bottom));
     // The text after the paragraphs keeps its layout only where it starts where it did.
     if (after->restCount != before.restCount || after->restStart != before.restStart) {
-        area.top = std::max(PageTop(area.top), bounds.top);
+        const std::optional<int> restTop = RestTop(*after);
+        area.top = restTop ? std::min(area.top, *restTop) : std::max(PageTop(area.top), bounds.top);
         area.bottom = bounds.bottom;
     }
     return area;
+}
+
+// A region's lines go down, and a page's regions in order start below the bottoms of the
+// regions filled before them; later pages lie lower. So each element of the text after the
+// paragraphs has its line's top at or below that of the first, and paints no higher than
+// its line's top but for a mark's picture. The regions are those of the layout before: an
+// edit with an area keeps the items.
+std::optional<int> CTextEditArea::RestTop(const Paragraph& after) const {
+    auto* board = dynamic_cast<CWordPageSet*>(m_pPageSet);
+    if (!board || m_bTextPastBefore)
+        return std::nullopt;
+    int top = INT_MAX;
+    for (const Paragraph* side : {&*m_paragraph, &after}) {
+        if (side->restCount == 0)
+            continue;
+        if (!board->LinesStandInOrderAt(side->restStart.y))
+            return std::nullopt;
+        top = std::min(top, side->restStart.y);
+    }
+    return top - CParagraphMark::PictureHeight();
 }
 
 int CTextEditArea::PageTop(int y) const {

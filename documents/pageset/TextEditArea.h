@@ -4,7 +4,8 @@
 // and after the edit (a Backspace or Delete joins a neighbour, a new paragraph mark leaves the
 // first part of the paragraph behind), across the page; when the text after them moved, from
 // the top of their page down to the end of the pages (on one page a later column or the side
-// of an item can stand higher); in a table cell, the cell and what its text paints past it
+// of an item can stand higher), or from the paragraphs' rows down when the lines stand in
+// order before and after the edit; in a table cell, the cell and what its text paints past it
 // before and after the edit, when the table kept its place and every row and column its size.
 // An edit that starts with a selection, or in any other text, has no area: the whole view is
 // painted. An edit that replaces elements of the page text away from the caret (an undo) names
@@ -90,6 +91,9 @@ private:
     // The top (twips) of the page that holds y on a board page, no lower than y; the top of all
     // else.
     int PageTop(int y) const;
+    // The highest row (twips) the text after the paragraphs paints, before and after the edit,
+    // when that text starts on both sides and its lines stand in order then and now.
+    std::optional<int> RestTop(const Paragraph& after) const;
     std::optional<CRect> ChangedCell() const;
 
     CPageSet* m_pPageSet;
@@ -103,6 +107,8 @@ private:
     int m_nCountBefore = 0;
     // The looks end before the paragraphs do.
     bool m_bLooksShort = false;
+    // The last layout before the edit left text past the pages.
+    bool m_bTextPastBefore = false;
     std::optional<TableShape> m_table;
     CRect m_cellBefore;
 };

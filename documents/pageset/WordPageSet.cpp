@@ -437,6 +437,11 @@ bool CWordPageSet::LinesStandInOrderFrom(int page) {
     return true;
 }
 
+bool CWordPageSet::LinesStandInOrderAt(int y) {
+    const int page = PageIndexFromY(0, y);
+    return page >= 0 && LinesStandInOrderFrom(page);
+}
+
 void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
                              BOOL drawInk) {
     CTextMeasure measure(m_pDocument, dc);

@@ -153,6 +153,10 @@ public:
     // Whether the last layout left text past the last page the layout covers (kBoundPages),
     // where it cannot be shown.
     BOOL HasTextPastThePages() const { return m_bTextPastRegions ? TRUE : FALSE; }
+    // Whether the lines on the page that holds y and after it stand in order, as
+    // LinesStandInOrderFrom tells: then no element after a line on that page paints above the
+    // line's top, but for a paragraph mark's picture.
+    bool LinesStandInOrderAt(int y);
     CSize* GetTotalSize(CSize* out);
     CRect* GetPageRect(CRect* out, int page);
     CRect* GetPageTextRect(CRect* out, int page);

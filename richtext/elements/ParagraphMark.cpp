@@ -94,10 +94,13 @@ void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CText
 }
 
 int CParagraphMark::GetPaintedTop() const {
+    return std::min(GetY(), GetY() + m_nAscent - PictureHeight());
+}
+
+int CParagraphMark::PictureHeight() {
     const CDib* dib = EndParBitmap();
     // The picture is drawn at the page's scale, so its pixels are screen pixels: 15 twips each.
-    const int height = dib ? dib->GetHeight() * 15 : 0;
-    return std::min(GetY(), GetY() + m_nAscent - height);
+    return dib ? dib->GetHeight() * 15 : 0;
 }
 
 int CParagraphMark::GetPaintedRight() const {

@@ -20,6 +20,8 @@ public:
     // The mark's picture stands on the baseline whatever the font's size: it reaches higher
     // than a box of a small font.
     int GetPaintedTop() const override;
+    // How far (twips) a mark's picture may paint above its line's top: its height.
+    static int PictureHeight();
     // Likewise it may be wider than the font's mark: after a line that fills its text, it hangs
     // past the text's right edge.
     int GetPaintedRight() const override;

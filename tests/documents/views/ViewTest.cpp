@@ -351,12 +351,13 @@ TEST_F(View, EveryPageThatShowsIsDrawnAtAnyScrollPosition) {
     }
 }
 
-// A yellow ellipse with a black outline that the text flows around on both sides.
-void AddWrappedEllipse(CWordPageSet* page) {
+// A yellow ellipse with a black outline that the text flows around on both sides, 1800 by
+// 1200 twips with its top left at origin.
+void AddWrappedEllipse(CWordPageSet* page, CPoint origin = CPoint(5200, 1500)) {
     auto shape = CreateShape(0x300A, page->GetItems());
     shape->ChangePoints().Add(0, 0);
     shape->ChangePoints().Add(1800, 1200);
-    shape->SetRect(5200, 1500, 7000, 2700);
+    shape->SetRect(origin.x, origin.y, origin.x + 1800, origin.y + 1200);
     shape->SetLineStyle(2);
     shape->SetLineColor(0x000000);
     shape->SetFillStyle(1001);
@@ -1225,6 +1226,96 @@ TEST_F(View, AHiddenPageFreesItsPicturesAndShowsAlikeAgain) {
         EXPECT_TRUE(Wnd()->HasBackBuffer());
         Wnd()->show();
         ExpectEditPaintsAsAWholeRepaint(Wnd(), whileHidden(c.edit));
+    }
+}
+
+// Paragraphs split and joined again move the text after them by a line: a typed Enter, its
+// undo and a Backspace that joins the paragraphs, at a line's start and in its middle, among
+// ordinary lines, lines in 1 point (whose marks' pictures reach lines above them), under a pen
+// stroke and beside an ellipse the text runs past on both sides (its right side standing
+// higher than the left side's end), at 100, 150 and 75 %: each paints what a whole repaint
+// shows.
+TEST_F(View, SplitAndJoinedParagraphsPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    std::u16string text;
+    for (int i = 0; i < 6; ++i)
+        text += u"Words of the page, \u767d\u677f\u4e0a\u7684\u6587\u5b57 and more.\n";
+    const int tiny = static_cast<int>(text.size());
+    for (int i = 0; i < 5; ++i)
+        text += u"xy\n";
+    const int ordinary = static_cast<int>(text.size());
+    for (int i = 0; i < 5; ++i)
+        text += u"Another ordinary line of the page text.\n";
+    // The 1-point lines and the first ordinary lines fill the ellipse's left side; the lines
+    // after them go on along its right side from its top.
+    text += u"A long paragraph after them, whose words run along the ellipse's right side from "
+            u"its top, higher than the left side's end.\nEnd.";
+    const auto build = [&] {
+        page->SelectAll();
+        page->Delete();
+        page->GetItems()->RemoveAll();
+        page->GetInkStrokes()->RemoveAll();
+        PutText(page, text.c_str());
+        SetSize(page, tiny, ordinary, 20);
+        page->Relayout();
+        const int top = page->GetElement(tiny)->GetLineTop();
+        AddZigZag(page, INK_STROKE_PEN, 2, RGB(200, 0, 0), page->GetElement(ordinary)->GetY());
+        page->SelectAll();
+        page->Delete();
+        AddWrappedEllipse(page, CPoint(6000, top - 100));
+        PutText(page, text.c_str());
+        SetSize(page, tiny, ordinary, 20);
+        page->Relayout();
+        page->ClearUndo();
+    };
+    struct Place {
+        const char* name;
+        int index;
+    };
+    const Place places[] = {{"an ordinary line's start", tiny - 44},
+                            {"the middle of an ordinary line", tiny - 30},
+                            {"a 1-point line's start", tiny + 6},
+                            {"the middle of a 1-point line", tiny + 7},
+                            {"a line's start below 1-point lines", ordinary + 40},
+                            {"a line left of the ellipse", ordinary + 5}};
+    const auto enter = [&] { TypeAtCaret(page, u"\r"); };
+    const auto undo = [&] { page->Undo(); };
+    // In order, each from the caret at the place or from where the edit before left it.
+    struct Edit {
+        const char* name;
+        bool atPlace;
+        std::function<void()> edit;
+    };
+    const Edit edits[] = {
+        {"an Enter", true, enter},
+        {"its undo", false, undo},
+        {"a Backspace joining a split", true,
+         [&] {
+             enter();
+             Shown(Wnd());
+             page->Backspace();
+         }},
+        {"the Backspace's undo", false, undo},
+        {"a Backspace joining the paragraph before, or taking a letter", true,
+         [&] { page->Backspace(); }},
+        {"its undo", false, undo},
+        {"two Enters", true, [&] { TypeAtCaret(page, u"\r\r"); }},
+        {"their undo", false, undo},
+    };
+    for (const double zoom : {1.0, 1.5, 0.75}) {
+        page->GetPageAttributes()->m_dScale = zoom;
+        for (const Place& place : places) {
+            build();
+            View_()->UpdateScrollSizes();
+            const int row = static_cast<int>(page->GetElement(place.index)->GetLineTop() * zoom);
+            View_()->ScrollTo(0, std::max(row / 15 - 200, 0));
+            for (const Edit& edit : edits) {
+                SCOPED_TRACE(testing::Message() << zoom << ", " << place.name << ", " << edit.name);
+                if (edit.atPlace)
+                    PutCaret(page, place.index);
+                ExpectEditPaintsAsAWholeRepaint(Wnd(), edit.edit);
+            }
+        }
     }
 }
 
