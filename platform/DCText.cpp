@@ -11,6 +11,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -25,16 +26,19 @@ struct PlacedGlyph {
     int x; // offset from the start of the run
 };
 
+// Most runs are a word or one character: their glyphs stay on the stack.
+using PlacedGlyphs = QVarLengthArray<PlacedGlyph, 32>;
+
 // Glyphs and their positions; advances come from dx when given (one per UTF-16 unit).
-std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text, int count,
-                                     const int* dx, int* width) {
-    std::vector<PlacedGlyph> glyphs;
+void PlaceGlyphs(const CFontFace& face, const char16_t* text, int count, const int* dx,
+                 PlacedGlyphs* glyphs, int* width) {
     int x = 0;
     int unit = 0;
-    glyphs.reserve(static_cast<size_t>(std::max(count, 0)));
+    glyphs->clear();
+    glyphs->reserve(std::max(count, 0));
     CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int units) {
         const CFontFace::Glyph g = face.GetGlyph(ch);
-        glyphs.push_back({g.font, g.index, x});
+        glyphs->append({g.font, g.index, x});
         if (dx) {
             for (int i = 0; i < units; ++i)
                 x += dx[unit + i];
@@ -44,7 +48,6 @@ std::vector<PlacedGlyph> PlaceGlyphs(const CFontFace& face, const char16_t* text
         unit += units;
     });
     *width = x;
-    return glyphs;
 }
 
 // Qt fills a glyph as an outline, instead of drawing it from its glyph cache, when it is larger
@@ -240,7 +243,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
         DrawTextRun(x, y, text, n, dx, rect, options);
     if (updateCP) {
         int width = 0;
-        PlaceGlyphs(Face(), text, n, dx, &width);
+        PlacedGlyphs glyphs;
+        PlaceGlyphs(Face(), text, n, dx, &glyphs, &width);
         m_state.position.x += width;
     }
     return TRUE;
@@ -258,7 +262,8 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
     const CFontFace& face = Face();
     const TEXTMETRIC& tm = face.GetTextMetrics();
     int width = 0;
-    const std::vector<PlacedGlyph> glyphs = PlaceGlyphs(face, text, count, dx, &width);
+    PlacedGlyphs glyphs;
+    PlaceGlyphs(face, text, count, dx, &glyphs, &width);
     const QPointF origin = TextOrigin(m_state.textAlign, tm, width);
 
     // The surface's painter stays open from run to run (beginning one costs about a quarter of
@@ -275,27 +280,35 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
     QTransform local = QTransform::fromTranslate(x, y);
     local.rotate(-EscapementDegrees(face));
     const QTransform transform = local * GetDeviceTransform();
-    painter.setTransform(transform);
+    // A run only moved on the device is drawn at positions moved here, by the same sums the
+    // painter would make with the transform, so the painter keeps no transform to set and
+    // reset. Glyphs filled as outlines take the transform, as the outlines' own coordinates
+    // would be summed in another order.
+    const bool moved =
+        transform.type() <= QTransform::TxTranslate && !FilledAsOutlines(face, transform);
+    const QPointF shift = moved ? QPointF(transform.dx(), transform.dy()) : QPointF();
+    if (!moved)
+        painter.setTransform(transform);
 
     const QRectF cell(origin.x(), origin.y() - tm.tmAscent, width, tm.tmHeight);
     if (m_state.bkMode == OPAQUE)
-        painter.fillRect(cell, QColor::fromRgb(ToRgb(SurfaceColor(m_state.bkColor))));
-    const QColor color = QColor::fromRgb(ToRgb(SurfaceColor(m_state.textColor)));
-    painter.setPen(color);
+        painter.fillRect(cell.translated(shift),
+                         QColor::fromRgb(ToRgb(SurfaceColor(m_state.bkColor))));
+    const QRgb rgb = ToRgb(SurfaceColor(m_state.textColor));
+    // The same pen object from run to run of one colour, which the painter does not set up
+    // again; the glyphs take only its colour.
+    painter.setPen(m_painter->Pen(rgb, 1, Qt::SquareCap, Qt::BevelJoin));
     // One glyph run per font in use.
+    QVarLengthArray<quint32, 32> indexes;
+    QVarLengthArray<QPointF, 32> positions;
     for (int font = 0; font < face.GetFontCount(); ++font) {
-        QVector<quint32> indexes;
-        QVector<QPointF> positions;
+        indexes.clear();
+        positions.clear();
         for (const PlacedGlyph& g : glyphs) {
             if (g.font != font)
                 continue;
-            // Room for the run at once, only for a font that draws some of it.
-            if (indexes.isEmpty()) {
-                indexes.reserve(static_cast<qsizetype>(glyphs.size()));
-                positions.reserve(static_cast<qsizetype>(glyphs.size()));
-            }
             indexes.append(g.index);
-            positions.append(QPointF(origin.x() + g.x, origin.y()));
+            positions.append(QPointF(origin.x() + g.x, origin.y()) + shift);
         }
         if (indexes.isEmpty())
             continue;
@@ -303,18 +316,24 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
             face.ResetOutlineTransform(font);
         QGlyphRun run;
         run.setRawFont(face.GetRawFont(font));
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
+        run.setRawData(indexes.constData(), positions.constData(),
+                       static_cast<int>(indexes.size()));
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
+    const QColor color = QColor::fromRgb(rgb);
     const int thickness = face.GetLineThickness();
     if (tm.tmUnderlined)
         painter.fillRect(
-            QRectF(origin.x(), origin.y() + face.GetUnderlinePosition(), width, thickness), color);
+            QRectF(origin.x(), origin.y() + face.GetUnderlinePosition(), width, thickness)
+                .translated(shift),
+            color);
     if (tm.tmStruckOut)
         painter.fillRect(
-            QRectF(origin.x(), origin.y() - face.GetStrikeOutPosition(), width, thickness), color);
-    painter.resetTransform();
+            QRectF(origin.x(), origin.y() - face.GetStrikeOutPosition(), width, thickness)
+                .translated(shift),
+            color);
+    if (!moved)
+        painter.resetTransform();
     if (IsMonochrome()) {
         // Antialiased edges become black or white on a monochrome surface.
         const QRect area =
@@ -331,7 +350,8 @@ void CDC::AddTextToPath(double x, double y, const char16_t* text, int count, con
     const CFontFace& face = Face();
     const TEXTMETRIC& tm = face.GetTextMetrics();
     int width = 0;
-    const std::vector<PlacedGlyph> glyphs = PlaceGlyphs(face, text, count, dx, &width);
+    PlacedGlyphs glyphs;
+    PlaceGlyphs(face, text, count, dx, &glyphs, &width);
     const QPointF origin = TextOrigin(m_state.textAlign, tm, width);
     QTransform local = QTransform::fromTranslate(x, y);
     local.rotate(-EscapementDegrees(face));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <climits>
@@ -486,5 +487,99 @@ TEST(CDC, LargeTextDrawsTheSameWhateverWasDrawnBefore) {
             EXPECT_EQ(path[i].x, pathBefore[i].x) << "point " << i << ", fraction " << c.fraction;
             EXPECT_EQ(path[i].y, pathBefore[i].y) << "point " << i << ", fraction " << c.fraction;
         }
+    }
+}
+
+namespace {
+
+// What a run drawn at (x, y) from its top-left corner shows when a painter draws its glyphs in
+// the run's own frame: the transform moved to the run's point, one glyph run per font, the pen
+// of the text colour, and the underline filled below.
+void PaintRunInItsFrame(QImage* image, const CFontFace& face, QPoint at, QPoint device,
+                        const std::u16string& text, QRgb color) {
+    QPainter painter(image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(image->rect());
+    painter.setTransform(QTransform::fromTranslate(at.x(), at.y()) *
+                         QTransform::fromTranslate(device.x(), device.y()));
+    painter.setPen(QColor::fromRgb(color));
+    const TEXTMETRIC& tm = face.GetTextMetrics();
+    int width = 0;
+    for (int font = 0; font < face.GetFontCount(); ++font) {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        width = 0;
+        CFontFace::ForEachCharacter(text.data(), static_cast<int>(text.size()),
+                                    [&](char32_t ch, int) {
+                                        const CFontFace::Glyph g = face.GetGlyph(ch);
+                                        if (g.font == font) {
+                                            indexes.append(g.index);
+                                            positions.append(QPointF(width, tm.tmAscent));
+                                        }
+                                        width += g.advance;
+                                    });
+        if (indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(face.GetRawFont(font));
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (tm.tmUnderlined)
+        painter.fillRect(
+            QRectF(0, tm.tmAscent + face.GetUnderlinePosition(), width, face.GetLineThickness()),
+            QColor::fromRgb(color));
+}
+
+} // namespace
+
+// A run the context draws on the device shows the same pixels as its glyphs drawn in the run's
+// own frame: the context places them on the device itself, yet no glyph may move by a pixel or
+// blend otherwise, whatever the face, size, style, colour, fonts mixed in the text and the
+// viewport's offset.
+TEST(CDC, ARunShowsWhatItsGlyphsDrawnInTheRunsFrameShow) {
+    struct Case {
+        const char16_t* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+        BYTE underline;
+        COLORREF color;
+        QPoint device;
+    };
+    const Case cases[] = {
+        {u"Arial", -13, FW_NORMAL, 0, 0, RGB(0, 0, 0), {0, 0}},
+        {u"SimSun", -20, FW_BOLD, 0, 0, RGB(200, 30, 60), {7, -5}},
+        {u"Times New Roman", -9, FW_NORMAL, 1, 1, RGB(40, 160, 90), {-3, 11}},
+        {u"KaiTi", -30, FW_BOLD, 1, 0, RGB(0, 0, 255), {0, 4}},
+    };
+    const std::u16string text = u"Ab,\x6C49\x5B57\x3002 9.5% (\x201Cx\x201D) fi\x00E9";
+    for (const Case& c : cases) {
+        LOGFONT lf = MakeLogFont(c.face, c.height, c.weight);
+        lf.lfItalic = c.italic;
+        lf.lfUnderline = c.underline;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(360, 60, 1, 32, nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 360, 60, RGB(255, 255, 255));
+        QImage expected = bitmap.Image().copy();
+        dc.SetViewportOrg(c.device.x(), c.device.y());
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(c.color);
+        // Twice, the second run over the first's glyphs, so they blend with what is there.
+        for (const int x : {6, 9}) {
+            dc.TextOut(x, 12, text.data(), static_cast<int>(text.size()));
+            PaintRunInItsFrame(&expected, *font.GetFace(), {x, 12}, c.device, text,
+                               qRgb(GetRValue(c.color), GetGValue(c.color), GetBValue(c.color)));
+        }
+        dc.SelectObject(&bitmap);
+        EXPECT_TRUE(bitmap.Image() == expected)
+            << "face " << QString::fromUtf16(c.face).toStdString();
     }
 }
