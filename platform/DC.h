@@ -31,6 +31,7 @@ class CFontFace;
 class CCurveRaster;
 class CMaskCanvas;
 class CSurfacePainter;
+class CTextBatch;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
@@ -199,6 +200,14 @@ public:
     // Text.
     BOOL TextOut(int x, int y, LPCTSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text);
+    // TextOut that may leave the run waiting in batch, to be drawn with the runs given after it
+    // (see CTextBatch): a run of glyphs only (transparent background, no underline, strike-out
+    // or escapement, at its point rather than the current position, glyphs small enough for
+    // the glyph cache) on a colour surface whose transform only moves. Any other run draws
+    // what waits first, then itself. What waits must be drawn (DrawBatch) before anything else
+    // draws on the surface or another bitmap is selected.
+    BOOL TextOut(int x, int y, LPCTSTR text, int count, CTextBatch* batch);
+    void DrawBatch(CTextBatch* batch);
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count,
                     const int* dx = nullptr);
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const CString& text,

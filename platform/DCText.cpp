@@ -8,6 +8,7 @@
 #include "platform/FontFace.h"
 #include "platform/Raster.h"
 #include "platform/SurfacePainter.h"
+#include "platform/TextBatch.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -344,6 +345,77 @@ void CDC::DrawTextRun(int x, int y, const char16_t* text, int count, const int* 
                 line[xx] = ToRgb(ToMonochrome(ToColorRef(line[xx])));
         }
     }
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count, CTextBatch* batch) {
+    if (!batch)
+        return TextOut(x, y, text, count);
+    QImage* surface = IsCreated() && !Recording() && text && count > 0 ? GetSurface() : nullptr;
+    const CFontFace* face = surface ? m_state.fontFace.get() : nullptr;
+    const QTransform device = GetDeviceTransform();
+    const bool joins = face && (m_state.textAlign & TA_UPDATECP) == 0 && m_state.bkMode != OPAQUE &&
+                       !face->GetTextMetrics().tmUnderlined &&
+                       !face->GetTextMetrics().tmStruckOut && EscapementDegrees(*face) == 0 &&
+                       device.type() <= QTransform::TxTranslate &&
+                       !FilledAsOutlines(*face, device) && !IsMonochrome();
+    if (!joins) {
+        DrawBatch(batch);
+        return TextOut(x, y, text, count);
+    }
+    const QRgb color = ToRgb(SurfaceColor(m_state.textColor));
+    QRegion clip = m_state.clip ? *m_state.clip : QRegion(surface->rect());
+    if (!batch->Holds(surface, face, color, clip)) {
+        DrawBatch(batch);
+        batch->m_surface = surface;
+        batch->m_face = m_state.fontFace;
+        batch->m_color = color;
+        batch->m_clip = std::move(clip);
+    }
+    int width = 0;
+    PlacedGlyphs glyphs;
+    PlaceGlyphs(*face, text, count, nullptr, &glyphs, &width);
+    const QPointF origin = TextOrigin(m_state.textAlign, face->GetTextMetrics(), width);
+    // The sums DrawTextRun makes for a run only moved: the run's point moved by the device's
+    // offset, then each glyph's place in the run.
+    const QPointF shift(x + device.dx(), y + device.dy());
+    // A run's glyphs font by font, as the run alone draws them.
+    for (int font = 0; font < face->GetFontCount(); ++font)
+        for (const PlacedGlyph& g : glyphs)
+            if (g.font == font)
+                batch->m_glyphs.push_back(
+                    {font, g.index, QPointF(origin.x() + g.x, origin.y()) + shift});
+    return TRUE;
+}
+
+void CDC::DrawBatch(CTextBatch* batch) {
+    if (!batch || batch->IsEmpty())
+        return;
+    QPainter& painter = m_painter->Open(batch->m_surface);
+    if (batch->m_clip.rectCount() == 1)
+        m_painter->ClipTo(batch->m_clip.boundingRect());
+    else
+        m_painter->ClipTo(batch->m_clip);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(m_painter->Pen(batch->m_color, 1, Qt::SquareCap, Qt::BevelJoin));
+    // One glyph run for each stretch of glyphs of one font.
+    const std::vector<CTextBatch::Glyph>& glyphs = batch->m_glyphs;
+    for (size_t from = 0; from < glyphs.size();) {
+        const int font = glyphs[from].font;
+        batch->m_indexes.clear();
+        batch->m_positions.clear();
+        size_t to = from;
+        for (; to < glyphs.size() && glyphs[to].font == font; ++to) {
+            batch->m_indexes.push_back(glyphs[to].index);
+            batch->m_positions.push_back(glyphs[to].at);
+        }
+        QGlyphRun run;
+        run.setRawFont(batch->m_face->GetRawFont(font));
+        run.setRawData(batch->m_indexes.data(), batch->m_positions.data(),
+                       static_cast<int>(to - from));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        from = to;
+    }
+    batch->m_glyphs.clear();
 }
 
 void CDC::AddTextToPath(double x, double y, const char16_t* text, int count, const int* dx) {

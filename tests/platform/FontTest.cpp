@@ -4,6 +4,7 @@
 #include "platform/DC.h"
 #include "platform/FontFace.h"
 #include "platform/SymbolFontMap.h"
+#include "platform/TextBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -582,4 +583,86 @@ TEST(CDC, ARunShowsWhatItsGlyphsDrawnInTheRunsFrameShow) {
         EXPECT_TRUE(bitmap.Image() == expected)
             << "face " << QString::fromUtf16(c.face).toStdString();
     }
+}
+
+// Runs left waiting in a batch show what the same runs drawn one by one show, pixel for pixel:
+// fonts that take some glyphs from another font, two sizes and colours, bold and italic, runs
+// over each other's glyphs, a moved viewport, a new clip, and runs that cannot wait (an
+// underline, an opaque background, a turned font) between waiting ones.
+TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
+    struct Font {
+        const char16_t* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+        BYTE underline;
+        LONG escapement;
+    };
+    const Font fonts[] = {
+        {u"SimSun", -16, FW_NORMAL, 0, 0, 0}, {u"Times New Roman", -16, FW_NORMAL, 0, 0, 0},
+        {u"SimSun", -24, FW_BOLD, 0, 0, 0},   {u"Arial", -11, FW_NORMAL, 1, 0, 0},
+        {u"Arial", -16, FW_NORMAL, 0, 1, 0},  {u"Arial", -16, FW_NORMAL, 0, 0, 300},
+    };
+    struct Step {
+        int font;
+        COLORREF color;
+        int x;
+        int y;
+        const char16_t* text;
+        int bkMode = TRANSPARENT;
+        int clipTop = 0;
+        QPoint viewport;
+    };
+    const Step steps[] = {
+        {0, RGB(0, 0, 0), 4, 20, u"\x6C49\x5B57Ab12,.\x3002"},
+        {0, RGB(0, 0, 0), 90, 20, u"\x201C\x4E2D\x201D"},
+        {1, RGB(0, 0, 0), 7, 22, u"Word over word"},
+        {0, RGB(200, 30, 60), 60, 20, u"\x6587(9%)"},
+        {2, RGB(200, 30, 60), 120, 40, u"\x5927\x5B57 Big"},
+        {3, RGB(40, 160, 90), 121, 41, u"slanted text"},
+        {4, RGB(40, 160, 90), 10, 60, u"under"},
+        {3, RGB(40, 160, 90), 12, 62, u"after under"},
+        {1, RGB(0, 0, 255), 50, 60, u"opaque", OPAQUE},
+        {1, RGB(0, 0, 255), 52, 58, u"on opaque"},
+        {5, RGB(0, 0, 255), 150, 90, u"turned"},
+        {0, RGB(0, 0, 255), 140, 70, u"\x6C49 turned over", TRANSPARENT, 0, {3, -2}},
+        {1, RGB(0, 0, 255), 20, 80, u"clipped halfway", TRANSPARENT, 86, {3, -2}},
+        {1, RGB(0, 0, 255), 24, 82, u"clipped halfway", TRANSPARENT, 86, {3, -2}},
+    };
+    std::vector<std::unique_ptr<CFont>> made;
+    for (const Font& f : fonts) {
+        LOGFONT lf = MakeLogFont(f.face, f.height, f.weight);
+        lf.lfItalic = f.italic;
+        lf.lfUnderline = f.underline;
+        lf.lfEscapement = f.escapement;
+        made.push_back(std::make_unique<CFont>());
+        made.back()->CreateFontIndirect(&lf);
+    }
+    const auto draw = [&](CTextBatch* batch) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(240, 120, 1, 32, nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 240, 120, RGB(255, 255, 255));
+        dc.SetBkColor(RGB(255, 255, 0));
+        for (const Step& s : steps) {
+            dc.SelectObject(made[static_cast<size_t>(s.font)].get());
+            dc.SetTextColor(s.color);
+            dc.SetBkMode(s.bkMode);
+            dc.SetViewportOrg(s.viewport.x(), s.viewport.y());
+            dc.SelectClipRgn(nullptr);
+            if (s.clipTop > 0)
+                dc.IntersectClipRect(0, s.clipTop, 240, 120);
+            const std::u16string_view text(s.text);
+            dc.TextOut(s.x, s.y, text.data(), static_cast<int>(text.size()), batch);
+        }
+        dc.DrawBatch(batch);
+        dc.SelectObject(&bitmap);
+        return bitmap.Image().copy();
+    };
+    CTextBatch batch;
+    const QImage together = draw(&batch);
+    EXPECT_TRUE(batch.IsEmpty());
+    EXPECT_TRUE(together == draw(nullptr));
 }

@@ -1,0 +1,7 @@
+#include "platform/TextBatch.h"
+
+#include "platform/FontFace.h"
+
+CTextBatch::CTextBatch() = default;
+
+CTextBatch::~CTextBatch() = default;
