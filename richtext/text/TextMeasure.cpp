@@ -138,7 +138,7 @@ void CTextMeasure::DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int 
         misses(left, right, m_shown.left, m_shown.right))
         return;
     SetTextColor(dc, format.m_crColor);
-    dc->TextOut(x, y, text, 1);
+    dc->TextOut(x, y, text, 1, m_pBatch);
 }
 
 void CTextMeasure::DrawGlyphs(CDC* dc, double scale, int x, int y, const SymbolGlyph& glyph,
@@ -151,7 +151,7 @@ void CTextMeasure::DrawGlyphs(CDC* dc, double scale, int x, int y, const SymbolG
     for (int i = 0; i < count; ++i) {
         SelectFont(dc, scale, face, size, format.m_bBold, glyph.italic[i], underline);
         const char16_t text[1] = {static_cast<char16_t>(glyph.codes[i])};
-        dc->TextOut(x, y, text, 1);
+        dc->TextOut(x, y, text, 1, m_pBatch);
         if (count > 1) {
             SIZE extent{};
             dc->GetTextExtentPoint32(text, 1, &extent);

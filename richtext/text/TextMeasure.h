@@ -15,6 +15,7 @@
 class CDC;
 class CFont;
 class CIkoDoc;
+class CTextBatch;
 struct SymbolGlyph;
 
 class CTextMeasure {
@@ -45,6 +46,11 @@ public:
         int bottom = INT_MAX;
     };
     Shown SetShown(Shown shown) { return std::exchange(m_shown, shown); }
+
+    // While a batch is set, the characters drawn wait in it to be drawn with the ones after
+    // them (see CDC::TextOut with a batch); whoever sets it draws it before anything else
+    // draws on the context. Returns the batch set before.
+    CTextBatch* SetBatch(CTextBatch* batch) { return std::exchange(m_pBatch, batch); }
 
     // One character with its baseline at (x, y).
     void DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int size, const CString& face,
@@ -81,4 +87,5 @@ private:
     COLORREF m_crColor = static_cast<COLORREF>(-1);
     int m_nBkMode = 0;
     Shown m_shown;
+    CTextBatch* m_pBatch = nullptr;
 };
