@@ -3,6 +3,7 @@
 // passed over.
 #include "objects/gdi/Units.h"
 #include "platform/DC.h"
+#include "platform/TextBatch.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/CharElement.h"
 #include "richtext/text/ElementBlock.h"
@@ -52,6 +53,8 @@ struct Paint {
     int originY;
     CTextMeasure* measure;
     Columns columns;
+    // Where the glyphs of letters and characters wait until something else draws.
+    CTextBatch* batch;
 };
 
 // How far (device units) a glyph may paint out of its box: its height (a slanted letter, a
@@ -147,7 +150,7 @@ struct LetterRun {
             !p.columns.ShowRows(top, bottom, px.ScreenPixels(2)))
             return;
         p.measure->SetTextColor(dc, format.m_crColor);
-        dc->TextOut(left, y, text);
+        dc->TextOut(left, y, text.GetString(), text.GetLength(), p.batch);
     }
 };
 
@@ -245,7 +248,9 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     std::optional<CTextMeasure> own;
     if (!measure)
         measure = &own.emplace(GetDocument(), dc);
-    const Paint p{dc, scale, CTwipsToPixels(dc, scale), originX, originY, measure, Columns(dc)};
+    CTextBatch batch;
+    const Paint p{dc,          scale, CTwipsToPixels(dc, scale), originX, originY, measure,
+                  Columns(dc), &batch};
     const int offset = p.px.ScreenPixels(4);
     const CTextMeasure::Shown shownBefore =
         measure->SetShown({p.columns.left, p.columns.right, p.columns.top, p.columns.bottom});
@@ -278,14 +283,23 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             }
         } else {
             run.Flush(p);
-            const bool character = IsCharKind(e->GetKind());
-            if (!character || CharacterShows(p.px, originX, p.columns, e))
+            if (!IsCharKind(e->GetKind())) {
+                dc->DrawBatch(&batch);
                 e->Draw(dc, scale, originX, originY, mode, measure);
+            } else if (CharacterShows(p.px, originX, p.columns, e)) {
+                // A character draws its glyphs only, through the text context.
+                CTextBatch* const before = measure->SetBatch(&batch);
+                e->Draw(dc, scale, originX, originY, mode, measure);
+                measure->SetBatch(before);
+            }
         }
-        if (HasUnderline(e) && CharacterShows(p.px, originX, p.columns, e))
+        if (HasUnderline(e) && CharacterShows(p.px, originX, p.columns, e)) {
+            dc->DrawBatch(&batch);
             DrawElementUnderline(p, offset, e);
+        }
     }
     run.Flush(p);
+    dc->DrawBatch(&batch);
     measure->SetShown(shownBefore);
     if (own)
         own->Restore(dc);
