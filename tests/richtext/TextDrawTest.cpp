@@ -6,7 +6,10 @@
 
 #include "documents/views/PageCaret.h"
 #include "documents/views/PageWnd.h"
+#include "objects/gdi/Units.h"
 #include "platform/Font.h"
+#include "richtext/elements/CharClass.h"
+#include "richtext/elements/CharElement.h"
 #include "richtext/elements/InlineElement.h"
 #include "richtext/text/BoxTextBlock.h"
 #include "richtext/text/TextMeasure.h"
@@ -359,4 +362,92 @@ TEST(TextDraw, LinesThroughAWindowMatchAFullDrawAfterEdits) {
     block.ChangeCaret() = CTextPosition(80, block.GetName());
     block.DeleteSelection();
     expectWindowMatches("lines deleted above");
+}
+
+namespace {
+
+// The block drawn as its elements draw one by one, each straight through the device context:
+// each run of ASCII letters of one format on one baseline with one TextOut centred in the room
+// its letters have, each underline as its element is met, every other element by itself.
+void DrawOneByOne(CTextBlock& block, CIkoDoc* doc, CDC* dc, double scale, int x0, int y0) {
+    CTextMeasure measure(doc, dc);
+    const auto px = [&](int twips) { return TwipsToPixels(dc, scale, twips); };
+    const auto underline = [&](const CInlineElement* e) {
+        if (!IsCharKind(e->GetKind()) || e->GetFormat().m_nUnderline == 0)
+            return;
+        int x = e->m_x;
+        if (e->GetKind() == kElemCjkOpening && e->m_nWidth == e->m_nHeight / 2)
+            x -= e->m_nWidth;
+        measure.DrawUnderline(dc, scale, e->GetFormat().m_nUnderline, x0 + px(x),
+                              y0 + px(e->GetY() + e->m_nAscent) +
+                                  ScreenPixelsToDevice(dc, scale, 4),
+                              px(e->m_nWidth), px(e->m_nSelWidth), e->GetFormat().m_crColor);
+    };
+    const auto letter = [&](int i) {
+        const CInlineElement* e = block.GetElement(i);
+        return e->GetKind() == kElemLetter &&
+               IsAsciiLetter(static_cast<const CCharElement*>(e)->GetCode());
+    };
+    for (int i = 0; i < block.GetCount();) {
+        CInlineElement* first = block.GetElement(i);
+        if (!letter(i)) {
+            first->Draw(dc, scale, x0, y0, 0, &measure);
+            underline(first);
+            ++i;
+            continue;
+        }
+        const CCharFormat& format = first->GetFormat();
+        const int baseline = first->GetY() + first->m_nAscent;
+        CString text;
+        int width = 0;
+        for (; i < block.GetCount() && letter(i); ++i) {
+            const CInlineElement* e = block.GetElement(i);
+            if (!(e->GetFormat() == format) || e->GetY() + e->m_nAscent != baseline)
+                break;
+            text += static_cast<char16_t>(static_cast<const CCharElement*>(e)->GetCode());
+            width += e->m_nWidth;
+            underline(e);
+        }
+        measure.SelectFont(dc, scale, format.m_strFace, first->GetScaledFontSize(), format.m_bBold,
+                           format.m_bItalic || format.m_bLetterItalic, 0);
+        const int extent = dc->GetTextExtent(text).cx;
+        measure.SetTextColor(dc, format.m_crColor);
+        dc->TextOut(x0 + px(first->m_x) + (px(width) - extent + 1) / 2, y0 + px(baseline), text);
+    }
+    measure.Restore(dc);
+}
+
+} // namespace
+
+// Lines of mixed text drawn by the block show the pixels of its elements drawn one by one: CJK
+// characters, Latin words, digits and punctuation in two sizes and colours, bold, italic and
+// underlined, at three zooms.
+TEST(TextDraw, ABlockShowsWhatItsElementsDrawnOneByOneShow) {
+    TestDoc doc;
+    CTextBlock block(&doc, nullptr);
+    const auto format = [](int size, BYTE bold, BYTE italic, BYTE underline, COLORREF color,
+                           const char16_t* face) {
+        CCharFormat f = Format(bold, italic, underline, color, face);
+        f.m_nSize = size;
+        return f;
+    };
+    AppendText(block, u"\x6C49\x5B57\x7684 Word and 12,5. ",
+               format(300, 0, 0, 0, kBlack, u"SimSun"), false);
+    AppendText(block, u"Bold \x7C97\x4F53 text\x3002", format(420, 1, 0, 0, kRed, u"SimSun"),
+               false);
+    AppendText(block, u"italic \x659C\x4F53! (9%) ", format(300, 0, 1, 0, kBlue, u"Arial"), false);
+    AppendText(block, u"under \x4E0B\x5212\x7EBF 99", format(300, 0, 0, 1, kRed, u"Arial"), false);
+    AppendText(block, u"\x201C\x5F15\x53F7\x201D end, \x300A\x4E66\x300B ok?",
+               format(420, 0, 0, 2, kBlack, u"Times New Roman"));
+    block.LayoutBox(4000);
+    for (const double scale : {1.0, 1.5, 0.75}) {
+        Canvas drawn(460, 360);
+        CTextMeasure measure(&doc, &drawn.dc);
+        block.Draw(&drawn.dc, scale, 7, 5, 0, &measure);
+        measure.Restore(&drawn.dc);
+        Canvas oneByOne(460, 360);
+        DrawOneByOne(block, &doc, &oneByOne.dc, scale, 7, 5);
+        EXPECT_GT(drawn.Count(kRed, 0, 0, 460, 360), 50) << "zoom " << scale;
+        EXPECT_TRUE(drawn.bitmap.Image() == oneByOne.bitmap.Image()) << "zoom " << scale;
+    }
 }
