@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -494,10 +495,11 @@ TEST(CDC, LargeTextDrawsTheSameWhateverWasDrawnBefore) {
 namespace {
 
 // What a run drawn at (x, y) from its top-left corner shows when a painter draws its glyphs in
-// the run's own frame: the transform moved to the run's point, one glyph run per font, the pen
-// of the text colour, and the underline filled below.
+// the run's own frame: the transform moved to the run's point, the cell filled first with an
+// opaque background, one glyph run per font, the pen of the text colour, and the underline
+// filled below.
 void PaintRunInItsFrame(QImage* image, const CFontFace& face, QPoint at, QPoint device,
-                        const std::u16string& text, QRgb color) {
+                        const std::u16string& text, QRgb color, std::optional<QRgb> background) {
     QPainter painter(image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(image->rect());
@@ -505,6 +507,10 @@ void PaintRunInItsFrame(QImage* image, const CFontFace& face, QPoint at, QPoint 
                          QTransform::fromTranslate(device.x(), device.y()));
     painter.setPen(QColor::fromRgb(color));
     const TEXTMETRIC& tm = face.GetTextMetrics();
+    if (background)
+        painter.fillRect(QRectF(0, 0, face.GetTextWidth(text.data(), static_cast<int>(text.size())),
+                                tm.tmHeight),
+                         QColor::fromRgb(*background));
     int width = 0;
     for (int font = 0; font < face.GetFontCount(); ++font) {
         QList<quint32> indexes;
@@ -537,8 +543,8 @@ void PaintRunInItsFrame(QImage* image, const CFontFace& face, QPoint at, QPoint 
 
 // A run the context draws on the device shows the same pixels as its glyphs drawn in the run's
 // own frame: the context places them on the device itself, yet no glyph may move by a pixel or
-// blend otherwise, whatever the face, size, style, colour, fonts mixed in the text and the
-// viewport's offset.
+// blend otherwise, whatever the face, size, style, colour, fonts mixed in the text, background
+// and the viewport's offset.
 TEST(CDC, ARunShowsWhatItsGlyphsDrawnInTheRunsFrameShow) {
     struct Case {
         const char16_t* face;
@@ -548,12 +554,13 @@ TEST(CDC, ARunShowsWhatItsGlyphsDrawnInTheRunsFrameShow) {
         BYTE underline;
         COLORREF color;
         QPoint device;
+        bool opaque;
     };
     const Case cases[] = {
-        {u"Arial", -13, FW_NORMAL, 0, 0, RGB(0, 0, 0), {0, 0}},
-        {u"SimSun", -20, FW_BOLD, 0, 0, RGB(200, 30, 60), {7, -5}},
-        {u"Times New Roman", -9, FW_NORMAL, 1, 1, RGB(40, 160, 90), {-3, 11}},
-        {u"KaiTi", -30, FW_BOLD, 1, 0, RGB(0, 0, 255), {0, 4}},
+        {u"Arial", -13, FW_NORMAL, 0, 0, RGB(0, 0, 0), {0, 0}, false},
+        {u"SimSun", -20, FW_BOLD, 0, 0, RGB(200, 30, 60), {7, -5}, true},
+        {u"Times New Roman", -9, FW_NORMAL, 1, 1, RGB(40, 160, 90), {-3, 11}, false},
+        {u"KaiTi", -30, FW_BOLD, 1, 0, RGB(0, 0, 255), {0, 4}, true},
     };
     const std::u16string text = u"Ab,\x6C49\x5B57\x3002 9.5% (\x201Cx\x201D) fi\x00E9";
     for (const Case& c : cases) {
@@ -571,13 +578,15 @@ TEST(CDC, ARunShowsWhatItsGlyphsDrawnInTheRunsFrameShow) {
         QImage expected = bitmap.Image().copy();
         dc.SetViewportOrg(c.device.x(), c.device.y());
         dc.SelectObject(&font);
-        dc.SetBkMode(TRANSPARENT);
+        dc.SetBkMode(c.opaque ? OPAQUE : TRANSPARENT);
+        dc.SetBkColor(RGB(255, 255, 0));
         dc.SetTextColor(c.color);
         // Twice, the second run over the first's glyphs, so they blend with what is there.
         for (const int x : {6, 9}) {
             dc.TextOut(x, 12, text.data(), static_cast<int>(text.size()));
             PaintRunInItsFrame(&expected, *font.GetFace(), {x, 12}, c.device, text,
-                               qRgb(GetRValue(c.color), GetGValue(c.color), GetBValue(c.color)));
+                               qRgb(GetRValue(c.color), GetGValue(c.color), GetBValue(c.color)),
+                               c.opaque ? std::optional(qRgb(255, 255, 0)) : std::nullopt);
         }
         dc.SelectObject(&bitmap);
         EXPECT_TRUE(bitmap.Image() == expected)
