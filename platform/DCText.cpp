@@ -398,12 +398,12 @@ void CDC::DrawBatch(CTextBatch* batch) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(m_painter->Pen(batch->m_color, 1, Qt::SquareCap, Qt::BevelJoin));
     // One glyph run for each stretch of glyphs of one font.
-    const std::vector<CTextBatch::Glyph>& glyphs = batch->m_glyphs;
-    for (size_t from = 0; from < glyphs.size();) {
+    const auto& glyphs = batch->m_glyphs;
+    for (qsizetype from = 0; from < glyphs.size();) {
         const int font = glyphs[from].font;
         batch->m_indexes.clear();
         batch->m_positions.clear();
-        size_t to = from;
+        qsizetype to = from;
         for (; to < glyphs.size() && glyphs[to].font == font; ++to) {
             batch->m_indexes.push_back(glyphs[to].index);
             batch->m_positions.push_back(glyphs[to].at);

@@ -7,8 +7,8 @@
 #include <QPointF>
 #include <QRegion>
 #include <QRgb>
+#include <QVarLengthArray>
 #include <memory>
-#include <vector>
 
 class CDC;
 class CFontFace;
@@ -42,8 +42,11 @@ private:
     std::shared_ptr<const CFontFace> m_face;
     QRgb m_color = 0;
     QRegion m_clip;
-    std::vector<Glyph> m_glyphs;
-    // The glyph run being drawn, kept for its room.
-    std::vector<quint32> m_indexes;
-    std::vector<QPointF> m_positions;
+    // Most batches hold a line's glyphs or fewer before they are drawn: those wait in room of
+    // the batch's own, with no allocation.
+    static constexpr int kRoom = 64;
+    QVarLengthArray<Glyph, kRoom> m_glyphs;
+    // The glyph run being drawn.
+    QVarLengthArray<quint32, kRoom> m_indexes;
+    QVarLengthArray<QPointF, kRoom> m_positions;
 };
