@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -76,8 +77,54 @@ bool CElementLooks::IsLetter(const CInlineElement* e) {
     return CodeOf(e, &code) && IsLetter(e->GetKind(), code);
 }
 
+// The faces whose outlines tell how far glyphs reach left, each looked up once for the
+// elements of a comparison that share its weight, slant and name: a comparison takes a few
+// faces for a paragraph's worth of characters.
+class CElementLooks::Faces {
+public:
+    const CFontFace& Get(const CCharFormat& format, bool italic) {
+        // The kept looks share a format object over a stretch of one format.
+        if (&format == m_lastFormat && italic == m_lastItalic)
+            return *m_lastFace;
+        m_lastFormat = &format;
+        m_lastItalic = italic;
+        m_lastFace = &Find(format, italic);
+        return *m_lastFace;
+    }
+
+private:
+    const CFontFace& Find(const CCharFormat& format, bool italic) {
+        const bool bold = format.m_bBold != 0;
+        for (const Entry& entry : m_entries) {
+            if (entry.bold == bold && entry.italic == italic && entry.name == format.m_strFace)
+                return *entry.face;
+        }
+        LOGFONT logFont{};
+        logFont.lfHeight = -kReferenceEm;
+        logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        logFont.lfItalic = static_cast<BYTE>(italic);
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        const int length = std::min(format.m_strFace.GetLength(), LF_FACESIZE - 1);
+        for (int i = 0; i < length; ++i)
+            logFont.lfFaceName[i] = format.m_strFace[i];
+        m_entries.push_back(Entry{bold, italic, format.m_strFace, CFontFace::Shared(logFont)});
+        return *m_entries.back().face;
+    }
+
+    struct Entry {
+        bool bold = false;
+        bool italic = false;
+        CString name;
+        std::shared_ptr<const CFontFace> face;
+    };
+    std::vector<Entry> m_entries;
+    const CCharFormat* m_lastFormat = nullptr;
+    bool m_lastItalic = false;
+    const CFontFace* m_lastFace = nullptr;
+};
+
 long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x,
-                                   int width, int height, int size) {
+                                   int width, int height, int size, Faces& faces) {
     // A space paints only its underline, from its box (less a pixel).
     if (kind == kElemSpace)
         return x;
@@ -90,42 +137,43 @@ long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& form
     // A compressed opening mark is drawn from a box's width further left.
     if (kind == kElemCjkOpening && width == height / 2)
         x -= width;
-    LOGFONT logFont{};
-    logFont.lfHeight = -kReferenceEm;
-    logFont.lfWeight = format.m_bBold ? FW_BOLD : FW_NORMAL;
-    logFont.lfItalic = static_cast<BYTE>(
-        format.m_bItalic || (kind == kElemLetter && IsAsciiLetter(code) && format.m_bLetterItalic));
-    logFont.lfCharSet = DEFAULT_CHARSET;
-    const int length = std::min(format.m_strFace.GetLength(), LF_FACESIZE - 1);
-    for (int i = 0; i < length; ++i)
-        logFont.lfFaceName[i] = format.m_strFace[i];
+    const bool italic =
+        format.m_bItalic || (kind == kElemLetter && IsAsciiLetter(code) && format.m_bLetterItalic);
     // Outlines scale with the font's size (they are not hinted): the reference size's columns,
     // rounded outwards, give the drawn size's.
-    const int ink = CFontFace::Shared(logFont)->GetInkColumns(code).from;
+    const int ink = faces.Get(format, italic).GetInkColumns(code).from;
     if (ink >= 0)
         return x;
     return x - (static_cast<long long>(-ink) * size + kReferenceEm - 1) / kReferenceEm;
 }
 
 long long CElementLooks::LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                                int height, int size) {
-    const long long ink = InkLeftOf(kind, code, format, x, width, height, size);
+                                int height, int size, Faces& faces) {
+    const long long ink = InkLeftOf(kind, code, format, x, width, height, size, faces);
     return format.m_nUnderline != 0 ? std::min<long long>(ink, x - kUnderlineLeft) : ink;
 }
 
-CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e) {
+CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e, Faces& faces) {
     const auto [top, bottom] = CElementBlock::PaintedRows(e);
     WORD code = 0;
     CodeOf(e, &code);
     return Reach{LeftOf(e->GetKind(), code, e->GetFormat(), e->m_x, e->m_nWidth, e->m_nHeight,
-                        e->GetScaledFontSize()),
+                        e->GetScaledFontSize(), faces),
                  top, bottom, IsLetter(e->GetKind(), code)};
 }
 
-CElementLooks::Reach CElementLooks::ReachOf(const Look& look) const {
+CElementLooks::Reach CElementLooks::ReachOf(const Look& look, Faces& faces) const {
     return Reach{LeftOf(look.kind, look.code, m_formats[look.format], look.x, look.width,
-                        look.height, look.size),
+                        look.height, look.size, faces),
                  look.top, look.bottom, IsLetter(look.kind, look.code)};
+}
+
+void CElementLooks::Span::Add(const Reach& reach) {
+    left = std::min(left, reach.left);
+    top = std::min(top, reach.top);
+    bottom = std::max(bottom, reach.bottom);
+    letters += reach.letter ? 1 : 0;
+    any = true;
 }
 
 bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
@@ -158,9 +206,10 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
         --from;
     while (to < kept && IsLetter(m_looks[to].kind, m_looks[to].code))
         ++to;
-    std::vector<Reach> reaches;
+    Faces faces;
+    Span span;
     for (int i = from; i < to; ++i)
-        reaches.push_back(ReachOf(m_looks[i]));
+        span.Add(ReachOf(m_looks[i], faces));
     from = same;
     to = count - sameAtEnd;
     WORD code = 0;
@@ -174,26 +223,17 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
     while (to < count && letterAt(to))
         ++to;
     for (int i = from; i < to; ++i)
-        reaches.push_back(ReachOf(block->GetElement(first + i)));
-    if (reaches.empty())
+        span.Add(ReachOf(block->GetElement(first + i), faces));
+    if (!span.any)
         return std::nullopt;
-    long long left = LLONG_MAX;
-    long long top = LLONG_MAX;
-    long long bottom = LLONG_MIN;
-    int letters = 0;
-    for (const Reach& reach : reaches) {
-        left = std::min(left, reach.left);
-        top = std::min(top, reach.top);
-        bottom = std::max(bottom, reach.bottom);
-        letters += reach.letter ? 1 : 0;
-    }
+    long long left = span.left;
     // A run of letters drawn as one string may stand out of its room by half a pixel a letter
     // on each side (the drawn widths round otherwise than the laid-out ones).
-    if (letters > 0)
-        left -= static_cast<long long>(letters + 2) * pixel;
+    if (span.letters > 0)
+        left -= static_cast<long long>(span.letters + 2) * pixel;
     left -= static_cast<long long>(kInkSlack) * pixel;
     const auto clamped = [](long long v) {
         return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
     };
-    return CRect(clamped(left), clamped(top), INT_MAX, clamped(bottom));
+    return CRect(clamped(left), clamped(span.top), INT_MAX, clamped(span.bottom));
 }

@@ -7,6 +7,7 @@
 #include "platform/Rect.h"
 #include "richtext/elements/CharFormat.h"
 
+#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,20 +61,30 @@ private:
         long long bottom = 0;
         bool letter = false;
     };
+    // The reaches of the differing elements taken together.
+    struct Span {
+        long long left = LLONG_MAX;
+        long long top = LLONG_MAX;
+        long long bottom = LLONG_MIN;
+        int letters = 0;
+        bool any = false;
+        void Add(const Reach& reach);
+    };
+    class Faces;
     // The element's character code; false when it is neither a character nor a mark.
     static bool CodeOf(const CInlineElement* e, WORD* code);
     static bool IsLetter(WORD kind, WORD code);
-    static Reach ReachOf(const CInlineElement* e);
-    Reach ReachOf(const Look& look) const;
+    static Reach ReachOf(const CInlineElement* e, Faces& faces);
+    Reach ReachOf(const Look& look, Faces& faces) const;
     // The left (twips) of what the glyph of a character element with box left x may paint:
     // for a single glyph of its own code in its format (letters, figures, marks, Chinese
     // characters, pinyin), its outline at the element's size (twips), nothing left of the box
     // for a space, else less than its box's height left of it.
     static long long InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                               int height, int size);
+                               int height, int size, Faces& faces);
     // As InkLeftOf, with what an underline paints left of the box.
     static long long LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                            int height, int size);
+                            int height, int size, Faces& faces);
     bool Matches(const Look& look, const CInlineElement* e) const;
 
     bool m_known = false;
