@@ -71,18 +71,24 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
         m_cellBefore = PaintedCell(cell, m_table->item.TopLeft());
 }
 
-CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last)
+CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last,
+                             int looksFrom)
     : m_pPageSet(pageSet), m_pText(text), m_bTextPastBefore(TextPastThePages(pageSet)) {
     if (!pageSet || !text)
         return;
     m_paragraph = Paragraphs(text, first, last, false);
     if (!m_paragraph)
         return;
-    m_nLooksFrom = m_paragraph->first;
     m_nLooksTo = LastOf(*m_paragraph);
+    m_nLooksFrom = std::clamp(looksFrom, m_paragraph->first, m_nLooksTo);
     m_looks.emplace(text, m_nLooksFrom, m_nLooksTo);
     const std::optional<std::pair<long long, long long>> rows = m_looks->Rows();
     m_paragraph->lines = RowsRect(rows ? *rows : RowsOf(text, m_nLooksFrom, m_nLooksTo));
+    // The elements before the looks paint the rows they painted when no line there moved: the
+    // rows after the edit then tell them.
+    m_bRowsFromLooks = m_nLooksFrom > m_paragraph->first;
+    if (m_bRowsFromLooks)
+        text->WatchLines();
 }
 
 std::optional<CRect> CTextEditArea::Changed() const {
@@ -181,6 +187,8 @@ std::optional<CRect> CTextEditArea::AreaAfter(std::optional<Paragraph> after) co
     if (const std::optional<CRect> changed = ChangedLooks(*after))
         return CRect(std::max(bounds.left, changed->left), changed->top, bounds.right,
                      changed->bottom);
+    if (m_bRowsFromLooks && m_pText->FirstLineMoved() < m_nLooksFrom)
+        return std::nullopt;
     after->lines = RowsRect(RowsOf(m_pText, after->first, LastOf(*after)));
     return AreaBetween(after);
 }

@@ -32,8 +32,10 @@ public:
     // touched none of them.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion = false);
     // The paragraphs of text that hold the elements first to last, taken before an edit that
-    // changes, and measures again, only elements among them; their looks are kept whole.
-    CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last);
+    // changes, and measures again, only elements among them; their looks are kept from element
+    // looksFrom on (from their start when that is earlier), those before it being known
+    // unchanged when the edit moves no line before it.
+    CTextEditArea(CPageSet* pageSet, CTextBlock* text, int first, int last, int looksFrom = 0);
 
     // The area after the edit, or nothing when the whole view has to be painted.
     std::optional<CRect> Changed() const;
@@ -109,6 +111,9 @@ private:
     bool m_bLooksShort = false;
     // The last layout before the edit left text past the pages.
     bool m_bTextPastBefore = false;
+    // The paragraphs' rows before the edit are those of the looks alone, which start after
+    // the paragraphs do.
+    bool m_bRowsFromLooks = false;
     std::optional<TableShape> m_table;
     CRect m_cellBefore;
 };

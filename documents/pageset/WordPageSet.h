@@ -302,6 +302,10 @@ private:
     // Whether the replaced elements of the page from range.first on, or the read ones, hold a
     // break mark.
     bool HoldsBreakMark(const UndoRange& range, int replaced);
+    // Whether the first element after the replaced ones lies on the first line of a paragraph
+    // that they opened, which it opens when the restore only takes them out (no break mark
+    // among them): it has a place to flow from.
+    bool KeptOpensParagraph(const UndoRange& range, int replaced, bool marksReplaced);
     // The paragraph from which a restore that replaced elements from first on lays out the
     // text again, as a keystroke there does (InsertionFlowStart), and from the paragraph before
     // it when the restore replaced break marks: the format of the paragraph that holds first

@@ -897,29 +897,27 @@ std::optional<CRect> CWordPageSet::CommitUndoRange(UndoRange& range) {
     SetCharFormat(range.charFormat);
     SetParaFormat(range.paraFormat);
     const int replaced = ReplacedCount(range);
-    // The elements measured again below, as they are before the restore.
+    const int inserted = static_cast<int>(range.elements.size());
+    const bool marksReplaced = HoldsBreakMark(range, replaced);
+    // The elements measured again below, as they are before the restore. A paragraph that the
+    // replaced elements opened is laid out from its start below when the restore only takes
+    // them out: of the paragraph before it, only its mark is measured again.
     std::optional<CTextEditArea> edit;
     if (textOnly)
         edit.emplace(this, this, std::max(range.first - 1, 0),
-                     MeasuredNeighbourEnd(range.first + replaced) - 1);
+                     MeasuredNeighbourEnd(range.first + replaced) - 1,
+                     KeptOpensParagraph(range, replaced, marksReplaced) ? range.first - 1 : 0);
     // On the same paper, restored items move only the text over the pages where they changed
     // (found while the lines are where the last layout put them, before the replacement).
-    const int inserted = static_cast<int>(range.elements.size());
     const bool textKept = replaced == 0 && inserted == 0;
     const TextMove moved =
         samePaper && !range.sameItems
             ? ReflowForItems(textKept)
             : TextMove{!samePaper, GetCount(), GetCount(), GetCount(), GetCount()};
-    const bool marksReplaced = HoldsBreakMark(range, replaced);
-    // Whether the first element after the replaced ones started a line after the last of them,
-    // and whether it lay on the first line of a paragraph that the replaced ones opened, which
-    // it opens when the restore only takes them out: it has a place to flow from.
+    // Whether the first element after the replaced ones started a line after the last of them.
     const int keptIndex = range.first + replaced;
     const bool keptStartsLine = keptIndex > 0 && StartedLineAfter(keptIndex - 1, keptIndex);
-    const bool keptOpensParagraph =
-        inserted == 0 && !marksReplaced && range.first > 0 && keptIndex < GetCount() &&
-        IsParagraphEnd(GetElement(range.first - 1)->GetKind()) &&
-        GetElement(range.first)->GetLineTop() == GetElement(keptIndex)->GetLineTop();
+    const bool keptOpensParagraph = KeptOpensParagraph(range, replaced, marksReplaced);
     const int end = ReplaceUndoElements(range, replaced);
     ChangeCaret() = range.caret;
     SetAnchor(range.anchor);
@@ -1028,6 +1026,13 @@ bool CWordPageSet::HoldsBreakMark(const UndoRange& range, int replaced) {
             return true;
     }
     return false;
+}
+
+bool CWordPageSet::KeptOpensParagraph(const UndoRange& range, int replaced, bool marksReplaced) {
+    const int kept = range.first + replaced;
+    return range.elements.empty() && !marksReplaced && range.first > 0 && kept < GetCount() &&
+           IsParagraphEnd(GetElement(range.first - 1)->GetKind()) &&
+           GetElement(range.first)->GetLineTop() == GetElement(kept)->GetLineTop();
 }
 
 int CWordPageSet::RestoredFlowStart(int first, bool marksReplaced) {

@@ -41,6 +41,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -781,6 +782,39 @@ TEST_F(View, EmptyLinesAfterAnEditedWordArePaintedAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectEditPaintsAsAWholeRepaint(Wnd(), c.edit);
+    }
+}
+
+// Keys typed at the start of a paragraph and undone at once: the undo lays that paragraph out
+// from its start and leaves the lines before it be, so only its own elements (and the mark
+// before it) are compared before and after. One-line paragraphs, where the first character is
+// the only thing left of the rest of the line, after a short line, an empty paragraph and a
+// large word, in slanted letters whose ink reaches left of their boxes.
+TEST_F(View, UndosOfKeysAtAParagraphsStartPaintWhatAWholeRepaintShows) {
+    CWordPageSet* page = Page();
+    PutText(page, u"a line\n\u767d\u677f\u4e0a\u7684\u5b57\n\njiffy words\nBIG\nwords after");
+    SetSize(page, 26, 29, 720);
+    for (int i = 0; i < page->GetCount(); ++i)
+        page->GetElement(i)->ChangeFormat().m_bItalic = i >= 15 ? 1 : 0;
+    page->Relayout();
+    const auto paragraphStarts = [page] {
+        std::vector<int> starts{0};
+        for (int i = 0; i + 1 < page->GetCount(); ++i) {
+            if (page->GetElement(i)->GetKind() == kElemParagraph)
+                starts.push_back(i + 1);
+        }
+        return starts;
+    };
+    const char16_t* keys[] = {u"\u5b57", u"j", u" ", u"ab "};
+    const std::vector<int> starts = paragraphStarts();
+    for (const int start : starts) {
+        for (const char16_t* key : keys) {
+            SCOPED_TRACE(testing::Message() << "paragraph at " << start << ", key "
+                                            << QString::fromUtf16(key).toStdString());
+            PutCaret(page, start);
+            TypeAtCaret(page, key);
+            ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] { page->Undo(); });
+        }
     }
 }
 
