@@ -564,6 +564,18 @@ private:
     WrittenParagraph* FindWrittenParagraph(int index, size_t& searchFrom);
     // Whether the page holds the paragraph's elements from index on, none of them changed.
     bool HoldsWrittenParagraph(int index, const WrittenParagraph& paragraph) const;
+    // The elements a paragraph of the page shares, unchanged, at its start and its end with the
+    // paragraph of the last stretch written at index of m_writtenText: their records are that
+    // one's bytes, taken without a write (a key typed into a paragraph leaves the others).
+    struct SharedRecords {
+        const WrittenParagraph* earlier = nullptr;
+        size_t index = 0;
+        size_t front = 0;
+        size_t back = 0;
+    };
+    // Of the paragraph of count elements from element index on, with the earlier paragraph
+    // the search for kept ones goes on from.
+    SharedRecords SharedWithWritten(int index, size_t count, size_t searchFrom) const;
     // Whether the items may keep the parts of their stored form they keep (a table's cells)
     // at the next store: only a store before typing or a restore, after which nothing changes
     // an item but through what forgets them (the keyboard's text, the mouse, a table edit),

@@ -637,19 +637,56 @@ void CWordPageSet::WriteUndoText(UndoEntry& entry, int rangeStart, const CString
         }
         next.elements.clear();
         next.offsets.clear();
-        bool whole = false;
-        for (; i < GetCount() && !whole; ++i) {
+        // Only break marks have names, and one ends the paragraph.
+        int end = i;
+        while (end + 1 < GetCount() && !IsBreakMark(GetElement(end)->GetKind()))
+            ++end;
+        const auto count = static_cast<size_t>(end - i + 1);
+        const SharedRecords shared = SharedWithWritten(i, count, searchFrom);
+        // The records of elements from to to - 1 of the earlier paragraph, as they are there.
+        const auto copy = [&](size_t from, size_t to) {
+            if (from == to)
+                return;
+            const WrittenParagraph& earlier = *shared.earlier;
+            const UINT begin = earlier.offsets[from];
+            const UINT stop = to < earlier.offsets.size()
+                                  ? earlier.offsets[to]
+                                  : static_cast<UINT>(earlier.part->GetSize());
+            const auto at = static_cast<UINT>(file.GetPosition());
+            const auto offsets = earlier.offsets.begin();
+            const auto shifted = [&offsets, from, to](std::vector<UINT>& into, UINT base) {
+                const size_t end = into.size();
+                into.resize(end + (to - from));
+                std::transform(offsets + from, offsets + to, into.begin() + end,
+                               [base](UINT offset) { return base + offset; });
+            };
+            shifted(scratch.offsets, static_cast<UINT>(at + taken) - begin);
+            shifted(next.offsets, at - static_cast<UINT>(paragraphStart) - begin);
+            next.elements.insert(next.elements.end(), earlier.elements.begin() + from,
+                                 earlier.elements.begin() + to);
+            ar.Write(earlier.part->GetBytes() + begin, stop - begin);
+        };
+        copy(0, shared.front);
+        for (int k = i + static_cast<int>(shared.front); k <= end - static_cast<int>(shared.back);
+             ++k) {
             const auto at = static_cast<size_t>(file.GetPosition());
             scratch.offsets.push_back(static_cast<UINT>(at + taken));
-            CInlineElement* element = GetElement(i);
+            CInlineElement* element = GetElement(k);
             next.elements.push_back(element);
             next.offsets.push_back(static_cast<UINT>(at - paragraphStart));
             element->StoreWithKind(ar, kSnapshotSchema);
-            // Only break marks have names.
-            const WORD kind = element->GetKind();
-            whole = IsBreakMark(kind);
-            ended = whole && (kind == kElemEndOfText || IsMarkNamed(element, rangeEndName));
         }
+        if (shared.back > 0) {
+            const size_t earlierCount = shared.earlier->elements.size();
+            copy(earlierCount - shared.back, earlierCount);
+        }
+        if (shared.earlier)
+            searchFrom = std::max(searchFrom, shared.index + 1);
+        const CInlineElement* last = GetElement(end);
+        const WORD kind = last->GetKind();
+        const bool whole = IsBreakMark(kind);
+        ended = whole && (kind == kElemEndOfText || IsMarkNamed(last, rangeEndName));
+        i = end + 1;
         const auto at = static_cast<size_t>(file.GetPosition());
         SharedBytes part = parts.Take(file.GetBuffer() + paragraphStart, at - paragraphStart);
         if (whole) {
@@ -697,6 +734,31 @@ CWordPageSet::WrittenParagraph* CWordPageSet::FindWrittenParagraph(int index, si
         return &paragraph;
     }
     return nullptr;
+}
+
+// The earlier paragraph in the place of the one written next is the first the search has not
+// passed: an edit that changed a paragraph leaves it there.
+CWordPageSet::SharedRecords CWordPageSet::SharedWithWritten(int index, size_t count,
+                                                            size_t searchFrom) const {
+    if (searchFrom >= m_writtenText.size() || !m_writtenText[searchFrom].part)
+        return {};
+    const WrittenParagraph& earlier = m_writtenText[searchFrom];
+    const auto same = [&](int at, size_t k) {
+        const CInlineElement* element = GetElement(at);
+        return static_cast<const CBoardObject*>(element) == earlier.elements[k] &&
+               element->GetStoredStamp() <= earlier.clock;
+    };
+    const size_t limit = std::min(count, earlier.elements.size());
+    SharedRecords shared{&earlier, searchFrom};
+    while (shared.front < limit && same(index + static_cast<int>(shared.front), shared.front))
+        ++shared.front;
+    while (shared.front + shared.back < limit &&
+           same(index + static_cast<int>(count - 1 - shared.back),
+                earlier.elements.size() - 1 - shared.back))
+        ++shared.back;
+    if (shared.front == 0 && shared.back == 0)
+        return {};
+    return shared;
 }
 
 bool CWordPageSet::HoldsWrittenParagraph(int index, const WrittenParagraph& paragraph) const {
