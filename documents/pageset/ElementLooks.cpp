@@ -125,8 +125,9 @@ private:
 
 long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x,
                                    int width, int height, int size, Faces& faces) {
-    // A space paints only its underline, from its box (less a pixel).
-    if (kind == kElemSpace)
+    // A space paints only its underline, from its box (less a pixel); a break mark's picture
+    // stands right of its box's left.
+    if (kind == kElemSpace || IsBreakMark(kind))
         return x;
     const bool glyph = (kind >= kElemLetter && kind <= kElemFullStop) ||
                        (kind >= kElemCjk && kind <= kElemCjkClosing) || kind == kElemPinyin;

@@ -79,7 +79,7 @@ private:
     // The left (twips) of what the glyph of a character element with box left x may paint:
     // for a single glyph of its own code in its format (letters, figures, marks, Chinese
     // characters, pinyin), its outline at the element's size (twips), nothing left of the box
-    // for a space, else less than its box's height left of it.
+    // for a space or a break mark, else less than its box's height left of it.
     static long long InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
                                int height, int size, Faces& faces);
     // As InkLeftOf, with what an underline paints left of the box.

@@ -1,0 +1,74 @@
+// The part of a page an edit names: what an element paints lies inside the area named for it.
+#include "../BoardFixture.h"
+#include "TestCanvas.h"
+
+#include "documents/pageset/ElementLooks.h"
+#include "objects/gdi/Units.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+using vzxtest::Board;
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 1000;
+
+QImage DrawnWithMarks(Board& b, double zoom, int mode) {
+    vzxtest::Canvas canvas(kWidth, kHeight);
+    b.Page().DrawPages(&canvas.dc, zoom, 0, 0, mode,
+                       CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2), FALSE);
+    return canvas.bitmap.Image().copy();
+}
+
+} // namespace
+
+// A break mark whose look alone changes (a new colour) names an area holding every pixel of
+// its picture (the pixels a drawing with marks shows and one without does not), after lines of
+// letters, of a Chinese character and of nothing, in small and large sizes, at several zooms.
+TEST(ElementLooks, ABreakMarkNamesAnAreaHoldingItsPicture) {
+    for (const double zoom : {1.0, 0.5, 1.5, 2.0}) {
+        for (const WORD size : {80, 240, 960}) {
+            for (const char16_t* text : {u"ab\n字\n", u"\nwj"}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", size " << size << ", "
+                                                << std::u16string(text).size() << " characters");
+                Board b;
+                b.m_format.m_nSize = size;
+                b.Type(text);
+                b.Flow();
+                const QImage with = DrawnWithMarks(b, zoom, 1);
+                const QImage without = DrawnWithMarks(b, zoom, 0);
+                vzxtest::Canvas canvas;
+                const int pixel = static_cast<int>(std::ceil(15 / zoom));
+                for (int i = 0; i < b.Count(); ++i) {
+                    if (!IsBreakMark(b.At(i)->GetKind()))
+                        continue;
+                    const CElementLooks looks(&b.Page(), i, i);
+                    b.At(i)->ChangeFormat().m_crColor = RGB(200, 0, 0);
+                    const std::optional<CRect> area = looks.ChangedIn(&b.Page(), i, i, pixel);
+                    ASSERT_TRUE(area);
+                    const int left = TwipsToPixels(&canvas.dc, zoom, area->left);
+                    const int top = TwipsToPixels(&canvas.dc, zoom, area->top);
+                    const int bottom = TwipsToPixels(&canvas.dc, zoom, area->bottom);
+                    int shown = 0;
+                    for (int y = 0; y < kHeight; ++y) {
+                        for (int x = 0; x < kWidth; ++x) {
+                            if (with.pixel(x, y) == without.pixel(x, y))
+                                continue;
+                            // Each mark stands on a line of its own, below the one before.
+                            if (y < top || y > bottom)
+                                continue;
+                            ++shown;
+                            EXPECT_GE(x, left) << "mark " << i << " at row " << y;
+                        }
+                    }
+                    EXPECT_GT(shown, 0) << "mark " << i << " drew nothing in its rows";
+                }
+            }
+        }
+    }
+}
