@@ -81,6 +81,8 @@ struct LetterRun {
     CCharFormat format;
     bool open = false;
     bool hidden = false;
+    // Whether hidden was told for format, size and baseline: the runs of a line share them.
+    bool told = false;
     int italic = 0;
     int size = 0;
     int x = 0;
@@ -90,21 +92,26 @@ struct LetterRun {
 
     void Start(const Paint& p, const CCharElement* e) {
         open = true;
-        format = e->GetFormat();
-        italic = e->GetFormat().m_bItalic || e->GetFormat().m_bLetterItalic;
-        size = e->GetScaledFontSize();
+        const int newSize = e->GetScaledFontSize();
+        const int newBaseline = e->GetY() + e->m_nAscent;
         x = e->m_x;
         width = e->m_nWidth;
-        baseline = e->GetY() + e->m_nAscent;
         height = e->m_nHeight;
-        // The rows every ASCII letter of the font paints together: when they miss the rows
-        // shown, so does any run of them.
-        p.measure->SelectFont(p.dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
-        int top = 0;
-        int bottom = 0;
-        hidden = p.dc->GetLetterRows(p.originY + p.px(baseline), &top, &bottom) &&
-                 !p.columns.ShowRows(top, bottom, p.px.ScreenPixels(2));
         text = CString();
+        if (!told || newSize != size || newBaseline != baseline || !(e->GetFormat() == format)) {
+            format = e->GetFormat();
+            italic = format.m_bItalic || format.m_bLetterItalic;
+            size = newSize;
+            baseline = newBaseline;
+            told = true;
+            // The rows every ASCII letter of the font paints together: when they miss the rows
+            // shown, so does any run of them.
+            p.measure->SelectFont(p.dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
+            int top = 0;
+            int bottom = 0;
+            hidden = p.dc->GetLetterRows(p.originY + p.px(baseline), &top, &bottom) &&
+                     !p.columns.ShowRows(top, bottom, p.px.ScreenPixels(2));
+        }
         if (!hidden)
             text += static_cast<char16_t>(e->GetCode());
     }
