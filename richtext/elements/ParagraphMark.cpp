@@ -86,11 +86,19 @@ void CParagraphMark::Draw(CDC* dc, double scale, int dx, int dy, int mode, CText
     CDib* dib = EndParBitmap();
     if (!dib)
         return;
+    const CRect picture = GetPictureRect(dc, scale, dx, dy);
+    dib->DrawMask(dc, picture.left, picture.top, picture.Width(), picture.Height());
+}
+
+CRect CParagraphMark::GetPictureRect(CDC* dc, double scale, int dx, int dy) const {
+    const CDib* dib = EndParBitmap();
+    if (!dib)
+        return CRect();
     const int w = static_cast<int>(dib->GetWidth() * scale);
     const int h = static_cast<int>(dib->GetHeight() * scale);
     const int left = TwipsToPixels(dc, scale, m_x) + dx;
     const int top = TwipsToPixels(dc, scale, GetY() + m_nAscent) + dy - h;
-    dib->DrawMask(dc, left, top, w, h);
+    return CRect(left, top, left + w, top + h);
 }
 
 int CParagraphMark::GetPaintedTop() const {

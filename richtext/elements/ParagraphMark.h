@@ -17,6 +17,9 @@ public:
     void StoreWithKind(CArchive& ar, int schema) override;
     const CString* GetMarkName() const override { return &m_strMarkName; }
     void Draw(CDC* dc, double scale, int dx, int dy, int mode, CTextMeasure* measure) override;
+    // The device pixels Draw covers with the mark's picture at this scale and offset (empty
+    // when it has none), whatever the mode.
+    CRect GetPictureRect(CDC* dc, double scale, int dx, int dy) const;
     // The mark's picture stands on the baseline whatever the font's size: it reaches higher
     // than a box of a small font.
     int GetPaintedTop() const override;
