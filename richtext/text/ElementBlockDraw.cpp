@@ -6,6 +6,7 @@
 #include "platform/TextBatch.h"
 #include "richtext/elements/CharClass.h"
 #include "richtext/elements/CharElement.h"
+#include "richtext/elements/ParagraphMark.h"
 #include "richtext/text/ElementBlock.h"
 #include "richtext/text/TextMeasure.h"
 
@@ -161,6 +162,15 @@ struct LetterRun {
     }
 };
 
+// Whether the picture of a break mark (a paragraph mark's class) may paint in the columns and
+// rows shown.
+bool MarkShows(const Paint& p, const CInlineElement* e) {
+    const CRect picture =
+        static_cast<const CParagraphMark*>(e)->GetPictureRect(p.dc, p.scale, p.originX, p.originY);
+    return p.columns.Show(picture.left, picture.right, 0) &&
+           p.columns.ShowRows(picture.top, picture.bottom, 0);
+}
+
 bool IsAsciiLetterElement(const CInlineElement* e) {
     return e->GetKind() == kElemLetter &&
            IsAsciiLetter(static_cast<const CCharElement*>(e)->GetCode());
@@ -290,9 +300,12 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             }
         } else {
             run.Flush(p);
-            if (!IsCharKind(e->GetKind())) {
-                dc->DrawBatch(&batch);
-                e->Draw(dc, scale, originX, originY, mode, measure);
+            const WORD kind = e->GetKind();
+            if (!IsCharKind(kind)) {
+                if (!IsBreakMark(kind) || MarkShows(p, e)) {
+                    dc->DrawBatch(&batch);
+                    e->Draw(dc, scale, originX, originY, mode, measure);
+                }
             } else if (CharacterShows(p.px, originX, p.columns, e)) {
                 // A character draws its glyphs only, through the text context.
                 CTextBatch* const before = measure->SetBatch(&batch);

@@ -101,3 +101,32 @@ TEST(WordPageSetDraw, AfterRandomEditsAWindowDrawsWhatTheWalkToTheTextsEndDraws)
         }
     }
 }
+
+// Paragraph marks on lines of a tiny size, whose pictures stand far above their lines' tops,
+// and on a large one: every row and column of a whole drawing shows alike through a clip of
+// two rows or five columns there.
+TEST(WordPageSetDraw, MarksShowThroughAClipOfTheirPicturesRowsAndColumns) {
+    Board b;
+    b.m_format.m_nSize = 80;
+    b.Type(u"ab\nc\n\n");
+    b.m_format.m_nSize = 480;
+    b.Type(u"Wide\n");
+    b.Flow();
+    const CRect everything(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+    const QImage whole = Drawn(b, 0, 0, everything);
+    const auto through = [&b, &everything](const CRect& clip) {
+        vzxtest::Canvas canvas(kWindowWidth, kWindowHeight);
+        canvas.dc.IntersectClipRect(&clip);
+        b.Page().DrawPages(&canvas.dc, 1.0, 0, 0, 1, everything, TRUE);
+        const QRect shown(clip.left, clip.top, clip.Width(), clip.Height());
+        return canvas.bitmap.Image().copy(shown);
+    };
+    for (int top = 0; top < kWindowHeight; ++top) {
+        const CRect clip(0, top, kWindowWidth, top + 2);
+        ASSERT_EQ(through(clip), whole.copy(0, top, kWindowWidth, 2)) << "rows from " << top;
+    }
+    for (int left = 0; left < kWindowWidth; left += 3) {
+        const CRect clip(left, 0, left + 5, kWindowHeight);
+        ASSERT_EQ(through(clip), whole.copy(left, 0, 5, kWindowHeight)) << "columns from " << left;
+    }
+}
