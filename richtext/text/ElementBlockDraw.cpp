@@ -134,21 +134,21 @@ struct LetterRun {
         const CTwipsToPixels& px = p.px;
         p.measure->SelectFont(dc, p.scale, format.m_strFace, size, format.m_bBold, italic, 0);
         // The columns first: the runs of the line being edited lie in the rows shown, most of
-        // them beside the columns. The glyphs' own columns, with two screen pixels as for the
-        // rows; a whole glyph height past the run where they are not told.
+        // them far beside the columns, which a whole glyph height past the run tells (as for a
+        // character drawn alone). Then the glyphs' own columns, with two screen pixels as for
+        // the rows, where they are told.
         SIZE extent{};
         dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
         const int room = px(width);
         const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
+        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx,
+                            px(height) + px.ScreenPixels(2)))
+            return;
         int inkLeft = 0;
         int inkRight = 0;
-        if (dc->GetTextColumns(text.GetString(), text.GetLength(), left, &inkLeft, &inkRight)) {
-            if (!p.columns.Show(inkLeft, inkRight, px.ScreenPixels(2)))
-                return;
-        } else if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx,
-                                   px(height) + px.ScreenPixels(2))) {
+        if (dc->GetTextColumns(text.GetString(), text.GetLength(), left, &inkLeft, &inkRight) &&
+            !p.columns.Show(inkLeft, inkRight, px.ScreenPixels(2)))
             return;
-        }
         const int y = p.originY + px(baseline);
         // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
         // synthesised bold.
