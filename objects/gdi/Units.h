@@ -52,6 +52,8 @@ public:
     int ScreenPixels(int value) const {
         return TruncateToInt(static_cast<double>(value) * m_dpi * m_zoom * 0.010416666666666666);
     }
+    // About how many device pixels a twip stands for.
+    double PixelsPerTwip() const { return m_dpi * m_zoom * (1.0 / 1440); }
 
 private:
     int m_dpi;
