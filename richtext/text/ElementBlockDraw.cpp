@@ -45,6 +45,52 @@ struct Columns {
     }
 };
 
+// Pixels by which px(u) + px(v) may exceed px(u + v), and px(u) - px(v) fall short of
+// px(u - v), for u, v >= 0: truncation adds at most nothing, the product's rounding a pixel to
+// each of the three.
+constexpr int kSumRounding = 3;
+
+// Twips bounds that tell most characters far beside the columns shown without working out
+// their pixels: a box whose right (with its underline) and height, both >= 0, add up to at
+// most before lies left of the columns by more than its glyph's reach; one whose left less
+// its height, >= 0, is at least after lies right of them. Each is the outermost twips whose
+// pixel misses the columns by the reach's screen pixels and kSumRounding.
+struct TwipsColumns {
+    long long before = LLONG_MIN;
+    long long after = LLONG_MAX;
+
+    TwipsColumns(const CTwipsToPixels& px, int originX, const Columns& columns) {
+        const double perTwip = px.PixelsPerTwip();
+        const long long reach = px.ScreenPixels(2) + kSumRounding;
+        const long long last = static_cast<long long>(columns.left) - originX - reach;
+        const long long first = static_cast<long long>(columns.right) - originX + reach;
+        const auto pixel = [&px](long long twips) {
+            return px(static_cast<int>(std::clamp<long long>(twips, 0, INT_MAX)));
+        };
+        // Only columns inside the pixels px gives for twips >= 0.
+        const long long farthest = pixel(INT_MAX) - 2;
+        if (!(perTwip > 0) || columns.left == INT_MIN || columns.right == INT_MAX ||
+            last > farthest || first > farthest)
+            return;
+        if (last >= 0) {
+            long long t = static_cast<long long>((last + 1) / perTwip);
+            while (t >= 0 && pixel(t) > last)
+                --t;
+            while (pixel(t + 1) <= last)
+                ++t;
+            if (t >= 0)
+                before = t;
+        }
+        long long t = std::max<long long>(static_cast<long long>(first / perTwip), 0);
+        while (t > 0 && pixel(t - 1) >= first)
+            --t;
+        while (pixel(t) < first && t < INT_MAX)
+            ++t;
+        if (pixel(t) >= first)
+            after = t;
+    }
+};
+
 // What one walk over the elements draws with.
 struct Paint {
     CDC* dc;
@@ -54,6 +100,7 @@ struct Paint {
     int originY;
     CTextMeasure* measure;
     Columns columns;
+    TwipsColumns twips;
     // Where the glyphs of letters and characters wait until something else draws.
     CTextBatch* batch;
 };
@@ -68,7 +115,15 @@ int GlyphReach(const CTwipsToPixels& px, const CInlineElement* e) {
 // Whether the character element may paint in the columns shown: its box, with what its
 // underline covers, and its glyph's reach.
 bool CharacterShows(const CTwipsToPixels& px, int originX, const Columns& columns,
-                    const CInlineElement* e) {
+                    const TwipsColumns& twips, const CInlineElement* e) {
+    const long long boxRight =
+        static_cast<long long>(e->m_x) + std::max<int>(e->m_nWidth, e->m_nSelWidth);
+    const long long boxLeft = static_cast<long long>(e->m_x) - e->m_nWidth;
+    const int height = e->m_nHeight;
+    if (height >= 0 && boxRight >= 0 && boxRight + height <= twips.before)
+        return false;
+    if (height >= 0 && boxLeft - height >= 0 && boxLeft - height >= twips.after)
+        return false;
     const long long left = originX + px(e->m_x - e->m_nWidth);
     const long long right = originX + px(e->m_x + std::max<int>(e->m_nWidth, e->m_nSelWidth));
     return columns.Show(left, right, GlyphReach(px, e));
@@ -266,8 +321,11 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     if (!measure)
         measure = &own.emplace(GetDocument(), dc);
     CTextBatch batch;
-    const Paint p{dc,          scale, CTwipsToPixels(dc, scale), originX, originY, measure,
-                  Columns(dc), &batch};
+    const CTwipsToPixels px(dc, scale);
+    const Columns columns(dc);
+    const Paint p{dc,      scale,   px,      originX,
+                  originY, measure, columns, TwipsColumns(px, originX, columns),
+                  &batch};
     const int offset = p.px.ScreenPixels(4);
     const CTextMeasure::Shown shownBefore =
         measure->SetShown({p.columns.left, p.columns.right, p.columns.top, p.columns.bottom});
@@ -306,14 +364,14 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
                     dc->DrawBatch(&batch);
                     e->Draw(dc, scale, originX, originY, mode, measure);
                 }
-            } else if (CharacterShows(p.px, originX, p.columns, e)) {
+            } else if (CharacterShows(p.px, originX, p.columns, p.twips, e)) {
                 // A character draws its glyphs only, through the text context.
                 CTextBatch* const before = measure->SetBatch(&batch);
                 e->Draw(dc, scale, originX, originY, mode, measure);
                 measure->SetBatch(before);
             }
         }
-        if (HasUnderline(e) && CharacterShows(p.px, originX, p.columns, e)) {
+        if (HasUnderline(e) && CharacterShows(p.px, originX, p.columns, p.twips, e)) {
             dc->DrawBatch(&batch);
             DrawElementUnderline(p, offset, e);
         }

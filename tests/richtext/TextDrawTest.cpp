@@ -271,7 +271,8 @@ TEST(TextDraw, ColumnsAndRowsThroughAClipMatchAFullDraw) {
     // Drawing through a narrow clip passes over the characters outside it, but not those whose
     // glyphs reach into it: slanted and bold letters in runs and alone, underlines, a large
     // letter beside small ones, ideographs, ascenders and descenders, and characters drawn alone
-    // whose ink lies far from their line's middle (an accented capital, full stops, commas).
+    // whose ink lies far from their line's middle (an accented capital, full stops, commas) or
+    // far out of their boxes (a slanted slash's foot, a slanted hooked f's tail).
     // Every column and every row of a full draw shows alike through a clip that starts or ends
     // there.
     TestDoc doc;
@@ -283,6 +284,9 @@ TEST(TextDraw, ColumnsAndRowsThroughAClipMatchAFullDraw) {
     AppendText(block, u"Wj\u4e2d\u6587 f", Format(1, 1, 1), false);
     AppendText(block, u"j", large, false);
     AppendText(block, u"\u00c9.,\u3002", large, false);
+    CCharFormat huge = Format(0, 1);
+    huge.m_nSize = 2400;
+    AppendText(block, u"/\u0192", huge, false);
     AppendText(block, u"\u00c9.,", Format(0, 0, 0, kBlue));
     block.LayoutBox(100000);
     // Straight, and turned as a turned text box draws its text.
