@@ -23,7 +23,8 @@ public:
     // The mark's picture stands on the baseline whatever the font's size: it reaches higher
     // than a box of a small font.
     int GetPaintedTop() const override;
-    // How far (twips) a mark's picture may paint above its line's top: its height.
+    // The height (twips) of the mark's picture: nothing an element draws reaches further
+    // above its line.
     static int PictureHeight();
     // Likewise it may be wider than the font's mark: after a line that fills its text, it hangs
     // past the text's right edge.

@@ -38,10 +38,11 @@ public:
     virtual void Draw(CDC* dc, double scale, int originX, int originY, int mode,
                       CTextMeasure* measure);
     // Draws only the lines that reach into top..bottom (block twips): elements whose line ends
-    // above top or that start below bottom are passed over, and the first element whose line
-    // starts below end (end >= bottom) ends the walk: a text whose later lines can stand higher
-    // (a second column, the side of an item) names where none of them can reach bottom any
-    // more. The elements before the first whose line reaches top are skipped without a walk.
+    // above top or that paint nothing above bottom are passed over, and the first element whose
+    // line starts below end (end >= bottom) by more than a paragraph mark's picture ends the
+    // walk: a text whose later lines can stand higher (a second column, the side of an item)
+    // names where none of them can reach bottom any more. The elements before the first whose
+    // line reaches top are skipped without a walk.
     void DrawLines(CDC* dc, double scale, int originX, int originY, int mode, CTextMeasure* measure,
                    int top, int bottom, int end);
     // The rows (block twips, top and bottom) that drawing the laid-out element may paint: its

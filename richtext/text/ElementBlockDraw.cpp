@@ -329,6 +329,9 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
     const int offset = p.px.ScreenPixels(4);
     const CTextMeasure::Shown shownBefore =
         measure->SetShown({p.columns.left, p.columns.right, p.columns.top, p.columns.bottom});
+    // A mark's picture reaches up out of a line lower than it: the walk ends at the first line
+    // that starts further below end than the picture is high.
+    const long long endOfWalk = static_cast<long long>(end) + CParagraphMark::PictureHeight();
     LetterRun run;
     for (int i = FirstLineReaching(top); i < GetCount(); ++i) {
         CInlineElement* e = GetElement(i);
@@ -336,15 +339,22 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             return static_cast<LONGLONG>(e->GetLineTop()) + e->m_nLineHeight >= top;
         };
         // Most of the elements walked lie below the rows shown, up to the end of the walk:
-        // those are told first, by the fewest fields.
-        if (e->GetY() > bottom) {
-            if (e->GetLineTop() > end && lineBelowTop())
+        // those are told first, by the fewest fields. An element passed over ends the run of
+        // letters before it, as drawing it would: a letter of the run's format on its baseline
+        // has the run's top, in the rows shown.
+        if (e->GetY() > bottom && e->GetPaintedTop() > bottom) {
+            if (e->GetLineTop() > endOfWalk && lineBelowTop())
                 break;
+            if (run.open)
+                run.Flush(p);
             continue;
         }
-        if (!lineBelowTop())
+        if (!lineBelowTop()) {
+            if (run.open)
+                run.Flush(p);
             continue;
-        if (e->GetLineTop() > end)
+        }
+        if (e->GetLineTop() > endOfWalk)
             break;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);

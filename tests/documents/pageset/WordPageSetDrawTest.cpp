@@ -8,6 +8,7 @@
 #include <climits>
 #include <random>
 #include <string>
+#include <vector>
 
 using vzxtest::Board;
 
@@ -16,10 +17,10 @@ namespace {
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 300;
 
-// The pixels of a window at (x, y) twips on the page, the page set asked to draw only what
-// shows in visible.
-QImage Drawn(Board& b, int x, int y, const CRect& visible) {
-    vzxtest::Canvas canvas(kWindowWidth, kWindowHeight);
+// The pixels of a window at (x, y) twips on the page, height pixels high, the page set asked to
+// draw only what shows in visible.
+QImage Drawn(Board& b, int x, int y, const CRect& visible, int height = kWindowHeight) {
+    vzxtest::Canvas canvas(kWindowWidth, height);
     b.Page().DrawPages(&canvas.dc, 1.0, -x / 15, -y / 15, 1, visible, TRUE);
     return canvas.bitmap.Image().copy();
 }
@@ -33,6 +34,15 @@ void ExpectWindowDrawsWhatThePageDraws(Board& b, int x, int y) {
         for (int column = kWindowWidth / 2; column < kWindowWidth; ++column)
             ink += shown.pixel(column, row) != qRgb(255, 255, 255);
     EXPECT_GT(ink, 0) << "nothing drawn in the window's right half";
+}
+
+// The first row at which two pictures of one size differ, -1 when none does.
+int FirstRowDiffering(const QImage& a, const QImage& b) {
+    for (int row = 0; row < a.height(); ++row)
+        for (int column = 0; column < a.width(); ++column)
+            if (a.pixel(column, row) != b.pixel(column, row))
+                return row;
+    return -1;
 }
 
 std::u16string Lines(int count) {
@@ -64,6 +74,43 @@ TEST(WordPageSetDraw, AWindowShowsTheTextRightOfAnItemWhileTheLeftRunsPastIt) {
     b.Flow();
     ExpectWindowDrawsWhatThePageDraws(b, 0, 0);
     ExpectWindowDrawsWhatThePageDraws(b, 0, 3000);
+}
+
+// Windows swept down a pixel at a time over lines that paint above what the walk passes over
+// show in every place what drawing the whole page shows there, their last rows as well: a
+// paragraph mark's picture, taller than a line of 4 points, reaching up out of the lines below
+// the window; letters of a large size on both sides of small ones whose tops lie below the
+// window, which end the run of letters before them though they are not drawn.
+TEST(WordPageSetDraw, AWindowSweptOverLinesShowsWhatReachesUpIntoItsLastRows) {
+    struct Piece {
+        WORD size;
+        std::u16string text;
+    };
+    const std::vector<std::vector<Piece>> cases = {
+        {{80, std::u16string(30, u'\n')}},
+        {{960, u"Wide"}, {80, u"xx"}, {960, u"dl"}, {80, u"\n"}},
+    };
+    constexpr int kRows = 20;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        Board b;
+        for (const Piece& piece : cases[c]) {
+            b.m_format.m_nSize = piece.size;
+            b.Type(piece.text);
+        }
+        b.Flow();
+        const CInlineElement* end = b.At(b.Count() - 1);
+        const int first = b.At(0)->GetLineTop() / 15 - kRows;
+        const int last = (end->GetLineTop() + end->m_nLineHeight) / 15;
+        const CRect all(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+        const QImage page = Drawn(b, 0, first * 15, all, last - first + kRows);
+        for (int row = first; row <= last; ++row) {
+            const CRect window(0, row * 15, kWindowWidth * 15, (row + kRows) * 15);
+            ASSERT_EQ(FirstRowDiffering(Drawn(b, 0, row * 15, window, kRows),
+                                        page.copy(0, row - first, kWindowWidth, kRows)),
+                      -1)
+                << "case " << c << ", window at " << row * 15;
+        }
+    }
 }
 
 // Random typing of sizes from tiny to large, at random places, with paragraph and page breaks,
