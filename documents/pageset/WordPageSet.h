@@ -473,12 +473,17 @@ private:
                                 const CRect& column);
     // The run of elements moved as one that starts whole at element index, if any.
     CInlineElement::ShiftRun* WholeShiftRunAt(int index);
-    // Takes the paragraph index .. end - 1, about to be placed on its own, off the front of a
-    // whole run that starts with it, leaving the rest of the run whole: a moved paragraph that
-    // crosses a region's end is laid out again without costing the paragraphs after it their run.
+    // Takes the paragraphs index .. end - 1, about to be placed or moved on their own, off the
+    // front of a whole run that starts with them, leaving the rest of the run whole: a moved
+    // paragraph that crosses a region's end is laid out again without costing the paragraphs
+    // after it their run.
     void TakeParagraphOffShiftRun(int index, int end);
-    // Moves the elements first .. end - 1 down by dy: whole runs inside as one, the others one
-    // by one into new runs.
+    // Lets the moved paragraph the flow laid out again last join the front of run, moved as
+    // one from first on, where it ends right before first and holds only characters: at a
+    // region's start, it is then moved with the paragraphs after it by the next edit.
+    void JoinRelaidParagraph(int first, CInlineElement::ShiftRun* run);
+    // Moves the elements first .. end - 1 down by dy: whole runs inside as one, the front of a
+    // whole run the move ends inside and the others one by one into new runs.
     void ShiftElements(int first, int end, int dy);
     // The element after the paragraph that holds element end - 1 (end itself at 0 and at the
     // element count): where whole paragraphs from a start up to end end.
@@ -642,6 +647,9 @@ private:
     // A paragraph the flow measures itself moves the limit past it.
     int m_nFlowLimit = INT_MAX;
     int m_nFlowStoppedAt = -1;
+    // The first element of the moved paragraph the running flow laid out again last, which a
+    // whole run moved right after it may take in (-1: none).
+    int m_nRelaidParagraph = -1;
     // The running edit's flow (FlowEdited): its first element the text held before, whether
     // that started a line, its measured end (INT_MAX: none) and range end, the spaces past the
     // measured end given back their width and the break opportunities of cut words cleared,

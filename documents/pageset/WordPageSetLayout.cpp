@@ -178,6 +178,7 @@ void CWordPageSet::LayoutUntilInPlace(int first, int end, bool shiftMoved) {
 // meets it (FlowParagraph).
 void CWordPageSet::FlowUntilInPlace(int first, int end, bool shiftMoved) {
     m_bShiftMoved = shiftMoved;
+    m_nRelaidParagraph = -1;
     int span = end - first;
     for (;;) {
         const int moved = FlowToLimit(first, end);
@@ -258,15 +259,43 @@ void CWordPageSet::TakeParagraphOffShiftRun(int index, int end) {
         mark -= taken;
 }
 
+void CWordPageSet::JoinRelaidParagraph(int first, CInlineElement::ShiftRun* run) {
+    const int start = m_nRelaidParagraph;
+    m_nRelaidParagraph = -1;
+    if (start < 0 || start >= first || GetElement(first - 1)->GetKind() != kElemParagraph ||
+        GetElement(first - 1)->GetShiftRun())
+        return;
+    for (int i = start; i < first - 1; ++i) {
+        const CInlineElement* element = GetElement(i);
+        if (!IsShiftedAsItStands(element->GetKind()) || element->GetShiftRun())
+            return;
+    }
+    for (int i = start; i < first; ++i)
+        GetElement(i)->JoinShiftRun(run);
+    run->first = GetElement(start);
+    const int joined = first - start;
+    for (int& mark : run->marks)
+        mark += joined;
+    run->marks.insert(run->marks.begin(), joined - 1);
+}
+
 void CWordPageSet::ShiftElements(int first, int end, int dy) {
     CInlineElement::ShiftRun* made = nullptr;
     int madeFirst = first;
     for (int i = first; i < end;) {
-        if (CInlineElement::ShiftRun* run = WholeShiftRunAt(i); run && run->members <= end - i) {
-            run->dy += dy;
-            i += run->members;
-            made = nullptr;
-            continue;
+        if (CInlineElement::ShiftRun* run = WholeShiftRunAt(i)) {
+            if (run->members <= end - i) {
+                run->dy += dy;
+                const int next = i + run->members;
+                if (i == first)
+                    JoinRelaidParagraph(first, run);
+                i = next;
+                made = nullptr;
+                continue;
+            }
+            // The move ends inside the run: what it moves leaves the run's front, and the
+            // rest stays whole.
+            TakeParagraphOffShiftRun(i, end);
         }
         // The elements up to the next whole run go into a new run, to be moved as one later.
         if (!made) {
@@ -763,6 +792,7 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
                 // wide, but for the spaces that placing its lines left without width.
                 const int end = ParagraphsEnd(index + 1);
                 TakeParagraphOffShiftRun(index, end);
+                m_nRelaidParagraph = index;
                 if (shifted.keptMeasures && NextRegionAsWide(region))
                     MeasureCollapsedSpaces(index, end);
                 else

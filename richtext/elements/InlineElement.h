@@ -176,6 +176,13 @@ public:
     ShiftRun* GetShiftRun() const { return m_pShiftRun; }
     // Moves the element down by dy into run, which it joins after the members it has.
     void ShiftDownInto(ShiftRun* run, int dy);
+    // An element in no run joins run where it stands: its top and line top stay.
+    void JoinShiftRun(ShiftRun* run) {
+        m_yUnshifted -= run->dy;
+        m_nLineTopUnshifted -= run->dy;
+        m_pShiftRun = run;
+        ++run->members;
+    }
     // Takes the element out of its run with its shift, as LeaveShiftRun does, but leaves the
     // run whole: the caller takes whole paragraphs off the run's front and sets the run's first
     // member and marks to what stays.
