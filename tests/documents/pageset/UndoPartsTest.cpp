@@ -820,6 +820,19 @@ TEST(UndoParts, EveryStoredChangeOfAPageElementWritesItsParagraphAgain) {
              p.CElementBlock::InsertText(&at, u"新", CCharFormat(), u"SimSun", u"Times New Roman");
          }},
         {"element removed", [](Page& p) { p.DeleteAt(1); }},
+        // Records kept from the last write stop at an element that is not the same or that
+        // changed what it stores.
+        {"character format, then an element added at the paragraph's end",
+         [face](Page& p) {
+             face(p.GetElement(0)).m_nSize = 300;
+             int at = 4;
+             p.CElementBlock::InsertText(&at, u"新", CCharFormat(), u"SimSun", u"Times New Roman");
+         }},
+        {"date style, then the element before the mark removed",
+         [](Page& p) {
+             FirstOf<CDateField>(&p)->SetStyle(4);
+             p.DeleteAt(3);
+         }},
     };
     CWordPageSet::SetStoredPartsCheck([] { ADD_FAILURE() << "the parts differ from the page"; });
     for (const auto& [what, change] : cases) {
