@@ -374,8 +374,10 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     ShiftElements(first, shifted.end, dy);
     // Characters alone, starting where the others lay: their measures stand.
     shifted.keptMeasures = stoppedAtMark && inOld(GetElement(shifted.end));
-    if (shifted.end > first)
+    if (shifted.end > first) {
         LinesMoved(first);
+        LooksChangedFrom(first);
+    }
     ElementsTouchedBefore(i);
     return shifted;
 }

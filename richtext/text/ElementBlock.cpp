@@ -105,6 +105,7 @@ void CElementBlock::Measure() {
     for (int i = 0; i < GetCount(); ++i)
         GetElement(i)->Measure();
     ElementsTouchedBefore(GetCount());
+    LooksChangedFrom(0);
 }
 
 void CElementBlock::SetPosition(int, int) {}

@@ -62,8 +62,13 @@ public:
     void WatchLines() {
         m_nFirstMoved = INT_MAX;
         m_nTouchedEnd = INT_MIN;
+        m_nFirstLookChanged = INT_MAX;
     }
     int FirstLineMoved() const { return m_nFirstMoved; }
+    // The first element that may look otherwise since the last WatchLines (INT_MAX when none):
+    // the elements before it kept their measures, formats, places and lines. A line placed
+    // again counts only from its first element that it gave another place, line or width.
+    int FirstLookChanged() const { return m_nFirstLookChanged; }
     // The end of the elements measured or placed anew since the last WatchLines (INT_MIN when
     // none; INT_MAX when elements went in or out after one was): the elements from it on kept
     // their measures, formats, places and lines (elements that went in or out before any was
@@ -134,6 +139,11 @@ protected:
         if (end > m_nTouchedEnd)
             m_nTouchedEnd = end;
     }
+    // The element at index, or one after it, may look otherwise (FirstLookChanged).
+    void LooksChangedFrom(int index) {
+        if (index < m_nFirstLookChanged)
+            m_nFirstLookChanged = index;
+    }
     // Elements went in or out: the lines move and the stored form changes.
     void ChildrenChanged(int index) override;
     // The name and level are stored: they change only through these, which count the change.
@@ -151,4 +161,5 @@ private:
     std::vector<long long> m_lineBottoms;
     int m_nFirstMoved = INT_MAX;
     int m_nTouchedEnd = INT_MIN;
+    int m_nFirstLookChanged = INT_MAX;
 };

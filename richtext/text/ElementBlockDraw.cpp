@@ -279,6 +279,7 @@ void CElementBlock::ChildrenChanged(int index) {
     for (int i = std::max(index - 1, 0); i <= index && i < GetCount(); ++i)
         GetElement(i)->BreakShiftRun();
     LinesMoved(index);
+    LooksChangedFrom(index);
     if (m_nTouchedEnd > INT_MIN)
         m_nTouchedEnd = INT_MAX;
     CountStoredChange();

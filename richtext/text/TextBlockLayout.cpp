@@ -9,6 +9,19 @@
 
 namespace {
 
+// What placing a line writes into an element.
+struct PlacedLook {
+    int x;
+    int y;
+    int lineTop;
+    int lineHeight;
+    int selWidth;
+    static PlacedLook Of(const CInlineElement* e) {
+        return {e->m_x, e->GetY(), e->GetLineTop(), e->m_nLineHeight, e->m_nSelWidth};
+    }
+    bool operator==(const PlacedLook&) const = default;
+};
+
 bool IsLetterOrDigit(WORD kind) {
     return kind == kElemLetter || kind == kElemDigit;
 }
@@ -46,6 +59,7 @@ void CTextBlock::MeasureElements(int start, int end) {
     if (start < 0 || start >= end || end > GetCount())
         return;
     ElementsTouchedBefore(end);
+    LooksChangedFrom(start);
     const bool boardDocument = GetDocument() && GetDocument()->IsWordDoc();
     // Whether only spaces lie between the current element and its paragraph start.
     bool leading = OnlySpacesBefore(start);
@@ -91,6 +105,7 @@ void CTextBlock::MeasureCollapsedSpaces(int start, int end, std::vector<int>* re
         }
         if (element->m_nWidth != 0)
             continue;
+        LooksChangedFrom(i);
         MeasureSpace(element, leading && boardDocument);
         if (restored && element->m_nWidth != 0)
             restored->push_back(i);
@@ -348,6 +363,8 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
                         if (letterMet)
                             break;
                         const int w = element->m_nWidth;
+                        if (w != 0)
+                            LooksChangedFrom(i);
                         element->m_nWidth = 0;
                         stretchable -= w;
                         if (alignment == CParaFormat::alignRight)
@@ -379,14 +396,16 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
     if (otherCount >= 1 && !line.firstLine &&
         (line.alignment == CParaFormat::alignLeft || line.alignment == CParaFormat::alignJustify)) {
         for (int i = start; i < end && GetElement(i)->GetKind() == kElemSpace; ++i) {
+            if (GetElement(i)->m_nWidth != 0)
+                LooksChangedFrom(i);
             stretchable -= GetElement(i)->m_nWidth;
             GetElement(i)->m_nWidth = 0;
         }
     }
 
     double factor = StretchFactor(alignment, fill, stretchable);
-    for (int i = start; i < end; ++i) {
-        CInlineElement* element = GetElement(i);
+    // Inlined: it runs for every element of every line placed.
+    const auto place = [&](CInlineElement * element) __attribute__((always_inline)) {
         const WORD kind = element->GetKind();
         const int top = y + line.metrics.ascent - element->m_nAscent;
         element->SetLineTop(y);
@@ -395,13 +414,13 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
             element->m_x = x;
             element->SetY(top);
             element->m_nSelWidth = static_cast<WORD>(element->m_nWidth);
-            continue;
+            return;
         }
         if (IsLetterOrDigit(kind)) {
             element->SetPosition(x, top);
             element->m_nSelWidth = static_cast<WORD>(element->m_nWidth);
             x += element->m_nWidth;
-            continue;
+            return;
         }
         if (kind == kElemSpace) {
             element->m_x = x;
@@ -415,6 +434,18 @@ int CTextBlock::PlaceLine(const LinePlacement& line, bool force, int stableFrom)
         fill -= occupied;
         stretchable -= element->m_nWidth;
         factor = StretchFactor(alignment, fill, stretchable);
+    };
+    for (int i = start; i < end; ++i) {
+        CInlineElement* element = GetElement(i);
+        // Until one differs, each element's place and line are compared with those it had.
+        if (i >= FirstLookChanged()) {
+            place(element);
+            continue;
+        }
+        const PlacedLook before = PlacedLook::Of(element);
+        place(element);
+        if (!(PlacedLook::Of(element) == before))
+            LooksChangedFrom(i);
     }
     for (int i = start; i < end && !m_bPlacedAboveALine; ++i)
         m_bPlacedAboveALine = GetElement(i)->GetY() < y;

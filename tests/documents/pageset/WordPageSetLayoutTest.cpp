@@ -1602,3 +1602,67 @@ TEST(WordPageSetLayout, TypedKeysAreaHoldsEveryLookTheKeyChanged) {
     EXPECT_GT(same, 0);
     EXPECT_GT(wider, 0);
 }
+
+// What a key's edit area takes as unchanged before the key: every writer of an element's looks
+// names the first element it may have changed, and placing a line names only the first one it
+// gave another place or line.
+TEST(WordPageSetLayout, TheFirstLookChangedIsTheFirstElementAnEditWrote) {
+    const auto key = [](Board& b) {
+        b.Page().InsertText(u"w", u"Arial", u"SimSun", CCharFormat());
+    };
+    struct Case {
+        const char* name;
+        // Changes the page after WatchLines; returns the first element it may have changed.
+        std::function<int(Board&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"measured again",
+         [](Board& b) {
+             b.Page().MeasureElements(5, 9);
+             return 5;
+         }},
+        {"a collapsed space given its width back",
+         [](Board& b) {
+             b.At(7)->m_nWidth = 0;
+             b.Page().WatchLines();
+             b.Page().MeasureCollapsedSpaces(0, b.Count());
+             return 7;
+         }},
+        {"an element put in",
+         [](Board& b) {
+             b.Page().InsertAt(
+                 3, std::make_unique<CParagraphMark>(&b.Doc(), &b.Page(), kElemParagraph));
+             return 3;
+         }},
+        // The line is placed again from its start; the elements before the key keep their
+        // places, but for the one before it, measured again with it.
+        {"a key at a left-aligned line's end",
+         [key](Board& b) {
+             const int caret = b.Page().GetCaret().m_nIndex;
+             key(b);
+             return caret - 1;
+         }},
+        {"a key at a centred line's end",
+         [key](Board& b) {
+             for (int i = 0; i < b.Count(); ++i) {
+                 if (IsBreakMark(b.At(i)->GetKind()))
+                     static_cast<CParagraphMark*>(b.At(i))->ChangeParaFormat().m_nAlign =
+                         CParaFormat::alignCenter;
+             }
+             b.Flow();
+             key(b);
+             return 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        b.Type(u"one two three\nfour five");
+        b.Flow();
+        const CTextPosition end(13, b.Page().GetName());
+        b.Page().SetSelection(end, end);
+        b.Page().WatchLines();
+        const int first = c.change(b);
+        EXPECT_EQ(b.Page().FirstLookChanged(), first);
+    }
+}
