@@ -39,7 +39,7 @@ CTextEditArea::CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion
                 return;
             const int first = m_paragraph->first;
             const int last = LastOf(*m_paragraph);
-            m_nLooksFrom = insertion ? std::max(first, LooksStart(caret)) : first;
+            m_nLooksFrom = insertion ? std::max(first, KeysLooksStart(text, caret)) : first;
             m_nLooksTo = insertion ? ParagraphEnd(text, caret) : last;
             // Letters drawn as one string with a difference before them count whole.
             while (m_nLooksTo < last && CElementLooks::IsLetter(text->GetElement(m_nLooksTo + 1)))
@@ -102,9 +102,17 @@ std::optional<CRect> CTextEditArea::Changed() const {
     return std::nullopt;
 }
 
-int CTextEditArea::LooksStart(int caret) const {
-    auto* board = dynamic_cast<CWordPageSet*>(m_pPageSet);
-    return board ? board->TypedLinesStart(caret) : m_pText->InsertionFlowStart(caret);
+// Keys typed at the caret have the element before them measured again with them unless it is a
+// break mark (CTextBlock::MeasuresChangedByInsertion); the elements before that one keep their
+// looks unless their lines are placed otherwise, which FirstLookChanged tells after the edit.
+// The ASCII letters right before it are kept as well: a difference next to them counts them
+// whole (CElementLooks::ChangedIn).
+int CTextEditArea::KeysLooksStart(CTextBlock* text, int caret) {
+    int start =
+        caret > 0 && !IsBreakMark(text->GetElement(caret - 1)->GetKind()) ? caret - 1 : caret;
+    while (start > 0 && CElementLooks::IsLetter(text->GetElement(start - 1)))
+        --start;
+    return start;
 }
 
 int CTextEditArea::CaretIndex(CTextBlock* text) {
@@ -198,8 +206,9 @@ std::optional<CRect> CTextEditArea::ChangedLooks(const Paragraph& after) const {
     if (!m_looks || after.first != before.first || after.restCount != before.restCount ||
         after.restStart != before.restStart)
         return std::nullopt;
-    // The elements before the kept looks are as they were only when no line there moved.
-    if (m_nLooksFrom > before.first && m_pText->FirstLineMoved() < m_nLooksFrom)
+    // The elements before the kept looks are as they were only when the edit and the layout
+    // changed the looks of none of them.
+    if (m_nLooksFrom > before.first && m_pText->FirstLookChanged() < m_nLooksFrom)
         return std::nullopt;
     int to = LastOf(after);
     if (m_bLooksShort) {

@@ -25,11 +25,10 @@ class CTextBlock;
 
 class CTextEditArea {
 public:
-    // insertion: the edit only puts elements in at the caret of the page text, and its layout
-    // places no line before LooksStart of the caret unless the keys hold a break mark; the
-    // looks of the elements before that are then not kept, and are known unchanged when no line
-    // before it moved, nor those after the caret's paragraph, known unchanged when the layout
-    // touched none of them.
+    // insertion: the edit only puts elements in at the caret of the page text; the looks of
+    // the elements before KeysLooksStart of the caret are then not kept, and are known
+    // unchanged when the edit and its layout changed none of them (FirstLookChanged), nor
+    // those after the caret's paragraph, known unchanged when the layout touched none of them.
     CTextEditArea(CPageSet* pageSet, CTextBlock* text, bool insertion = false);
     // The paragraphs of text that hold the elements first to last, taken before an edit that
     // changes, and measures again, only elements among them; their looks are kept from element
@@ -59,9 +58,8 @@ private:
         bool operator==(const TableShape&) const = default;
     };
     static int CaretIndex(CTextBlock* text);
-    // Where the flow of keys typed at the caret starts: on a board page the line of
-    // CWordPageSet::TypedLinesStart, elsewhere InsertionFlowStart.
-    int LooksStart(int caret) const;
+    // The first element whose looks keys typed at the caret may change.
+    static int KeysLooksStart(CTextBlock* text, int caret);
     // The paragraphs from the one before the paragraph holding element first to the one after
     // the paragraph holding element last, starting no later than element from; without their
     // rows unless withRows.

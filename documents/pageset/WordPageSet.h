@@ -62,9 +62,6 @@ public:
     // ends in (beside or below an item, on the next page) may move up into that region: the
     // flow then starts with the paragraph before.
     int InsertionFlowStart(int index) override;
-    // Where the flow of keys without a break mark typed at index starts (LayoutInserted): the
-    // lines before it keep their places and looks.
-    int TypedLinesStart(int index);
     CRect* GetLayoutBounds(CRect* out) override;
 
     // Undo and redo (WordPageSetUndo.cpp): at most kUndoLimit snapshots in memory, each with

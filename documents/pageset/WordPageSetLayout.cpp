@@ -552,13 +552,6 @@ int CWordPageSet::InsertionFlowStart(int index) {
     return FlowStartInRegion(CTextBlock::InsertionFlowStart(index), index);
 }
 
-// The element before the keys is measured again with them unless it is a break mark
-// (MeasuresChangedByInsertion).
-int CWordPageSet::TypedLinesStart(int index) {
-    const bool afterMark = index == 0 || IsBreakMark(GetElement(index - 1)->GetKind());
-    return EditedLineStart(InsertionFlowStart(index), afterMark ? index : index - 1);
-}
-
 // A line ends before the word that starts the next one when that word does not fit, so the
 // lines before the one that holds the first element an edit measures again keep their breaks,
 // but for the line just before it, back up to which a word after it may move.
