@@ -468,6 +468,14 @@ private:
     // would place there. end is first when not even the first one can move.
     ShiftedText ShiftParagraphs(int first, int lineTop, int gap, const CFlowRegion& region,
                                 const CRect& column);
+    // Moves the lines of the paragraph index .. end - 1, which starts a line at lineTop (gap
+    // its line gap) in this column-wide region and does not fit into it whole, as they stand:
+    // those that fit stay here, the others go on to the next region as the flow places them.
+    // It holds only characters and a paragraph mark and lies in one region as wide as this
+    // one and the next, so every line keeps its frame, breaks and measures. Gives the first
+    // line that goes on (noted in m_linesMovedOn), or -1 when the lines cannot move so.
+    int MoveLinesAsTheyStand(int index, int end, int lineTop, int gap, const CFlowRegion& region,
+                             const CRect& column);
     // The run of elements moved as one that starts whole at element index, if any.
     CInlineElement::ShiftRun* WholeShiftRunAt(int index);
     // Takes the paragraphs index .. end - 1, about to be placed or moved on their own, off the
@@ -673,6 +681,14 @@ private:
     RegionList::iterator m_shiftHint;
     // The region the running flow fills.
     RegionList::iterator m_flowRegion;
+    // Lines MoveLinesAsTheyStand moved on to the region after the running one, from first to
+    // the paragraph's end (first -1: none): the flow takes them as they stand there.
+    struct LinesMovedOn {
+        int first = -1;
+        int end = -1;
+        RegionList::iterator region;
+    };
+    LinesMovedOn m_linesMovedOn;
     // A flow ran out of regions with text left, which keeps old positions (out of page order,
     // or none): a flow after an item change cannot then find where the text it moves begins or
     // ends, and lays the text out from the start until a layout from the start places it all.

@@ -382,6 +382,63 @@ CWordPageSet::ShiftedText CWordPageSet::ShiftParagraphs(int first, int lineTop, 
     return shifted;
 }
 
+int CWordPageSet::MoveLinesAsTheyStand(int index, int end, int lineTop, int gap,
+                                       const CFlowRegion& region, const CRect& column) {
+    const auto next = std::next(m_flowRegion);
+    const CInlineElement* mark = GetElement(end - 1);
+    if (next == m_regions.end() || next->left != region.left || next->right != region.right ||
+        mark->GetKind() != kElemParagraph)
+        return -1;
+    // The paragraph's first line and its mark's line lie in the same region, as wide as this
+    // one and the only one on their rows in the column: so do the lines between.
+    const auto old = FindShiftRegion(region, column, index, gap);
+    if (old == m_regions.end() || mark->GetLineTop() + mark->m_nLineHeight > old->bottom ||
+        mark->m_x < old->left || mark->m_x > old->right)
+        return -1;
+    // Line by line as the flow goes: a line stays when its height fits above the region's
+    // bottom and goes on when one of its elements alone does not (the flow tests each word,
+    // as high as its highest element at least and as the line at most).
+    const int pageHeight = column.Height();
+    const CFlowRegion* in = &region;
+    int top = lineTop;
+    int movedOn = -1;
+    int movedOnTop = 0;
+    for (int start = index; start < end;) {
+        const int oldTop = GetElement(start)->GetLineTop();
+        const int height = GetElement(start)->m_nLineHeight;
+        int tallest = 0;
+        int lineEnd = start;
+        for (; lineEnd < end && GetElement(lineEnd)->GetLineTop() == oldTop; ++lineEnd)
+            tallest = std::max(tallest, static_cast<int>(GetElement(lineEnd)->m_nHeight));
+        if (height <= 0 || height + gap >= pageHeight)
+            return -1;
+        if (top + height + gap / 2 > in->bottom) {
+            if (movedOn >= 0 || top + tallest + gap / 2 <= in->bottom)
+                return -1;
+            movedOn = start;
+            in = &*next;
+            top = next->top + gap / 2;
+            movedOnTop = top;
+            if (top + height + gap / 2 > in->bottom)
+                return -1;
+        }
+        top += height + gap;
+        start = lineEnd;
+    }
+    if (movedOn < 0)
+        return -1;
+    const int stayDy = lineTop - GetElement(index)->GetLineTop();
+    const int onDy = movedOnTop - GetElement(movedOn)->GetLineTop();
+    TakeParagraphOffShiftRun(index, end);
+    ShiftElements(index, movedOn, stayDy);
+    ShiftElements(movedOn, end, onDy);
+    LinesMoved(index);
+    ElementsTouchedBefore(end);
+    m_nFlowLimit = end;
+    m_linesMovedOn = {movedOn, end, next};
+    return movedOn;
+}
+
 int CWordPageSet::ParagraphsEnd(int end) {
     if (end <= 0 || end >= GetCount() || IsParagraphEnd(GetElement(end - 1)->GetKind()))
         return end;
@@ -617,6 +674,7 @@ int CWordPageSet::FlowToLimit(int first, int end) {
 
 void CWordPageSet::FlowElements(int first, int end, BOOL fromStart) {
     m_nCachedFormatStart = m_nCachedFormatEnd = -1;
+    m_linesMovedOn.first = -1;
     int paragraph = first;
     while (paragraph > 0 && !IsParagraphEnd(GetElement(paragraph - 1)->GetKind()))
         --paragraph;
@@ -758,6 +816,22 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
         }
         return FALSE;
     };
+    // Paragraphs moved as they stand: the flow goes on after the last one.
+    auto afterMoved = [&](int end, int endGap) {
+        const CInlineElement* mark = GetElement(end - 1);
+        lineTop = mark->GetLineTop();
+        line.height = mark->m_nLineHeight;
+        gap = endGap;
+        index = end;
+        bool done = false;
+        return afterLine(index, mark->GetKind() == kElemEndOfText ? lineEndText : lineEndParagraph,
+                         &done);
+    };
+    if (index == m_linesMovedOn.first && m_flowRegion == m_linesMovedOn.region) {
+        m_linesMovedOn.first = -1;
+        if (afterMoved(m_linesMovedOn.end, gap))
+            return TRUE;
+    }
     while (index < count) {
         if (m_bShiftMoved && index == lineStart && *pParaStart != 0 && index >= m_nFlowLimit) {
             // A paragraph past the measured ones that stands where the flow puts it, in a
@@ -769,23 +843,24 @@ BOOL CWordPageSet::FlowParagraph(int* pIndex, int* pParaStart, const CFlowRegion
             } else {
                 const ShiftedText shifted = ShiftParagraphs(index, lineTop, gap, region, column);
                 if (shifted.end > index) {
-                    const CInlineElement* mark = GetElement(shifted.end - 1);
-                    lineTop = mark->GetLineTop();
-                    line.height = mark->m_nLineHeight;
-                    gap = shifted.gap;
-                    index = shifted.end;
-                    bool done = false;
-                    if (afterLine(index,
-                                  mark->GetKind() == kElemEndOfText ? lineEndText
-                                                                    : lineEndParagraph,
-                                  &done))
+                    if (afterMoved(shifted.end, shifted.gap))
                         return TRUE;
                     continue;
+                }
+                const int end = ParagraphsEnd(index + 1);
+                if (shifted.keptMeasures && *pParaStart == lineEndParagraph) {
+                    const int movedOn =
+                        MoveLinesAsTheyStand(index, end, lineTop, gap, region, column);
+                    if (movedOn >= 0) {
+                        *pIndex = movedOn;
+                        if (movedOn > index)
+                            *pParaStart = 0;
+                        return FALSE;
+                    }
                 }
                 // It moved, so it is laid out line by line, measured first as the paragraphs
                 // before the limit are; when it holds only characters and its lines stay as
                 // wide, but for the spaces that placing its lines left without width.
-                const int end = ParagraphsEnd(index + 1);
                 TakeParagraphOffShiftRun(index, end);
                 m_nRelaidParagraph = index;
                 if (shifted.keptMeasures && NextRegionAsWide(region))
