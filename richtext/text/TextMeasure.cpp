@@ -34,26 +34,55 @@ void CTextMeasure::SelectFont(CDC* dc, double scale, const CString& face, int si
     m_nItalic = italic;
     m_nUnderline = underline;
 
-    m_logFont = LOGFONT();
-    const int height = TwipsToPixels(dc, scale, size);
-    m_logFont.lfHeight = height == 0 ? -1 : -height;
-    m_logFont.lfWeight = bold ? 700 : 400;
-    m_logFont.lfItalic = static_cast<BYTE>(italic);
-    m_logFont.lfUnderline = static_cast<BYTE>(underline);
-    m_logFont.lfCharSet = DEFAULT_CHARSET;
-    const int length = std::min(face.GetLength(), LF_FACESIZE - 1);
-    for (int i = 0; i < length; ++i)
-        m_logFont.lfFaceName[i] = face[i];
-
-    auto font = std::make_unique<CFont>();
-    font->CreateFontIndirect(&m_logFont);
-    CFont* previous = dc->SelectObject(font.get());
+    MadeFont& made = MadeFontOf(dc, scale, face, size, bold, italic, underline);
+    m_logFont = made.logFont;
+    CFont* previous = dc->SelectObject(made.font.get());
     if (!m_bFontDisplaced) {
         m_bFontDisplaced = true;
         m_pDisplacedFont = previous;
     }
-    // The font this context made before is deleted only now that it is no longer selected.
-    m_pFont = std::move(font);
+}
+
+CTextMeasure::MadeFont& CTextMeasure::MadeFontOf(CDC* dc, double scale, const CString& face,
+                                                 int size, int bold, int italic, int underline) {
+    const double height = size * scale;
+    for (MadeFont& made : m_madeFonts) {
+        if (made.height == height && made.face == face && made.bold == bold &&
+            made.italic == italic && made.underline == underline)
+            return made;
+    }
+    // A few fonts are enough for text that alternates faces; the one selected in the device
+    // context stays alive until it is no longer selected.
+    constexpr size_t kMadeFonts = 8;
+    MadeFont* slot = nullptr;
+    if (m_madeFonts.size() < kMadeFonts) {
+        slot = &m_madeFonts.emplace_back();
+    } else {
+        if (m_madeFonts[m_nNextReplaced].font.get() == dc->GetCurrentFont())
+            m_nNextReplaced = (m_nNextReplaced + 1) % kMadeFonts;
+        slot = &m_madeFonts[m_nNextReplaced];
+        m_nNextReplaced = (m_nNextReplaced + 1) % kMadeFonts;
+    }
+    slot->height = height;
+    slot->face = face;
+    slot->bold = bold;
+    slot->italic = italic;
+    slot->underline = underline;
+
+    LOGFONT& logFont = slot->logFont;
+    logFont = LOGFONT();
+    const int pixels = TwipsToPixels(dc, scale, size);
+    logFont.lfHeight = pixels == 0 ? -1 : -pixels;
+    logFont.lfWeight = bold ? 700 : 400;
+    logFont.lfItalic = static_cast<BYTE>(italic);
+    logFont.lfUnderline = static_cast<BYTE>(underline);
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    const int length = std::min(face.GetLength(), LF_FACESIZE - 1);
+    for (int i = 0; i < length; ++i)
+        logFont.lfFaceName[i] = face[i];
+    slot->font = std::make_unique<CFont>();
+    slot->font->CreateFontIndirect(&logFont);
+    return *slot;
 }
 
 void CTextMeasure::SetTextColor(CDC* dc, COLORREF color) {

@@ -1,7 +1,7 @@
-// CTextMeasure: the text drawing context of one paint. It keeps the one font it last created
-// (consecutive elements with the same font cost no font creation), draws characters, symbol
-// glyphs and underlines, and puts back the font, text colour, alignment and background mode it
-// changed in the device context.
+// CTextMeasure: the text drawing context of one paint. It keeps the last few fonts it created
+// (text that goes back and forth between a few faces costs no font creation), draws characters,
+// symbol glyphs and underlines, and puts back the font, text colour, alignment and background mode
+// it changed in the device context.
 #pragma once
 
 #include "platform/GdiDefs.h"
@@ -11,6 +11,7 @@
 #include <climits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CDC;
 class CFont;
@@ -65,9 +66,25 @@ public:
     const LOGFONT& GetLogFont() const { return m_logFont; }
 
 private:
+    // A font this context created, with what it was created from.
+    struct MadeFont {
+        double height = 0.0; // size * scale
+        CString face;
+        int bold = 0;
+        int italic = 0;
+        int underline = 0;
+        LOGFONT logFont;
+        std::unique_ptr<CFont> font;
+    };
+    // The made font of these values, created (in place of the oldest one not selected) when
+    // there is none.
+    MadeFont& MadeFontOf(CDC* dc, double scale, const CString& face, int size, int bold, int italic,
+                         int underline);
+
     CIkoDoc* m_pDocument;
     LOGFONT m_logFont;
-    std::unique_ptr<CFont> m_pFont;
+    std::vector<MadeFont> m_madeFonts;
+    size_t m_nNextReplaced = 0;
     CFont* m_pDisplacedFont = nullptr;
     bool m_bFontDisplaced = false;
     COLORREF m_crSavedColor = static_cast<COLORREF>(-1);

@@ -177,6 +177,48 @@ TEST(TextDraw, RestorePutsBackTheContext) {
     EXPECT_EQ(canvas.dc.GetTextAlign(), 0u);
 }
 
+// Text that goes back and forth between more fonts than the context keeps: each selection
+// puts a font of exactly its own values in the device context, whether it was made earlier,
+// made anew, or made in place of another.
+TEST(TextDraw, FontsSelectedAgainKeepTheirOwnValues) {
+    struct Case {
+        double scale;
+        const char16_t* face;
+        int size, bold, italic, underline;
+        LONG height;
+    };
+    const Case cases[] = {
+        {1.0, u"Arial", 210, 0, 0, 0, -14}, {1.0, u"SimSun", 210, 0, 0, 0, -14},
+        {1.0, u"Arial", 210, 1, 0, 0, -14}, {1.0, u"Arial", 210, 0, 1, 0, -14},
+        {1.0, u"Arial", 210, 0, 0, 1, -14}, {1.5, u"Arial", 210, 0, 0, 0, -21},
+        {1.0, u"Arial", 300, 0, 0, 0, -20}, {1.0, u"Times New Roman", 210, 0, 0, 0, -14},
+        {1.0, u"KaiTi", 420, 1, 1, 0, -28}, {2.0, u"SimSun", 105, 0, 0, 0, -14},
+        {0.5, u"Arial", 1, 0, 0, 0, -1},
+    };
+    Canvas canvas;
+    TestDoc doc;
+    CTextMeasure measure(&doc, &canvas.dc);
+    // Forward, backward and by strides, so that fonts are found, made and made over others.
+    const int order[] = {0, 1, 0, 2, 3, 4, 5, 6, 7, 8,  9, 10, 0, 1, 10, 9,  8, 7, 6, 5, 4, 3,
+                         2, 1, 0, 3, 6, 9, 1, 4, 7, 10, 2, 5,  8, 0, 5,  10, 4, 9, 3, 8, 2, 7};
+    for (int i : order) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        measure.SelectFont(&canvas.dc, c.scale, c.face, c.size, c.bold, c.italic, c.underline);
+        LOGFONT selected{};
+        ASSERT_NE(canvas.dc.GetCurrentFont(), nullptr);
+        canvas.dc.GetCurrentFont()->GetLogFont(&selected);
+        EXPECT_EQ(selected.lfHeight, c.height);
+        EXPECT_EQ(selected.lfWeight, c.bold ? 700 : 400);
+        EXPECT_EQ(selected.lfItalic, c.italic);
+        EXPECT_EQ(selected.lfUnderline, c.underline);
+        EXPECT_EQ(CString(selected.lfFaceName), CString(c.face));
+        EXPECT_EQ(measure.GetLogFont().lfHeight, c.height);
+        EXPECT_EQ(CString(measure.GetLogFont().lfFaceName), CString(c.face));
+    }
+    measure.Restore(&canvas.dc);
+}
+
 TEST(TextDraw, SelectionInvertsOneRectanglePerLine) {
     TestDoc doc;
     WndBlock block(&doc, 100000);
