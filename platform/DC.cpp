@@ -387,6 +387,10 @@ QTransform CDC::PageTransform() const {
 }
 
 QTransform CDC::GetDeviceTransform() const {
+    // Most contexts have no world transform; the product would give the page transform's own
+    // values, at the cost of a full multiplication on every text run.
+    if (m_state.world.isIdentity())
+        return PageTransform();
     return m_state.world * PageTransform();
 }
 
