@@ -123,6 +123,11 @@ std::unique_ptr<CVornaZxCtrl> MakeFilledControl(int paragraphs, int strokes, int
     ctrl->show();
     ctrl->OnCreate();
     ctrl->SetEnable(1);
+    // The frame's toolbar refresh runs five times a second whatever the input. A run under
+    // callgrind is slow enough for it to fall into a counted region now and then, which moved
+    // a count by up to 50 k instructions per key from run to run; it is no part of what an
+    // input costs, so it is held.
+    ctrl->GetActiveFrame()->KillRefreshTimer();
     auto* page = static_cast<CWordPageSet*>(ctrl->GetBoardPageSet());
     FillBoardPage(page, paragraphs, strokes, spread);
     if (items > 0)
