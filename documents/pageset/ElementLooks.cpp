@@ -154,10 +154,8 @@ long long CElementLooks::LeftOf(WORD kind, WORD code, const CCharFormat& format,
     return format.m_nUnderline != 0 ? std::min<long long>(ink, x - kUnderlineLeft) : ink;
 }
 
-CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e, Faces& faces) {
+CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e, WORD code, Faces& faces) {
     const auto [top, bottom] = CElementBlock::PaintedRows(e);
-    WORD code = 0;
-    CodeOf(e, &code);
     return Reach{LeftOf(e->GetKind(), code, e->GetFormat(), e->m_x, e->m_nWidth, e->m_nHeight,
                         e->GetScaledFontSize(), faces),
                  top, bottom, IsLetter(e->GetKind(), code)};
@@ -167,14 +165,6 @@ CElementLooks::Reach CElementLooks::ReachOf(const Look& look, Faces& faces) cons
     return Reach{LeftOf(look.kind, look.code, m_formats[look.format], look.x, look.width,
                         look.height, look.size, faces),
                  look.top, look.bottom, IsLetter(look.kind, look.code)};
-}
-
-void CElementLooks::Span::Add(const Reach& reach) {
-    left = std::min(left, reach.left);
-    top = std::min(top, reach.top);
-    bottom = std::max(bottom, reach.bottom);
-    letters += reach.letter ? 1 : 0;
-    any = true;
 }
 
 bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
@@ -213,18 +203,20 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
         span.Add(ReachOf(m_looks[i], faces));
     from = same;
     to = count - sameAtEnd;
-    WORD code = 0;
-    for (int i = from; i < to; ++i) {
-        if (!CodeOf(block->GetElement(first + i), &code))
-            return std::nullopt;
-    }
     const auto letterAt = [&](int i) { return IsLetter(block->GetElement(first + i)); };
     while (from > 0 && letterAt(from - 1))
         --from;
     while (to < count && letterAt(to))
         ++to;
-    for (int i = from; i < to; ++i)
-        span.Add(ReachOf(block->GetElement(first + i), faces));
+    // The letters taken in beside the differing stretch are characters; an element of another
+    // kind in the stretch leaves nothing to compare, whatever was added before it.
+    for (int i = from; i < to; ++i) {
+        const CInlineElement* e = block->GetElement(first + i);
+        WORD code = 0;
+        if (!CodeOf(e, &code))
+            return std::nullopt;
+        span.Add(ReachOf(e, code, faces));
+    }
     if (!span.any)
         return std::nullopt;
     long long left = span.left;

@@ -7,6 +7,7 @@
 #include "platform/Rect.h"
 #include "richtext/elements/CharFormat.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -68,13 +69,20 @@ private:
         long long bottom = LLONG_MIN;
         int letters = 0;
         bool any = false;
-        void Add(const Reach& reach);
+        void Add(const Reach& reach) {
+            left = std::min(left, reach.left);
+            top = std::min(top, reach.top);
+            bottom = std::max(bottom, reach.bottom);
+            letters += reach.letter ? 1 : 0;
+            any = true;
+        }
     };
     class Faces;
     // The element's character code; false when it is neither a character nor a mark.
     static bool CodeOf(const CInlineElement* e, WORD* code);
     static bool IsLetter(WORD kind, WORD code);
-    static Reach ReachOf(const CInlineElement* e, Faces& faces);
+    // code: the element's, as CodeOf gives it.
+    static Reach ReachOf(const CInlineElement* e, WORD code, Faces& faces);
     Reach ReachOf(const Look& look, Faces& faces) const;
     // The left (twips) of what the glyph of a character element with box left x may paint:
     // for a single glyph of its own code in its format (letters, figures, marks, Chinese
