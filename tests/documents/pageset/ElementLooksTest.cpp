@@ -3,12 +3,15 @@
 #include "TestCanvas.h"
 
 #include "documents/pageset/ElementLooks.h"
+#include "richtext/elements/DateField.h"
 #include "objects/gdi/Units.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 
 using vzxtest::Board;
@@ -69,6 +72,35 @@ TEST(ElementLooks, ABreakMarkNamesAnAreaHoldingItsPicture) {
                     EXPECT_GT(shown, 0) << "mark " << i << " drew nothing in its rows";
                 }
             }
+        }
+    }
+}
+
+// An element that is neither a character nor a mark (a date field) anywhere in the stretch that
+// differs leaves the comparison nothing to name, wherever it stands: its own painting follows
+// from more than its look. A character in its place is named, so the stretch alone does not.
+TEST(ElementLooks, AnElementOfAnotherKindInTheDifferingStretchNamesNothing) {
+    for (const int at : {0, 2, 4, 6}) {
+        for (const bool field : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "at " << at << (field ? ", a field" : ", a letter"));
+            Board b;
+            b.Type(u"ab字cd e\n");
+            b.Flow();
+            const int last = b.Count() - 1;
+            const CElementLooks looks(&b.Page(), 0, last);
+            ASSERT_TRUE(looks.Rows());
+            if (field) {
+                b.Page().InsertAt(at, std::make_unique<CDateField>(&b.Doc(), &b.Page()));
+            } else {
+                CTextPosition caret = b.Page().GetCaret();
+                caret.m_nIndex = at;
+                b.Page().SetCaret(caret);
+                b.Type(u"x");
+            }
+            b.Flow();
+            ASSERT_EQ(b.Count(), last + 2);
+            const std::optional<CRect> area = looks.ChangedIn(&b.Page(), 0, last + 1, 15);
+            EXPECT_EQ(area.has_value(), !field);
         }
     }
 }
