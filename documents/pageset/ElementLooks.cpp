@@ -123,8 +123,12 @@ private:
     const CFontFace* m_lastFace = nullptr;
 };
 
+int CElementLooks::SizeOf::operator()() const {
+    return element != nullptr ? element->GetScaledFontSize() : size;
+}
+
 long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x,
-                                   int width, int height, int size, Faces& faces) {
+                                   int width, int height, const SizeOf& size, Faces& faces) {
     // A space paints only its underline, from its box (less a pixel); a break mark's picture
     // stands right of its box's left.
     if (kind == kElemSpace || IsBreakMark(kind))
@@ -145,11 +149,11 @@ long long CElementLooks::InkLeftOf(WORD kind, WORD code, const CCharFormat& form
     const int ink = faces.Get(format, italic).GetInkColumns(code).from;
     if (ink >= 0)
         return x;
-    return x - (static_cast<long long>(-ink) * size + kReferenceEm - 1) / kReferenceEm;
+    return x - (static_cast<long long>(-ink) * size() + kReferenceEm - 1) / kReferenceEm;
 }
 
 long long CElementLooks::LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                                int height, int size, Faces& faces) {
+                                int height, const SizeOf& size, Faces& faces) {
     const long long ink = InkLeftOf(kind, code, format, x, width, height, size, faces);
     return format.m_nUnderline != 0 ? std::min<long long>(ink, x - kUnderlineLeft) : ink;
 }
@@ -157,13 +161,13 @@ long long CElementLooks::LeftOf(WORD kind, WORD code, const CCharFormat& format,
 CElementLooks::Reach CElementLooks::ReachOf(const CInlineElement* e, WORD code, Faces& faces) {
     const auto [top, bottom] = CElementBlock::PaintedRows(e);
     return Reach{LeftOf(e->GetKind(), code, e->GetFormat(), e->m_x, e->m_nWidth, e->m_nHeight,
-                        e->GetScaledFontSize(), faces),
+                        SizeOf{e, 0}, faces),
                  top, bottom, IsLetter(e->GetKind(), code)};
 }
 
 CElementLooks::Reach CElementLooks::ReachOf(const Look& look, Faces& faces) const {
     return Reach{LeftOf(look.kind, look.code, m_formats[look.format], look.x, look.width,
-                        look.height, look.size, faces),
+                        look.height, SizeOf{nullptr, look.size}, faces),
                  look.top, look.bottom, IsLetter(look.kind, look.code)};
 }
 

@@ -78,6 +78,13 @@ private:
         }
     };
     class Faces;
+    // The font size (twips) a glyph is drawn in: an element's, read only when asked (most
+    // glyphs stand within their box and never need it), or a kept look's.
+    struct SizeOf {
+        const CInlineElement* element = nullptr;
+        int size = 0;
+        int operator()() const;
+    };
     // The element's character code; false when it is neither a character nor a mark.
     static bool CodeOf(const CInlineElement* e, WORD* code);
     static bool IsLetter(WORD kind, WORD code);
@@ -89,10 +96,10 @@ private:
     // characters, pinyin), its outline at the element's size (twips), nothing left of the box
     // for a space or a break mark, else less than its box's height left of it.
     static long long InkLeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                               int height, int size, Faces& faces);
+                               int height, const SizeOf& size, Faces& faces);
     // As InkLeftOf, with what an underline paints left of the box.
     static long long LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
-                            int height, int size, Faces& faces);
+                            int height, const SizeOf& size, Faces& faces);
     bool Matches(const Look& look, const CInlineElement* e) const;
 
     bool m_known = false;
