@@ -221,18 +221,28 @@ public:
     CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
     BOOL GetTextExtentPoint32(LPCTSTR text, int count, SIZE* size) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
-    // The rows TextOut(x, y, text) paints at most, from *top to *bottom (exclusive, logical
-    // units): the glyphs' outlines, the font's underline and strike-out, an opaque background.
-    // FALSE when the font turns its text or there is no text.
-    BOOL GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const;
-    // As GetTextRows for every text of ASCII letters (A-Z, a-z) at once: the rows that any of
-    // them may paint, read without a look at the text.
+    // What TextOut(0, 0, text) covers at most, from one look at each character (logical units,
+    // exclusive ends; a run drawn at (x, y) covers them moved by x and y):
+    // - width: the run's advance, as GetTextExtentPoint32;
+    // - left to right, when hasColumns: the glyphs' outlines where they are placed, the whole
+    //   run with the font's underline or strike-out or an opaque background; not told when the
+    //   font turns its text, the run starts at the current position or there is no text;
+    // - top to bottom, when hasRows: the glyphs' outlines, the font's underline and strike-out,
+    //   an opaque background; not told when the font turns its text or there is no text.
+    struct TextRunExtent {
+        int width = 0;
+        bool hasColumns = false;
+        int left = 0;
+        int right = 0;
+        bool hasRows = false;
+        int top = 0;
+        int bottom = 0;
+    };
+    TextRunExtent MeasureTextRun(LPCTSTR text, int count) const;
+    // As MeasureTextRun's rows for every text of ASCII letters (A-Z, a-z) at once, drawn at y:
+    // the rows that any of them may paint, read without a look at the text. FALSE when the font
+    // turns its text.
     BOOL GetLetterRows(int y, int* top, int* bottom) const;
-    // The columns TextOut(x, y, text) paints at most, from *left to *right (exclusive, logical
-    // units): the glyphs' outlines where they are placed, the whole run with the font's
-    // underline or strike-out or an opaque background. FALSE when the font turns its text, the
-    // run starts at the current position or there is no text.
-    BOOL GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) const;
     BOOL GetCharWidth(UINT first, UINT last, int* buffer) const;
     int GetTextFace(int count, LPTSTR faceName) const;
 

@@ -134,23 +134,6 @@ void TextRows(const CFontFace& face, int bkMode, UINT textAlign, int inkTop, int
 
 } // namespace
 
-BOOL CDC::GetTextRows(LPCTSTR text, int count, int y, int* top, int* bottom) const {
-    if (!top || !bottom || !text || count <= 0 || !IsCreated())
-        return FALSE;
-    const CFontFace& face = Face();
-    if (EscapementDegrees(face) != 0)
-        return FALSE;
-    int inkTop = INT_MAX;
-    int inkBottom = INT_MIN;
-    CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
-        const CFontFace::Glyph g = face.GetGlyph(ch);
-        inkTop = std::min(inkTop, g.inkTop);
-        inkBottom = std::max(inkBottom, g.inkBottom);
-    });
-    TextRows(face, m_state.bkMode, m_state.textAlign, inkTop, inkBottom, y, top, bottom);
-    return TRUE;
-}
-
 BOOL CDC::GetLetterRows(int y, int* top, int* bottom) const {
     if (!top || !bottom || !IsCreated())
         return FALSE;
@@ -162,16 +145,15 @@ BOOL CDC::GetLetterRows(int y, int* top, int* bottom) const {
     return TRUE;
 }
 
-BOOL CDC::GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) const {
-    // A run drawn from the current position does not start at x.
-    if (!left || !right || !text || count <= 0 || !IsCreated() ||
-        (m_state.textAlign & TA_UPDATECP) != 0)
-        return FALSE;
+CDC::TextRunExtent CDC::MeasureTextRun(LPCTSTR text, int count) const {
+    TextRunExtent run;
+    if (!text || count <= 0)
+        return run;
     const CFontFace& face = Face();
-    if (EscapementDegrees(face) != 0)
-        return FALSE;
     int inkLeft = INT_MAX;
     int inkRight = INT_MIN;
+    int inkTop = INT_MAX;
+    int inkBottom = INT_MIN;
     int place = 0;
     CFontFace::ForEachCharacter(text, count, [&](char32_t ch, int) {
         const CFontFace::InkColumns ink = face.GetInkColumns(ch);
@@ -179,17 +161,28 @@ BOOL CDC::GetTextColumns(LPCTSTR text, int count, int x, int* left, int* right) 
             inkLeft = std::min(inkLeft, place + ink.from);
             inkRight = std::max(inkRight, place + ink.to);
         }
+        inkTop = std::min(inkTop, ink.inkTop);
+        inkBottom = std::max(inkBottom, ink.inkBottom);
         place += ink.advance;
     });
+    run.width = place;
+    if (!IsCreated() || EscapementDegrees(face) != 0)
+        return run;
+    run.hasRows = true;
+    TextRows(face, m_state.bkMode, m_state.textAlign, inkTop, inkBottom, 0, &run.top, &run.bottom);
+    // A run drawn from the current position does not start at x.
+    if ((m_state.textAlign & TA_UPDATECP) != 0)
+        return run;
     const TEXTMETRIC& tm = face.GetTextMetrics();
     if (tm.tmUnderlined || tm.tmStruckOut || m_state.bkMode == OPAQUE || inkLeft > inkRight) {
         inkLeft = std::min(inkLeft, 0);
         inkRight = std::max(inkRight, place);
     }
-    const int start = x + static_cast<int>(TextOrigin(m_state.textAlign, tm, place).x());
-    *left = start + inkLeft;
-    *right = start + inkRight;
-    return TRUE;
+    const int start = static_cast<int>(TextOrigin(m_state.textAlign, tm, place).x());
+    run.hasColumns = true;
+    run.left = start + inkLeft;
+    run.right = start + inkRight;
+    return run;
 }
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, int* buffer) const {

@@ -214,7 +214,7 @@ CFontFace::InkColumns CFontFace::GetInkColumns(char32_t ch) const {
     if (auto it = m_inkColumns.find(ch); it != m_inkColumns.end())
         return it->second;
     const Glyph glyph = GetGlyph(ch);
-    InkColumns columns{0, 0, glyph.advance};
+    InkColumns columns{0, 0, glyph.advance, glyph.inkTop, glyph.inkBottom};
     const QRectF ink = GetRawFont(glyph.font).pathForGlyph(glyph.index).boundingRect();
     if (!ink.isEmpty()) {
         columns.from = static_cast<int>(std::floor(ink.left())) - 1;

@@ -46,12 +46,15 @@ public:
     Glyph GetGlyph(char32_t ch) const;
     int GetCharWidth(char32_t ch) const { return GetGlyph(ch).advance; }
     // The columns (pixels from the origin, right positive) the glyph drawn for ch may cover,
-    // from `from` to `to` exclusive, with its advance: worked out once for each character, so
-    // that a run's columns take one look-up a character.
+    // from `from` to `to` exclusive, with its advance and its glyph's inkTop and inkBottom:
+    // worked out once for each character, so that a run's extent, columns and rows take one
+    // look-up a character.
     struct InkColumns {
         int from = 0;
         int to = 0;
         int advance = 0;
+        int inkTop = 0;
+        int inkBottom = 0;
     };
     InkColumns GetInkColumns(char32_t ch) const;
     // The rows the outlines of the ASCII letters (A-Z, a-z) cover together, from the highest

@@ -192,25 +192,20 @@ struct LetterRun {
         // them far beside the columns, which a whole glyph height past the run tells (as for a
         // character drawn alone). Then the glyphs' own columns, with two screen pixels as for
         // the rows, where they are told.
-        SIZE extent{};
-        dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &extent);
+        const CDC::TextRunExtent extent = dc->MeasureTextRun(text.GetString(), text.GetLength());
         const int room = px(width);
-        const int left = p.originX + px(x) + (room - extent.cx + 1) / 2;
-        if (!p.columns.Show(left, static_cast<long long>(left) + extent.cx,
+        const int left = p.originX + px(x) + (room - extent.width + 1) / 2;
+        if (!p.columns.Show(left, static_cast<long long>(left) + extent.width,
                             px(height) + px.ScreenPixels(2)))
             return;
-        int inkLeft = 0;
-        int inkRight = 0;
-        if (dc->GetTextColumns(text.GetString(), text.GetLength(), left, &inkLeft, &inkRight) &&
-            !p.columns.Show(inkLeft, inkRight, px.ScreenPixels(2)))
+        if (extent.hasColumns &&
+            !p.columns.Show(left + extent.left, left + extent.right, px.ScreenPixels(2)))
             return;
         const int y = p.originY + px(baseline);
         // The glyphs' own rows, with two screen pixels for hinting, antialiasing and a
         // synthesised bold.
-        int top = 0;
-        int bottom = 0;
-        if (dc->GetTextRows(text.GetString(), text.GetLength(), y, &top, &bottom) &&
-            !p.columns.ShowRows(top, bottom, px.ScreenPixels(2)))
+        if (extent.hasRows &&
+            !p.columns.ShowRows(y + extent.top, y + extent.bottom, px.ScreenPixels(2)))
             return;
         p.measure->SetTextColor(dc, format.m_crColor);
         dc->TextOut(left, y, text.GetString(), text.GetLength(), p.batch);

@@ -156,15 +156,10 @@ void CTextMeasure::DrawRun(CDC* dc, double scale, int x, int y, WCHAR code, int 
     const auto misses = [reach](long long from, long long to, int shownFrom, int shownTo) {
         return from - reach >= shownTo || to + reach <= shownFrom;
     };
-    int top = 0;
-    int bottom = 0;
-    if (dc->GetTextRows(text, 1, y, &top, &bottom) &&
-        misses(top, bottom, m_shown.top, m_shown.bottom))
+    const CDC::TextRunExtent extent = dc->MeasureTextRun(text, 1);
+    if (extent.hasRows && misses(y + extent.top, y + extent.bottom, m_shown.top, m_shown.bottom))
         return;
-    int left = 0;
-    int right = 0;
-    if (dc->GetTextColumns(text, 1, x, &left, &right) &&
-        misses(left, right, m_shown.left, m_shown.right))
+    if (extent.hasColumns && misses(x + extent.left, x + extent.right, m_shown.left, m_shown.right))
         return;
     SetTextColor(dc, format.m_crColor);
     dc->TextOut(x, y, text, 1, m_pBatch);

@@ -292,11 +292,12 @@ TEST(CDC, TextAlignmentPlacesTheBaseline) {
     EXPECT_EQ(dc.GetPixel(101, tm.tmHeight), RGB(255, 255, 255));
 }
 
-// The columns a run paints lie within the columns GetTextColumns tells, which follow the
+// The columns a run paints lie within the columns MeasureTextRun tells, which follow the
 // glyphs' outlines (no more than three pixels wider on either side): slanted glyphs reaching left
 // of the run's start and right of its end, a synthesised slant, bold, a run centred on its
-// point, and an underline or an opaque background, which cover the whole run.
-TEST(CDC, TextColumnsHoldWhatARunPaints) {
+// point, and an underline or an opaque background, which cover the whole run. Its rows lie
+// within the rows told, and the width told is the run's extent.
+TEST(CDC, TextColumnsAndRowsHoldWhatARunPaints) {
     struct Case {
         const char16_t* face;
         LONG height;
@@ -340,26 +341,36 @@ TEST(CDC, TextColumnsHoldWhatARunPaints) {
         dc.TextOut(300, 200, text);
         int first = INT_MAX;
         int last = INT_MIN;
+        int firstRow = INT_MAX;
+        int lastRow = INT_MIN;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 600; ++x) {
                 if (bitmap.Image().pixel(x, y) != qRgb(255, 255, 255)) {
                     first = std::min(first, x);
                     last = std::max(last, x);
+                    firstRow = std::min(firstRow, y);
+                    lastRow = std::max(lastRow, y);
                 }
             }
         }
-        int from = 0;
-        int to = 0;
-        ASSERT_TRUE(dc.GetTextColumns(text.GetString(), text.GetLength(), 300, &from, &to));
+        const CDC::TextRunExtent run = dc.MeasureTextRun(text.GetString(), text.GetLength());
+        EXPECT_EQ(run.width, dc.GetTextExtent(text).cx);
+        ASSERT_TRUE(run.hasColumns);
+        ASSERT_TRUE(run.hasRows);
+        const int from = 300 + run.left;
+        const int to = 300 + run.right;
         ASSERT_LE(first, last);
         EXPECT_LE(from, first);
         EXPECT_GT(to, last);
         EXPECT_GE(from, first - 3);
         EXPECT_LE(to, last + 4);
+        EXPECT_LE(200 + run.top, firstRow);
+        EXPECT_GT(200 + run.bottom, lastRow);
     }
 }
 
-// A turned run, or one drawn from the current position, tells no columns.
+// A turned run, or one drawn from the current position, tells no columns; a turned run tells no
+// rows either. Its width is told all the same.
 TEST(CDC, TextColumnsAreNotToldForATurnedRunOrOneAtTheCurrentPosition) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -369,14 +380,17 @@ TEST(CDC, TextColumnsAreNotToldForATurnedRunOrOneAtTheCurrentPosition) {
     lf.lfEscapement = 900;
     CFont turned;
     turned.CreateFontIndirect(&lf);
-    int from = 0;
-    int to = 0;
+    const auto told = [&dc] {
+        const CDC::TextRunExtent run = dc.MeasureTextRun(u"ab", 2);
+        EXPECT_EQ(run.width, dc.GetTextExtent(u"ab", 2).cx);
+        return std::pair(run.hasColumns, run.hasRows);
+    };
     dc.SelectObject(&turned);
-    EXPECT_FALSE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
+    EXPECT_EQ(told(), std::pair(false, false));
     dc.SelectObject(&upright);
-    EXPECT_TRUE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
+    EXPECT_EQ(told(), std::pair(true, true));
     dc.SetTextAlign(TA_UPDATECP);
-    EXPECT_FALSE(dc.GetTextColumns(u"ab", 2, 0, &from, &to));
+    EXPECT_EQ(told(), std::pair(false, true));
 }
 
 TEST(CDC, TextInAPathGivesGlyphOutlines) {
