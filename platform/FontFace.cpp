@@ -211,8 +211,20 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
 // the outline comes from the font file's shared face, which may hold a fraction of a pixel's
 // offset from what was drawn last (see ResetOutlineTransform).
 CFontFace::InkColumns CFontFace::GetInkColumns(char32_t ch) const {
+    if (ch < m_asciiInkColumns.size()) {
+        std::optional<InkColumns>& ascii = m_asciiInkColumns[ch];
+        if (!ascii)
+            ascii = MakeInkColumns(ch);
+        return *ascii;
+    }
     if (auto it = m_inkColumns.find(ch); it != m_inkColumns.end())
         return it->second;
+    const InkColumns columns = MakeInkColumns(ch);
+    m_inkColumns.emplace(ch, columns);
+    return columns;
+}
+
+CFontFace::InkColumns CFontFace::MakeInkColumns(char32_t ch) const {
     const Glyph glyph = GetGlyph(ch);
     InkColumns columns{0, 0, glyph.advance, glyph.inkTop, glyph.inkBottom};
     const QRectF ink = GetRawFont(glyph.font).pathForGlyph(glyph.index).boundingRect();
@@ -220,7 +232,6 @@ CFontFace::InkColumns CFontFace::GetInkColumns(char32_t ch) const {
         columns.from = static_cast<int>(std::floor(ink.left())) - 1;
         columns.to = static_cast<int>(std::ceil(ink.right())) + 1;
     }
-    m_inkColumns.emplace(ch, columns);
     return columns;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -96,6 +97,8 @@ public:
 
 private:
     const CFontFace& Realised() const;
+    // The record GetInkColumns keeps for ch, worked out from its glyph.
+    InkColumns MakeInkColumns(char32_t ch) const;
     void Realise();
     // The code to look up for a character: symbol faces take U+F020-U+F0FF as 0x20-0xFF.
     char32_t SymbolCode(char32_t ch) const;
@@ -120,4 +123,6 @@ private:
     mutable std::unordered_map<char32_t, Glyph> m_glyphs;
     mutable std::optional<std::pair<int, int>> m_letterInk;
     mutable std::unordered_map<char32_t, InkColumns> m_inkColumns;
+    // The ASCII characters' records, read by code without a hash: most text is ASCII.
+    mutable std::array<std::optional<InkColumns>, 128> m_asciiInkColumns;
 };
