@@ -634,10 +634,12 @@ TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
         const char16_t* text;
         int bkMode = TRANSPARENT;
         int clipTop = 0;
-        QPoint viewport;
+        QPoint viewport = QPoint();
     };
     const Step steps[] = {
-        {0, RGB(0, 0, 0), 4, 20, u"\x6C49\x5B57Ab12,.\x3002"},
+        {0, RGB(0, 0, 0), 4, 20,
+         u"\x6C49\x5B57"
+         u"Ab12,.\x3002"},
         {0, RGB(0, 0, 0), 90, 20, u"\x201C\x4E2D\x201D"},
         {1, RGB(0, 0, 0), 7, 22, u"Word over word"},
         {0, RGB(200, 30, 60), 60, 20, u"\x6587(9%)"},
