@@ -174,8 +174,20 @@ char32_t CFontFace::Counterpart(char32_t ch) const {
 }
 
 CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
+    if (ch < m_asciiGlyphs.size()) {
+        std::optional<Glyph>& ascii = m_asciiGlyphs[ch];
+        if (!ascii)
+            ascii = MakeGlyph(ch);
+        return *ascii;
+    }
     if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
         return it->second;
+    const Glyph glyph = MakeGlyph(ch);
+    m_glyphs.emplace(ch, glyph);
+    return glyph;
+}
+
+CFontFace::Glyph CFontFace::MakeGlyph(char32_t ch) const {
     Realised();
     Glyph glyph;
     char32_t found = SymbolCode(ch);
@@ -202,7 +214,6 @@ CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
         glyph.inkTop = static_cast<int>(std::floor(ink.top()));
         glyph.inkBottom = static_cast<int>(std::ceil(ink.bottom()));
     }
-    m_glyphs.emplace(ch, glyph);
     return glyph;
 }
 

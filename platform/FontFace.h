@@ -99,6 +99,8 @@ private:
     const CFontFace& Realised() const;
     // The record GetInkColumns keeps for ch, worked out from its glyph.
     InkColumns MakeInkColumns(char32_t ch) const;
+    // The glyph GetGlyph keeps for ch, looked up in the fonts.
+    Glyph MakeGlyph(char32_t ch) const;
     void Realise();
     // The code to look up for a character: symbol faces take U+F020-U+F0FF as 0x20-0xFF.
     char32_t SymbolCode(char32_t ch) const;
@@ -121,6 +123,8 @@ private:
     int m_strikePos = 4;
     int m_lineThickness = 1;
     mutable std::unordered_map<char32_t, Glyph> m_glyphs;
+    // The ASCII characters' glyphs, read by code without a hash, as their records below.
+    mutable std::array<std::optional<Glyph>, 128> m_asciiGlyphs;
     mutable std::optional<std::pair<int, int>> m_letterInk;
     mutable std::unordered_map<char32_t, InkColumns> m_inkColumns;
     // The ASCII characters' records, read by code without a hash: most text is ASCII.
