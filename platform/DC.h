@@ -316,6 +316,9 @@ private:
 
     // Coordinates.
     QTransform PageTransform() const;
+    // Whether the device transform only moves the glyphs of face and they are drawn from Qt's
+    // glyph cache; offset is then the transform's offset.
+    bool GlyphsOnlyMove(const CFontFace& face, QPointF* offset) const;
     QPointF ToDevice(double x, double y) const;
     QPoint ToDevicePoint(int x, int y) const;
     QRect ToDeviceRect(const RECT& rect) const;

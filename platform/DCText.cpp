@@ -345,12 +345,11 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count, CTextBatch* batch) {
         return TextOut(x, y, text, count);
     QImage* surface = IsCreated() && !Recording() && text && count > 0 ? GetSurface() : nullptr;
     const CFontFace* face = surface ? m_state.fontFace.get() : nullptr;
-    const QTransform device = GetDeviceTransform();
+    QPointF offset;
     const bool joins = face && (m_state.textAlign & TA_UPDATECP) == 0 && m_state.bkMode != OPAQUE &&
                        !face->GetTextMetrics().tmUnderlined &&
                        !face->GetTextMetrics().tmStruckOut && EscapementDegrees(*face) == 0 &&
-                       device.type() <= QTransform::TxTranslate &&
-                       !FilledAsOutlines(*face, device) && !IsMonochrome();
+                       GlyphsOnlyMove(*face, &offset) && !IsMonochrome();
     if (!joins) {
         DrawBatch(batch);
         return TextOut(x, y, text, count);
@@ -370,14 +369,34 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count, CTextBatch* batch) {
     const QPointF origin = TextOrigin(m_state.textAlign, face->GetTextMetrics(), width);
     // The sums DrawTextRun makes for a run only moved: the run's point moved by the device's
     // offset, then each glyph's place in the run.
-    const QPointF shift(x + device.dx(), y + device.dy());
-    // A run's glyphs font by font, as the run alone draws them.
-    for (int font = 0; font < face->GetFontCount(); ++font)
+    const QPointF shift(x + offset.x(), y + offset.y());
+    // A run's glyphs font by font, as the run alone draws them (most runs have one font).
+    int lastFont = 0;
+    for (const PlacedGlyph& g : glyphs)
+        lastFont = std::max(lastFont, g.font);
+    for (int font = 0; font <= lastFont; ++font)
         for (const PlacedGlyph& g : glyphs)
             if (g.font == font)
                 batch->m_glyphs.push_back(
                     {font, g.index, QPointF(origin.x() + g.x, origin.y()) + shift});
     return TRUE;
+}
+
+bool CDC::GlyphsOnlyMove(const CFontFace& face, QPointF* offset) const {
+    // Most contexts have no world transform and equal extents: their page transform has a scale
+    // of exactly 1, so its offset is read here without building it, and moving changes no
+    // glyph's size.
+    const CSize& window = m_state.windowExt;
+    const CSize& viewport = m_state.viewportExt;
+    if (window.cx == viewport.cx && window.cy == viewport.cy && window.cx != 0 && window.cy != 0 &&
+        m_state.world.isIdentity()) {
+        *offset = QPointF(static_cast<double>(m_state.viewportOrg.x) - m_state.windowOrg.x,
+                          static_cast<double>(m_state.viewportOrg.y) - m_state.windowOrg.y);
+        return !FilledAsOutlines(face, QTransform());
+    }
+    const QTransform device = GetDeviceTransform();
+    *offset = QPointF(device.dx(), device.dy());
+    return device.type() <= QTransform::TxTranslate && !FilledAsOutlines(face, device);
 }
 
 void CDC::DrawBatch(CTextBatch* batch) {

@@ -635,6 +635,9 @@ TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
         int bkMode = TRANSPARENT;
         int clipTop = 0;
         QPoint viewport = QPoint();
+        QPoint window = QPoint();
+        int zoom = 1;                // the viewport's extent against the window's
+        QPoint worldMove = QPoint(); // a world transform that only moves
     };
     const Step steps[] = {
         {0, RGB(0, 0, 0), 4, 20,
@@ -653,6 +656,10 @@ TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
         {0, RGB(0, 0, 255), 140, 70, u"\x6C49 turned over", TRANSPARENT, 0, {3, -2}},
         {1, RGB(0, 0, 255), 20, 80, u"clipped halfway", TRANSPARENT, 86, {3, -2}},
         {1, RGB(0, 0, 255), 24, 82, u"clipped halfway", TRANSPARENT, 86, {3, -2}},
+        {1, RGB(0, 0, 0), 30, 100, u"window moved", TRANSPARENT, 0, {3, -2}, {-5, 3}},
+        {1, RGB(0, 0, 0), 20, 45, u"twice", TRANSPARENT, 0, {}, {}, 2},
+        {0, RGB(0, 0, 0), 60, 96, u"\x6C49 world moved", TRANSPARENT, 0, {}, {}, 1, {7, 5}},
+        {1, RGB(0, 0, 0), 33, 103, u"after the world", TRANSPARENT, 0, {3, -2}, {-5, 3}},
     };
     std::vector<std::unique_ptr<CFont>> made;
     for (const Font& f : fonts) {
@@ -676,6 +683,21 @@ TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
             dc.SetTextColor(s.color);
             dc.SetBkMode(s.bkMode);
             dc.SetViewportOrg(s.viewport.x(), s.viewport.y());
+            dc.SetWindowOrg(s.window.x(), s.window.y());
+            dc.SetMapMode(s.zoom == 1 ? MM_TEXT : MM_ANISOTROPIC);
+            if (s.zoom != 1) {
+                dc.SetWindowExt(1, 1);
+                dc.SetViewportExt(s.zoom, s.zoom);
+            }
+            const XFORM move{1,
+                             0,
+                             0,
+                             1,
+                             static_cast<float>(s.worldMove.x()),
+                             static_cast<float>(s.worldMove.y())};
+            dc.SetGraphicsMode(GM_ADVANCED);
+            dc.SetWorldTransform(&move);
+            dc.SetGraphicsMode(s.worldMove.isNull() ? GM_COMPATIBLE : GM_ADVANCED);
             dc.SelectClipRgn(nullptr);
             if (s.clipTop > 0)
                 dc.IntersectClipRect(0, s.clipTop, 240, 120);
