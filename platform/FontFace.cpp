@@ -173,18 +173,30 @@ char32_t CFontFace::Counterpart(char32_t ch) const {
                : 0;
 }
 
-CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
-    if (ch < m_asciiGlyphs.size()) {
-        std::optional<Glyph>& ascii = m_asciiGlyphs[ch];
-        if (!ascii)
-            ascii = MakeGlyph(ch);
-        return *ascii;
+namespace {
+
+// A value made once per character: an ASCII character's in a table read by code (most text is
+// ASCII), any other's in a hash map.
+template <typename Value, typename Make>
+Value MadeOnce(char32_t ch, std::array<std::optional<Value>, 128>& ascii,
+               std::unordered_map<char32_t, Value>& others, Make make) {
+    if (ch < ascii.size()) {
+        std::optional<Value>& kept = ascii[ch];
+        if (!kept)
+            kept = make(ch);
+        return *kept;
     }
-    if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
+    if (auto it = others.find(ch); it != others.end())
         return it->second;
-    const Glyph glyph = MakeGlyph(ch);
-    m_glyphs.emplace(ch, glyph);
-    return glyph;
+    const Value value = make(ch);
+    others.emplace(ch, value);
+    return value;
+}
+
+} // namespace
+
+CFontFace::Glyph CFontFace::GetGlyph(char32_t ch) const {
+    return MadeOnce(ch, m_asciiGlyphs, m_glyphs, [this](char32_t c) { return MakeGlyph(c); });
 }
 
 CFontFace::Glyph CFontFace::MakeGlyph(char32_t ch) const {
@@ -222,17 +234,8 @@ CFontFace::Glyph CFontFace::MakeGlyph(char32_t ch) const {
 // the outline comes from the font file's shared face, which may hold a fraction of a pixel's
 // offset from what was drawn last (see ResetOutlineTransform).
 CFontFace::InkColumns CFontFace::GetInkColumns(char32_t ch) const {
-    if (ch < m_asciiInkColumns.size()) {
-        std::optional<InkColumns>& ascii = m_asciiInkColumns[ch];
-        if (!ascii)
-            ascii = MakeInkColumns(ch);
-        return *ascii;
-    }
-    if (auto it = m_inkColumns.find(ch); it != m_inkColumns.end())
-        return it->second;
-    const InkColumns columns = MakeInkColumns(ch);
-    m_inkColumns.emplace(ch, columns);
-    return columns;
+    return MadeOnce(ch, m_asciiInkColumns, m_inkColumns,
+                    [this](char32_t c) { return MakeInkColumns(c); });
 }
 
 CFontFace::InkColumns CFontFace::MakeInkColumns(char32_t ch) const {
