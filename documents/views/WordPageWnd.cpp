@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,8 +29,20 @@ constexpr int kMarkLength = 20;
 constexpr int kVisibleMargin = 32;
 // Pixels painted again around a changed area: the caret, pens and letters at its edges.
 constexpr int kRepaintMargin = 4;
-// How far beyond a repainted area (pixels) lines and items are drawn into it.
+// How far beyond a repainted area (pixels) lines and items are drawn into it, at zoom 1 and
+// below.
 constexpr int kLineReach = 16;
+// The most pixels LineReach gives, for a zoom as large as a loaded page may hold.
+constexpr double kMostLineReach = 1 << 20;
+
+// What lines and items paint past their line or bounds (glyphs, underlines, pens) grows with
+// the zoom, and so does the reach: at zoom 3 a double underline under a small size paints
+// 24 pixels below its baseline.
+int LineReach(const CPageAttributes* attributes) {
+    const double zoom = attributes ? attributes->m_dScale : 1.0;
+    return static_cast<int>(
+        std::clamp(std::ceil(kLineReach * zoom), double{kLineReach}, kMostLineReach));
+}
 
 } // namespace
 
@@ -257,7 +270,8 @@ CMemoryDC* CWordPageWnd::PrepareBackBuffer() {
             buffer->FillSolidRect(0, 0, w, h, kBackground);
         // The lines and items just past the window reach into it as they do into a partial
         // repaint near its edge.
-        DrawPage(nullptr, buffer, -kLineReach, -kLineReach, w + kLineReach, h + kLineReach, TRUE);
+        const int reach = LineReach(GetPageAttributes());
+        DrawPage(nullptr, buffer, -reach, -reach, w + reach, h + reach, TRUE);
         m_bBufferDirty = false;
         m_rcDirty.SetRectEmpty();
         // A repaint in the middle of the peer's stroke keeps what the stroke has drawn so far.
@@ -277,7 +291,8 @@ void CWordPageWnd::RepaintArea(CMemoryDC* buffer, const CRect& area) {
     buffer->IntersectClipRect(&area);
     buffer->FillSolidRect(&area, kBackground);
     CRect reach = area;
-    reach.InflateRect(kLineReach, kLineReach);
+    const int lineReach = LineReach(GetPageAttributes());
+    reach.InflateRect(lineReach, lineReach);
     DrawPage(nullptr, buffer, reach.left, reach.top, reach.right, reach.bottom, TRUE);
     double zoom = 1.0;
     CPoint origin;

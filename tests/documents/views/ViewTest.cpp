@@ -1353,4 +1353,61 @@ TEST_F(View, SplitAndJoinedParagraphsPaintWhatAWholeRepaintShows) {
     }
 }
 
+// A line in a small size, underlined twice, paints its underlines below the line's own rows,
+// the further the larger the zoom. An area repainted on its own, whose top lies anywhere just
+// below that line, must still show them as a whole repaint of the window does.
+TEST_F(View, UnderlinesBelowALineInASmallSizeShowInAnAreaBelowIt) {
+    CWordPageSet* page = Page();
+    PutText(page, u"a line above\nsmall words\na line below\nand another");
+    const int first = 13;
+    const int end = 24;
+    SetSize(page, first, end, 100);
+    for (int i = first; i < end; ++i)
+        page->GetElement(i)->ChangeFormat().m_nUnderline = 2;
+    PutCaret(page, 0);
+    for (const double zoom : {1.0, 2.0, 3.0, 4.0}) {
+        page->GetPageAttributes()->m_dScale = zoom;
+        page->Relayout();
+        View_()->UpdateScrollSizes();
+        View_()->ScrollTo(0, 0);
+        const CInlineElement* small = page->GetElement(first);
+        const int lineBottom = small->GetLineTop() + small->m_nLineHeight;
+        for (int below = 0; below < 40 && !HasFailure(); ++below) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", the area's top " << 15 * below
+                                            << " twips below the line");
+            Wnd()->Refresh();
+            const QImage whole = ShownWithoutCaret(Wnd());
+            const int top = lineBottom + 15 * below;
+            Wnd()->RefreshArea(CRect(0, top, 12000, top + 600));
+            const QImage area = ShownWithoutCaret(Wnd());
+            EXPECT_TRUE(area == whole);
+        }
+        // A window scrolled to just below the line shows ink on the rows where a window that
+        // holds the line shows it. Rows, not pixels: a pen wider than a pixel may end a pixel
+        // further at another row of the window.
+        const int bottomRow = Doc()->TwipsToPixels(lineBottom);
+        const int reference = bottomRow - 100;
+        View_()->ScrollTo(0, reference);
+        Wnd()->Refresh();
+        const QImage holding = ShownWithoutCaret(Wnd());
+        ASSERT_EQ(View_()->GetScrollPosition().y, reference);
+        const auto inked = [](const QImage& image, int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+            }
+            return false;
+        };
+        for (int scrolled = bottomRow; scrolled < bottomRow + 40 && !HasFailure(); ++scrolled) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", scrolled " << scrolled);
+            View_()->ScrollTo(0, scrolled);
+            Wnd()->Refresh();
+            const QImage shown = ShownWithoutCaret(Wnd());
+            ASSERT_EQ(View_()->GetScrollPosition().y, scrolled);
+            for (int y = 0; y < 40; ++y)
+                EXPECT_EQ(inked(shown, y), inked(holding, y + scrolled - reference)) << "row " << y;
+        }
+    }
+}
+
 } // namespace
