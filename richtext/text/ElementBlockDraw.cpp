@@ -129,9 +129,10 @@ bool CharacterShows(const CTwipsToPixels& px, int originX, const Columns& column
     return columns.Show(left, right, GlyphReach(px, e));
 }
 
-// Consecutive ASCII letters of one format on one baseline, drawn with one TextOut centred in
-// the room layout gave them (twips). A run none of whose letters could paint a row shown
-// (hidden) is only followed to its end, its letters not kept.
+// Consecutive ASCII letters of one format on one baseline, each where the one before ends (one
+// line), drawn with one TextOut centred in the room layout gave them (twips). A run none of
+// whose letters could paint a row shown (hidden) is only followed to its end, its letters not
+// kept.
 struct LetterRun {
     CString text;
     CCharFormat format;
@@ -354,9 +355,13 @@ void CElementBlock::DrawLines(CDC* dc, double scale, int originX, int originY, i
             break;
         if (IsAsciiLetterElement(e)) {
             const auto* letter = static_cast<const CCharElement*>(e);
+            // A letter goes on the run only where the run ends: the next line on the same
+            // baseline (the next column, or beside an item) starts elsewhere, and a string
+            // joined across would put its letters right after the run's, off their own places.
             if (!run.open) {
                 run.Start(p, letter);
-            } else if (e->GetFormat() == run.format && e->GetY() + e->m_nAscent == run.baseline) {
+            } else if (e->m_x == run.x + run.width && e->GetFormat() == run.format &&
+                       e->GetY() + e->m_nAscent == run.baseline) {
                 run.Add(letter);
             } else {
                 run.Flush(p);

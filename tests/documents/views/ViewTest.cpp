@@ -138,7 +138,7 @@ TEST_F(View, ScrollRangesFollowTheDivisor) {
 TEST_F(View, APageNarrowerThanTheViewIsCentred) {
     // 40 x 40 mm: 2267 + 400 twips = 177 pixels across, 177 down: no scroll bar.
     Doc()->m_nPageWidth = 40;
-    Doc()->m_nPageHeight = 40;
+    Doc()->m_nPageHeight = 25;
     Page()->Reflow();
     Page()->Layout(TRUE);
     View_()->KeepScrollPosition();
@@ -1408,6 +1408,59 @@ TEST_F(View, UnderlinesBelowALineInASmallSizeShowInAnAreaBelowIt) {
                 EXPECT_EQ(inked(shown, y), inked(holding, y + scrolled - reference)) << "row " << y;
         }
     }
+}
+
+// Pages of one line in two columns: a word too long for a line ends the first column's line
+// with a letter, and the second column's line, on the same baseline, goes on with the next
+// one. The letters of each line paint in their own column, none in the gap between the two,
+// and an area that covers either line alone is painted as the whole window is.
+TEST_F(View, LettersOfLinesSideBySidePaintInTheirOwnColumns) {
+    CWordPageSet* page = Page();
+    Doc()->m_nColumnCount = 2;
+    Doc()->m_nPageHeight = 25;
+    Doc()->m_nTopMargin = 5;
+    Doc()->m_nBottomMargin = 5;
+    std::u16string word;
+    for (int i = 0; i < 300; ++i)
+        word += static_cast<char16_t>(u'a' + i % 26);
+    PutText(page, word.c_str());
+    page->Reflow();
+    page->Layout(TRUE);
+    PutCaret(page, 0);
+    View_()->KeepScrollPosition();
+    Settle();
+    Wnd()->Refresh();
+    const QImage whole = ShownWithoutCaret(Wnd());
+    int sideBySide = 0;
+    for (int i = 0; i + 1 < page->GetCount(); ++i) {
+        const CInlineElement* left = page->GetElement(i);
+        const CInlineElement* right = page->GetElement(i + 1);
+        if (right->GetLineTop() != left->GetLineTop() || right->m_x == left->m_x + left->m_nWidth)
+            continue;
+        ++sideBySide;
+        SCOPED_TRACE(testing::Message() << "the lines split after element " << i);
+        const int top = left->GetLineTop();
+        const int bottom = top + left->m_nLineHeight;
+        const int gapLeft = Doc()->TwipsToPixels(left->m_x + left->m_nWidth) + 3;
+        const int gapRight = Doc()->TwipsToPixels(right->m_x) - 3;
+        ASSERT_GT(gapRight, gapLeft);
+        int inked = 0;
+        for (int y = Doc()->TwipsToPixels(top); y < Doc()->TwipsToPixels(bottom); ++y) {
+            for (int x = gapLeft; x < gapRight; ++x)
+                inked += whole.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_EQ(inked, 0) << "pixels painted between the columns";
+        const CRect sides[] = {{right->m_x, top, right->m_x + 600, bottom},
+                               {left->m_x - 600, top, left->m_x + left->m_nWidth, bottom}};
+        for (const CRect& side : sides) {
+            SCOPED_TRACE(testing::Message() << "an area from " << side.left);
+            Wnd()->Refresh();
+            ShownWithoutCaret(Wnd());
+            Wnd()->RefreshArea(side);
+            EXPECT_TRUE(ShownWithoutCaret(Wnd()) == whole);
+        }
+    }
+    EXPECT_GE(sideBySide, 3) << "lines side by side";
 }
 
 } // namespace
