@@ -496,6 +496,12 @@ private:
     // Past the break marks that follow a break mark at end - 1: they take the format it takes
     // (that of the last other element before them), so a measure that reaches it reaches them.
     int MarkRunEnd(int end);
+    // The start of the paragraphs just before paragraph start first whose marks hold no
+    // paragraph format of their own when a mark from first on holds one: they take that format
+    // at a layout from the start, so their lines are laid out again with it. first itself when
+    // there are none, or no mark from first on holds a format (they keep theirs unset then, and
+    // an edit at the end of a page of such marks does not lay the page out from its start).
+    int UnsetMarksStart(int first);
     // InsertionFlowStart(index) from the text block's start for it.
     int FlowStartInRegion(int start, int index);
     // Whether element index started a continuation line of the last layout after element

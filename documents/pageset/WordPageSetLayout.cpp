@@ -485,11 +485,29 @@ void CWordPageSet::Layout(int fromStart) {
     // The range covers the paragraphs around both ends of the selection, whichever of the two
     // comes first, and the empty paragraphs after them, whose marks take the format the last
     // mark of the range takes.
-    // A text edit leaves the regions as the last layout found them.
+    // A text edit leaves the regions as the last layout found them. A paste may bring marks
+    // with a format of their own after marks without one, which then take it.
     LayoutUntilInPlace(
-        std::min(GetLayoutStart(GetAnchor()), GetLayoutStart(GetCaret())),
+        UnsetMarksStart(std::min(GetLayoutStart(GetAnchor()), GetLayoutStart(GetCaret()))),
         MarkRunEnd(ParagraphsEnd(std::max(GetLayoutEnd(GetAnchor()), GetLayoutEnd(GetCaret())))),
         true);
+}
+
+int CWordPageSet::UnsetMarksStart(int first) {
+    const auto unset = [this](int start) {
+        return start > 0 && static_cast<const CParagraphMark*>(GetElement(start - 1))
+                                    ->GetParaFormat()
+                                    .m_nAlign == CParaFormat::alignUnset;
+    };
+    if (!unset(first) || FindParagraphFormat(first).m_nAlign == CParaFormat::alignUnset)
+        return first;
+    int start = first;
+    while (unset(start)) {
+        --start;
+        while (start > 0 && !IsParagraphEnd(GetElement(start - 1)->GetKind()))
+            --start;
+    }
+    return start;
 }
 
 // Layout(0) measures and flows the paragraphs around the anchor and the caret. After typing,

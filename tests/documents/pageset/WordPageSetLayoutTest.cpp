@@ -1666,3 +1666,65 @@ TEST(WordPageSetLayout, TheFirstLookChangedIsTheFirstElementAnEditWrote) {
         EXPECT_EQ(b.Page().FirstLookChanged(), first);
     }
 }
+
+// Marks without a paragraph format of their own (alignment 0, as loaded or imported pages
+// hold them) take the format of the first formatted mark after them when a layout meets them.
+// A paste that brings formatted marks after such marks gives them a format to take, however
+// far before the pasted text they stand: the paste's layout, its undo's and its redo's leave
+// the text as a layout from the start does, formats and lines.
+TEST(WordPageSetLayout, MarksWithoutAFormatBeforeAPasteTakeItsFormatAsFromTheStart) {
+    std::vector<BYTE> copied;
+    {
+        Board source;
+        source.Type(u"pasted words\nand more pasted words\n");
+        for (int i = 0; i < source.Count(); ++i) {
+            if (IsBreakMark(source.At(i)->GetKind())) {
+                CParaFormat format;
+                format.m_nAlign = CParaFormat::alignCenter;
+                static_cast<CParagraphMark*>(source.At(i))->SetParaFormat(format);
+            }
+        }
+        const CString name = source.Page().GetName();
+        source.Page().SetSelection(CTextPosition(0, name), CTextPosition(source.Count() - 1, name));
+        copied = source.Page().CopySelection();
+    }
+    struct Case {
+        const char* name;
+        int paragraph; // the caret at the start of this paragraph; -1 at the end of the text
+    };
+    const Case cases[] = {{"at the end of the text", -1},
+                          {"at the start of the last paragraph", 7},
+                          {"in the middle", 4},
+                          {"at the start", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        for (int i = 0; i < 8; ++i)
+            b.Type(Words(20) + u"\n");
+        b.Type(Words(20));
+        int caret = b.Count() - 1;
+        for (int i = 0, paragraph = 0; i < b.Count(); ++i) {
+            if (paragraph == c.paragraph && (i == 0 || IsBreakMark(b.At(i - 1)->GetKind())))
+                caret = i;
+            if (IsBreakMark(b.At(i)->GetKind())) {
+                static_cast<CParagraphMark*>(b.At(i))->SetParaFormat(CParaFormat());
+                ++paragraph;
+            }
+        }
+        b.Flow();
+        b.Page().SetCaret(CTextPosition(caret, b.Page().GetName()));
+        ASSERT_TRUE(b.Page().PasteTextNativeData(copied.data(), static_cast<int>(copied.size())));
+        const auto expectAsFromTheStart = [&b] {
+            const MeasuredState edited = StateOf(b);
+            b.Page().ClearRegions();
+            b.Flow();
+            const MeasuredState whole = StateOf(b);
+            EXPECT_TRUE(edited == whole) << FirstDifference(edited, whole);
+        };
+        expectAsFromTheStart();
+        b.Page().Undo();
+        expectAsFromTheStart();
+        b.Page().Redo();
+        expectAsFromTheStart();
+    }
+}
