@@ -411,9 +411,12 @@ void CPageSet::PageDown(BOOL extend, int distance) {
 CRect CPageSet::SelectionUnion() {
     CRect all;
     CItemList* items = GetItemList();
-    for (int i = 0; items && i < items->GetSelectedCount(); ++i) {
+    if (!items)
+        return all;
+    const std::vector<CBoardItem*>& selected = items->GetSelected();
+    for (size_t i = 0; i < selected.size(); ++i) {
         CRect bound;
-        items->GetSelectedAt(i)->GetBoundRect(&bound);
+        selected[i]->GetBoundRect(&bound);
         if (i == 0)
             all = bound;
         else
@@ -424,8 +427,12 @@ CRect CPageSet::SelectionUnion() {
 
 void CPageSet::OffsetSelection(int dx, int dy) {
     CItemList* items = GetItemList();
-    for (int i = 0; items && i < items->GetSelectedCount(); ++i)
-        items->GetSelectedAt(i)->Offset(dx, dy);
+    if (!items)
+        return;
+    // A copy: each item's move moves the list's stamp, and with it the list's own selection.
+    const std::vector<CBoardItem*> selected = items->GetSelected();
+    for (CBoardItem* item : selected)
+        item->Offset(dx, dy);
 }
 
 void CPageSet::AfterItemsChanged(BOOL relayout) {

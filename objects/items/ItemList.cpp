@@ -78,20 +78,27 @@ std::unique_ptr<CBoardItem> CItemList::Remove(CBoardItem* item) {
     return std::unique_ptr<CBoardItem>(static_cast<CBoardItem*>(DetachAt(index).release()));
 }
 
-int CItemList::GetSelectedCount() const {
-    int n = 0;
-    for (int i = 0; i < GetCount(); ++i)
-        n += GetAt(i)->IsSelected() ? 1 : 0;
-    return n;
+const std::vector<CBoardItem*>& CItemList::GetSelected() const {
+    // Selecting counts the item's revision, so the selection stays while the stamp does.
+    const Stamp stamp = GetStamp();
+    if (m_selection.valid && m_selection.stamp == stamp)
+        return m_selection.items;
+    m_selection.items.clear();
+    TakeWhile(0, [&](CBoardObject* object) {
+        auto* item = static_cast<CBoardItem*>(object);
+        if (item->IsSelected())
+            m_selection.items.push_back(item);
+        return true;
+    });
+    m_selection.stamp = stamp;
+    m_selection.valid = true;
+    return m_selection.items;
 }
 
 CBoardItem* CItemList::GetSelectedAt(int n) const {
-    for (int i = 0; i < GetCount(); ++i) {
-        CBoardItem* item = GetAt(i);
-        if (item->IsSelected() && n-- == 0)
-            return item;
-    }
-    return nullptr;
+    const std::vector<CBoardItem*>& selected = GetSelected();
+    return n >= 0 && static_cast<size_t>(n) < selected.size() ? selected[static_cast<size_t>(n)]
+                                                              : nullptr;
 }
 
 void CItemList::ClearSelection() {
@@ -478,10 +485,12 @@ void CItemList::MoveSelection(int x, int y) {
     auto* page = static_cast<CItemList*>(GetParent());
     if (!attrs || !pageSet || !page)
         return;
+    // A copy: each item's move moves the stamp, and with it the list's own selection.
+    const std::vector<CBoardItem*> selected = page->GetSelected();
     CRect joined;
-    for (int n = 0; CBoardItem* item = page->GetSelectedAt(n); ++n) {
+    for (size_t n = 0; n < selected.size(); ++n) {
         CRect box;
-        item->GetBoundRect(&box);
+        selected[n]->GetBoundRect(&box);
         joined =
             n == 0 ? box
                    : CRect(std::min(joined.left, box.left), std::min(joined.top, box.top),
@@ -499,7 +508,7 @@ void CItemList::MoveSelection(int x, int y) {
         dy = bounds.bottom - joined.bottom;
     if (joined.top + dy < bounds.top)
         dy = bounds.top - joined.top;
-    for (int n = 0; CBoardItem* item = page->GetSelectedAt(n); ++n)
+    for (CBoardItem* item : selected)
         item->Offset(dx, dy);
     attrs->m_ptLast = CPoint(x, y);
 }

@@ -34,7 +34,10 @@ public:
     // Replaces this list's items by other's, which is left empty.
     void TakeAllFrom(CItemList& other);
 
-    int GetSelectedCount() const;
+    // The selected items in list order. They are gathered again only when the list's stamp
+    // moved, so the reference holds until the list or an item changes.
+    const std::vector<CBoardItem*>& GetSelected() const;
+    int GetSelectedCount() const { return static_cast<int>(GetSelected().size()); }
     // The n-th selected item in list order, or null.
     CBoardItem* GetSelectedAt(int n) const;
     void ClearSelection();
@@ -151,4 +154,11 @@ private:
 
     unsigned long long m_nEdits = 0;
     Stored m_stored;
+    // The selected items as gathered at the stamp.
+    struct Selection {
+        Stamp stamp;
+        bool valid = false;
+        std::vector<CBoardItem*> items;
+    };
+    mutable Selection m_selection;
 };

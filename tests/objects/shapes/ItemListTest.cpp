@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace vzxtest;
 
@@ -356,6 +359,56 @@ TEST(ItemList, JointMoveNeedsTheOperatingRight) {
     doc.Attrs().m_ptLast = CPoint(0, 0);
     EXPECT_EQ(list.OnMouseMove(500, 500, HitCode::multiMove), 1);
     EXPECT_EQ(a->GetOrigin(), CPoint(0, 0));
+}
+
+// The selection as a walk over the list finds it, asked after the list has answered once, so
+// that what it gathered before the change would show.
+TEST(ItemList, SelectionFollowsEveryChangeOfTheListAndItsItems) {
+    struct Change {
+        const char* name;
+        std::function<void(CItemList&)> make;
+    };
+    const Change changes[] = {
+        {"selected", [](CItemList& l) { l.GetAt(0)->SetSelected(1); }},
+        {"deselected", [](CItemList& l) { l.GetAt(1)->SetSelected(0); }},
+        {"cleared", [](CItemList& l) { l.ClearSelection(); }},
+        {"selected item removed", [](CItemList& l) { l.Remove(l.GetAt(1)); }},
+        {"selected item added", [](CItemList& l) { AddBox(l, 8)->SetSelected(1); }},
+        {"selected by a loaded record",
+         [](CItemList& l) {
+             const Bytes record = ItemRecord(u"b", 8, 0, 0, 10, 10, 2, 1);
+             LoadBytes(record, [&](CArchive& ar) { l.GetAt(2)->Load(ar, 2); });
+         }},
+        {"items replaced",
+         [](CItemList& l) {
+             std::vector<std::unique_ptr<CBoardItem>> items;
+             items.push_back(nullptr);
+             items.push_back(std::make_unique<BoxItem>(l.GetDocument(), &l, 8, 0));
+             items.back()->SetSelected(1);
+             l.ReplaceAll(std::move(items));
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TestDoc doc;
+        CItemList& list = doc.List();
+        for (int i = 0; i < 4; ++i)
+            AddBox(list, 8)->SetSelected(i == 1 || i == 3 ? 1 : 0);
+        ASSERT_EQ(list.GetSelectedCount(), 2);
+        change.make(list);
+        std::vector<CBoardItem*> walked;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.GetAt(i)->IsSelected())
+                walked.push_back(list.GetAt(i));
+        }
+        EXPECT_EQ(list.GetSelected(), walked);
+        EXPECT_EQ(list.GetSelectedCount(), static_cast<int>(walked.size()));
+        for (int n = -1; n <= static_cast<int>(walked.size()); ++n) {
+            CBoardItem* expected =
+                n >= 0 && n < static_cast<int>(walked.size()) ? walked[n] : nullptr;
+            EXPECT_EQ(list.GetSelectedAt(n), expected) << n;
+        }
+    }
 }
 
 TEST(GroupItem, KeepsMembersRelativeAndMovesAsOne) {
