@@ -396,32 +396,6 @@ void CWordPageSet::DrawSelection(CDC* dc, double zoom, int originX, int originY)
         CTextBlock::DrawSelection(dc, zoom, originX, originY);
 }
 
-namespace {
-
-bool Holds(const CRect& r, const CPoint& p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-// Whether an item's bounding rectangle shows in the visible rectangle: the corner, edge and
-// centre tests, and any overlap (an item wider and taller than the view has no corner in it).
-bool ShowsIn(const CRect& item, const CRect& visible) {
-    // Wholly above or below the rows shown, an item fails every test below on its rows alone.
-    if (item.top <= item.bottom && visible.top <= visible.bottom &&
-        (item.bottom < visible.top || item.top > visible.bottom))
-        return false;
-    if (Holds(visible, item.TopLeft()) || Holds(visible, item.BottomRight()))
-        return true;
-    if ((item.top < visible.top && item.bottom > visible.top) ||
-        (item.top < visible.bottom && item.bottom > visible.bottom))
-        return true;
-    if (Holds(item, visible.CenterPoint()) || Holds(visible, item.CenterPoint()))
-        return true;
-    CRect overlap;
-    return overlap.IntersectRect(item, visible) != FALSE;
-}
-
-} // namespace
-
 bool CWordPageSet::LinesStandInOrderFrom(int page) {
     if (m_bTextPastRegions || PlacedAboveALine())
         return false;
@@ -442,6 +416,17 @@ bool CWordPageSet::LinesStandInOrderAt(int y) {
     return page >= 0 && LinesStandInOrderFrom(page);
 }
 
+std::vector<CBoardItem*> CWordPageSet::ItemsShownIn(const CRect& visible) {
+    // Layer after layer, each in the list's order: the items that show are found in list order
+    // once rather than once per layer.
+    std::vector<CBoardItem*> shown;
+    m_itemPaint.FindShown(m_itemList, visible, &shown);
+    std::stable_sort(shown.begin(), shown.end(), [](const CBoardItem* a, const CBoardItem* b) {
+        return a->GetLayer() < b->GetLayer();
+    });
+    return shown;
+}
+
 void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
                              BOOL drawInk) {
     CTextMeasure measure(m_pDocument, dc);
@@ -455,18 +440,7 @@ void CWordPageSet::DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, con
     if (page >= 0)
         end = LinesStandInOrderFrom(page) ? visible.bottom : std::max(last.bottom, visible.bottom);
     DrawLines(dc, zoom, dx, dy, mode, &measure, visible.top, visible.bottom, end);
-    // Layer after layer, each in the list's order: the items that show are found in one walk
-    // of the list rather than one walk per layer.
-    std::vector<CBoardItem*> shown;
-    for (int i = 0; i < m_itemList.GetCount(); ++i) {
-        CBoardItem* item = m_itemList.GetAt(i);
-        if (ShowsIn(item->GetPaintedRect(), visible))
-            shown.push_back(item);
-    }
-    std::stable_sort(shown.begin(), shown.end(), [](const CBoardItem* a, const CBoardItem* b) {
-        return a->GetLayer() < b->GetLayer();
-    });
-    for (CBoardItem* item : shown)
+    for (CBoardItem* item : ItemsShownIn(visible))
         item->Draw(dc, zoom, dx, dy, mode, &measure);
     measure.Restore(dc);
     if (drawInk)

@@ -6,6 +6,7 @@
 
 #include "documents/pageset/PageSet.h"
 #include "objects/items/ItemList.h"
+#include "objects/items/ItemPaintIndex.h"
 #include "richtext/text/FlowRegion.h"
 
 #include <array>
@@ -208,6 +209,8 @@ public:
     // (twips); origin (dx, dy) in pixels.
     void DrawPages(CDC* dc, double zoom, int dx, int dy, int mode, const CRect& visible,
                    BOOL drawInk);
+    // The items DrawPages draws for the visible rectangle, in the order it draws them.
+    std::vector<CBoardItem*> ItemsShownIn(const CRect& visible);
 
 private:
     // Whether the text's lines on the page and after it stand top to bottom in the text's
@@ -550,6 +553,8 @@ private:
     void ShowOverflow();
 
     CItemList m_itemList;
+    // What the items paint, for a repaint to find the items that show in its rows.
+    CItemPaintIndex m_itemPaint;
     // The entry the next undo restores (-1: none); the entries above it are redo steps.
     int m_nUndoTop = -1;
     std::deque<UndoEntry> m_undoEntries;
