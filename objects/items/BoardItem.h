@@ -69,8 +69,9 @@ public:
     // Whether every change to what Store writes in the schema goes through a setter that
     // counts the revision; an item of a class that does not is stored again every time.
     virtual bool CountsEveryChange(int /*schema*/) const { return false; }
-    // Whether what GetBoundRect reads (origin, size, caption, angle) changes only through
-    // setters that count the revision.
+    // Whether what GetBoundRect and GetPaintedRect read (origin, size, caption, angle, and what
+    // an item class paints past its bound box) changes only through setters that count the
+    // revision: the page keeps both rectangles of such an item while its revision stays.
     virtual bool BoundFollowsRevision() const { return false; }
     // Unique among all items and all their changes: an item at the revision it had when it
     // was looked at is that item, unchanged.
