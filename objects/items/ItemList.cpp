@@ -79,6 +79,11 @@ std::unique_ptr<CBoardItem> CItemList::Remove(CBoardItem* item) {
 }
 
 const std::vector<CBoardItem*>& CItemList::GetSelected() const {
+    // An empty list selects nothing; the stamps of a list that had items never come again.
+    if (GetCount() == 0) {
+        m_selection.items.clear();
+        return m_selection.items;
+    }
     // Selecting counts the item's revision, so the selection stays while the stamp does.
     const Stamp stamp = GetStamp();
     if (m_selection.valid && m_selection.stamp == stamp)

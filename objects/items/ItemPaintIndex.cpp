@@ -47,6 +47,9 @@ bool CItemPaintIndex::ShowsIn(const CRect& painted, const CRect& visible) {
 
 void CItemPaintIndex::FindShown(const CItemList& list, const CRect& visible,
                                 std::vector<CBoardItem*>* out) {
+    // Most pages hold no items, and an empty list shows nothing.
+    if (list.GetCount() == 0)
+        return;
     Update(list);
     m_found.clear();
     if (visible.top <= visible.bottom) {

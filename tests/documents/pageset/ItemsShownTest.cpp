@@ -179,6 +179,12 @@ TEST(ItemsShown, AfterEachKindOfChangeAreThoseOfAWholeWalk) {
          }},
         {"added", [](Page& p) { AddShape(p.b, SHAPE_ELLIPSE, CRect(4000, 500, 4500, 7000)); }},
         {"removed", [](Page& p) { p.b.Page().GetItems()->Remove(p.ellipse); }},
+        {"all removed, then one added",
+         [](Page& p) {
+             p.b.Page().GetItems()->RemoveAll();
+             p.b.Page().ItemsShownIn(CRect(0, 0, kPageWidth, 9000));
+             AddShape(p.b, SHAPE_RECTANGLE, CRect(1000, 1000, 3000, 2500));
+         }},
         {"select box dragged",
          [](Page& p) {
              auto owned = std::make_unique<CSelectBoxItem>(&p.b.Doc(), p.b.Page().GetItems());
