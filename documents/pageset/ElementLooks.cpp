@@ -29,6 +29,7 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
     m_looks.reserve(static_cast<size_t>(last - first + 1));
     // A few faces and sizes take turns in most text.
     m_formats.reserve(kFormatsReserved);
+    m_nLevel = block->GetLevel();
     for (int i = first; i <= last; ++i) {
         const CInlineElement* e = block->GetElement(i);
         WORD code = 0;
@@ -39,7 +40,7 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
         const auto [top, bottom] = CElementBlock::PaintedRows(e);
         m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->GetY(),
                                e->m_nWidth, e->m_nHeight, e->m_nAscent, e->GetLineTop(),
-                               e->GetScaledFontSize(), e->m_nLineHeight, e->m_nSelWidth, top,
+                               e->ScaleFontSize(m_nLevel), e->m_nLineHeight, e->m_nSelWidth, top,
                                bottom});
     }
     m_known = true;
@@ -172,12 +173,19 @@ CElementLooks::Reach CElementLooks::ReachOf(const Look& look, Faces& faces) cons
 }
 
 bool CElementLooks::Matches(const Look& look, const CInlineElement* e) const {
-    WORD code = 0;
-    return e->GetKind() == look.kind && e->m_x == look.x && e->GetY() == look.y &&
-           e->m_nWidth == look.width && e->m_nHeight == look.height &&
-           e->m_nAscent == look.ascent && e->GetLineTop() == look.lineTop &&
-           e->m_nLineHeight == look.lineHeight && e->m_nSelWidth == look.selWidth &&
-           CodeOf(e, &code) && code == look.code && e->GetFormat() == m_formats[look.format];
+    return e->m_x == look.x && AlikeButX(look, e);
+}
+
+bool CElementLooks::AlikeButX(const Look& look, const CInlineElement* e) const {
+    // Looks are kept of characters and marks only: an element of the look's kind is one too.
+    const auto code = [&look, e] {
+        return IsBreakMark(look.kind) ? WORD{0} : static_cast<const CCharElement*>(e)->GetCode();
+    };
+    return e->GetKind() == look.kind && e->GetY() == look.y && e->m_nWidth == look.width &&
+           e->m_nHeight == look.height && e->m_nAscent == look.ascent &&
+           e->GetLineTop() == look.lineTop && e->m_nLineHeight == look.lineHeight &&
+           e->m_nSelWidth == look.selWidth && code() == look.code &&
+           e->GetFormat() == m_formats[look.format];
 }
 
 std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int first, int last,
@@ -201,10 +209,31 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
         --from;
     while (to < kept && IsLetter(m_looks[to].kind, m_looks[to].code))
         ++to;
+    // The differing stretches end with the elements that only moved along their line (the
+    // rest of a line after a character put in or taken out), paired from their ends. All a
+    // reach is worked out from but the box's left is alike (the font size too: the format and
+    // the block's level), and a reach is that left plus what the rest gives: each moved
+    // element reaches where its kept look did, moved as far.
+    int moved = 0;
+    while (block->GetLevel() == m_nLevel && same + sameAtEnd + moved < shorter &&
+           AlikeButX(m_looks[kept - 1 - sameAtEnd - moved],
+                     block->GetElement(last - sameAtEnd - moved)))
+        ++moved;
+    const int movedBefore = kept - sameAtEnd - moved;
+    const int movedAfter = count - sameAtEnd - moved;
     Faces faces;
     Span span;
-    for (int i = from; i < to; ++i)
-        span.Add(ReachOf(m_looks[i], faces));
+    for (int i = from; i < to; ++i) {
+        const Reach reach = ReachOf(m_looks[i], faces);
+        span.Add(reach);
+        const int pair = i - movedBefore;
+        if (pair >= 0 && pair < moved) {
+            Reach now = reach;
+            now.left += static_cast<long long>(block->GetElement(first + movedAfter + pair)->m_x) -
+                        m_looks[i].x;
+            span.Add(now);
+        }
+    }
     from = same;
     to = count - sameAtEnd;
     const auto letterAt = [&](int i) { return IsLetter(block->GetElement(first + i)); };
@@ -213,13 +242,23 @@ std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int fi
     while (to < count && letterAt(to))
         ++to;
     // The letters taken in beside the differing stretch are characters; an element of another
-    // kind in the stretch leaves nothing to compare, whatever was added before it.
-    for (int i = from; i < to; ++i) {
+    // kind in the stretch leaves nothing to compare, whatever was added before it. The moved
+    // elements were added with their looks.
+    const auto add = [&](int i) {
         const CInlineElement* e = block->GetElement(first + i);
         WORD code = 0;
         if (!CodeOf(e, &code))
-            return std::nullopt;
+            return false;
         span.Add(ReachOf(e, code, faces));
+        return true;
+    };
+    for (int i = from; i < movedAfter; ++i) {
+        if (!add(i))
+            return std::nullopt;
+    }
+    for (int i = movedAfter + moved; i < to; ++i) {
+        if (!add(i))
+            return std::nullopt;
     }
     if (!span.any)
         return std::nullopt;

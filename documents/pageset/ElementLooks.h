@@ -101,8 +101,13 @@ private:
     static long long LeftOf(WORD kind, WORD code, const CCharFormat& format, int x, int width,
                             int height, const SizeOf& size, Faces& faces);
     bool Matches(const Look& look, const CInlineElement* e) const;
+    // Whether e, an element of the block the looks were taken of, looks as the look did but
+    // for its box's left.
+    bool AlikeButX(const Look& look, const CInlineElement* e) const;
 
     bool m_known = false;
+    // The level of the block the looks were taken of, which scales its font sizes.
+    int m_nLevel = 0;
     std::vector<Look> m_looks;
     // The formats of the looks, each once for a stretch that shares it.
     std::vector<CCharFormat> m_formats;
