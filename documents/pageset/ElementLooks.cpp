@@ -30,6 +30,7 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
     // A few faces and sizes take turns in most text.
     m_formats.reserve(kFormatsReserved);
     m_nLevel = block->GetLevel();
+    m_storedClock = CInlineElement::StoredClock();
     for (int i = first; i <= last; ++i) {
         const CInlineElement* e = block->GetElement(i);
         WORD code = 0;
@@ -38,7 +39,7 @@ CElementLooks::CElementLooks(const CElementBlock* block, int first, int last) {
         if (m_formats.empty() || !(m_formats.back() == e->GetFormat()))
             m_formats.push_back(e->GetFormat());
         const auto [top, bottom] = CElementBlock::PaintedRows(e);
-        m_looks.push_back(Look{e->GetKind(), code, m_formats.size() - 1, e->m_x, e->GetY(),
+        m_looks.push_back(Look{e, e->GetKind(), code, m_formats.size() - 1, e->m_x, e->GetY(),
                                e->m_nWidth, e->m_nHeight, e->m_nAscent, e->GetLineTop(),
                                e->ScaleFontSize(m_nLevel), e->m_nLineHeight, e->m_nSelWidth, top,
                                bottom});
@@ -181,11 +182,12 @@ bool CElementLooks::AlikeButX(const Look& look, const CInlineElement* e) const {
     const auto code = [&look, e] {
         return IsBreakMark(look.kind) ? WORD{0} : static_cast<const CCharElement*>(e)->GetCode();
     };
-    return e->GetKind() == look.kind && e->GetY() == look.y && e->m_nWidth == look.width &&
-           e->m_nHeight == look.height && e->m_nAscent == look.ascent &&
-           e->GetLineTop() == look.lineTop && e->m_nLineHeight == look.lineHeight &&
-           e->m_nSelWidth == look.selWidth && code() == look.code &&
-           e->GetFormat() == m_formats[look.format];
+    const bool unchanged = e == look.element && e->GetStoredStamp() <= m_storedClock;
+    return e->GetY() == look.y && e->m_nWidth == look.width && e->m_nHeight == look.height &&
+           e->m_nAscent == look.ascent && e->GetLineTop() == look.lineTop &&
+           e->m_nLineHeight == look.lineHeight && e->m_nSelWidth == look.selWidth &&
+           (unchanged || (e->GetKind() == look.kind && code() == look.code &&
+                          e->GetFormat() == m_formats[look.format]));
 }
 
 std::optional<CRect> CElementLooks::ChangedIn(const CElementBlock* block, int first, int last,

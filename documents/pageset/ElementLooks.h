@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
 
 private:
     struct Look {
+        // Only compared with an element later: when it is the same and stored no change since
+        // the looks were taken, its kind, code and format are as they were.
+        const CInlineElement* element = nullptr;
         WORD kind = 0;
         WORD code = 0;
         // In m_formats.
@@ -108,6 +112,8 @@ private:
     bool m_known = false;
     // The level of the block the looks were taken of, which scales its font sizes.
     int m_nLevel = 0;
+    // The stored-change clock when the looks were taken.
+    uint64_t m_storedClock = 0;
     std::vector<Look> m_looks;
     // The formats of the looks, each once for a stretch that shares it.
     std::vector<CCharFormat> m_formats;

@@ -170,10 +170,16 @@ TEST(ElementLooks, ElementsMovedAlongTheirLineNameWhatTheyNameOneByOne) {
     // Wide enough to take the paragraph onto one more line.
     const std::u16string wide = u"W" + std::u16string(120, u'w') + u" ";
     const MoveCase cases[] = {
-        {u"a+b+c 字\n", 0, u"", 210, 0, 0},    {u"a+b+c 字\n", 0, u"W", 210, 0, 0},
-        {u"x+y+z\n", 1, u"", 960, 0, 0},       {u"字「字」fj +\n", 0, u"", 480, 1, 0},
-        {u"ab fj cd+\n", 2, u"", 240, 1, 1},   {u"ab cd+\n", 3, u"字", 210, 0, 2},
-        {u"abc\n", 2, u"", 210, 0, 0},         {longText.c_str(), 0, wide.c_str(), 210, 0, 0},
+        {u"a+b+c 字\n", 0, u"", 210, 0, 0},
+        {u"a+b+c 字\n", 0, u"W", 210, 0, 0},
+        {u"x+y+z\n", 1, u"", 960, 0, 0},
+        {u"字「字」fj +\n", 0, u"", 480, 1, 0},
+        {u"ab fj cd+\n", 2, u"", 240, 1, 1},
+        {u"ab cd+\n", 3, u"字", 210, 0, 2},
+        {u"abc\n", 2, u"", 210, 0, 0},
+        // The letter taken out is as wide as the one that moves into its place.
+        {u"bd\n", 0, u"", 210, 0, 0},
+        {longText.c_str(), 0, wide.c_str(), 210, 0, 0},
         {longText.c_str(), 5, u"", 210, 1, 1},
     };
     for (const MoveCase& c : cases) {
