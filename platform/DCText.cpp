@@ -402,29 +402,39 @@ bool CDC::GlyphsOnlyMove(const CFontFace& face, QPointF* offset) const {
 void CDC::DrawBatch(CTextBatch* batch) {
     if (!batch || batch->IsEmpty())
         return;
-    QPainter& painter = m_painter->Open(batch->m_surface);
-    if (batch->m_clip.rectCount() == 1)
-        m_painter->ClipTo(batch->m_clip.boundingRect());
-    else
-        m_painter->ClipTo(batch->m_clip);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setPen(m_painter->Pen(batch->m_color, 1, Qt::SquareCap, Qt::BevelJoin));
+    // Qt's painter is set up for the first stretch it draws.
+    QPainter* painter = nullptr;
     // One glyph run for each stretch of glyphs of one font.
     const auto& glyphs = batch->m_glyphs;
     for (qsizetype from = 0; from < glyphs.size();) {
         const int font = glyphs[from].font;
+        qsizetype to = from;
+        while (to < glyphs.size() && glyphs[to].font == font)
+            ++to;
+        if (batch->BlendGlyphs(from, to)) {
+            from = to;
+            continue;
+        }
+        if (!painter) {
+            painter = &m_painter->Open(batch->m_surface);
+            if (batch->m_clip.rectCount() == 1)
+                m_painter->ClipTo(batch->m_clip.boundingRect());
+            else
+                m_painter->ClipTo(batch->m_clip);
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter->setPen(m_painter->Pen(batch->m_color, 1, Qt::SquareCap, Qt::BevelJoin));
+        }
         batch->m_indexes.clear();
         batch->m_positions.clear();
-        qsizetype to = from;
-        for (; to < glyphs.size() && glyphs[to].font == font; ++to) {
-            batch->m_indexes.push_back(glyphs[to].index);
-            batch->m_positions.push_back(glyphs[to].at);
+        for (qsizetype i = from; i < to; ++i) {
+            batch->m_indexes.push_back(glyphs[i].index);
+            batch->m_positions.push_back(glyphs[i].at);
         }
         QGlyphRun run;
         run.setRawFont(batch->m_face->GetRawFont(font));
         run.setRawData(batch->m_indexes.data(), batch->m_positions.data(),
                        static_cast<int>(to - from));
-        painter.drawGlyphRun(QPointF(0, 0), run);
+        painter->drawGlyphRun(QPointF(0, 0), run);
         from = to;
     }
     batch->m_glyphs.clear();

@@ -277,6 +277,14 @@ void CFontFace::ResetOutlineTransform(int index) const {
     fresh.setPixelSize(fresh.pixelSize() + 1);
 }
 
+const CGlyphCoverage* CFontFace::GetCoverage(int font, quint32 index) const {
+    const quint64 key = (static_cast<quint64>(static_cast<quint32>(font)) << 32) | index;
+    auto found = m_coverages.find(key);
+    if (found == m_coverages.end())
+        found = m_coverages.emplace(key, CGlyphCoverage::Capture(GetRawFont(font), index)).first;
+    return found->second ? &*found->second : nullptr;
+}
+
 int CFontFace::GetTextWidth(const char16_t* text, int length) const {
     int width = 0;
     ForEachCharacter(text, length, [&](char32_t ch, int) { width += GetCharWidth(ch); });

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/GdiDefs.h"
+#include "platform/GlyphCoverage.h"
 #include "platform/SymbolFontMap.h"
 
 #include <QRawFont>
@@ -72,6 +73,9 @@ public:
     // shared FreeType face back to no transformation, so that the outlines do not move with
     // what was drawn before (see the definition).
     void ResetOutlineTransform(int index) const;
+    // The coverage Qt blends for glyph index of font index drawn at a whole pixel (captured on
+    // first use), or null when Qt does not draw it as a plain coverage mask.
+    const CGlyphCoverage* GetCoverage(int font, quint32 index) const;
 
     int GetUnderlinePosition() const { return Realised().m_underlinePos; }
     int GetStrikeOutPosition() const { return Realised().m_strikePos; }
@@ -129,4 +133,6 @@ private:
     mutable std::unordered_map<char32_t, InkColumns> m_inkColumns;
     // The ASCII characters' records, read by code without a hash: most text is ASCII.
     mutable std::array<std::optional<InkColumns>, 128> m_asciiInkColumns;
+    // The glyphs' coverages by font and glyph index, nothing for a glyph left to Qt.
+    mutable std::unordered_map<quint64, std::optional<CGlyphCoverage>> m_coverages;
 };

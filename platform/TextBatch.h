@@ -1,7 +1,9 @@
 // CTextBatch: text runs that wait to be drawn together. Runs of one font and one colour that a
 // context draws one after another through the same clip, each its glyphs only, are drawn as one
 // glyph run per font in turn, each glyph at the device position its own run gives it, in the
-// order the runs were given: the pixels are those of the runs drawn one by one.
+// order the runs were given: the pixels are those of the runs drawn one by one. Glyphs at whole
+// pixels over a 32-bit surface in an opaque colour are blended from their coverages
+// (CGlyphCoverage), the others by Qt.
 #pragma once
 
 #include <QPointF>
@@ -37,6 +39,9 @@ private:
                const QRegion& clip) const {
         return m_surface == surface && m_face.get() == face && m_color == color && m_clip == clip;
     }
+    // Blends the glyphs from to to (exclusive), all of one font, from their coverages; false,
+    // with nothing drawn, when one of them is left to Qt.
+    bool BlendGlyphs(qsizetype from, qsizetype to) const;
 
     QImage* m_surface = nullptr;
     std::shared_ptr<const CFontFace> m_face;

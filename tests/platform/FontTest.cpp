@@ -713,3 +713,55 @@ TEST(CDC, RunsDrawnTogetherShowWhatTheyShowOneByOne) {
     EXPECT_TRUE(batch.IsEmpty());
     EXPECT_TRUE(together == draw(nullptr));
 }
+
+// Glyphs that a batch cannot blend from their coverages (between whole pixels, or through a clip
+// of more than one rectangle) still show what the runs drawn one by one show.
+TEST(CDC, RunsBetweenPixelsOrThroughClipRegionsDrawnTogetherShowWhatTheyShowOneByOne) {
+    struct Case {
+        QPointF worldMove;
+        QRect excluded; // a hole cut in the clip through the text
+    };
+    const Case cases[] = {
+        {QPointF(0.5, 0), QRect()},
+        {QPointF(0.25, 0.75), QRect()},
+        {QPointF(0, 0), QRect(30, 0, 9, 120)},
+        {QPointF(3, 2), QRect(0, 18, 240, 3)},
+    };
+    LOGFONT lf = MakeLogFont(u"SimSun", -16);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    for (const Case& c : cases) {
+        const auto draw = [&](CTextBatch* batch) {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateBitmap(240, 60, 1, 32, nullptr);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 240, 60, RGB(255, 255, 255));
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(200, 30, 60));
+            dc.SetGraphicsMode(GM_ADVANCED);
+            const XFORM move{1,
+                             0,
+                             0,
+                             1,
+                             static_cast<float>(c.worldMove.x()),
+                             static_cast<float>(c.worldMove.y())};
+            dc.SetWorldTransform(&move);
+            if (!c.excluded.isNull())
+                dc.ExcludeClipRect(c.excluded.left(), c.excluded.top(), c.excluded.right() + 1,
+                                   c.excluded.bottom() + 1);
+            const std::u16string_view first = u"\x6C49\x5B57 Ab12";
+            const std::u16string_view second = u"Word over \x5B57";
+            dc.TextOut(4, 20, first.data(), static_cast<int>(first.size()), batch);
+            dc.TextOut(20, 30, second.data(), static_cast<int>(second.size()), batch);
+            dc.DrawBatch(batch);
+            dc.SelectObject(&bitmap);
+            return bitmap.Image().copy();
+        };
+        CTextBatch batch;
+        EXPECT_TRUE(draw(&batch) == draw(nullptr))
+            << "move " << c.worldMove.x() << "," << c.worldMove.y() << " hole " << c.excluded.x();
+    }
+}
