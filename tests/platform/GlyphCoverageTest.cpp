@@ -64,8 +64,10 @@ TEST(CGlyphCoverage, BlendedGlyphsShowWhatQtDrawsOfThem) {
     };
     const QRgb colors[] = {0xFF000000u, 0xFFFFFFFFu, 0xFFC81E3Cu, 0xFF01FE80u};
     const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
-    // The whole surface; a clip through the glyphs at odd columns and rows; one outside them.
-    const QRect clips[] = {QRect(0, 0, 61, 47), QRect(5, 9, 23, 17), QRect(40, 0, 3, 47)};
+    // Wider than the surface; the surface; a clip through the glyphs at odd columns and rows;
+    // one outside them.
+    const QRect clips[] = {QRect(-9, -7, 90, 80), QRect(0, 0, 61, 47), QRect(5, 9, 23, 17),
+                           QRect(40, 0, 3, 47)};
     // Glyphs inside the surface, and reaching out over each of its edges.
     const QPointF starts[] = {QPointF(3, 30), QPointF(-6, 12), QPointF(40, 50)};
     const std::u16string_view text = u"Ag\x5B57W,|\x3002j";
