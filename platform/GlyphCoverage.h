@@ -27,10 +27,8 @@ public:
     // clip (device).
     void Blend(QImage* surface, int x, int y, QRgb color, const QRect& clip) const;
 
-    // The pixels the glyph covers, relative to its origin.
-    QRect Bounds() const { return m_bounds; }
-
 private:
+    // The pixels the glyph covers, relative to its origin.
     QRect m_bounds;
     // One byte a pixel of m_bounds, row by row.
     std::vector<uchar> m_coverage;
