@@ -165,10 +165,15 @@ void CWordPageWnd::ShowEditedText(const CRect& changed) {
     GetDocument()->TwipsToPixelsPt(&pixels, caret.x, caret.y);
     const CPoint before = view->GetScrollPosition();
     const BOOL scrolls = ScrollToShow(pixels.x, pixels.y);
-    if (view->GetScrollPosition() == before)
+    if (view->GetScrollPosition() == before) {
         RefreshArea(changed);
-    else
+        // The edit hid the caret, and only a repaint places and shows it again: the caret's
+        // place is painted again as well when the area leaves it out (it may miss the window).
+        if (!changed.PtInRect(caret))
+            MarkDirty(CRect(caret.x, caret.y, caret.x + 1, caret.y + 1));
+    } else {
         Refresh();
+    }
     if (scrolls && GetMainFrame())
         GetMainFrame()->ReactivateControl();
 }

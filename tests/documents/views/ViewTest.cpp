@@ -818,6 +818,36 @@ TEST_F(View, UndosOfKeysAtAParagraphsStartPaintWhatAWholeRepaintShows) {
     }
 }
 
+// An edit hides the caret, and the repaint of what it changed places and shows it again. An
+// area that misses the window (the peer's edit far down the page, an undo whose change lies
+// past the window's right edge) leaves nothing to repaint there, and the caret must still come
+// back where a whole repaint shows it.
+TEST_F(View, AnEditWhoseAreaMissesTheWindowShowsTheCaretAgain) {
+    CWordPageSet* page = Page();
+    std::u16string text;
+    for (int i = 0; i < 80; ++i)
+        text += u"words on a line\n";
+    PutText(page, text.c_str());
+    PutCaret(page, 3);
+    CRect page0;
+    page->GetPageRect(&page0, 0);
+    struct Area {
+        const char* name;
+        CRect twips;
+    };
+    const Area areas[] = {
+        {"far below the window", CRect(page0.left, page0.bottom - 400, page0.right, page0.bottom)},
+        {"past the window's right edge", CRect(40000, 0, 41000, 600)},
+    };
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.name);
+        ExpectEditPaintsAsAWholeRepaint(Wnd(), [&] {
+            Wnd()->HideCaret();
+            Wnd()->RefreshEdited(area.twips);
+        });
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
