@@ -121,6 +121,11 @@ ColorLanes MakeColorLanes(quint32 color) {
 } // namespace
 
 std::optional<CGlyphCoverage> CGlyphCoverage::Capture(const QRawFont& font, quint32 index) {
+    // Qt keeps pictures only of glyphs up to this size and draws larger ones from their
+    // outlines; their coverages are not kept either, so that large text at a large zoom does
+    // not fill the font faces with pictures of a quarter megabyte and more.
+    if (font.pixelSize() > kLargestKept)
+        return std::nullopt;
     // Room around the glyph's outline for antialiasing and hinting; a glyph that still reaches
     // the room's edge is left to Qt.
     const int margin = static_cast<int>(font.pixelSize() / 2) + 4;

@@ -15,6 +15,9 @@ class QRawFont;
 
 class CGlyphCoverage {
 public:
+    // The largest pixel size whose glyphs' coverages are kept.
+    static constexpr int kLargestKept = 64;
+
     // The coverage of glyph index of font, or nothing when Qt does not draw that glyph as a
     // coverage mask (a coloured glyph) or draws it beyond the room looked at.
     static std::optional<CGlyphCoverage> Capture(const QRawFont& font, quint32 index);

@@ -125,3 +125,13 @@ TEST(CGlyphCoverage, OnlyOpaqueColoursOnThirtyTwoBitSurfacesAreBlended) {
     EXPECT_FALSE(CGlyphCoverage::Blends(QImage(4, 4, QImage::Format_ARGB32), 0xFF123456u));
     EXPECT_FALSE(CGlyphCoverage::Blends(QImage(4, 4, QImage::Format_RGB16), 0xFF123456u));
 }
+
+TEST(CGlyphCoverage, LargeGlyphsAreLeftToQt) {
+    const CFontFace kept(MakeCoverageFont(u"SimSun", -CGlyphCoverage::kLargestKept, FW_NORMAL, 0));
+    const CFontFace large(
+        MakeCoverageFont(u"SimSun", -(CGlyphCoverage::kLargestKept + 1), FW_NORMAL, 0));
+    const CFontFace::Glyph keptGlyph = kept.GetGlyph(u'\x5B57');
+    const CFontFace::Glyph largeGlyph = large.GetGlyph(u'\x5B57');
+    EXPECT_NE(kept.GetCoverage(keptGlyph.font, keptGlyph.index), nullptr);
+    EXPECT_EQ(large.GetCoverage(largeGlyph.font, largeGlyph.index), nullptr);
+}
